@@ -17,8 +17,9 @@
 #include "app/editors/marker_table.h"
 #include "app/main_window_services.h"
 #include "app/print/print_controller.h"
+#include "app/window/status_controller.h"
 #include "calkit/cal_abort.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "calkit/ecal_front_end.h"
 #include "controls/colors.h"
@@ -58,9 +59,6 @@ void RemoveFolderWhenEmpty(TDataFolderKind kind) {
     std::filesystem::remove(folder, ec);
 }
 
-// The cycle time's readout: three digits in engineering form and the seconds' symbol.
-std::string CycleTimeText(double seconds) { return FormatReadoutPadded(3, false, true, true, seconds) + UnitSymbol(3); }
-
 // The program's context with this window's analyzer, or one of the window's modules.
 AnalyzerContext ComposeContext(const MainWindowModules& modules, TAnalyzer& analyzer) {
   AnalyzerContext context;
@@ -87,14 +85,18 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
           modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
           CellarController::WindowHooks{[this] { Relayout(); }, [this] { PanelsChanged(); },
                                         [this] { return clientHeight_; }})),
-      calibration_(std::make_unique<CalibrationController>(*this, modules_)) {
+      calibration_(std::make_unique<CalibrationController>(*this, modules_)),
+      status_(std::make_unique<StatusController>(*this, modules_, [this] { DeviceReadoutsChanged(); })),
+      locks_(std::make_unique<LockController>(*this, modules_, [this] { PanelsChanged(); })),
+      moduleKeys_(std::make_unique<ModuleKeysController>(*this, modules_)),
+      touchstone_(std::make_unique<TouchstoneController>(*this, modules_)) {
   analyzer_->AttachWindow(this);
   SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
   mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
   softKeyRefresh_ = std::make_unique<SoftKeyRefresh>(*this);
   keys_.OnPageFront = [this](TKivButtonBar& page) { RefreshPageKeys(page); };
-  InstallSweepEvents = [this] { InstallScannerEvents(); };
+  InstallSweepEvents = [this] { status_->InstallScannerEvents(); };
   LoadMainWindowPlacement = [this] { LoadWindowPlacement(); };
   LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
   // A damaged "Autorecall.sta" is reported and leaves the preset state.
@@ -113,7 +115,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     if (auto type = AutorecallSaveType(restart, Sections.saveAtClose, std::filesystem::is_regular_file(path, ec)))
       analyzer_->SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
   };
-  statusBar_.OnChange = [this] {
+  status_->Bar().OnChange = [this] {
     if (modules_.repaintWindow && clientWidth_ > 0) modules_.repaintWindow(StatusBarRect());
   };
 }
@@ -226,15 +228,15 @@ int TMain::DelayedStartup() {
       {"trim pages", [this] { TrimPages(); }},
       {"performance test type", [this] { SetPerformanceTestType(perfTestPrimary_); }},
       {"marker settings", [this] { InstallMarkerEvents(); }},
-      {"register and power meter hooks", [this] { InstallChannelStoreHooks(); }},
+      {"register and power meter hooks", [this] { moduleKeys_->InstallChannelStoreHooks(); }},
   };
   RunEachStep(early, report);
   if (shutdownRan_) return failed;
   const LifeCycleStep late[] = {
-      {"setup, server and service hooks", [this] { InstallSetupHooks(); }},
+      {"setup, server and service hooks", [this] { moduleKeys_->InstallSetupHooks(); }},
       {"kit library events", [this] { calibration_->InstallCalKitEvents(); }},
-      {"engine, cable and calibration module hooks", [this] { InstallEngineHooks(); }},
-      {"device and pulse hooks", [this] { InstallDeviceHooks(); }},
+      {"engine, cable and calibration module hooks", [this] { moduleKeys_->InstallEngineHooks(); }},
+      {"device and pulse hooks", [this] { moduleKeys_->InstallDeviceHooks(); }},
       {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
       {"diagram cursors", [] { LoadDiagramCursors(); }},
       {"show window", [this] {
@@ -245,13 +247,9 @@ int TMain::DelayedStartup() {
        }},
       {"sweep events", [this] { RunIfSet(InstallSweepEvents); }},
       {"not ready", [this] {
-         statusBar_.SetState(StatusCell::Ready, TranslateText("Not Ready"), true);
+         status_->Bar().SetState(StatusCell::Ready, TranslateText("Not Ready"), true);
        }},
-      {"system time", [this] {
-         SystemTimeTimer();
-         if (platform::hasMainLoop())
-           systemTimer_ = platform::mainLoop().startPeriodic(kSystemTimeInterval, [this] { SystemTimeTimer(); });
-       }},
+      {"system time", [this] { status_->StartSystemClock(); }},
       {"connect", [this] { if (modules_.sweep) modules_.sweep->Connect(); }},
       {"calibration module scan", [this] { if (modules_.ecalModules) modules_.ecalModules->RefreshModules(); }},
   };
@@ -263,8 +261,8 @@ int TMain::DelayedStartup() {
 
 void TMain::TrimPages() {
   softKeyPages_->TrimPages();
-  statusBar_.SetVisible(StatusCell::Temperature, false);
-  statusBar_.SetVisible(StatusCell::SerialN, false);
+  status_->Bar().SetVisible(StatusCell::Temperature, false);
+  status_->Bar().SetVisible(StatusCell::SerialN, false);
   for (const char* item : {"miSAChannelWindow1", "miDemoMode"})
     if (TMainMenuItem* m = keys_.MenuItem(item)) m->enabled = false;
 }
@@ -277,18 +275,16 @@ void TMain::Shutdown() {
   auto* sweep = modules_.sweep;
   const LifeCycleStep steps[] = {
       {"remove events", [this] {
-         RemoveScannerEvents();
+         status_->RemoveScannerEvents();
          RemoveDisplayEvents();
          calibration_->RemoveCalEditorEvents();
          calibration_->RemoveCalKitEvents();
          RemoveMarkerEvents();
-         RemoveModuleHooks();
+         moduleKeys_->RemoveModuleHooks();
        }},
       {"view clock", [this] {
          viewClock_.reset();
-         StopTimer(systemTimer_);
-         StopTimer(temperatureTimer_);
-         StopTimer(powerMeterStatusTimer_);
+         status_->StopTimers();
        }},
       {"stop sweep", [sweep] { if (sweep) sweep->StopSweep(); }},
       {"end calibration sweep", [] {
@@ -414,7 +410,7 @@ void TMain::SetClientSize(int width, int height) {
 }
 
 void TMain::Relayout() {
-  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeyPanelWidth_, statusBar_.Height(), cellar_->Panel());
+  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeyPanelWidth_, status_->Bar().Height(), cellar_->Panel());
   SetGraphArea(layout_.graphArea);
   PanelsChanged();
 }
@@ -461,33 +457,7 @@ void TMain::RemoveMarkerEvents() {
 }
 
 TRect TMain::StatusBarRect() const {
-  return {0, std::max(0, clientHeight_ - statusBar_.Height()), clientWidth_, clientHeight_};
-}
-
-void TMain::StopTimer(platform::TimerId& timer) {
-  if (timer && platform::hasMainLoop()) platform::mainLoop().stopTimer(timer);
-  timer = 0;
-}
-
-void TMain::InstallScannerEvents() {
-  TScanner* scanner = InstalledScanner();
-  if (!scanner) return;
-  scanner->OnStarted = [this] { ShowReady(); };
-  scanner->OnStopped = [this] { ShowNotReady(); };
-  scanner->OnDeviceFound = [this](TScanner&, TDevice&) { ShowLoading(); };
-  scanner->OnMeasuredValues = [] {};
-  scanner->OnPowerTrip = [this] { PowerTripChanged(); };
-  scanner->OnRFOn = [this] { PowerTripCleared(); };
-  scanner->OnRefLockChanged = [this] { ReferenceLockChanged(); };
-}
-
-void TMain::RemoveScannerEvents() {
-  TScanner* scanner = InstalledScanner();
-  if (!scanner) return;
-  for (auto* event : {&scanner->OnStarted, &scanner->OnStopped, &scanner->OnMeasuredValues, &scanner->OnPowerTrip,
-                      &scanner->OnRFOn, &scanner->OnRefLockChanged})
-    *event = nullptr;
-  scanner->OnDeviceFound = nullptr;
+  return {0, std::max(0, clientHeight_ - status_->Bar().Height()), clientWidth_, clientHeight_};
 }
 
 void TMain::InstallDisplayEvents() {
@@ -500,85 +470,6 @@ void TMain::RemoveDisplayEvents() {
   if (!modules_.display) return;
   modules_.display->OnChange = nullptr;
   modules_.display->OnWindowFrameChange = nullptr;
-}
-
-void TMain::SystemTimeTimer() {
-  if (!modules_.display) return;
-  const DisplaySettings& d = modules_.display->Settings();
-  const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
-  const std::string date = DateTimeText(d.SystemDateEnable, d.SystemTimeEnable, now, modules_.shortDate);
-  if (!d.SystemDateEnable && !d.SystemTimeEnable) {
-    statusBar_.SetVisible(StatusCell::DateTime, false);
-  } else if (date != statusBar_.Text(StatusCell::DateTime) || !statusBar_.Visible(StatusCell::DateTime)) {
-    statusBar_.SetVisible(StatusCell::DateTime, true);
-    statusBar_.SetText(StatusCell::DateTime, date);
-  }
-  const TScanner* scanner = InstalledScanner();
-  if (!d.CycleTimeEnable) {
-    statusBar_.SetVisible(StatusCell::CycleTime, false);
-  } else if (scanner) {
-    const std::string cycle = CycleTimeText(scanner->Cycles().CycleTime());
-    if (cycle != statusBar_.Text(StatusCell::CycleTime)) {
-      statusBar_.SetVisible(StatusCell::CycleTime, true);
-      statusBar_.SetText(StatusCell::CycleTime, cycle);
-    }
-  }
-  if (scanner) {
-    const std::string state = scanner->GetSweepStateText();
-    if (state != statusBar_.Text(StatusCell::ScannerStatus)) {
-      statusBar_.SetVisible(StatusCell::ScannerStatus, true);
-      statusBar_.SetText(StatusCell::ScannerStatus, state);
-    }
-  }
-}
-
-void TMain::ShowPowerSensorStatus(const std::string& text) {
-  statusBar_.SetText(StatusCell::PowerSensor, text);
-  statusBar_.SetVisible(StatusCell::PowerSensor, true);
-  StopTimer(powerMeterStatusTimer_);
-  if (platform::hasMainLoop())
-    powerMeterStatusTimer_ = platform::mainLoop().startTimer(kPowerMeterStatusTimeout, [this] {
-      powerMeterStatusTimer_ = 0;
-      PowerMeterStatusTimeoutTimer();
-    });
-}
-
-void TMain::PowerMeterStatusTimeoutTimer() {
-  StopTimer(powerMeterStatusTimer_);
-  statusBar_.SetVisible(StatusCell::PowerSensor, false);
-  statusBar_.SetText(StatusCell::PowerSensor, {});
-}
-
-void TMain::UpdateErrorCell() {
-  const bool errors = HasStatusErrors(statusErrors_);
-  if (errors) {
-    statusBar_.SetVisible(StatusCell::Error, true);
-    statusBar_.SetText(StatusCell::Error, JoinStatusErrors(statusErrors_));
-  } else {
-    statusBar_.SetText(StatusCell::Error, {});
-    statusBar_.SetVisible(StatusCell::Error, false);
-  }
-  if (modules_.sweep) modules_.sweep->SetStatusIndicator(StatusIndicatorCode(errors, ready_));
-}
-
-void TMain::PowerTripChanged() {
-  if (const TScanner* scanner = InstalledScanner()) {
-    keys_.SetSubCaption("btRFOut", OnOffText(scanner->Settings().RFOut));
-    keys_.SetMenuChecked("miRFOut", scanner->Settings().RFOut);
-    statusErrors_.powerTrip = PowerTripText(scanner->Status().PowerTripped());
-  }
-  UpdateErrorCell();
-}
-
-void TMain::PowerTripCleared() {
-  statusErrors_.powerTrip.clear();
-  UpdateErrorCell();
-}
-
-void TMain::ReferenceLockChanged() {
-  const TScanner* scanner = InstalledScanner();
-  statusErrors_.refLock = !scanner || scanner->Status().RefLocked() ? std::string() : TranslateText("Ref Not Locked");
-  UpdateErrorCell();
 }
 
 namespace {
@@ -680,17 +571,17 @@ void TMain::DisplayPropertiesChanged() {
   cellar_->ApplyFonts();
   // The status bar: its font, the two cells of fixed width, its height.
   const int size = d.GetStatusFontSize();
-  statusBar_.SetFontSize(size);
+  status_->Bar().SetFontSize(size);
   if (modules_.textMeasure) {
-    TFont font = statusBar_.Font();
+    TFont font = status_->Bar().Font();
     font.size = size;
-    statusBar_.SetTextMeasure(modules_.textMeasure(font));
+    status_->Bar().SetTextMeasure(modules_.textMeasure(font));
   }
-  SizeLabelForSample(statusBar_, StatusCell::ScannerStatus, size, TranslateText("Meas"));
-  SizeLabelForSample(statusBar_, StatusCell::CycleTime, size, "9.99 ms");
+  SizeLabelForSample(status_->Bar(), StatusCell::ScannerStatus, size, TranslateText("Meas"));
+  SizeLabelForSample(status_->Bar(), StatusCell::CycleTime, size, "9.99 ms");
   const int barHeight = d.StatusBarVisible() ? size + 8 : 0;
-  const bool heightChanged = barHeight != statusBar_.Height();
-  statusBar_.SetHeight(barHeight);
+  const bool heightChanged = barHeight != status_->Bar().Height();
+  status_->Bar().SetHeight(barHeight);
   for (int i = 0; i < ViewCount(); ++i)
     if (auto& view = views_[static_cast<std::size_t>(i)]) view->InvalidateDiagramLayouts();
   menuBar_.color = v.MenuBarColor;
@@ -724,56 +615,8 @@ void TMain::FullScreenChanged() {
   if (modules_.applyFrame) modules_.applyFrame(frame);
 }
 
-void TMain::ShowLoading() {
-  ready_ = false;
-  statusBar_.SetState(StatusCell::Ready, TranslateText("Loading"), false);
-  statusErrors_ = {};
-  UpdateErrorCell();
-}
-
-void TMain::ShowReady() {
-  ready_ = true;
-  statusBar_.SetState(StatusCell::Ready, TranslateText("Ready"), false);
-  RefreshDeviceReadouts();
-  TScanner* scanner = InstalledScanner();
-  if (scanner && modules_.device && modules_.device->HardwareFamily == kTemperatureRequestFamily) {
-    scanner->RequestMeasuredValues();
-    if (!temperatureTimer_ && platform::hasMainLoop())
-      temperatureTimer_ = platform::mainLoop().startPeriodic(kTemperatureInterval, [this] { TemperatureTimer(); });
-  }
-  RunIfSet(modules_.closeSplash);
-  UpdateFactoryCalStatus();
-  UpdateErrorCell();
-}
-
-void TMain::ShowNotReady() {
-  ready_ = false;
-  statusBar_.SetState(StatusCell::Ready, TranslateText("Not Ready"), true);
-  AbortCalMeasurement();
-  RefreshDeviceReadouts();
-}
-
-void TMain::TemperatureTimer() {
-  if (TScanner* scanner = InstalledScanner()) scanner->RequestMeasuredValues();
-}
-
-void TMain::UpdateFactoryCalStatus() {
-  const TScanner* scanner = InstalledScanner();
-  if (!scanner || !modules_.device) return;
-  UpdateFactoryCalTexts(FactoryCalFactsOf(*modules_.device, *scanner), statusErrors_);
-}
-
-void TMain::RefreshDeviceReadouts() {
-  const TScanner* scanner = InstalledScanner();
-  // A closed link reports no serial number, whatever the module's information block said.
-  if (scanner && scanner->Started() && scanner->HasSerialNumber()) {
-    statusBar_.SetText(StatusCell::SerialN, "N" + scanner->GetSerialNumber());
-  } else {
-    statusBar_.SetText(StatusCell::SerialN, {});
-    statusBar_.SetText(StatusCell::Temperature, {});
-  }
-  RefreshDeviceReadoutKeys();
-  if (modules_.device) caption_ = modules_.device->GetTitle();
+void TMain::DeviceReadoutsChanged() {
+  moduleKeys_->RefreshDeviceReadoutKeys();
   for (TChannel* channel : Views())
     if (channel)
       for (int t = 0; t < channel->TraceCount(); ++t) channel->Trace(t).RefreshAxis();
@@ -836,24 +679,6 @@ void TMain::SetChannelMaximize(bool on) {
   if (on == maximizeChannel_) return;
   maximizeChannel_ = on;
   ArrangeChannelWindows();
-}
-
-void TMain::BeginOffsetAdjustLock() {
-  leftPartEnabled_ = false;
-  softKeysEnabled_ = false;
-  lockState_ = 2;
-  SetDisplayUpdate(false);
-  offsetAdjustProgressShown_ = true;
-  PanelsChanged();
-}
-
-void TMain::EndOffsetAdjustLock(bool displayUpdate) {
-  leftPartEnabled_ = true;
-  softKeysEnabled_ = true;
-  lockState_ = 0;
-  SetDisplayUpdate(displayUpdate);
-  offsetAdjustProgressShown_ = false;
-  PanelsChanged();
 }
 
 

@@ -27,9 +27,13 @@
 #include "instrument/state_keys.h"
 #include "app/plugins.h"
 #include "app/startup/life_cycle_steps.h"
+#include "app/touchstone/touchstone_controller.h"
+#include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
+#include "app/window/module_keys_controller.h"
 #include "app/window/status_bar.h"
+#include "app/window/status_controller.h"
 #include "app/window/view_clock.h"
 #include "app/window/window_bounds.h"
 #include "calkit/cal_hosts.h"
@@ -230,27 +234,13 @@ public:
   void SyncSoftKeys();
   void SyncPortExtensionKeys();
 
-  // ---- the status bar
-  TStatusBar& StatusBar() { return statusBar_; }
-  const TStatusBar& StatusBar() const { return statusBar_; }
+  // ---- the status bar and the instrument's status it shows
+  StatusController& Status() { return *status_; }
+  const StatusController& Status() const { return *status_; }
   // The window's client size: the graph area is what the status bar leaves above it.
   void SetClientSize(int width, int height);
   // The status bar's strip at the bottom of the client area.
   TRect StatusBarRect() const;
-  // The once-a-second update of the date, cycle-time and sweep-state cells.
-  void SystemTimeTimer();
-  // The power-sensor cell's time-out: the cell goes.
-  void PowerMeterStatusTimeoutTimer();
-  // The power-sensor cell shows a text for kPowerMeterStatusTimeout.
-  void ShowPowerSensorStatus(const std::string& text);
-  // The error cell from the five status texts, and the module's status indicator with it.
-  void UpdateErrorCell();
-  const StatusErrorTexts& StatusErrors() const { return statusErrors_; }
-  bool HasHardwareWarnings() const { return HasStatusErrors(statusErrors_); }
-  // The engine's power trip (with the tripped ports), its end, and the reference lock.
-  void PowerTripChanged();
-  void PowerTripCleared();
-  void ReferenceLockChanged();
   // The display settings changed: the display, font, colour, line and label keys, the soft-key
   // pages' sizes, the menu bar, the status font and height, the sample widths, the hidden bars;
   // and the window's frame after a change of full screen or title bar.
@@ -310,31 +300,19 @@ public:
   TCableTable* CableTable() const { return modules_.cableTable; }
   TPulseMeas* PulseMeas() const { return modules_.pulse; }
   TCalKitsDM* CalKits() const { return modules_.calKits; }
-  // A Touchstone import's check of the file's frequencies against the active channel: true
-  // when the import may go on. An empty list shows an error box; a list on another grid asks
-  // whether to take it (Yes retunes the channel, No keeps it, Cancel stops the import).
-  bool AdoptTouchstoneGrid(const std::vector<double>& frequencies);
-  // Without asking: the active channel is set to the list's grid unless it is that grid (or
-  // the list is empty).
-  void AdaptSweepToFrequencies(const std::vector<double>& frequencies);
   // ---- end of the time domain, cable, pulse and standard keys
 
 
-  // ---- the display, Touchstone and setup keys (main_window_display.cpp)
+  // ---- the Touchstone files: the export and import keys, the grid check
+  TouchstoneController& Touchstone() { return *touchstone_; }
+  // ---- the display and setup keys (main_window_display.cpp)
   // Screen updating (DISPlay:ENABle and "Update"): the process-wide flag, the "Update" key's
   // second line and the "Update Off" cell, which shows exactly while updating is off.
   void SetDisplayUpdate(bool on);
   // The save type as remote control names it ("STAT" .. "CMST"); an unknown text raises 205.
   std::string GetSaveTypeText() const;
   void SetSaveTypeText(std::string_view text);
-  // The active trace (with its processing) or the active channel's corrected data, as the
-  // Touchstone options say; the writers' failures pass through.
-  void SaveTouchstoneFile(const std::string& path);
-  // The file keys of the Touchstone and display-settings pages (save or load); Cancel changes
-  // nothing.
-  void SaveTouchstoneFileKey();
-  enum class TouchstoneLoadTarget { ActiveTraceMemory, AllTracesMemory, SParameters };
-  void TouchstoneLoadKey(TouchstoneLoadTarget target);
+  // The file keys of the display-settings page (save or load); Cancel changes nothing.
   void DisplaySettingsFileKey(bool save);
   // A display settings file: saved whole or not at all (a failure raises, the old file stays);
   // a file without the "Interface" section changes nothing and raises "Cannot read file" (200).
@@ -346,34 +324,9 @@ public:
   std::optional<TColor> ChooseColor(TColor initial);
   // ---- end of the display keys
 
-  // ---- the change hooks of the modules: each writes at once the keys, menu items and cells
-  // that show its module's settings (main_window_hooks.cpp).
-  void ECalChanged();
-  void IcmConfigChanged();
-  void ChannelStoreChanged();
-  void MiscSetupChanged();
-  void PowerMeterChanged();
-  void ServerSettingsChanged();
-  void ScannerSettingsChanged();
-  void CableTableChanged();
-  void CableSelectionChanged();
-  void ServiceChanged();
-  void DeviceChanged();
-  void PulseMeasChanged();
-  // The in-line module editor's redisplay, which its editor installs.
-  std::function<void()> RefreshIcmConfigEditor;
+  // ---- the keys, menu items and cells that show the modules' settings, with their hooks
+  ModuleKeysController& ModuleKeys() { return *moduleKeys_; }
 
-  // ---- the instrument's status
-  // The engine's connection events: instrument found, sweep started, sweep stopped.
-  void ShowLoading();
-  void ShowReady();
-  void ShowNotReady();
-  void UpdateFactoryCalStatus();
-  void RefreshDeviceReadouts();
-  // The scripted module's temperature request, sent again at every tick while it runs.
-  void TemperatureTimer();
-  bool TemperatureTimerRunning() const { return temperatureTimer_ != 0; }
-  const std::string& Caption() const { return caption_; }
   // Remote Touchstone loads first adapt the sweep to the file's frequencies; the analyzer's
   // switch, not stored.
   bool GetTouchLoadFrequency() const { return analyzer_->TouchLoadFrequency(); }
@@ -388,17 +341,6 @@ public:
   void SetChannelMaximize(bool on);
   bool GetChannelMaximize() const { return maximizeChannel_; }
 
-  // The frequency-offset adjustment's lock: the left part of the window and the soft keys
-  // disabled (so it cannot be cancelled from the keys), screen updating off and the "Offset
-  // Adjust" progress shown. The end sets screen updating to the flag given (the value the
-  // adjustment saw before the lock).
-  void BeginOffsetAdjustLock();
-  void EndOffsetAdjustLock(bool displayUpdate);
-  // 0 free, 1 measurement lock or remote, 2 offset-adjustment lock or remote with local lockout.
-  int LockState() const { return lockState_; }
-  bool LeftPartEnabled() const { return leftPartEnabled_; }
-  bool SoftKeysEnabled() const { return softKeysEnabled_; }
-  bool OffsetAdjustProgressShown() const { return offsetAdjustProgressShown_; }
 
   // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
   // from the file the dialog gives; a loaded file does not mark the table modified.
@@ -416,12 +358,6 @@ public:
   // The save type of "Autorecall" at shut-down, or none: 0 for a restart when asked or when
   // the file exists, else 4 when asked.
   static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
-  // 0 local (the root page in front, the left part enabled), 1 remote (the remote page in front
-  // with "Return To Local" enabled, the left part disabled), 2 remote with local lockout (the
-  // same with "Return To Local" disabled); kept in LockState. Nothing happens when it already
-  // holds the state asked for (so a measurement lock also ignores a request for 1), nor for
-  // any other value (main_window_service.cpp).
-  void SetRemoteState(int state);
   // The start-up frequency alignment that the engine runs on hardware with a VCO calibration.
   // The alignment procedure belongs to the service tools; until they exist the built-in band
   // tables stay and the alignment reports success.
@@ -437,8 +373,6 @@ public:
   std::function<void(int x, int y)> ShowStepSizeMenu;
   // The menu's "Step Size" item: the step-size dialog of the kept step key.
   void OpenStepSizeDialog();
-  // "S1P" .. "S4P" for the Touchstone file type 0..3, empty for any other.
-  std::string GetTouchstoneTypeText() const;
   // ---- end of value-key stepping
 
   // ---- CalMainWindow (main_window_kit.cpp): the calibration progress cell "Calibration in
@@ -493,7 +427,6 @@ public:
   // ---- power meter, calibration module, trace export, active channel, security and server
   // keys (main_window_meter.cpp)
   TPowerMeter* PowerMeter() const { return modules_.powerMeter; }
-  TECal* ECal() const { return modules_.ecal; }
   TIcmConfig* IcmConfig() const { return modules_.icmConfig; }
   RemoteServerControl* Servers() const { return modules_.servers; }
   // "Write LO Power from File...": the engine writes the chosen file into the module's memory;
@@ -529,7 +462,6 @@ public:
   // ---- end of the power meter, module, export, active channel, security and server keys
   // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
   // The modules these keys act on; null in a window built without them.
-  TECalCollection* ECalModules() const { return modules_.ecalModules; }
   ServiceAccess* ServiceObject() const { return modules_.service; }
   // The module backup's dialog: a save starts on `fileName`, an open on the name it last gave;
   // none when cancelled. The folder is remembered on OK.
@@ -547,18 +479,8 @@ private:
   void TrimPages();
   // Reads "Print Setup" and "Autorecall" (a file that cannot be read raises, the defaults stay).
   void LoadPrintSettings();
-  void InstallScannerEvents();
-  void RemoveScannerEvents();
-  // The hooks in the start-up's order: registers and power meter; setup, servers and service;
-  // engine settings, cable table and its editor, calibration front end and in-line modules;
-  // device and pulse module. Each runs its hook once as it installs it.
-  void InstallChannelStoreHooks();
-  void InstallSetupHooks();
-  void InstallEngineHooks();
-  void InstallDeviceHooks();
-  void RemoveModuleHooks();
-  void RefreshDeviceReadoutKeys();
-  void SetMainKeyModelName();
+  // After the status refreshed the device readouts: their keys, the traces' axes, the soft keys.
+  void DeviceReadoutsChanged();
   void InstallDisplayEvents();
   void RemoveDisplayEvents();
   void InstallMarkerEvents();
@@ -566,7 +488,6 @@ private:
   // Places the panels in the client area and tells the front end.
   void Relayout();
   void PanelsChanged() const;
-  void StopTimer(platform::TimerId& timer);
   void ApplyState(TFastIni& store);
   // The file dialog of a data folder's kind: its last folder, the filter, for a save dialog the
   // default extension; none when cancelled or without dialogs.
@@ -597,14 +518,8 @@ private:
   int clientWidth_ = 0, clientHeight_ = 0;
   bool displayHidden_ = false;
   std::unique_ptr<TViewClock> viewClock_;
-  int lockState_ = 0;
-  bool leftPartEnabled_ = true;
-  bool softKeysEnabled_ = true;
-  bool offsetAdjustProgressShown_ = false;
   int calProgressUsers_ = 0;
   int refreshCountdown_ = 0;
-  bool ready_ = false;
-  TStatusBar statusBar_;
   TMainWindowKeys keys_;
   std::unique_ptr<TSoftKeyPages> softKeyPages_;
   std::unique_ptr<SoftKeyRefresh> softKeyRefresh_;
@@ -615,38 +530,23 @@ private:
   // The marker settings' handler that was there before this window's (kept running first).
   std::function<void(TMarkerProperties&)> markersBefore_;
   bool markerEventsInstalled_ = false;
-  StatusErrorTexts statusErrors_;
-  std::string caption_;
   int stepSizeTag_ = 0;  // value-key stepping
   WindowBounds windowBounds_{};
-  platform::TimerId systemTimer_ = 0, temperatureTimer_ = 0, powerMeterStatusTimer_ = 0;
   std::unique_ptr<CalibrationController> calibration_;
+  std::unique_ptr<StatusController> status_;
+  std::unique_ptr<LockController> locks_;
+  std::unique_ptr<ModuleKeysController> moduleKeys_;
+  std::unique_ptr<TouchstoneController> touchstone_;
 
   // ---- measurement keys
 public:
-  // The measurement lock: the page in front is remembered, the lock page shows the caption and
-  // sub-caption, the left part of the window is disabled and LockState is 1. The object owns
-  // the cancel flag and ends the lock when it goes, however its caller ends.
-  std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& subCaption);
-  // The left part enabled again, LockState 0, the remembered page (or the main page) in front.
-  void EndMeasurementLock();
-  // The lock page's "Cancel": sets the running lock's flag; nothing without a lock.
-  void CancelMeasurementLock();
-  bool MeasurementLockRunning() const { return measurementLock_ != nullptr; }
-  // The power-sensor zeroing around `zero`: RF output off and the window (left part and soft
-  // keys with it) disabled for it; the window enabled and the RF output state restored however
-  // `zero` ends.
-  void RunPowerSensorZeroing(const std::function<void()>& zero);
-  // The program's power meter zeroed that way; EAbort "No power meter" (200) without one.
-  void ZeroPowerSensor();
-  bool WindowEnabled() const { return windowEnabled_; }
+  // The measurement and offset-adjustment locks, the remote states, the power-sensor zeroing.
+  LockController& Locks() { return *locks_; }
+  const LockController& Locks() const { return *locks_; }
   // Opens the in-place title editor of a channel window (the front end sets it).
   std::function<void(TView&)> OpenTitleEditor;
 
 private:
-  MeasurementLock* measurementLock_ = nullptr;
-  TKivButtonBar* lockReturnPage_ = nullptr;
-  bool windowEnabled_ = true;
   // ---- end of the measurement keys
 
   // ---- main-window services (main_window_window_services.cpp)

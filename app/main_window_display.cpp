@@ -1,6 +1,5 @@
-// The main window's operations behind the display, Touchstone and save-type keys and their
-// remote twins: screen updating, the save-type texts, the Touchstone export and import keys
-// and the display settings files.
+// The main window's operations behind the display and save-type keys and their remote twins:
+// screen updating, the save-type texts and the display settings files.
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -31,13 +30,7 @@
 namespace orbel {
 namespace {
 
-constexpr const char* kS1PFilter = "1-Port Touchstone files (*.s1p)|*.s1p|All files (*.*)|*.*";
-constexpr const char* kS2PFilter = "2-Port Touchstone files (*.s2p)|*.s2p|All files (*.*)|*.*";
-constexpr const char* kTouchstoneLoadFilter = "Touchstone files (*.sNp)|*.s1p;*.s2p|All files (*.*)|*.*";
 constexpr const char* kDisplaySettingsFilter = "Display Settings (*.cfg)|*.cfg|All files (*.*)|*.*";
-constexpr const char* kLoadError = "Error Loading Touchstone File";
-constexpr const char* kMismatch =
-    "The data from Touchstone file is not loaded to memory trace due to parameter mismatch";
 
 template <class F>
 void ShowFailure(F&& run) {
@@ -54,64 +47,13 @@ void TMain::SetDisplayUpdate(bool on) {
   if (on == GetDisplayUpdate()) return;
   orbel::SetDisplayUpdate(on);
   if (TKivSpeedButton* key = keys_.Key("btDisplayUpdate")) key->SetSubCaption(TranslateText(on ? "ON" : "OFF"));
-  statusBar_.SetVisible(StatusCell::UpdateOff, !on);
+  status_->Bar().SetVisible(StatusCell::UpdateOff, !on);
   RequestRefresh();
 }
 
 std::string TMain::GetSaveTypeText() const { return SaveTypeText(analyzer_->StateKeys().SaveTypeSelect); }
 
 void TMain::SetSaveTypeText(std::string_view text) { analyzer_->SetSaveType(SaveTypeOfText(text)); }
-
-void TMain::SaveTouchstoneFile(const std::string& path) {
-  analyzer_->SaveTouchstoneFile(GetActiveTraceOfActiveChannel(), path);
-}
-
-void TMain::SaveTouchstoneFileKey() {
-  const bool onePort = analyzer_->StateKeys().TouchType == 0;
-  const std::optional<std::string> path =
-      ChooseDataFile(true, DataFolder::Touchstone, onePort ? kS1PFilter : kS2PFilter, onePort ? "s1p" : "s2p");
-  if (!path) return;
-  SaveTouchstoneFile(*path);
-  SaveHistoryFolder(DataFolder::Touchstone, *path);
-}
-
-void TMain::TouchstoneLoadKey(TouchstoneLoadTarget target) {
-  const std::optional<std::string> path = ChooseDataFile(false, DataFolder::Touchstone, kTouchstoneLoadFilter, "");
-  if (!path) return;
-  // The file is checked whole before the grid question, so that a refused file retunes nothing.
-  TTouchstoneData file = ReadTouchstoneFile(*path);
-  if (!CheckTouchstoneData(file)) {
-    ShowErrorBox(kLoadError);
-    return;
-  }
-  const int onePortPort = analyzer_->StateKeys().S1PPort;
-  if (target == TouchstoneLoadTarget::ActiveTraceMemory &&
-      !TraceTakesTouchstone(GetActiveTraceOfActiveChannel(), file, onePortPort)) {
-    ShowWarningBox(kMismatch);
-    return;
-  }
-  if (!AdoptTouchstoneGrid(file.Frequencies)) return;
-  bool done = false;
-  switch (target) {
-    case TouchstoneLoadTarget::ActiveTraceMemory:
-      done = LoadTouchstoneDataIntoTrace(GetActiveTraceOfActiveChannel(), file, onePortPort);
-      break;
-    case TouchstoneLoadTarget::AllTracesMemory: {
-      const TChannel& channel = GetActiveChannel();
-      for (int i = 0; i < channel.TraceCount(); ++i)
-        done = LoadTouchstoneDataIntoTrace(GetActiveChannelTrace(i), file, onePortPort) || done;
-      break;
-    }
-    case TouchstoneLoadTarget::SParameters: {
-      if (SetRangeDataFromTouchstone(GetActiveScanRange(), file, onePortPort))
-        SaveHistoryFolder(DataFolder::Touchstone, *path);
-      else ShowErrorBox(kLoadError);
-      return;
-    }
-  }
-  if (done) SaveHistoryFolder(DataFolder::Touchstone, *path);
-  else ShowWarningBox(kMismatch);
-}
 
 void TMain::SaveDisplaySettings(const std::string& path) const {
   if (!modules_.display) return;

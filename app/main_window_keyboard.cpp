@@ -34,8 +34,8 @@ bool TMain::FormKeyDown(int key, TShiftState shift) {
   using namespace main_window_keyboard;
   const bool alt = Exactly(shift, false, true);
   const int function = key - kKeyF1;  // 0 for F1
-  if (LockState() == 2) return true;
-  if (LockState() == 1 && !(alt && function == 1)) return true;
+  if (locks_->LockState() == 2) return true;
+  if (locks_->LockState() == 1 && !(alt && function == 1)) return true;
   if (alt && function >= 0 && function < kFunctionKeys) {
     PressSoftKey(function);
     return true;

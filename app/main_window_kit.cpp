@@ -13,12 +13,12 @@ namespace orbel {
 
 void TMain::ShowCalProgress() {
   ++calProgressUsers_;
-  statusBar_.SetVisible(StatusCell::CalProgress, true);
+  status_->Bar().SetVisible(StatusCell::CalProgress, true);
 }
 
 void TMain::HideCalProgress() {
   if (calProgressUsers_ > 0) --calProgressUsers_;
-  statusBar_.SetVisible(StatusCell::CalProgress, calProgressUsers_ > 0);
+  status_->Bar().SetVisible(StatusCell::CalProgress, calProgressUsers_ > 0);
 }
 
 void TMain::RefreshCalKits() {

@@ -19,16 +19,6 @@
 
 namespace orbel {
 
-void TMain::SetRemoteState(int state) {
-  // A value outside the three states would leave the keyboard handling without a rule.
-  if (state < 0 || state > 2 || state == lockState_) return;
-  lockState_ = state;
-  leftPartEnabled_ = state == 0;
-  if (TKivButtonBar* page = keys_.Page(state == 0 ? "bbMain" : "bbRemoteState")) page->SetTopmost(true);
-  if (state != 0) keys_.SetEnabled("btRemoteState1", state == 1);
-  PanelsChanged();
-}
-
 void TMain::PressSoftKey(int number) {
   TKivButtonBar* page = FrontPage();
   if (!page || number < 0) return;

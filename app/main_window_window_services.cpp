@@ -17,21 +17,21 @@ namespace {
 class WindowServices final : public MainWindowServices {
 public:
   explicit WindowServices(TMain& main) : main_(main) {}
-  bool HasHardwareWarnings() const override { return main_.HasHardwareWarnings(); }
+  bool HasHardwareWarnings() const override { return main_.Status().HasHardwareWarnings(); }
   bool GetChannelMaximize() const override { return main_.GetChannelMaximize(); }
   void SetChannelMaximize(bool on) override { main_.SetChannelMaximize(on); }
-  void GoToLocal() override { main_.SetRemoteState(0); }
-  void GoToRemote() override { main_.SetRemoteState(1); }
-  void GoToRemoteLockout() override { main_.SetRemoteState(2); }
+  void GoToLocal() override { main_.Locks().SetRemoteState(0); }
+  void GoToRemote() override { main_.Locks().SetRemoteState(1); }
+  void GoToRemoteLockout() override { main_.Locks().SetRemoteState(2); }
   void Terminate() override { main_.Terminate(); }
   void SetMainWindowVisible(bool visible) override { main_.SetMainWindowVisible(visible); }
   void HideDisplay() override { main_.HideDisplay(); }
   void ShowDisplay() override { main_.ShowDisplay(); }
   std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption,
                                                         const std::string& subCaption) override {
-    return main_.BeginMeasurementLock(caption, subCaption);
+    return main_.Locks().BeginMeasurementLock(caption, subCaption);
   }
-  void EndMeasurementLock() override { main_.EndMeasurementLock(); }
+  void EndMeasurementLock() override { main_.Locks().EndMeasurementLock(); }
   TDisplayProperties* DisplayProperties() override { return main_.Display(); }
   TMarkerProperties* MarkerProperties() override { return main_.Markers(); }
   WindowBounds GetMainWindowBounds() const override { return main_.GetWindowBounds(); }
@@ -44,13 +44,13 @@ public:
   std::string GetPrintColorText() const override { return main_.Print().ColorText(); }
   void SetPrintColorText(const std::string& text) override { main_.Print().SetColorText(text); }
   void PrintScreen() override { main_.Print().PrintScreen(true); }
-  std::string GetFailureText() const override { return JoinStatusErrors(main_.StatusErrors()); }
+  std::string GetFailureText() const override { return JoinStatusErrors(main_.Status().Errors()); }
 
   // ---- the screen image of the remote MMEMory command
   void SaveScreenImage(const std::string& path) override { main_.Print().SaveScreenImage(path); }
 
   // ---- the procedures' rows
-  void ZeroPowerSensor() override { main_.ZeroPowerSensor(); }
+  void ZeroPowerSensor() override { main_.Locks().ZeroPowerSensor(); }
   bool GetDisplayUpdate() const override { return orbel::GetDisplayUpdate(); }
   void SetDisplayUpdate(bool on) override { main_.SetDisplayUpdate(on); }
   void ShowECalProgress(bool shown) override { main_.ShowECalProgress(shown); }
@@ -68,9 +68,9 @@ private:
 
 std::unique_ptr<MainWindowServices> TMain::Services() { return std::make_unique<WindowServices>(*this); }
 
-void TMain::ShowECalProgress(bool shown) { statusBar_.SetVisible(StatusCell::ECalProgress, shown); }
-void TMain::SetECalProgressWarning(bool warning) { statusBar_.SetWarning(StatusCell::ECalProgress, warning); }
-void TMain::SetECalProgressText(const std::string& text) { statusBar_.SetText(StatusCell::ECalProgress, text); }
+void TMain::ShowECalProgress(bool shown) { status_->Bar().SetVisible(StatusCell::ECalProgress, shown); }
+void TMain::SetECalProgressWarning(bool warning) { status_->Bar().SetWarning(StatusCell::ECalProgress, warning); }
+void TMain::SetECalProgressText(const std::string& text) { status_->Bar().SetText(StatusCell::ECalProgress, text); }
 
 void TMain::UnhookIcmConfigEditHide() {
   TKivButtonBar* page = keys_.Page("bbIcmConfigEdit");

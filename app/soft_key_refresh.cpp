@@ -5,7 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/soft_key_reads.h"
-#include "calkit/cal_data.h"
+#include "calkit/data/cal_data.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/footer/channel_footer.h"

@@ -4,8 +4,8 @@
 // the same file's text written and read through the settings store alone. Medians.
 #include "app/main_window.h"
 #include "bench/median_collector.h"
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/layout_cells.h"
@@ -77,7 +77,7 @@ struct States {
             p.Directivity = {0.02 * u(g), 0.02 * u(g)};
             p.Match = {0.08 * u(g), 0.08 * u(g)};
           }
-          r.SetCorrection(a, b, std::move(t));
+          r.Corrections().SetCorrection(a, b, std::move(t));
         }
       r.SetCorrectionEnabled(true);
       for (int t = 0; t < channel.TraceCount(); ++t) {

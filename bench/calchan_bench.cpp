@@ -28,7 +28,7 @@
 
 #include "bench/median_collector.h"
 #include "bench/peak_memory.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "foundation/settings/fast_ini.h"
 #include "model/channel.h"
 #include "model/measurement_kind.h"

@@ -5,7 +5,8 @@
 //   MultilineTrl         thru and four lines (10 us per point)
 // with the memory one calibration adds at its peak (the high-water mark reset just before it). When python3-scikit-rf is installed, its
 // TwelveTerm, TRL and NISTMultilineTRL run in the same program on 20001 points of the same
-// kind of data (their own loop over frequency), and the per-point ratio is printed.
+// kind of data (their own loop over frequency), and the per-point ratio is printed; a method
+// whose benchmark the filter left out is neither judged nor run in scikit-rf.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -21,9 +22,9 @@
 
 #include "bench/median_collector.h"
 #include "bench/peak_memory.h"
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kits_dm.h"
-#include "calkit/cal_std.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
+#include "calkit/kits/cal_std.h"
 #include "calsolve/apply_calibration.h"
 #include "foundation/numerics/complex_matrix.h"
 #include "link/device.h"
@@ -186,7 +187,7 @@ void Run(benchmark::State& state, const char* name, CalMethod method, bool multi
   for (auto _ : state) {
     state.PauseTiming();
     s.PutBack();
-    s.channel->ScanRange->ClearCorrections();
+    s.channel->ScanRange->Corrections().ClearCorrections();
     memory.Begin();
     state.ResumeTiming();
     ApplyCalibration(CalibrationRecord{}, *s.channel, method, {0, 1}, false);
@@ -207,7 +208,8 @@ BENCHMARK(BM_Trl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MultilineTrl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // scikit-rf on 20001 points: seconds per run of TwelveTerm, TRL, NISTMultilineTRL (median of
-// three), or nothing without it.
+// three; 0 for a method the third argument, one 0 or 1 per method, leaves out), or nothing
+// without it.
 constexpr const char* kReference = R"PY(
 import sys, time
 import numpy
@@ -235,15 +237,17 @@ def best(make):
     for _ in range(3):
         cal = make(); t0 = time.perf_counter(); cal.run(); times.append(time.perf_counter() - t0)
     return sorted(times)[1]
-r = [best(lambda: rf.TwelveTerm(measured=measured, ideals=ideals, n_thrus=1)),
-     best(lambda: rf.TRL(measured=[meas(two(z, o, o, z)), meas(one(sh)), meas(line(lines[0]))], ideals=[None, -1, None])),
-     best(lambda: rf.NISTMultilineTRL(measured=[meas(two(z, o, o, z)), meas(one(sh))] + [meas(line(t)) for t in lines],
-                                      Grefls=[-1], l=[0] + [t * 299792458.0 for t in lines], er_est=1.0))]
+wanted = sys.argv[3]
+methods = [lambda: rf.TwelveTerm(measured=measured, ideals=ideals, n_thrus=1),
+           lambda: rf.TRL(measured=[meas(two(z, o, o, z)), meas(one(sh)), meas(line(lines[0]))], ideals=[None, -1, None]),
+           lambda: rf.NISTMultilineTRL(measured=[meas(two(z, o, o, z)), meas(one(sh))] + [meas(line(t)) for t in lines],
+                                       Grefls=[-1], l=[0] + [t * 299792458.0 for t in lines], er_est=1.0)]
+r = [best(make) if wanted[k] == '1' else 0.0 for k, make in enumerate(methods)]
 open(sys.argv[2], 'w').write(' '.join(repr(v) for v in r))
 )PY";
 
-std::vector<double> ScikitRfSeconds() {
-  if (!std::filesystem::exists("/usr/bin/python3")) return {};
+std::vector<double> ScikitRfSeconds(const std::string& wanted) {
+  if (!std::filesystem::exists("/usr/bin/python3") || wanted.find('1') == std::string::npos) return {};
   const auto dir = std::filesystem::temp_directory_path();
   const auto script = dir / ("orbel-calibration-bench-" + std::to_string(getpid()) + ".py");
   const auto out = dir / ("orbel-calibration-bench-" + std::to_string(getpid()) + ".out");
@@ -252,7 +256,7 @@ std::vector<double> ScikitRfSeconds() {
     std::fclose(f);
   }
   const std::string command = "/usr/bin/python3 " + script.string() + " " + std::to_string(kReferencePoints) + " " +
-                              out.string() + " > /dev/null 2>&1";
+                              out.string() + " " + wanted + " > /dev/null 2>&1";
   std::vector<double> seconds;
   if (std::system(command.c_str()) == 0)
     if (FILE* f = std::fopen(out.c_str(), "r")) {
@@ -274,25 +278,31 @@ int main(int argc, char** argv) {
     const auto it = medians.find(name);
     return it == medians.end() ? 0.0 : it->second / 1e3 / orbel::kPoints;
   };
-  const std::vector<double> reference = orbel::ScikitRfSeconds();
-  std::printf("\nload average %.2f (1 min)\n", orbel::bench::LoadAverage());
-  std::printf("%-14s %14s %14s %8s %18s %10s %12s\n", "method", "median us/pt", "target us/pt", "target",
-              "scikit-rf us/pt", "ratio", "peak add MB");
   const char* names[] = {"BM_Solt/real_time", "BM_Trl/real_time", "BM_MultilineTrl/real_time"};
+  std::string wanted;
+  for (const char* name : names) wanted += usPerPoint(name) > 0 ? '1' : '0';
+  const std::vector<double> reference = orbel::ScikitRfSeconds(wanted);
+  std::printf("\nload average %.2f (1 min)\n", orbel::bench::LoadAverage());
+  std::printf("%-14s %14s %14s %12s %18s %10s %12s\n", "method", "median us/pt", "target us/pt", "target",
+              "scikit-rf us/pt", "ratio", "peak add MB");
   const char* labels[] = {"SOLT", "TRL", "multiline TRL"};
   const double targets[] = {2, 2, 10};
   const char* shortNames[] = {"BM_Solt", "BM_Trl", "BM_MultilineTrl"};
   for (int k = 0; k < 3; ++k) {
     const double ours = usPerPoint(names[k]);
-    const char* verdict = ours > 0 && ours <= targets[k] ? "met" : "not met";
+    if (ours <= 0) {
+      std::printf("%-14s %14s %14.1f %12s\n", labels[k], "-", targets[k], "not measured");
+      continue;
+    }
+    const char* verdict = orbel::bench::Verdict(ours <= targets[k]);
     const double added = orbel::AddedMegabytes()[shortNames[k]];
     if (reference.empty()) {
-      std::printf("%-14s %14.3f %14.1f %8s %18s %10s %12.0f\n", labels[k], ours, targets[k], verdict, "skipped", "-",
+      std::printf("%-14s %14.3f %14.1f %12s %18s %10s %12.0f\n", labels[k], ours, targets[k], verdict, "skipped", "-",
                   added);
       continue;
     }
     const double theirs = reference[static_cast<std::size_t>(k)] * 1e6 / orbel::kReferencePoints;
-    std::printf("%-14s %14.3f %14.1f %8s %18.3f %10.1f %12.0f\n", labels[k], ours, targets[k], verdict, theirs,
+    std::printf("%-14s %14.3f %14.1f %12s %18.3f %10.1f %12.0f\n", labels[k], ours, targets[k], verdict, theirs,
                 ours > 0 ? theirs / ours : 0.0, added);
   }
   std::printf("(%d points; peak add: the most one calibration added to the resident memory)\n", orbel::kPoints);

@@ -18,7 +18,7 @@
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "platform/poll_event_loop.h"
-#include "scpi/socket_server.h"
+#include "scpi/servers/socket_server.h"
 
 namespace orbel {
 namespace {

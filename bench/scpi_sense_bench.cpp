@@ -18,9 +18,9 @@
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "model/channel_services.h"
-#include "scpi/command_handlers.h"
-#include "scpi/parameters.h"
-#include "scpi/scpi_parser.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/parser/parameters.h"
+#include "scpi/parser/scpi_parser.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/sweep_services_impl.h"
 

@@ -22,7 +22,7 @@
 #include "app/soft_key_refresh.h"
 #include "bench/median_collector.h"
 #include "bench/soft_key_page_paint.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "controls/qt/offscreen_paint.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"

@@ -72,7 +72,7 @@ void AddTwoPortCorrection(TScanRange& r) {
         p.Directivity = {0.01, -0.02};
         p.Match = {0.05, 0.03};
       }
-      r.SetCorrection(a, b, std::move(t));
+      r.Corrections().SetCorrection(a, b, std::move(t));
     }
   r.SetCorrectionEnabled(true);
 }

@@ -1,8 +1,8 @@
 // The measurement record, the start of one standard's measurement and the wait for it.
 #include "calkit/cal_measure.h"
 
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "foundation/errors.h"
 #include "foundation/message_boxes.h"
 #include "foundation/settings/fast_ini.h"

@@ -2,9 +2,9 @@
 // procedure of the calibration unit, and the texts a calibration stamps on its tables.
 #include "calkit/cal_measure.h"
 
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "foundation/errors.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/localisation/unit_kind.h"

@@ -2,8 +2,8 @@
 // channel's TCalData, the system impedance following the standard, the channel restored.
 #include "calkit/cal_measure.h"
 
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "foundation/abort.h"
 #include "foundation/misc_setup.h"
 #include "model/channel.h"

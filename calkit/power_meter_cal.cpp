@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_measure.h"
-#include "calkit/loss_compen.h"
+#include "calkit/data/loss_compen.h"
 #include "foundation/errors.h"
 #include "foundation/numerics/complex.h"
 #include "model/channel.h"

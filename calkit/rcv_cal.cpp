@@ -1,6 +1,6 @@
 #include "calkit/rcv_cal.h"
 
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
 #include "foundation/errors.h"
 #include "foundation/misc_setup.h"

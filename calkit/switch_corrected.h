@@ -1,7 +1,7 @@
 #pragma once
 // The switch-corrected S-parameters of a port pair over a whole sweep, as the thru stores
 // keep them: the model's per-point correction, gathered into one vector per element.
-#include "calkit/class_data.h"
+#include "calkit/data/class_data.h"
 
 #include <array>
 

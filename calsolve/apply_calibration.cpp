@@ -1,9 +1,9 @@
 #include "calsolve/apply_calibration.h"
 
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kit.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calsolve/calibration_inputs.h"
 #include "calsolve/calibration_messages.h"
 #include "calsolve/calibration_tables.h"
@@ -329,13 +329,14 @@ private:
       if (HasUnknownThru(data_, kit_, a, b, Points())) return false;
       const ThruListsInPlace thru(data_, a, b, Points());
       if (!thru.Complete()) return false;
+      const OnePortListsInPlace portA(data_, kit_, a), portB(data_, kit_, b);
       tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_, thru.Isolation());
       RequireTablePoints(*tables[0]);
       for (std::size_t i = 0; i < Points(); ++i) {
         const int k = static_cast<int>(i);
         const double f = frequencies_[i];
-        const OnePortErrorTerms ta = SolveOnePortAt(data_, kit_, a, f, k);
-        const OnePortErrorTerms tb = SolveOnePortAt(data_, kit_, b, f, k);
+        const OnePortErrorTerms ta = portA.SolveAt(i, f);
+        const OnePortErrorTerms tb = portB.SolveAt(i, f);
         const TwoPortErrorTerms p =
             SolveDefinedThruPoint(thru.At(i), ReadThruModelAt(data_, kit_, a, b, f, k), ta, tb);
         ratingA.Note(i, ta);
@@ -375,9 +376,11 @@ private:
     auto tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_, false);
     RequireTablePoints(*tables[0]);
     FinitenessRating rating;
+    const TrlListsInPlace lists(data_, kit_, a, b, Points());
     FillPairTables(tables, [&](std::size_t i) {
-      const TwoPortErrorTerms p =
-          SolveTrlPoint(ReadTrlPoint(data_, kit_, a, b, frequencies_[i], static_cast<int>(i)));
+      const double f = frequencies_[i];
+      const TwoPortErrorTerms p = SolveTrlPoint(lists.Complete() ? lists.At(i, f)
+                                                                 : ReadTrlPoint(data_, kit_, a, b, f, static_cast<int>(i)));
       rating.Note(i, p);
       return p;
     });

@@ -1,7 +1,7 @@
 #include "calsolve/apply_user_coefficients.h"
 
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calsolve/user_coefficients.h"
 #include "model/channel.h"
 #include "model/scan_range.h"

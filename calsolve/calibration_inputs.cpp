@@ -1,10 +1,10 @@
 #include "calsolve/calibration_inputs.h"
 
-#include "calkit/cal_data.h"
-#include "calkit/cal_kit.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calsolve/solve_values.h"
-#include "calkit/cal_std.h"
+#include "calkit/kits/cal_std.h"
 #include "foundation/errors.h"
 
 #include <algorithm>
@@ -93,6 +93,36 @@ bool HasOnePortValues(const TCalData& data, int port, std::size_t points) {
     if (block.MergedData.size() < points || block.PointSubclass.size() < points) return false;
   }
   return true;
+}
+
+OnePortListsInPlace::OnePortListsInPlace(const TCalData& data, const TCalKit& kit, int port)
+    : kit_(kit), port_(port) {
+  CheckCalPort(port);
+  const MeasuredStandards& store = data.Standards();
+  short_ = ListsOf(store.Get(PortKey(StdClass::Short, port)), &TCalKit::GetShortStd);
+  open_ = ListsOf(store.Get(PortKey(StdClass::Open, port)), &TCalKit::GetOpenStd);
+  load_ = ListsOf(store.Get(PortKey(StdClass::Load, port)), &TCalKit::GetLoadStd);
+}
+
+OnePortListsInPlace::ClassLists OnePortListsInPlace::ListsOf(const TClassData& block,
+                                                             int (TCalKit::*standardOf)(int, int) const) const {
+  ClassLists c{&block.MergedData, &block.PointSubclass, {}};
+  for (int k = 0; k < kCalSubclasses; ++k) c.standard[Index(k)] = (kit_.*standardOf)(port_, k);
+  return c;
+}
+
+std::pair<Complex, Complex> OnePortListsInPlace::At(const ClassLists& c, int (TCalKit::*standardOf)(int, int) const,
+                                                    std::size_t i, double frequency) const {
+  const int k = (*c.subclass)[i];
+  const int standard = k >= 0 && k < kCalSubclasses ? c.standard[Index(k)] : (kit_.*standardOf)(port_, k);
+  return {(*c.merged)[i], kit_.CalcOnePortStdGamma(port_, standard, frequency)};
+}
+
+OnePortErrorTerms OnePortListsInPlace::SolveAt(std::size_t i, double frequency) const {
+  const auto [shortMeasured, shortModel] = At(short_, &TCalKit::GetShortStd, i, frequency);
+  const auto [openMeasured, openModel] = At(open_, &TCalKit::GetOpenStd, i, frequency);
+  const auto [loadMeasured, loadModel] = At(load_, &TCalKit::GetLoadStd, i, frequency);
+  return SolveOnePortErrorTerms(loadMeasured, openMeasured, shortMeasured, loadModel, openModel, shortModel);
 }
 
 SolvedTerms<OnePortErrorTerms> SolveOnePortFromStore(const TCalData& data, const TCalKit& kit, int port,
@@ -247,6 +277,45 @@ TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2
     d.thruModel.push_back(p.thruModel);
     d.reflectModel1.push_back(p.reflectModel1);
   }
+  return d;
+}
+
+TrlListsInPlace::TrlListsInPlace(const TCalData& data, const TCalKit& kit, int p1, int p2, std::size_t points)
+    : kit_(kit), p1_(p1), p2_(p2) {
+  CheckCalPair(p1, p2);
+  const MeasuredStandards& store = data.Standards();
+  const auto merged = [&](StdKey key) { return &store.Get(key).MergedData; };
+  std::size_t at = 0;
+  for (const auto& [match, trans] : {std::pair{StdClass::TRLThruMatch, StdClass::TRLThruTrans},
+                                     std::pair{StdClass::TRLThruRawMatch, StdClass::TRLThruRawTrans},
+                                     std::pair{StdClass::TRLLineMatch, StdClass::TRLLineTrans}})
+    for (const StdKey key : {PairKey(match, p2, p1), PairKey(trans, p1, p2), PairKey(trans, p2, p1),
+                             PairKey(match, p1, p2)})
+      pairs_[at++] = merged(key);
+  reflect1_ = merged(PortKey(StdClass::TRLRefl, p1));
+  reflect2_ = merged(PortKey(StdClass::TRLRefl, p2));
+  thruSubclass_ = &store.Get(PairKey(StdClass::TRLThruTrans, p1, p2)).PointSubclass;
+  reflectSubclass_ = &store.Get(PortKey(StdClass::TRLRefl, p1)).PointSubclass;
+  for (int k = 0; k < kCalSubclasses; ++k) {
+    thruStandard_[Index(k)] = kit.GetTRLThruStd(p1, p2, k);
+    reflectStandard_[Index(k)] = kit.GetTRLReflStd(p1, k);
+  }
+  complete_ = reflect1_->size() >= points && reflect2_->size() >= points && thruSubclass_->size() >= points &&
+              reflectSubclass_->size() >= points &&
+              std::all_of(pairs_.begin(), pairs_.end(), [&](const DataVector* l) { return l->size() >= points; });
+}
+
+TrlPointData TrlListsInPlace::At(std::size_t i, double frequency) const {
+  const auto v = [&](std::size_t k) { return (*pairs_[k])[i]; };
+  TrlPointData d{{v(0), v(1), v(2), v(3)}, {v(4), v(5), v(6), v(7)}, {v(8), v(9), v(10), v(11)},
+                 (*reflect1_)[i], (*reflect2_)[i], {}, {}};
+  // The thru's standard and model before the reflect's, as ReadTrlPoint refuses them.
+  const int t = (*thruSubclass_)[i];
+  const int thru = t >= 0 && t < kCalSubclasses ? thruStandard_[Index(t)] : kit_.GetTRLThruStd(p1_, p2_, t);
+  d.thruModel = kit_.CalcTwoPortStdSParams(p1_, p2_, frequency, thru).S21;
+  const int r = (*reflectSubclass_)[i];
+  const int reflect = r >= 0 && r < kCalSubclasses ? reflectStandard_[Index(r)] : kit_.GetTRLReflStd(p1_, r);
+  d.reflectModel1 = kit_.CalcOnePortStdGamma(p1_, reflect, frequency);
   return d;
 }
 

@@ -2,13 +2,15 @@
 // The solvers' inputs read from a channel's calibration data store and the selected kit: the
 // measured standards of a port with their models at every sweep point, the thru of a pair
 // with the standard recorded at every point, and the frequencies of the sweep.
-#include "calkit/class_data.h"
+#include "calkit/data/class_data.h"
 #include "calsolve/one_port_solve.h"
 #include "calsolve/solt_pair.h"
 #include "calsolve/thru_terms.h"
 #include "calsolve/multiline_trl.h"
 #include "calsolve/trl_two_port.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -51,6 +53,31 @@ OnePortErrorTerms SolveOnePortAt(const TCalData& data, const TCalKit& kit, int p
 // True when the port's short, open and load hold a merged value and its subclass at every
 // one of the points.
 bool HasOnePortValues(const TCalData& data, int port, std::size_t points);
+
+// The short, open and load of a port that HasOnePortValues, read in place for a solve point by
+// point: each class's merged values and point subclasses, and the kit standard of each
+// subclass looked up once. SolveAt gives SolveOnePortAt's terms (a point's subclass outside
+// the kit's raises the kit's error).
+class OnePortListsInPlace {
+public:
+  OnePortListsInPlace(const TCalData& data, const TCalKit& kit, int port);
+  OnePortErrorTerms SolveAt(std::size_t i, double frequency) const;
+
+private:
+  struct ClassLists {
+    const DataVector* merged = nullptr;
+    const std::vector<std::int32_t>* subclass = nullptr;
+    std::array<int, kCalSubclasses> standard{};
+  };
+  ClassLists ListsOf(const TClassData& block, int (TCalKit::*standardOf)(int, int) const) const;
+  // The class's measured value at point i and its standard's model there.
+  std::pair<Complex, Complex> At(const ClassLists& c, int (TCalKit::*standardOf)(int, int) const, std::size_t i,
+                                 double frequency) const;
+
+  const TCalKit& kit_;
+  int port_;
+  ClassLists short_, open_, load_;
+};
 
 // Every measured subclass of the port's short, open and load (subclass by subclass, within
 // each the short, open and load) with its own values and its standard's model, for the
@@ -107,6 +134,29 @@ std::vector<Complex> ReadThruTransmissionModel(const TCalData& data, const TCalK
 TrlPointData ReadTrlPoint(const TCalData& data, const TCalKit& kit, int p1, int p2, double frequency, int point);
 TrlPairData ReadTrlPair(const TCalData& data, const TCalKit& kit, int p1, int p2,
                         const std::vector<double>& frequencies);
+
+// ReadTrlPoint's values read in place for a solve point by point: the store's merged lists,
+// and the kit standard of each subclass of the thru and of p1's reflect looked up once.
+// Complete when every list holds a value at each of the points; a set that is not is read
+// (and refused) point by point through ReadTrlPoint.
+class TrlListsInPlace {
+public:
+  TrlListsInPlace(const TCalData& data, const TCalKit& kit, int p1, int p2, std::size_t points);
+  bool Complete() const { return complete_; }
+  // Point i of a complete set (a point's subclass outside the kit's raises the kit's error).
+  TrlPointData At(std::size_t i, double frequency) const;
+
+private:
+  // The thru, the one-way thru and the line, each as [p2][p1] match, [p1][p2] and [p2][p1]
+  // transmission, [p1][p2] match.
+  std::array<const DataVector*, 12> pairs_{};
+  const DataVector *reflect1_ = nullptr, *reflect2_ = nullptr;
+  const std::vector<std::int32_t> *thruSubclass_ = nullptr, *reflectSubclass_ = nullptr;
+  std::array<int, kCalSubclasses> thruStandard_{}, reflectStandard_{};
+  const TCalKit& kit_;
+  int p1_, p2_;
+  bool complete_ = false;
+};
 
 // Every measured TRL line and thru subclass of the pair (a, b) as multiline candidates, in
 // subclass order: a line subclass whose standard is a load (a match stored in the line

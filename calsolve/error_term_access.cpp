@@ -1,7 +1,7 @@
 #include "calsolve/error_term_access.h"
 
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calsolve/apply_user_coefficients.h"
 #include "calsolve/remote_collection.h"
 #include "foundation/errors.h"

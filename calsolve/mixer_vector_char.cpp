@@ -1,9 +1,9 @@
 #include "calsolve/mixer_vector_char.h"
 
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kit.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calsolve/apply_calibration.h"
 #include "calsolve/calibration_inputs.h"
 #include "calsolve/calibration_messages.h"

@@ -4,7 +4,7 @@
 // class entries of the selected order, the method with its ports, its token, and the save.
 #include "calsolve/apply_calibration.h"
 
-#include "calkit/class_data.h"
+#include "calkit/data/class_data.h"
 
 #include <array>
 #include <cstdint>

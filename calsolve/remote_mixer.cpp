@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "calkit/cal_abort.h"
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "calkit/ecal_front_end.h"
 #include "calkit/power_meter_cal.h"

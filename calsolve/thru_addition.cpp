@@ -1,9 +1,9 @@
 #include "calsolve/thru_addition.h"
 
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
-#include "calkit/cal_std.h"
+#include "calkit/kits/cal_std.h"
 #include "calsolve/calibration_inputs.h"
 #include "calsolve/calibration_tables.h"
 #include "calsolve/calibration_messages.h"

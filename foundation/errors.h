@@ -1,6 +1,6 @@
 #pragma once
 // Every error the program raises, each with its SCPI number and text declared here once:
-// `throw InvalidPortIndex();`. The SCPI error table (scpi/error_queue.cpp) takes the texts of
+// `throw InvalidPortIndex();`. The SCPI error table (scpi/status/error_queue.cpp) takes the texts of
 // the numbers it shares with an entry from here, so a standard text is written only here; it
 // keeps alone the texts that nothing raises by name (the parser's 1xx numbers, the queue's own).
 // The same number may carry a text of its own (200 "Power sensor error"): a separate entry.

@@ -2,7 +2,7 @@
 // nothing, and a kit read from a file saves and loads back to itself.
 #include <filesystem>
 
-#include "calkit/cal_kit.h"
+#include "calkit/kits/cal_kit.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/settings/fast_ini.h"

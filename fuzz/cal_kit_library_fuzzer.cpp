@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "link/device.h"

@@ -3,7 +3,7 @@
 // loaded set-up saves back to a section that loads to the same set-up.
 #include <filesystem>
 
-#include "calkit/cal_data.h"
+#include "calkit/data/cal_data.h"
 #include "foundation/abort.h"
 #include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"

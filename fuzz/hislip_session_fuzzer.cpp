@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "scpi/command_handlers.h"
+#include "scpi/commands/command_handlers.h"
 #include "platform/visa/hislip_messages.h"
-#include "scpi/hislip_server.h"
-#include "scpi/server_bounds.h"
+#include "scpi/servers/hislip_server.h"
+#include "scpi/servers/server_bounds.h"
 #include "socket_peer.h"
 
 namespace hislip_session_fuzzer {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "calkit/loss_compen.h"
+#include "calkit/data/loss_compen.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/settings/fast_ini.h"

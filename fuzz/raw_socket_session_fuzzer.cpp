@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "scpi/command_handlers.h"
-#include "scpi/kept_response_memory.h"
-#include "scpi/server_bounds.h"
-#include "scpi/socket_client.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/servers/kept_response_memory.h"
+#include "scpi/servers/server_bounds.h"
+#include "scpi/servers/socket_client.h"
 #include "socket_peer.h"
 
 ORBEL_FUZZ_TARGET(raw_socket_session, data, size) {

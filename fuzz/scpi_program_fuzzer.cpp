@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "scpi/command_handlers.h"
-#include "scpi/error_queue.h"
-#include "scpi/scpi_parser.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/status/error_queue.h"
+#include "scpi/parser/scpi_parser.h"
 
 namespace scpi_program_fuzzer {
 

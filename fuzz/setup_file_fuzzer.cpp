@@ -21,8 +21,8 @@
 #include "link/device.h"
 #include "link/hardware_settings.h"
 #include "platform/poll_event_loop.h"
-#include "scpi/hislip_server.h"
-#include "scpi/socket_server.h"
+#include "scpi/servers/hislip_server.h"
+#include "scpi/servers/socket_server.h"
 #include "settings_probe.h"
 #include "sweep/scanner/scanner_module.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "display/channel_window.h"
 #include "foundation/abort.h"
 #include "foundation/settings/fast_ini.h"

@@ -132,7 +132,7 @@ public:
   void SetCsvStimulus(bool on);
   void SetCsvLocalSeparator(bool on);
   // The trace as a Touchstone file with the options above (a type outside one- and two-port
-  // writes nothing); the trace's own refusals raise (trace/trace_touchstone_export.h).
+  // writes nothing); the trace's own refusals raise (trace/export/trace_touchstone_export.h).
   void SaveTouchstoneFile(TTrace& trace, const std::string& path) const;
   // Remote Touchstone loads first adapt the active channel's sweep to the file's frequencies;
   // the session's switch, not kept in a state.

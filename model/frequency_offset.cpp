@@ -217,7 +217,7 @@ void TRawScanRange::CheckFomAdjTimer() {
   const std::uint32_t now = MillisecondTick ? MillisecondTick() : 0;
   const std::uint32_t period = static_cast<std::uint32_t>(FomAdjPeriod) * 1000u;
   if (static_cast<std::uint32_t>(now - FomAdjTime) < period) return;
-  RequestOffsetAdjust();
+  host_.RequestOffsetAdjust();
   RestartFomAdjTimer();
 }
 

@@ -52,11 +52,11 @@ void TRawScanRange::BuildPointList() {
 
   points_.clear();
   points_.reserve(count);
-  ResetPointStorage(n);
+  host_.ResetPointStorage(n);
   columns_.Reset(count);
   for (std::size_t i = 0; i < count; ++i) {
     const double pf[2] = {frequencies[0][i], frequencies[second][i]};
-    TRawScanPoint* point = CreatePoint(pf, stimulus[i]);
+    TRawScanPoint* point = host_.CreatePoint(pf, stimulus[i]);
     points_.push_back(point);
     for (int p = 0; p < 2; ++p) {
       const TSynthSetting& set = settings[p == 0 ? 0 : second][i];
@@ -87,18 +87,13 @@ TPointSynthWord TRawScanRange::GetRfWords(int port, int i) const {
 double TRawScanRange::GetPointSourcePower(int port, int i) {
   double power = Point(i)->SourcePower[port];
   if (PowerSlopeEnable) power += PowerSlope * SourceFrequency(port, i) * 1e-9;
-  return power + GetPointPowerCorrection(port, i);
+  return power + host_.PointPowerCorrection(port, i);
 }
 
 // The power words follow every change of the point powers (a power correction switched on
 // included), not only a new power plan; the limits then take the largest correction in use.
-void TRawScanRange::RecalcPointPowers() {
-  TStimulusRange::RecalcPointPowers();
-  RecalcPowerWords();
-}
-
 void TRawScanRange::RecalcPowerWords() {
-  ResetPowerCorrectionState();
+  host_.ResetPowerCorrectionState();
   for (int i = 0; i < Count(); ++i) CalcPointPowerWord(i);
   ReapplyPowerLimits();
 }

@@ -56,7 +56,10 @@ std::uint32_t SteadyMilliseconds() {
 }
 }  // namespace
 
-TRawScanRange::TRawScanRange() : MillisecondTick(SteadyMilliseconds) { RestartFomAdjTimer(); }
+TRawScanRange::TRawScanRange(RawRangeHost& host)
+    : TStimulusRange(static_cast<PlanHost&>(*this)), MillisecondTick(SteadyMilliseconds), host_(host) {
+  RestartFomAdjTimer();
+}
 
 void TRawScanRange::SetMeasurementRequests(const int requests[2][2]) {
   bool changed = false;
@@ -135,9 +138,9 @@ void TRawScanRange::SweepCompleted() {
   CheckFomAdjTimer();
 }
 
-void TRawScanRange::Changed(std::uint32_t flags) {
+void TRawScanRange::PlanChanging(std::uint32_t flags) {
+  host_.RangeChanging(flags);
   if (flags & kAveragingRestartMask) AveragingCount = 0;
-  TStimulusRange::Changed(flags);
 }
 
 namespace {

@@ -151,9 +151,30 @@ struct RawRangeSettings {
 // that name nothing read as their defaults, the adjustment ports kept to exactly one.
 RawRangeSettings SanitizedRawSettings(RawRangeSettings s, double frequencyResolution);
 
-class TRawScanRange : public TStimulusRange, public RawRangeSettings {
+// What the raw range asks of the corrected range that holds its points and corrections, which
+// it names at construction: the point storage, the power corrections and limits, the offset
+// adjustment, and its share of settling a change (before the raw range's own).
+class RawRangeHost {
 public:
-  TRawScanRange();
+  // Empties the point storage and makes room for n points, which CreatePoint then adds in
+  // order; the points stay where they are until the next call. The columns have room for the
+  // n points by then; each new point takes its fields from them.
+  virtual void ResetPointStorage(int n) = 0;
+  virtual TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) = 0;
+  virtual double PointPowerCorrection(int port, int i) = 0;
+  virtual void ResetPowerCorrectionState() = 0;
+  virtual double PowerMin() const = 0;
+  virtual double PowerMax() const = 0;
+  virtual void RequestOffsetAdjust() = 0;
+  virtual void RangeChanging(std::uint32_t flags) = 0;
+
+protected:
+  ~RawRangeHost() = default;
+};
+
+class TRawScanRange : private PlanHost, public TStimulusRange, public RawRangeSettings {
+public:
+  explicit TRawScanRange(RawRangeHost& host);
 
   // ---- settings
   void SetMeasurementRequests(const int requests[2][2]);
@@ -271,8 +292,6 @@ public:
   void SaveToIni(TFastIni& store, const std::string& section) const;
   void LoadFromIni(TFastIni& store, const std::string& section);
 
-  void Changed(std::uint32_t flags) override;
-
   // ---- requested sweeps (calibration, automatic port extension, adjustments): the sweep
   // engine starts the sweep through OnSweepRequest and reports its end through the Notify
   // calls. Mode 1 sweeps with CalTrigSource (0 free run, 1 the trigger system).
@@ -284,29 +303,15 @@ public:
   std::function<void()> OnSweepDone, OnSweepAborted;
   bool SweepDone = false, SweepAborted = false;
 
-  // The three power correction lookups of the corrected scan range.
-  virtual double GetPointPowerCorrection(int port, int i) = 0;
-  virtual double GetPowerCorrection(int port, double frequency) const = 0;
-  virtual void ResetPowerCorrectionState() = 0;
-  virtual void RequestOffsetAdjust() = 0;
-
 protected:
   // The raw range's share of taking over a freshly loaded range (see SwapPlanSettings).
   void SwapRawSettings(TRawScanRange& other);
   // Takes a whole value over, with the notifications its setters give.
   void TakeRawSettings(const RawRangeSettings& s);
-  void RebuildPoints() override;
-  void RecalcPointPowers() override;
-  void RecalcPowerPlan() override;
   void BuildPointList();
   void RecalcPowerWords();
   void CalcPointPowerWord(int i);
   void CalcPointFactoryData(int i);
-  // Empties the point storage and makes room for n points, which CreatePoint then adds in
-  // order; the points stay where they are until the next call. The columns have room for the
-  // n points by then; each new point takes its fields from them.
-  virtual void ResetPointStorage(int n) = 0;
-  virtual TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) = 0;
   // The points' raw fields (see Columns), made afresh with the point list.
   RawPointColumns columns_;
   // The point list's working lists, kept from plan to plan with their room: a plan of 200001
@@ -319,6 +324,15 @@ protected:
   } pointListLists_;
 
 private:
+  // What the plan asks of this range.
+  void RebuildPoints() override;
+  void PointPowersRecalculated() override { RecalcPowerWords(); }
+  void RecalcPowerPlan() override;
+  double PowerMin() const override { return host_.PowerMin(); }
+  double PowerMax() const override { return host_.PowerMax(); }
+  void PlanChanging(std::uint32_t flags) override;
+
+  RawRangeHost& host_;
   void CheckIndex(int index) const;
   void FomPlanChanged() { PlanChanged(FomState); }
   void FomAdjPlanChanged() { PlanChanged(FomState && FomAdjEnabled); }

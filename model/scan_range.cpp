@@ -26,7 +26,8 @@ double GetSystemZ0(int port) {
 }
 void InstallSystemZ0(SystemZ0Getter getter) { gSystemZ0 = getter; }
 
-TScanRange::TScanRange() : correction_(*this), simulator_(*this) {
+TScanRange::TScanRange()
+    : TRawScanRange(static_cast<RawRangeHost&>(*this)), correction_(*this), simulator_(*this) {
   const ModelLimits m = CurrentModelLimits();
   AutoExtUserStart = m.minFrequency;
   AutoExtUserStop = m.maxFrequency;
@@ -142,16 +143,10 @@ bool TScanRange::IsEmbActiveOnPort(int port) const {
   return Simulator && EmbEnabled && EmbEnabledPort[port] && EmbNetwork[port].IsLoaded();
 }
 
-// ---- power correction lookups
+// ---- power limits and the offset adjustment
 
-double TScanRange::GetPointPowerCorrection(int port, int i) { return correction_.GetPointPowerCorrection(port, i); }
-double TScanRange::GetPowerCorrection(int port, double frequency) const {
-  return correction_.GetPowerCorrection(port, frequency);
-}
-void TScanRange::ResetPowerCorrectionState() { correction_.ResetPowerCorrectionState(); }
-
-double TScanRange::GetPowerMin() const { return CurrentModelLimits().minPower - correction_.PowerCorrMargin(); }
-double TScanRange::GetPowerMax() const { return CurrentModelLimits().maxPower; }
+double TScanRange::PowerMin() const { return CurrentModelLimits().minPower - correction_.PowerCorrMargin(); }
+double TScanRange::PowerMax() const { return CurrentModelLimits().maxPower; }
 
 void TScanRange::RequestOffsetAdjust() {
   if (OnOffsetAdjustRequest) OnOffsetAdjustRequest();

@@ -83,7 +83,7 @@ private:
   int last_ = -1;
 };
 
-class TScanRange : public TRawScanRange, public CorrectionSettings, public SimulatorSettings {
+class TScanRange : private RawRangeHost, public TRawScanRange, public CorrectionSettings, public SimulatorSettings {
 public:
   TScanRange();
   ~TScanRange() override;
@@ -116,12 +116,7 @@ public:
   bool IsZConvActive() const { return ZConvActive; }
   bool IsDmbActive() const { return DmbActive; }
 
-  // ---- power correction lookups
-  double GetPointPowerCorrection(int port, int i) override;
-  double GetPowerCorrection(int port, double frequency) const override;
-  void ResetPowerCorrectionState() override;
-  double GetPowerMin() const override;
-  double GetPowerMax() const override;
+  // The frequency offset adjustment is due: OnOffsetAdjustRequest hears of it.
   void RequestOffsetAdjust() override;
 
   // ---- port extension
@@ -197,7 +192,6 @@ public:
   void PublishUncorrectedRatios(int s, int i);
   void ProcessOffsetPoint(int r, int s, int i);
   void StoreVoltmeterPoint(int s, int i, const TRawPointData& record);
-  void Changed(std::uint32_t flags) override;
 
   // ---- fixture simulator settings
   void SetZConvEnabled(bool on);
@@ -314,11 +308,17 @@ public:
   std::function<bool()> OnNeedBalancedCopy;
   std::function<void()> OnOffsetAdjustRequest;
 
-protected:
+private:
+  // What the raw range asks of this range.
   void ResetPointStorage(int n) override;
   TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;
+  double PointPowerCorrection(int port, int i) override { return correction_.GetPointPowerCorrection(port, i); }
+  void ResetPowerCorrectionState() override { correction_.ResetPowerCorrectionState(); }
+  double PowerMin() const override;
+  double PowerMax() const override;
+  // Every change: what the stages and the ready lists decide from the settings.
+  void RangeChanging(std::uint32_t flags) override;
 
-private:
   TFixtParam DmbNetwork[2], EmbNetwork[2], DifMatchNetwork[2];
   TS4pParam S4pNetwork[2];
   bool AutoExtPort[2] = {true, true};

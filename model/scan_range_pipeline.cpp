@@ -318,7 +318,7 @@ void TScanRange::RecomputePaths() {
     }
 }
 
-void TScanRange::Changed(std::uint32_t flags) {
+void TScanRange::RangeChanging(std::uint32_t flags) {
   ZConvActive = DmbActive = EmbActive = MatrixConvActive = VoltmeterNeeded = false;
   extension_.Invalidate();
   ClearReadyPoints();
@@ -326,7 +326,6 @@ void TScanRange::Changed(std::uint32_t flags) {
   RecomputePaths();
   correction_.Prepare();
   simulator_.Prepare();
-  TRawScanRange::Changed(flags);
 }
 
 }  // namespace orbel

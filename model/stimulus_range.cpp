@@ -15,7 +15,7 @@ namespace {
 bool Within(double a, double b, double e) { return std::fabs(a - b) <= e; }
 }  // namespace
 
-TStimulusRange::TStimulusRange() {
+TStimulusRange::TStimulusRange(PlanHost& host) : host_(host) {
   const ModelLimits m = CurrentModelLimits();
   FrequencyStart = m.minFrequency;
   FrequencyStop = m.maxFrequency;
@@ -30,8 +30,8 @@ TStimulusRange::TStimulusRange() {
 TStimulusRange::~TStimulusRange() = default;
 
 void TStimulusRange::FinishConstruction() {
-  RebuildPoints();
-  PendingRebuilds = 0;
+  host_.RebuildPoints();
+  pendingRebuilds_ = 0;
 }
 
 // ---- sweep type and points
@@ -425,6 +425,7 @@ double TStimulusRange::GetPointDelay(int i) const {
 void TStimulusRange::RecalcPointPowers() {
   for (int port = 0; port < 2; ++port)
     for (int i = 0; i < Count(); ++i) Point(i)->SourcePower[port] = GetPointPower(port, i);
+  host_.PointPowersRecalculated();
 }
 
 void TStimulusRange::RecalcPointIFBW() {
@@ -477,100 +478,101 @@ bool TStimulusRange::MatchesFrequencies(const std::vector<double>& list) const {
 
 void TStimulusRange::PlanChanged(bool rebuild) {
   if (!rebuild) return Notify(kChangeSetting);
-  PendingRebuilds |= kRebuildPointList;
-  if (UpdateCount == 0) {
-    RebuildPoints();
-    PendingRebuilds = 0;
+  pendingRebuilds_ |= kRebuildPointList;
+  if (updateCount_ == 0) {
+    host_.RebuildPoints();
+    pendingRebuilds_ = 0;
     Notify(kChangePointList);
   }
 }
 
 void TStimulusRange::PointPowersChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
-  PendingRebuilds |= kRecalcPointPowers;
-  if (UpdateCount == 0) {
+  pendingRebuilds_ |= kRecalcPointPowers;
+  if (updateCount_ == 0) {
     RecalcPointPowers();
-    PendingRebuilds &= ~std::uint32_t{kRecalcPointPowers};
+    pendingRebuilds_ &= ~std::uint32_t{kRecalcPointPowers};
     Notify(kChangePointPowers);
   }
 }
 
 void TStimulusRange::PointIFBWChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
-  PendingRebuilds |= kRecalcPointIFBW;
-  if (UpdateCount == 0) {
+  pendingRebuilds_ |= kRecalcPointIFBW;
+  if (updateCount_ == 0) {
     RecalcPointIFBW();
-    PendingRebuilds &= ~std::uint32_t{kRecalcPointIFBW};
+    pendingRebuilds_ &= ~std::uint32_t{kRecalcPointIFBW};
     Notify(kChangeTiming);
   }
 }
 
 void TStimulusRange::PointDelaysChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
-  PendingRebuilds |= kRecalcPointDelays;
-  if (UpdateCount == 0) {
+  pendingRebuilds_ |= kRecalcPointDelays;
+  if (updateCount_ == 0) {
     RecalcPointDelays();
-    PendingRebuilds &= ~std::uint32_t{kRecalcPointDelays};
+    pendingRebuilds_ &= ~std::uint32_t{kRecalcPointDelays};
     Notify(kChangeTiming);
   }
 }
 
 void TStimulusRange::PowerPlanChanged(bool recalc) {
   if (!recalc) return Notify(kChangeSetting);
-  PendingRebuilds |= kRecalcPowerPlan;
-  if (UpdateCount == 0) {
-    RecalcPowerPlan();
-    PendingRebuilds &= ~std::uint32_t{kRecalcPowerPlan};
+  pendingRebuilds_ |= kRecalcPowerPlan;
+  if (updateCount_ == 0) {
+    host_.RecalcPowerPlan();
+    pendingRebuilds_ &= ~std::uint32_t{kRecalcPowerPlan};
     Notify(kChangePowerPlan);
   }
 }
 
 void TStimulusRange::Notify(std::uint32_t flags) {
-  if (UpdateCount == 0) Changed(flags);
-  else ChangeFlags |= flags;
+  if (updateCount_ == 0) Changed(flags);
+  else changeFlags_ |= flags;
 }
 
 void TStimulusRange::ApplyPendingChanges() {
-  if (PendingRebuilds & kRebuildPointList) {
-    RebuildPoints();
-    ChangeFlags |= kChangePointList;
+  if (pendingRebuilds_ & kRebuildPointList) {
+    host_.RebuildPoints();
+    changeFlags_ |= kChangePointList;
   } else {
-    if (PendingRebuilds & kRecalcPointPowers) {
+    if (pendingRebuilds_ & kRecalcPointPowers) {
       RecalcPointPowers();
-      ChangeFlags |= kChangePointPowers;
+      changeFlags_ |= kChangePointPowers;
     }
-    if (PendingRebuilds & kRecalcPointIFBW) {
+    if (pendingRebuilds_ & kRecalcPointIFBW) {
       RecalcPointIFBW();
-      ChangeFlags |= kChangeTiming;
+      changeFlags_ |= kChangeTiming;
     }
-    if (PendingRebuilds & kRecalcPointDelays) {
+    if (pendingRebuilds_ & kRecalcPointDelays) {
       RecalcPointDelays();
-      ChangeFlags |= kChangeTiming;
+      changeFlags_ |= kChangeTiming;
     }
-    if (PendingRebuilds & kRecalcPowerPlan) {
-      RecalcPowerPlan();
-      ChangeFlags |= kChangePowerPlan;
+    if (pendingRebuilds_ & kRecalcPowerPlan) {
+      host_.RecalcPowerPlan();
+      changeFlags_ |= kChangePowerPlan;
     }
   }
-  PendingRebuilds = 0;
+  pendingRebuilds_ = 0;
 }
 
 void TStimulusRange::EndUpdate() {
-  if (UpdateCount > 0) --UpdateCount;
-  if (UpdateCount != 0) return;
+  if (updateCount_ > 0) --updateCount_;
+  if (updateCount_ != 0) return;
   ApplyPendingChanges();
-  if (ChangeFlags != 0) {
-    const std::uint32_t flags = ChangeFlags;
-    ChangeFlags = 0;
+  if (changeFlags_ != 0) {
+    const std::uint32_t flags = changeFlags_;
+    changeFlags_ = 0;
     Changed(flags);
   }
 }
 
 void TStimulusRange::Changed(std::uint32_t flags) {
+  host_.PlanChanging(flags);
   if (flags & (kChangePointList | kChangeTiming)) RecalcSweepTime();
-  ExtraChangeFlags = 0;
+  extraChangeFlags_ = 0;
   if (OnChange) OnChange(*this);
-  if (OnStimulusChange) OnStimulusChange(*this, flags | ExtraChangeFlags);
+  if (OnStimulusChange) OnStimulusChange(*this, flags | extraChangeFlags_);
 }
 
 // ---- sweep time
@@ -616,7 +618,7 @@ void TStimulusRange::SetActualTiming(double ifbw, double delay) {
   const double t = RoundToSignificant(4, PointTimeModel().CWPointTime(delay, ifbw) * (GetPointCount() - 1));
   if (std::fabs(t - CWSweepTime) <= std::max(1e-12 * std::min(std::fabs(t), std::fabs(CWSweepTime)), 1e-12)) return;
   CWSweepTime = t;
-  ExtraChangeFlags = kChangeTiming;
+  extraChangeFlags_ = kChangeTiming;
 }
 
 void TStimulusRange::SetSweepTime(double target) {

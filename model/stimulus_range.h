@@ -28,7 +28,7 @@ enum StimulusChangeFlags : std::uint32_t {
   kChangeSimulator = 0x400,
 };
 
-// What a change left to redo, in PendingRebuilds, while an update bracket is open.
+// What a change left to redo while an update bracket is open.
 enum PendingRebuildFlags : std::uint32_t {
   kRebuildPointList = 0x1,
   kRecalcPointPowers = 0x2,
@@ -80,9 +80,26 @@ struct PlanSettings {
   double TimingDelay = 0;
 };
 
+// What a plan asks of the range that holds its points, which it names at construction: the
+// point list, the points' words, the power plan and the power limits are that range's, and it
+// settles what a change decides before the plan's own steps and listeners.
+class PlanHost {
+public:
+  virtual void RebuildPoints() = 0;
+  // After the plan has recomputed the points' powers: the words follow them.
+  virtual void PointPowersRecalculated() = 0;
+  virtual void RecalcPowerPlan() = 0;
+  virtual double PowerMin() const = 0;
+  virtual double PowerMax() const = 0;
+  virtual void PlanChanging(std::uint32_t flags) = 0;
+
+protected:
+  ~PlanHost() = default;
+};
+
 class TStimulusRange : public PlanSettings {
 public:
-  TStimulusRange();
+  explicit TStimulusRange(PlanHost& host);
   virtual ~TStimulusRange();
   TStimulusRange(const TStimulusRange&) = delete;
   TStimulusRange& operator=(const TStimulusRange&) = delete;
@@ -149,16 +166,16 @@ public:
   // The unit of the stimulus: "dBm" for a power sweep, else "Hz" (localised).
   std::string GetStimulusUnitText() const;
 
-  // The range's own power limits (dBm).
-  virtual double GetPowerMin() const = 0;
-  virtual double GetPowerMax() const = 0;
+  // The range's own power limits (dBm), as its host sets them.
+  double GetPowerMin() const { return host_.PowerMin(); }
+  double GetPowerMax() const { return host_.PowerMax(); }
 
   // ---- per point
   double GetPointFrequency(int i) const;
   double GetPointPower(int port, int i) const;
   double GetPointIFBW(int i) const;
   double GetPointDelay(int i) const;
-  virtual void RecalcPointPowers();
+  void RecalcPointPowers();
   void RecalcPointIFBW();
   void RecalcPointDelays();
   int FindPointIndex(double x) const;
@@ -170,7 +187,9 @@ public:
   TStimulusPoint* Point(int i) const { return points_[static_cast<size_t>(i)]; }
 
   // ---- change machinery
-  void BeginUpdate() { ++UpdateCount; }
+  void BeginUpdate() { ++updateCount_; }
+  // The depth of open update brackets (0: changes are announced at once).
+  int UpdateCount() const { return updateCount_; }
   void EndUpdate();
   void ApplyPendingChanges();
   void PlanChanged(bool rebuild);
@@ -179,7 +198,8 @@ public:
   void PointDelaysChanged(bool recalc);
   void PowerPlanChanged(bool recalc);
   void Notify(std::uint32_t flags);
-  virtual void Changed(std::uint32_t flags);
+  // The host settles first, then the sweep time and the listeners.
+  void Changed(std::uint32_t flags);
 
   // ---- segment table
   void SetDefaultSegments();
@@ -243,17 +263,9 @@ public:
   // ---- fields (the settings are PlanSettings)
   std::function<void(TStimulusRange&)> OnChange;
   std::function<void(TStimulusRange&, std::uint32_t)> OnStimulusChange;
-  std::uint32_t ChangeFlags = 0;
-  std::uint32_t PendingRebuilds = 0;
-  int UpdateCount = 0;
-  std::uint32_t ExtraChangeFlags = 0;
   int ChannelIndex = 0;
 
 protected:
-  // The point list, the power plan and the power limits belong to the scan ranges.
-  virtual void RebuildPoints() = 0;
-  virtual void RecalcPowerPlan() = 0;
-
   // The point list in sweep order. The points themselves are stored by the most derived
   // range, in one array of its point type; the list points into it.
   std::vector<TStimulusPoint*> points_;
@@ -266,6 +278,13 @@ protected:
   void SwapPointList(TStimulusRange& other) { points_.swap(other.points_); }
 
 private:
+  PlanHost& host_;
+  // The change machinery's bookkeeping: the changes an open update bracket holds back, what they
+  // left to redo, the depth of the bracket, and flags added to those the listeners hear.
+  std::uint32_t changeFlags_ = 0;
+  std::uint32_t pendingRebuilds_ = 0;
+  int updateCount_ = 0;
+  std::uint32_t extraChangeFlags_ = 0;
   // Index of the segment that holds point i and the offset within it; -1 beyond the table.
   // A binary search over the rows' first point indexes, so rebuilding a plan of many rows
   // stays linear in its points.

@@ -1,8 +1,8 @@
 #include "app/editors/cal_kits_edit.h"
 
 #include "app/editors/frame_targets.h"
-#include "calkit/cal_kit.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "foundation/localisation/translate_hook.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "app/editors/cal_stds_edit.h"
 
-#include "calkit/cal_kit.h"
-#include "calkit/cal_std.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_std.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/numerics/numeric.h"

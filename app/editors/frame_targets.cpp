@@ -1,10 +1,10 @@
 #include "app/editors/frame_targets.h"
 
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kit.h"
-#include "calkit/cal_kits_dm.h"
-#include "calkit/cal_std.h"
-#include "calkit/loss_compen.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
+#include "calkit/kits/cal_std.h"
+#include "calkit/data/loss_compen.h"
 #include "foundation/abort.h"
 #include "trace/trace_accessors.h"
 

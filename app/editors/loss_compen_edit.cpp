@@ -1,6 +1,6 @@
 #include "app/editors/loss_compen_edit.h"
 
-#include "calkit/loss_compen.h"
+#include "calkit/data/loss_compen.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/text/number_text.h"

@@ -1,8 +1,8 @@
 #include "app/editors/std_class_edit.h"
 
-#include "calkit/cal_kit.h"
-#include "calkit/cal_std.h"
-#include "calkit/std_class_filter.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_std.h"
+#include "calkit/kits/std_class_filter.h"
 #include "foundation/localisation/translate_hook.h"
 #include "link/device.h"
 

@@ -1,7 +1,7 @@
 #include "app/editors/std_data_edit.h"
 
-#include "calkit/cal_std.h"
-#include "calkit/std_data_display.h"
+#include "calkit/kits/cal_std.h"
+#include "calkit/kits/std_data_display.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/numerics/numeric.h"

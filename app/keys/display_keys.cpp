@@ -65,31 +65,31 @@ void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Pa
 // ---- save type and Touchstone options
 
 void SaveTypeClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Main().Analyzer().SetSaveType(key.Ordinal());
+  ctx.Analyzer().SetSaveType(key.Ordinal());
   OpenPage(ctx, PageId::bbState);
 }
 
 void TouchTypeClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Main().Analyzer().SetTouchstoneType(key.Ordinal());
+  ctx.Analyzer().SetTouchstoneType(key.Ordinal());
   ReturnToParentPage(key);
 }
 
 void TouchFormatClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Main().Analyzer().SetTouchstoneFormat(key.Ordinal());
+  ctx.Analyzer().SetTouchstoneFormat(key.Ordinal());
   OpenPage(ctx, PageId::bbSaveAsS2P);
 }
 
 void SeparatorClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Main().Analyzer().SetTouchstoneSeparator(key.Ordinal());
+  ctx.Analyzer().SetTouchstoneSeparator(key.Ordinal());
   OpenPage(ctx, PageId::bbSaveAsS2P);
 }
 
-void S1PPortClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Analyzer().SetS1PPort(ctx.Main().Analyzer().StateKeys().S1PPort == 0 ? 1 : 0); }
-void IncludeTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Analyzer().SetTouchIncludeTrace(!ctx.Main().Analyzer().StateKeys().TouchIncludeTrace); }
-void SaveS2PClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SaveTouchstoneFileKey(); }
-void LoadTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().TouchstoneLoadKey(TMain::TouchstoneLoadTarget::ActiveTraceMemory); }
-void LoadAllClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().TouchstoneLoadKey(TMain::TouchstoneLoadTarget::AllTracesMemory); }
-void LoadSParClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().TouchstoneLoadKey(TMain::TouchstoneLoadTarget::SParameters); }
+void S1PPortClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer().SetS1PPort(ctx.Analyzer().StateKeys().S1PPort == 0 ? 1 : 0); }
+void IncludeTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer().SetTouchIncludeTrace(!ctx.Analyzer().StateKeys().TouchIncludeTrace); }
+void SaveS2PClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchstone().SaveTouchstoneFileKey(); }
+void LoadTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchstone().TouchstoneLoadKey(TouchstoneController::TouchstoneLoadTarget::ActiveTraceMemory); }
+void LoadAllClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchstone().TouchstoneLoadKey(TouchstoneController::TouchstoneLoadTarget::AllTracesMemory); }
+void LoadSParClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchstone().TouchstoneLoadKey(TouchstoneController::TouchstoneLoadTarget::SParameters); }
 
 // ---- display switches
 

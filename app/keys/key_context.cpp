@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "app/service_access.h"
 #include "calkit/cal_hosts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "calkit/ecal_front_end.h"
 #include "display/step_sizes.h"

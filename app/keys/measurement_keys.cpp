@@ -116,7 +116,7 @@ void btPowerSensor1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   ctx.CalibrationService().SetupPowerSensorTrace(ctx.Service().Adjustments().PowerTuningPort, key.Tag());
 }
 
-void btPowerSensorZeroingClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().ZeroPowerSensor(); }
+void btPowerSensorZeroingClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Locks().ZeroPowerSensor(); }
 
 // ---- format and scale
 
@@ -222,7 +222,7 @@ void btEditTitleLabelClick(const KeyContext& ctx, TKivSpeedButton&) {
 void btEditTitleOSKClick(const KeyContext&, TKivSpeedButton&) { ToggleOnScreenKeyboard(kKeyboardAtBottom); }
 void bbEditTitleLabelHide(const KeyContext&, TKivButtonBar&) { CloseOnScreenKeyboard(); }
 
-void btMeasLockCancelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().CancelMeasurementLock(); }
+void btMeasLockCancelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Locks().CancelMeasurementLock(); }
 
 }  // namespace
 }  // namespace measurement_keys

@@ -14,8 +14,8 @@
 #include "app/main_window.h"
 #include "app/main_window_links.h"
 #include "app/window/main_window_layout.h"
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/ecal_front_end.h"
 #include "calkit/icm_config.h"
 #include "controls/soft_keys/edit_soft_key.h"
@@ -125,15 +125,15 @@ void ReturnHereClick(const KeyContext&, TKivSpeedButton& key) {
 
 // ---- the trace export
 
-void btSourceCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Analyzer().SetCsvSource(1 - ctx.Main().Analyzer().StateKeys().SourceCSV); }
+void btSourceCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer().SetCsvSource(1 - ctx.Analyzer().StateKeys().SourceCSV); }
 void btFormatCSV1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Main().Analyzer().SetCsvFormat(key.Ordinal());
+  ctx.Analyzer().SetCsvFormat(key.Ordinal());
   ReturnToParentPage(key);
 }
-void btHeaderCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Analyzer().SetCsvHeader(!ctx.Main().Analyzer().StateKeys().HeaderCSV); }
-void btStimulusCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Analyzer().SetCsvStimulus(!ctx.Main().Analyzer().StateKeys().StimulusCSV); }
+void btHeaderCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer().SetCsvHeader(!ctx.Analyzer().StateKeys().HeaderCSV); }
+void btStimulusCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer().SetCsvStimulus(!ctx.Analyzer().StateKeys().StimulusCSV); }
 void btLocalSepCSVClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Main().Analyzer().SetCsvLocalSeparator(!ctx.Main().Analyzer().StateKeys().LocalSepCSV);
+  ctx.Analyzer().SetCsvLocalSeparator(!ctx.Analyzer().StateKeys().LocalSepCSV);
 }
 void btSaveTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SaveTraceDataKey(); }
 
@@ -174,7 +174,7 @@ void btMaximizeChannelClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 void btSecurityLevel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   const int level = key.Ordinal();
-  if (ctx.Main().ConfirmSecurityLevel(level)) ctx.Main().Analyzer().SetSecurityLevel(level);
+  if (ctx.Main().ConfirmSecurityLevel(level)) ctx.Analyzer().SetSecurityLevel(level);
   ReturnToParentPage(key);
 }
 

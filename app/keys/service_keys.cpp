@@ -236,7 +236,7 @@ void btOpenFactoryTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenRepor
 void btVoltmeterCalClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TVoltmeterCal", FormShow::Modal); }
 void btNeedleTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TNeedleTest", FormShow::Modal); }
 void btAboutClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().ShowAbout(); }
-void btRemoteState1Click(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetRemoteState(0); }
+void btRemoteState1Click(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Locks().SetRemoteState(0); }
 
 // ---- frequency extender
 

@@ -9,10 +9,10 @@
 #include "app/keys/value_stepping.h"
 #include "app/main_window.h"
 #include "app/service_access.h"
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calsolve/apply_adapter_removal.h"
 #include "calsolve/thru_addition.h"
 #include "controls/soft_keys/edit_soft_key.h"
@@ -41,7 +41,6 @@ void TMain::OpenStepSizeDialog() {
   if (TStepSizeDM* steps = InstalledStepSizes()) steps->ShowStepSizeDialog(stepSizeTag_);
 }
 
-std::string TMain::GetTouchstoneTypeText() const { return TouchstoneTypeText(analyzer_->StateKeys().TouchType); }
 
 // Named, so that a unity build joining other key files keeps these helpers apart.
 namespace stepping_keys {

@@ -17,7 +17,7 @@
 #include "app/main_window.h"
 #include "app/editors/main_window_editors.h"
 #include "app/main_window_services.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
@@ -120,7 +120,7 @@ void bbStateShow(const KeyContext& ctx, TKivButtonBar&) {
 void RefreshStatePage(const KeyContext& ctx) { bbStateShow(ctx, Page(ctx, PageId::bbState)); }
 
 void btSaveState01Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Main().Analyzer().SaveState(StatePath(RowOf(key).caption), ctx.Main().Analyzer().StateKeys().SaveTypeSelect, true);
+  ctx.Analyzer().SaveState(StatePath(RowOf(key).caption), ctx.Analyzer().StateKeys().SaveTypeSelect, true);
   bbSaveSelectShow(ctx, Page(ctx, PageId::bbSaveSelect));
 }
 
@@ -129,11 +129,11 @@ void btSaveStateFileClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
   // The dialog asked before it let an existing file be chosen.
-  ctx.Main().Analyzer().SaveState(TAnalyzer::LocalStatePath(*path, kStateExtension), ctx.Main().Analyzer().StateKeys().SaveTypeSelect, false);
+  ctx.Analyzer().SaveState(TAnalyzer::LocalStatePath(*path, kStateExtension), ctx.Analyzer().StateKeys().SaveTypeSelect, false);
 }
 
 void btRecallState1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Main().Analyzer().RecallState(StatePath(RowOf(key).caption));
+  ctx.Analyzer().RecallState(StatePath(RowOf(key).caption));
   Page(ctx, PageId::bbState).SetTopmost(true);
 }
 
@@ -141,7 +141,7 @@ void btRecallStateFileClick(const KeyContext& ctx, TKivSpeedButton&) {
   const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::State, kStateFilter, nullptr);
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
-  ctx.Main().Analyzer().RecallState(TAnalyzer::LocalStatePath(*path, kStateExtension));
+  ctx.Analyzer().RecallState(TAnalyzer::LocalStatePath(*path, kStateExtension));
 }
 
 void btDeleteStateFileClick(const KeyContext& ctx, TKivSpeedButton&) {
@@ -171,18 +171,18 @@ void btSaveAtCloseClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 // ---- channel registers
 
-ChannelWindow& ActiveChannelWindow() {
-  ChannelWindow* view = GetActiveView();
+ChannelWindow& ActiveChannelWindow(const KeyContext& ctx) {
+  ChannelWindow* view = ctx.ActiveChannel().Window();
   if (!view) throw EAbort("No channel window");
   return *view;
 }
 
 void btSaveChannelAClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.ChannelStore().Store(RowOf(key).position, ActiveChannelWindow(), ctx.Main().Analyzer().StateKeys().SaveTypeSelect);
+  ctx.ChannelStore().Store(RowOf(key).position, ActiveChannelWindow(ctx), ctx.Analyzer().StateKeys().SaveTypeSelect);
 }
 
 void btRecallChannelAClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.ChannelStore().Recall(RowOf(key).position, ActiveChannelWindow());
+  ctx.ChannelStore().Recall(RowOf(key).position, ActiveChannelWindow(ctx));
   Page(ctx, PageId::bbState).SetTopmost(true);
 }
 

@@ -109,10 +109,10 @@ void TMainForm::ApplyPanels(const TMain& main) {
   const bool hidden = main.DisplayHidden();
   softKeyBar_->setGeometry(ToQRect(l.softKeys, top));
   softKeyBar_->setVisible(!hidden && !l.softKeys.Empty());
-  softKeyBar_->setEnabled(main.SoftKeysEnabled());
+  softKeyBar_->setEnabled(main.Locks().SoftKeysEnabled());
   leftFrame_->setGeometry(ToQRect(l.leftFrame, top));
   leftFrame_->setVisible(!hidden);
-  leftFrame_->setEnabled(main.LeftPartEnabled());
+  leftFrame_->setEnabled(main.Locks().LeftPartEnabled());
   graphArea_->setGeometry(ToQRect(l.graphArea));
   const bool cellar = main.Cellar().Panel().Visible();
   splitter_->setGeometry(ToQRect(l.splitter));

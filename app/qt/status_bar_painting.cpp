@@ -13,7 +13,7 @@ QRegion PaintStatusBar(QPainter& painter, const TMain& main, const QRegion& dirt
   TQPainterCanvas canvas(painter);
   canvas.Save();
   canvas.Translate(r.left, r.top);
-  main.StatusBar().Paint(canvas, r.Width());
+  main.Status().Bar().Paint(canvas, r.Width());
   canvas.Restore();
   return strip;
 }

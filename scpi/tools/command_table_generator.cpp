@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
 
   std::ostringstream s;
   s << "// Generated from scpi/commands.txt by command_table_generator; do not edit.\n"
-    << "#include \"scpi/command_table.h\"\n\nnamespace orbel {\n\n"
+    << "#include \"scpi/parser/command_table.h\"\n\nnamespace orbel {\n\n"
     << "const std::array<CommandRow, kCommandCount> kCommandRows = {{\n";
   for (const auto& row : rows) {
     s << "  {" << Quote(row.pattern) << ", " << (row.noEffect ? "true" : "false")

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/editors/marker_table.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
@@ -342,7 +342,7 @@ TEST_F(WindowKeysOnEngine, APowerTripShowsTheRFOutputSwitchOnItsKeyAndMenuItem) 
   for (bool on : {false, true}) {
     TScannerTestAccess::Settings(s).RFOut = on;
     TScannerTestAccess::Status(s).SetPowerTripped({true, false});
-    m.PowerTripChanged();
+    m.Status().PowerTripChanged();
     EXPECT_EQ(Sub("btRFOut"), on ? "ON" : "OFF");
     EXPECT_EQ(rfOut.checked, on);
   }

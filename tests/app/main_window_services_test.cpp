@@ -18,7 +18,7 @@
 #include "support/app/signed_print_image.h"
 #include "app/touchstone_loads.h"
 #include "model/touchstone_read.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/display_properties.h"
@@ -26,7 +26,7 @@
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
 #include "support/expect_abort.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "support/scoped_install.h"
 #include "trace/trace_parts.h"
 #include "foundation/data_folders.h"
@@ -137,7 +137,7 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
     icmPage->SetTopmost(true);
     icmPage->SetTopmost(false);
   };
-  const TStatusBar& bar = m.StatusBar();
+  const TStatusBar& bar = m.Status().Bar();
   struct Row {
     const char* name;
     std::function<void()> call;
@@ -152,13 +152,13 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
       {"an unknown save type", [&] { ExpectAbort([&] { m.SetSaveTypeText("x"); }, 205, "Invalid save type specifier"); },
        [&] { EXPECT_EQ(m.Analyzer().StateKeys().SaveTypeSelect, 3) << "unchanged"; }},
       {"the Touchstone type's text", [&] { m.Analyzer().SetTouchstoneType(1); },
-       [&] { EXPECT_EQ(m.GetTouchstoneTypeText(), "S2P"); }},
+       [&] { EXPECT_EQ(m.Touchstone().GetTouchstoneTypeText(), "S2P"); }},
       {"the failure texts joined",
        [&] {
          TScannerTestAccess::Status(*swept.scanner).SetPowerTripped({false, true});
-         m.PowerTripChanged();
+         m.Status().PowerTripChanged();
          TScannerTestAccess::Status(*swept.scanner).SetRefLocked(false);
-         m.ReferenceLockChanged();
+         m.Status().ReferenceLockChanged();
        },
        [] { EXPECT_EQ(GetFailureText(), "Ref Not Locked; Power trip, overload port: 2"); }},
       {"updating off through the window", [] { SetMainWindowDisplayUpdate(false); },
@@ -201,7 +201,7 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
        [&] { EXPECT_EQ(icmHides, 1); }},
       {"the sensor zeroing reaches the window, which has no meter",
        [] { ExpectAbort([] { ZeroPowerSensor(); }, 200, "No power meter"); },
-       [&] { EXPECT_TRUE(m.WindowEnabled()); }},
+       [&] { EXPECT_TRUE(m.Locks().WindowEnabled()); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -213,20 +213,20 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
 // Hiding and showing the display, and the offset-adjust lock ended without updating.
 TEST_F(WindowServicesRows, TheDisplayComesBackAsItWasAndTheAdjustLockCanLeaveUpdatingOff) {
   TMain& m = *main;
-  const bool left = m.LeftPartEnabled(), softKeys = m.SoftKeysEnabled();
-  const int lock = m.LockState();
+  const bool left = m.Locks().LeftPartEnabled(), softKeys = m.Locks().SoftKeysEnabled();
+  const int lock = m.Locks().LockState();
   HideDisplay();
   EXPECT_TRUE(m.DisplayHidden());
   ShowDisplay();
   EXPECT_FALSE(m.DisplayHidden());
-  EXPECT_EQ(m.LeftPartEnabled(), left);
-  EXPECT_EQ(m.SoftKeysEnabled(), softKeys);
-  EXPECT_EQ(m.LockState(), lock);
+  EXPECT_EQ(m.Locks().LeftPartEnabled(), left);
+  EXPECT_EQ(m.Locks().SoftKeysEnabled(), softKeys);
+  EXPECT_EQ(m.Locks().LockState(), lock);
   EXPECT_TRUE(GetDisplayUpdate());
 
-  m.BeginOffsetAdjustLock();
-  m.EndOffsetAdjustLock(false);
-  EXPECT_EQ(m.LockState(), 0);
+  m.Locks().BeginOffsetAdjustLock();
+  m.Locks().EndOffsetAdjustLock(false);
+  EXPECT_EQ(m.Locks().LockState(), 0);
   EXPECT_FALSE(GetDisplayUpdate());
 }
 

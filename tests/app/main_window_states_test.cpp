@@ -16,7 +16,7 @@
 
 #include "app/main_window_services.h"
 #include "support/file_size_limit.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/layout_cells.h"

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/analyzer_reset.h"
 #include "app/main_window_services.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
@@ -179,8 +178,8 @@ TEST_F(MainWindowLifeCycle, ThePresetEndsTheStandardsMeasurementAndClearsEveryCh
   cal.Channel = main->Views()[0];
   cal.State = 1;
   parts.clears = 0;
-  // Reached as the remote commands reach it: through the session's analyzer.
-  PresetAnalyzer(&main->Analyzer());
+  // Reached as the remote commands reach it: the session's analyzer.
+  main->Analyzer().Preset();
   EXPECT_EQ(main->Analyzer().PresetCount(), 1);
   EXPECT_EQ(cal.State, 0);
   EXPECT_TRUE(cal.Failed) << "the running measurement ended as failed";
@@ -254,9 +253,9 @@ TEST_F(MainWindowLifeCycle, RemoteStatesSetTheLockAndTheProgressCellCountsItsUse
   };
   const Step steps[] = {{1, 1, false}, {2, 2, false}, {0, 0, true}, {3, 0, true}, {-1, 0, true}};
   for (const Step& s : steps) {
-    main->SetRemoteState(s.state);
-    EXPECT_EQ(main->LockState(), s.lock) << s.state;
-    EXPECT_EQ(main->LeftPartEnabled(), s.leftPart) << s.state;
+    main->Locks().SetRemoteState(s.state);
+    EXPECT_EQ(main->Locks().LockState(), s.lock) << s.state;
+    EXPECT_EQ(main->Locks().LeftPartEnabled(), s.leftPart) << s.state;
   }
   // The calibration progress cell shows while any user is left.
   main->ShowCalProgress();

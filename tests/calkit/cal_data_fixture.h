@@ -2,8 +2,8 @@
 // What the calibration data tests share: the kit library with an emptied selected kit that a
 // test fills with the standards it needs, and scan ranges fed with double-precision waves
 // through the raw point records, as the sweep engine delivers them.
-#include "calkit/cal_data.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit_fixture.h"
 #include "model/scan_range.h"
 

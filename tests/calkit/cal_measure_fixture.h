@@ -4,7 +4,7 @@
 // of requested sweeps: a test sees each request with the traces it measures, then completes
 // it with double-precision waves or aborts it.
 #include "cal_data_fixture.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
 #include "model/channel.h"
 #include "support/scoped_install.h"

@@ -153,7 +153,7 @@ TEST_F(MeasureTest, RefusalsBeforeTheSweepLeaveTheChannelAndRequestNothing) {
     EXPECT_TRUE(requests.empty());
     EXPECT_EQ(Traces(), before);
     EXPECT_EQ(Snapshot(*channel), settings);
-    EXPECT_EQ(Range().UpdateCount, 0);
+    EXPECT_EQ(Range().UpdateCount(), 0);
     EXPECT_FALSE(Cal().IsClearLocked());
   }
 }
@@ -183,7 +183,7 @@ TEST_F(MeasureTest, AFailingPreparationRollsTheStartBack) {
     EXPECT_TRUE(state.Failed);
     EXPECT_FALSE(state.SavedChannel);
     EXPECT_FALSE(Cal().IsClearLocked());
-    EXPECT_EQ(Range().UpdateCount, 0);
+    EXPECT_EQ(Range().UpdateCount(), 0);
     EXPECT_TRUE(requests.empty());
     EXPECT_EQ(Snapshot(*channel), settings);
   }

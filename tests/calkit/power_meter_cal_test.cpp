@@ -2,7 +2,7 @@
 
 #include "cal_measure_fixture.h"
 #include "calkit/cal_hosts.h"
-#include "calkit/loss_compen.h"
+#include "calkit/data/loss_compen.h"
 #include "foundation/misc_setup.h"
 #include "model/correction_tables.h"
 #include "model/measurement_kind.h"

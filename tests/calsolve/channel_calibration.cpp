@@ -1,6 +1,6 @@
 #include "channel_calibration.h"
 
-#include "calkit/cal_std.h"
+#include "calkit/kits/cal_std.h"
 #include "foundation/message_boxes.h"
 
 namespace orbel::test {

@@ -3,7 +3,7 @@
 // waves through the raw point records, measured through known error boxes with switch terms and
 // crosstalk, stored with the store's own operations against a kit of the channel's standards.
 #include "calkit/cal_data_fixture.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calsolve/apply_calibration.h"
 #include "foundation/message_boxes.h"
 #include "model/channel.h"

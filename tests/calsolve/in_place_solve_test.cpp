@@ -1,4 +1,4 @@
-// The two-port solves that read the store in place (SOLT with a defined thru, multiline TRL)
+// The two-port solves that read the store in place (SOLT with a defined thru, TRL, multiline TRL)
 // against the list solvers on the same store: the same terms to the last bit, non-finite
 // points included, and every refusal with the text and in the order the list solve gives it
 // when more than one fault is present.
@@ -152,6 +152,66 @@ TEST_F(InPlaceSolveTest, MultilineTrlGivesTheListSolvesTerms) {
     const int a = row.ports[0], b = row.ports[1];
     const std::vector<TwoPortErrorTerms> want = ListMultiline(a, b);
     EXPECT_EQ(Apply(6, row.ports), "");
+    ExpectInstalled(a, b, want);
+    EXPECT_FALSE(Store().IsTRLLineMeasured(1, 0));
+  }
+}
+
+// TRL read in place: the terms of the list solve on the copied standards, and a store that
+// cannot be read in place (a short list) or a point whose standard is refused gives the
+// refusal the point-by-point read meets first.
+TEST_F(InPlaceSolveTest, TrlGivesTheListSolvesTermsAndRefusals) {
+  const struct Row {
+    const char* name;
+    double thruDelay;
+    std::vector<int> ports;
+    std::function<void()> spoil;
+    int code;  // -1: solved
+    const char* message;
+  } rows[] = {
+      {"flush thru, ports 1-2", 0, {0, 1}, [] {}, -1, ""},
+      {"thru with delay, ports 2-1", 30e-12, {1, 0}, [] {}, -1, ""},
+      {"a line's transmission one point short", 0, {0, 1},
+       [this] { Store().Standards().Get(PairKey(StdClass::TRLLineTrans, 1, 0)).MergedData.pop_back(); }, 223,
+       "No Calibration Measurement Data"},
+      {"the thru's subclass out of range at point 2, the reflect without a standard at point 6", 0, {0, 1},
+       [this] {
+         Store().Standards().Get(PairKey(StdClass::TRLThruTrans, 0, 1)).PointSubclass[2] = 99;
+         Store().Standards().Get(PortKey(StdClass::TRLRefl, 0)).PointSubclass[6] = 2;
+       },
+       222, "Data out of range"},
+      {"the reflect out of range and the thru without a standard, both at point 3", 0, {0, 1},
+       [this] {
+         Store().Standards().Get(PortKey(StdClass::TRLRefl, 0)).PointSubclass[3] = 99;
+         Store().Standards().Get(PairKey(StdClass::TRLThruTrans, 0, 1)).PointSubclass[3] = 2;
+       },
+       200, "Execution Error"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Kit().Reset();
+    Range().Corrections().ClearCorrections();
+    Prepare(11, false, kStdThru, row.thruDelay);
+    PrepareTrl(row.thruDelay);
+    MeasureTrlStandards([&](int i) { return ExampleLine(i); });
+    row.spoil();
+    const int a = row.ports[0], b = row.ports[1];
+    std::string listMessage, message;
+    std::vector<TwoPortErrorTerms> want;
+    const int listCode = ErrorOf(
+        [&] { want = SolveTrlTwoPort(ReadTrlPair(Store(), Kit(), a, b, Frequencies()), Frequencies().size()).points; },
+        &listMessage);
+    ASSERT_EQ(listCode, row.code);
+    EXPECT_EQ(listMessage, row.message);
+    std::string warning;
+    EXPECT_EQ(ErrorOf([&] { warning = Apply(6, row.ports); }, &message), row.code);
+    EXPECT_EQ(message, row.message);
+    if (row.code != -1) {
+      EXPECT_EQ(Range().Corrections().GetCorrRange(a, a), nullptr);
+      EXPECT_TRUE(Store().IsTRLReflMeasured(0));
+      continue;
+    }
+    EXPECT_EQ(warning, "");
     ExpectInstalled(a, b, want);
     EXPECT_FALSE(Store().IsTRLLineMeasured(1, 0));
   }

@@ -3,7 +3,7 @@
 // the channel's sweep and the stored data as they were.
 #include "channel_calibration.h"
 
-#include "calkit/cal_data.h"
+#include "calkit/data/cal_data.h"
 #include "calsolve/mixer_scalar_cal.h"
 #include "calsolve/mixer_scalar_terms.h"
 #include "foundation/abort.h"

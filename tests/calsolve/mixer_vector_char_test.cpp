@@ -3,7 +3,7 @@
 // nothing, and a failed write or copy keeps the standards and the de-embedding as they were.
 #include "channel_calibration.h"
 
-#include "calkit/cal_data.h"
+#include "calkit/data/cal_data.h"
 #include "calsolve/mixer_vector_char.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"

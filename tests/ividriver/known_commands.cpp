@@ -1,6 +1,6 @@
 #include "known_commands.h"
 
-#include "scpi/program_unit.h"
+#include "scpi/parser/program_unit.h"
 
 #include <string_view>
 

@@ -63,8 +63,8 @@ TEST(StateFileFixture, LoadsToTheSameCorrectedOutputAndSavesBackByteForByte) {
     EXPECT_EQ(rb.Corrections().IsPowerCorrActive(port), ra.Corrections().IsPowerCorrActive(port));
     EXPECT_EQ(rb.Corrections().IsRcvCorrActive(kMeasTestWave, port), ra.Corrections().IsRcvCorrActive(kMeasTestWave, port));
     for (int i = 0; i < ra.Count(); ++i)
-      EXPECT_NEAR(b.channel->ScanRange->GetPointPowerCorrection(port, i),
-                  a.channel->ScanRange->GetPointPowerCorrection(port, i), 1e-9);
+      EXPECT_NEAR(b.channel->ScanRange->Corrections().GetPointPowerCorrection(port, i),
+                  a.channel->ScanRange->Corrections().GetPointPowerCorrection(port, i), 1e-9);
   }
   // The stored points first, then the same raw waves measured again.
   for (int pass = 0; pass < 2; ++pass) {

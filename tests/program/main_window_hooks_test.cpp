@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
@@ -200,7 +200,7 @@ TEST_F(ModuleHooks, TheRawSocketServerOnWhileItsPortIsTakenReadsNotAvailableAndK
 
 TEST_F(ModuleHooks, APowerMeterStatusKeepsItsCellUntilFiveSecondsAfterTheLast) {
   TMain& m = Make();
-  const TStatusBar& bar = m.StatusBar();
+  const TStatusBar& bar = m.Status().Bar();
   EXPECT_FALSE(bar.Visible(StatusCell::PowerSensor));
   // No sensor library: every connection attempt reports its status (and fails).
   for (int i = 0; i < 3; ++i) {
@@ -234,12 +234,12 @@ TEST_F(ModuleHooks, TheEngineSettingsShowAtOnce) {
   TMain& m = Make();
   TScanner& s = *swept.scanner;
   EXPECT_EQ(Sub("btRFOut"), "ON");
-  EXPECT_FALSE(m.StatusBar().Visible(StatusCell::RFOff));
+  EXPECT_FALSE(m.Status().Bar().Visible(StatusCell::RFOff));
   s.SetRfOut(false);
   EXPECT_EQ(Sub("btRFOut"), "OFF");
   EXPECT_FALSE(rfOut.checked);
-  EXPECT_TRUE(m.StatusBar().Visible(StatusCell::RFOff));
-  EXPECT_EQ(m.StatusBar().Text(StatusCell::RFOff), "RF Off");
+  EXPECT_TRUE(m.Status().Bar().Visible(StatusCell::RFOff));
+  EXPECT_EQ(m.Status().Bar().Text(StatusCell::RFOff), "RF Off");
 
   for (int source : {kTriggerSourceManual, kTriggerSourceBus, kTriggerSourceManual, kTriggerSourceInternal}) {
     s.SetTriggerSource(source);
@@ -273,7 +273,7 @@ TEST_F(ModuleHooks, DeviceRowsFollowTheModel) {
     device.LoadModelRow();
     device.AnalyzerSerial = r.serial;
     device.FreqExtType = r.extender;
-    m.DeviceChanged();
+    m.ModuleKeys().DeviceChanged();
     EXPECT_EQ(Sub("btAnalyzerSerialValue"), r.serialText) << r.name;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(PageKey("bbAnalyzerModel", i).Checked(), i == r.modelKey) << r.name;
     EXPECT_EQ(Key("btPow").Enabled(), r.powerKeys) << r.name;
@@ -286,7 +286,7 @@ TEST_F(ModuleHooks, DeviceRowsFollowTheModel) {
     EXPECT_EQ(pages["bbMain"]->TopButton().SubCaption(), device.GetModelName()) << r.name;
   }
   device.FreqExtRFSlope = -0.125;
-  m.DeviceChanged();
+  m.ModuleKeys().DeviceChanged();
   EXPECT_EQ(Sub("btFreqExtRFSlope"), "-0.125 dB/GHz");
 }
 
@@ -371,7 +371,7 @@ TEST_F(ModuleHooks, TheDeviceReadoutsEnableTheKeysOfTheBlocksAndTablesFound) {
     for (auto& [name, key] : keys) key->SetEnabled(!found);
     TScannerTestAccess::Status(s).SetVoltmeterBlock(found);
     TScannerTestAccess::Status(s).SetExtenderBlock({false, found});
-    m.RefreshDeviceReadouts();
+    m.Status().RefreshDeviceReadouts();
     EXPECT_EQ(Key("btVoltageLink").Enabled(), found);
     EXPECT_EQ(Key("btVoltmeterCal").Enabled(), found);
     EXPECT_EQ(PageKey("bbFreqExtender", 4).Enabled(), found);
@@ -407,7 +407,7 @@ TEST_F(ModuleHooks, ModelValuesOutsideAPageCheckNoKeyAndLeaveNoStaleChoice) {
   const auto none = std::vector<bool>(4, false);
   for (int bad : {4, -1, 1 << 30}) {
     TScannerTestAccess::Settings(s).TriggerSource = bad;
-    m.ScannerSettingsChanged();
+    m.ModuleKeys().ScannerSettingsChanged();
     EXPECT_EQ(Checks("bbTriggerSource"), none) << bad;
     EXPECT_EQ(pages["bbTriggerSource"]->TopButton().SubCaption(), "") << bad;
     EXPECT_EQ(pages["bbTrigger"]->GetButton(0)->SubCaption(), "") << bad;
@@ -417,11 +417,11 @@ TEST_F(ModuleHooks, ModelValuesOutsideAPageCheckNoKeyAndLeaveNoStaleChoice) {
   device.LoadModelRow();
   for (int bad : {6, -3}) {
     device.FreqExtType = bad;
-    m.DeviceChanged();
+    m.ModuleKeys().DeviceChanged();
     EXPECT_EQ(Checks("bbFreqExtender"), std::vector<bool>(6, false)) << bad;
   }
   device.ModelType = 999;
-  m.DeviceChanged();
+  m.ModuleKeys().DeviceChanged();
   EXPECT_EQ(Checks("bbAnalyzerModel"), std::vector<bool>(3, false));
   meter.SetPowerMeterType(99);  // clamped by the meter to its last kind
   EXPECT_TRUE(PageKey("bbPowerMeterType", 7).Checked());
@@ -446,7 +446,7 @@ TEST_F(ModuleHooks, AfterTheShutDownRemovedThemNoModuleChangeWritesAKey) {
   setup.SetBeepCompleteEnable(!setup.BeepCompleteEnable());
   for (auto& [name, key] : keys) EXPECT_EQ(key->SubCaption(), "after") << name;
   EXPECT_FALSE(PageKey("bbRecallChannel", 0).Enabled());
-  EXPECT_FALSE(m.StatusBar().Visible(StatusCell::PowerSensor));
+  EXPECT_FALSE(m.Status().Bar().Visible(StatusCell::PowerSensor));
   EXPECT_FALSE(device.OnChange);
   EXPECT_FALSE(cables.OnChange);
   EXPECT_FALSE(swept.scanner->OnSweepStateChange);

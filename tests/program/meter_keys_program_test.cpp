@@ -23,7 +23,7 @@
 #include "platform/poll_event_loop.h"
 #include "platform/tcp_socket.h"
 #include "program/program_modules.h"
-#include "scpi/remote_startup.h"
+#include "scpi/servers/remote_startup.h"
 #include "support/free_loopback_port.h"
 
 namespace orbel {

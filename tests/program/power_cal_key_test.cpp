@@ -10,8 +10,8 @@
 
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_measure.h"
 #include "controls/soft_keys/soft_key.h"

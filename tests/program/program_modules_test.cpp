@@ -10,12 +10,14 @@
 
 #include "platform/tcp_socket.h"
 
+#include "app/keys/key_context.h"
 #include "app/main_window.h"
 #include "app/main_window_services.h"
 #include "app/window/status_bar.h"
 #include "calkit/cal_hosts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
+#include "calkit/ecal_front_end.h"
 #include "controls/soft_keys/soft_key.h"
 #include "display/step_sizes.h"
 #include "foundation/data_folders.h"
@@ -28,13 +30,14 @@
 #include "link/power_meter.h"
 #include "link/program_link_environment.h"
 #include "model/cable_table.h"
+#include "model/channel_accessors.h"
 #include "model/channel_services.h"
 #include "model/channel_store.h"
 #include "model/sweep_services.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
 #include "program/program_modules.h"
-#include "scpi/remote_startup.h"
+#include "scpi/servers/remote_startup.h"
 #include "support/free_loopback_port.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
@@ -123,7 +126,7 @@ TEST_F(Composed, CalibrationInProgressStaysUntilBothNestedSweepsEnd) {
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   ASSERT_EQ(main.DelayedStartup(), 0);
-  const auto shown = [&main] { return main.StatusBar().Visible(StatusCell::CalProgress); };
+  const auto shown = [&main] { return main.Status().Bar().Visible(StatusCell::CalProgress); };
   CalMeasureState outer, inner;
   outer.Channel = main.Views()[0];
   inner.Channel = main.Views()[1];
@@ -305,9 +308,9 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     }
     // The remote commands reach the main window's services.
     GoToRemoteLockout();
-    EXPECT_EQ(main.LockState(), 2);
+    EXPECT_EQ(main.Locks().LockState(), 2);
     GoToLocal();
-    EXPECT_EQ(main.LockState(), 0);
+    EXPECT_EQ(main.Locks().LockState(), 0);
     EXPECT_FALSE(HasHardwareWarnings());
 
     // The start-up makes the channels and installs them as the program's channel windows; a
@@ -322,9 +325,9 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     // The self test answers the status bar's hardware warnings.
     EXPECT_EQ(client.Query("*TST?"), "0");
     TScannerTestAccess::Status(scanner).SetPowerTripped({true, true});
-    main.PowerTripChanged();
+    main.Status().PowerTripChanged();
     EXPECT_EQ(client.Query("*TST?"), "1");
-    main.PowerTripCleared();
+    main.Status().PowerTripCleared();
     EXPECT_EQ(client.Query("*TST?"), "0");
     main.Shutdown();
   }
@@ -344,6 +347,31 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_NE(&InstalledPointTimeCalHost(), pointTimeHost);
   EXPECT_EQ(InstalledStepSizes(), nullptr);
   EXPECT_EQ(InstalledPowerMeter(), nullptr);
+}
+
+// The key handlers reach the program's modules through the window's context: the objects the
+// program composed, each the same the lower floors have installed.
+TEST_F(Composed, TheKeysReachTheProgramsModulesThroughTheContext) {
+  ProgramModules m(loop, options, std::move(frontEnd));
+  const AnalyzerContext& session = m.Context();
+  const KeyContext ctx(m.Main());
+  // The program's own, none left to the installed fallback.
+  EXPECT_EQ(session.channels, static_cast<ChannelViews*>(&m.Analyzer()));
+  EXPECT_NE(session.calMeasure, nullptr);
+  EXPECT_NE(session.channelStore, nullptr);
+  EXPECT_NE(session.calService, nullptr);
+  EXPECT_NE(session.ecal, nullptr);
+  EXPECT_NE(session.ecalModules, nullptr);
+  EXPECT_EQ(ctx.Engine(), &m.Scanner());
+  EXPECT_EQ(ctx.PowerMeter(), InstalledPowerMeter());
+  EXPECT_EQ(&ctx.CalMeasure(), InstalledCalMeasureState());
+  EXPECT_EQ(&ctx.ChannelStore(), &RequiredChannelStore());
+  EXPECT_EQ(&ctx.CalibrationService(), &InstalledCalService());
+  EXPECT_EQ(&ctx.ECal(), InstalledECal());
+  EXPECT_EQ(ctx.Kits(), TCalKitsDM::Current());
+  EXPECT_EQ(m.Main().DelayedStartup(), 0);
+  EXPECT_EQ(&ctx.ActiveChannel(), &GetActiveChannel());
+  m.Main().Shutdown();
 }
 
 }  // namespace

@@ -117,17 +117,17 @@ TEST_F(ComposedServices, TheRemoteCommandsReachTheRowsOverTheRawSocket) {
   // Screen updating through the window: its "Update Off" cell follows.
   EXPECT_EQ(run("DISP:ENAB OFF"), kNoError);
   EXPECT_EQ(c.Query("DISP:ENAB?"), "0");
-  EXPECT_TRUE(main.StatusBar().Visible(StatusCell::UpdateOff));
+  EXPECT_TRUE(main.Status().Bar().Visible(StatusCell::UpdateOff));
   EXPECT_EQ(run("DISP:ENAB ON"), kNoError);
-  EXPECT_FALSE(main.StatusBar().Visible(StatusCell::UpdateOff));
+  EXPECT_FALSE(main.Status().Bar().Visible(StatusCell::UpdateOff));
 
   // Hidden and shown again, the window is as it was.
-  const bool left = main.LeftPartEnabled();
+  const bool left = main.Locks().LeftPartEnabled();
   EXPECT_EQ(run("DISP:HIDE"), kNoError);
   EXPECT_TRUE(main.DisplayHidden());
   EXPECT_EQ(run("DISP:SHOW"), kNoError);
   EXPECT_FALSE(main.DisplayHidden());
-  EXPECT_EQ(main.LeftPartEnabled(), left);
+  EXPECT_EQ(main.Locks().LeftPartEnabled(), left);
 
   // A screen image whose extension reads ".png" in any case is a PNG.
   EXPECT_EQ(run("MMEM:STOR:IMAG \"svc.PnG\""), kNoError);
@@ -214,32 +214,32 @@ TEST_F(ComposedServices, HislipRemoteLocalControlSetsTheWindowsRemoteStateAndAlt
 
   // Remote with local lockout: the page shows, "Return To Local" is off and no key acts.
   control(5);
-  EXPECT_EQ(main.LockState(), 2);
+  EXPECT_EQ(main.Locks().LockState(), 2);
   EXPECT_EQ(main.FrontPage(), &remotePage);
   EXPECT_FALSE(toLocal.Enabled());
   EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 1, alt));
-  EXPECT_EQ(main.LockState(), 2);
+  EXPECT_EQ(main.Locks().LockState(), 2);
 
   // Remote: the same page with the key on; any other key is swallowed, Alt+F2 goes local.
   control(3);
-  EXPECT_EQ(main.LockState(), 1);
+  EXPECT_EQ(main.Locks().LockState(), 1);
   EXPECT_EQ(main.FrontPage(), &remotePage);
   EXPECT_TRUE(toLocal.Enabled());
-  EXPECT_FALSE(main.LeftPartEnabled());
+  EXPECT_FALSE(main.Locks().LeftPartEnabled());
   EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 2, alt));
   EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 1, TShiftState{}));
   ASSERT_EQ(remotePage.GetButtonAtPos(1), &toLocal) << "the second function key's place";
-  EXPECT_EQ(main.LockState(), 1);
+  EXPECT_EQ(main.Locks().LockState(), 1);
   EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 1, alt));
-  EXPECT_EQ(main.LockState(), 0);
-  EXPECT_TRUE(main.LeftPartEnabled());
+  EXPECT_EQ(main.Locks().LockState(), 0);
+  EXPECT_TRUE(main.Locks().LeftPartEnabled());
   EXPECT_NE(main.FrontPage(), &remotePage);
 
   // Remote again, then the client's own "local" brings the main page back.
   control(3);
-  EXPECT_EQ(main.LockState(), 1);
+  EXPECT_EQ(main.Locks().LockState(), 1);
   control(0);
-  EXPECT_EQ(main.LockState(), 0);
+  EXPECT_EQ(main.Locks().LockState(), 0);
   EXPECT_EQ(main.FrontPage(), &main.SoftKeyPages().Page(PageId::bbMain));
   main.Shutdown();
 }

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "calkit/cal_kit.h"
-#include "calkit/cal_std.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_std.h"
 #include "foundation/fobject.h"
 #include "platform/fpga/emulator/wave_model.h"
 #include "program_host.h"

@@ -1,7 +1,7 @@
 #pragma once
 // For hosts whose channels must hold TCalData: the parts are installed before the host
 // creates its channels (a base listed before the host) and removed after.
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "support/scoped_install.h"
 
 namespace orbel::test {

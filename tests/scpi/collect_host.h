@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
-#include "calkit/cal_std.h"
+#include "calkit/kits/cal_std.h"
 #include "link/device.h"
 #include "model/channel_services.h"
 #include "support/calkit/emulated_cal_host.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scpi/command_handlers.h"
-#include "scpi/scpi_parser.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/parser/scpi_parser.h"
 
 namespace orbel::test {
 

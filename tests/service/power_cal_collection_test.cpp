@@ -3,7 +3,7 @@
 // table is the set power minus the meter's power, and the failures answer in the command's form.
 // With the emulated NRP-Z sensor reading the module's port 1 the table follows the port's
 // tracking and the loss table, and a connection may close while the measurement runs.
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_measure.h"
 #include "link/instrument_libraries.h"

@@ -5,9 +5,9 @@
 // device. After OPEN, SHORT and LOAD on both ports, THRU, PMETer and SAVE, the corrected
 // conversion S21 is the converter's own gain.
 #include "calkit/cal_hosts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
-#include "calkit/cal_std.h"
+#include "calkit/kits/cal_std.h"
 #include "foundation/numerics/complex.h"
 #include "link/instrument_libraries.h"
 #include "link/power_meter.h"

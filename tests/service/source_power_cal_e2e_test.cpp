@@ -2,9 +2,9 @@
 // 0.5 (|e10|^2 = 0.25, -6.02 dB), the emulated NRP-Z sensor reading the power that port delivers,
 // the program's meter and the service object between them. The sensor's readings, the installed
 // correction and the port's power after it follow the module's physics, not a table.
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "calkit/power_meter_cal.h"
 #include "link/instrument_libraries.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "calkit/ecal_front_end.h"
 #include "link/device.h"
 #include "model/correction_tables.h"

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kit.h"
-#include "calkit/cal_kits_dm.h"
-#include "calkit/cal_std.h"
-#include "calkit/loss_compen.h"
-#include "calkit/std_data_display.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
+#include "calkit/kits/cal_std.h"
+#include "calkit/data/loss_compen.h"
+#include "calkit/kits/std_data_display.h"
 #include "foundation/data_folders.h"
 #include "foundation/message_boxes.h"
 #include "foundation/text/number_text.h"

@@ -2,7 +2,7 @@
 // Channels in use whose traces are the trace folder's, a main loop on a manual clock for the
 // short-lived editors, and a headless editor host that records the menus the frames open.
 #include "app/editors/editor_frame.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "support/controls/editor_fakes.h"
 #include "model/channel_accessors.h"
 #include "support/scoped_install.h"

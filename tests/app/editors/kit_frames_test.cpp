@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "calkit/cal_kit.h"
-#include "calkit/cal_kits_dm.h"
-#include "calkit/cal_std.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
+#include "calkit/kits/cal_std.h"
 #include "foundation/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/text/str_mult.h"

@@ -19,8 +19,8 @@
 #include "app/main_window.h"
 #include "app/print/print_controller.h"
 #include "app/window/status_bar.h"
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
@@ -277,11 +277,11 @@ TEST_F(DisplayKeys, FontKeysSetTheCoupledSizesAndTypedValuesAreClamped) {
 TEST_F(DisplayKeys, UpdateOffShowsTheCellAndTheRemoteTwinFollows) {
   Click(KeyId::btDisplayUpdate);
   EXPECT_FALSE(GetDisplayUpdate());
-  EXPECT_TRUE(main->StatusBar().Visible(StatusCell::UpdateOff));
+  EXPECT_TRUE(main->Status().Bar().Visible(StatusCell::UpdateOff));
   EXPECT_EQ(Key(KeyId::btDisplayUpdate).SubCaption(), "OFF");
   main->SetDisplayUpdate(true);
   EXPECT_TRUE(GetDisplayUpdate());
-  EXPECT_FALSE(main->StatusBar().Visible(StatusCell::UpdateOff));
+  EXPECT_FALSE(main->Status().Bar().Visible(StatusCell::UpdateOff));
   EXPECT_EQ(Key(KeyId::btDisplayUpdate).SubCaption(), "ON");
 }
 

@@ -18,10 +18,10 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "app/window/status_bar.h"
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kit.h"
-#include "calkit/cal_kits_dm.h"
-#include "calkit/cal_std.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
+#include "calkit/kits/cal_std.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
@@ -295,7 +295,7 @@ TEST_F(KitKeys, BackupAndRecoveryNeedAConnectedModule) {
 }
 
 TEST_F(KitKeys, NestedCalibrationSweepsKeepTheProgressCellUntilTheLastEnds) {
-  const TStatusBar& bar = main->StatusBar();
+  const TStatusBar& bar = main->Status().Bar();
   main->ShowCalProgress();
   main->ShowCalProgress();
   main->HideCalProgress();

@@ -161,14 +161,14 @@ TEST_F(MeasurementKeys, TheLockEndsWithItsObjectAndCancelThenDoesNothing) {
   Page(PageId::bbFormat).SetTopmost(true);
   {
     std::unique_ptr<MeasurementLock> lock = BeginMeasurementLock("Power Meas", "Port 1");
-    EXPECT_EQ(main->LockState(), 1);
-    EXPECT_FALSE(main->LeftPartEnabled());
+    EXPECT_EQ(main->Locks().LockState(), 1);
+    EXPECT_FALSE(main->Locks().LeftPartEnabled());
     EXPECT_EQ(main->FrontPage(), &Page(PageId::bbMeasLockCancel));
     EXPECT_EQ(Page(PageId::bbMeasLockCancel).TopButton().Caption(), "Power Meas");
     Press(KeyId::btMeasLockCancel);
     EXPECT_TRUE(lock->Cancelled());
   }
-  EXPECT_EQ(main->LockState(), 0);
+  EXPECT_EQ(main->Locks().LockState(), 0);
   EXPECT_EQ(main->FrontPage(), &Page(PageId::bbFormat));
 
   // A caller that ends by an exception leaves the keys free.
@@ -178,12 +178,12 @@ TEST_F(MeasurementKeys, TheLockEndsWithItsObjectAndCancelThenDoesNothing) {
         throw std::runtime_error("caller failed");
       },
       std::runtime_error);
-  EXPECT_EQ(main->LockState(), 0);
-  EXPECT_TRUE(main->LeftPartEnabled());
-  EXPECT_FALSE(main->MeasurementLockRunning());
+  EXPECT_EQ(main->Locks().LockState(), 0);
+  EXPECT_TRUE(main->Locks().LeftPartEnabled());
+  EXPECT_FALSE(main->Locks().MeasurementLockRunning());
   Press(KeyId::btMeasLockCancel);  // harmless: no flag to write
   // Without a page remembered the end opens the main page.
-  main->EndMeasurementLock();
+  main->Locks().EndMeasurementLock();
   EXPECT_EQ(main->FrontPage(), &Page(PageId::bbMain));
 }
 
@@ -195,22 +195,22 @@ TEST_F(MeasurementKeys, ZeroingRestoresWindowAndRfOutputHoweverItEnds) {
       bool rfDuring = true, enabledDuring = true;
       auto zero = [&] {
         rfDuring = Engine().Settings().RFOut;
-        enabledDuring = main->WindowEnabled() || main->SoftKeysEnabled() || main->LeftPartEnabled();
+        enabledDuring = main->Locks().WindowEnabled() || main->Locks().SoftKeysEnabled() || main->Locks().LeftPartEnabled();
         if (fails) throw EAbort("Zeroing failed", 200);
       };
-      if (fails) EXPECT_THROW(main->RunPowerSensorZeroing(zero), EAbort);
-      else main->RunPowerSensorZeroing(zero);
+      if (fails) EXPECT_THROW(main->Locks().RunPowerSensorZeroing(zero), EAbort);
+      else main->Locks().RunPowerSensorZeroing(zero);
       EXPECT_FALSE(rfDuring);
       EXPECT_FALSE(enabledDuring);
-      EXPECT_TRUE(main->WindowEnabled());
-      EXPECT_TRUE(main->SoftKeysEnabled());
-      EXPECT_TRUE(main->LeftPartEnabled());
+      EXPECT_TRUE(main->Locks().WindowEnabled());
+      EXPECT_TRUE(main->Locks().SoftKeysEnabled());
+      EXPECT_TRUE(main->Locks().LeftPartEnabled());
       EXPECT_EQ(Engine().Settings().RFOut, rf);
     }
   }
   // Without a meter the key shows nothing and changes nothing.
   Press(KeyId::btPowerSensorZeroing1);
-  EXPECT_TRUE(main->WindowEnabled());
+  EXPECT_TRUE(main->Locks().WindowEnabled());
 }
 
 // Records the power-sensor traces asked for.

@@ -72,8 +72,8 @@ TEST_F(Keyboard, AltFKeysPressSoftKeysAndCtrlAltLettersOpenTheMainPages) {
 TEST_F(Keyboard, RemoteLeavesOnlyAltF2AndTheLockoutNothing) {
   const std::vector<std::pair<int, TShiftState>> others = {
       {F(1), kAlt}, {F(3), kAlt}, {'D', kCtrlAlt}, {'N', kCtrlAlt}, {'X', kNone}, {F(2), kNone}, {F(2), kCtrlAlt}};
-  auto lock = main->BeginMeasurementLock("Power Meas", "");
-  ASSERT_EQ(main->LockState(), 1);
+  auto lock = main->Locks().BeginMeasurementLock("Power Meas", "");
+  ASSERT_EQ(main->Locks().LockState(), 1);
   TKivButtonBar& cancelPage = Page(PageId::bbMeasLockCancel);
   for (const auto& [key, shift] : others) {
     EXPECT_TRUE(main->FormKeyDown(key, shift)) << key;
@@ -84,13 +84,13 @@ TEST_F(Keyboard, RemoteLeavesOnlyAltF2AndTheLockoutNothing) {
   EXPECT_TRUE(lock->Cancelled());
   lock.reset();
 
-  main->BeginOffsetAdjustLock();
-  ASSERT_EQ(main->LockState(), 2);
+  main->Locks().BeginOffsetAdjustLock();
+  ASSERT_EQ(main->Locks().LockState(), 2);
   Page(PageId::bbFormat).SetTopmost(true);
   for (const auto& [key, shift] : others) EXPECT_TRUE(main->FormKeyDown(key, shift)) << key;
   EXPECT_TRUE(main->FormKeyDown(F(2), kAlt));
   EXPECT_EQ(main->FrontPage(), &Page(PageId::bbFormat));
-  main->EndOffsetAdjustLock(true);
+  main->Locks().EndOffsetAdjustLock(true);
   EXPECT_FALSE(main->FormKeyDown('N', kCtrlAlt));
 }
 
@@ -100,15 +100,15 @@ TEST_F(Keyboard, TheRemoteStatesShowTheRemotePageAndLocalReturnsToTheMainPage) {
   Page(PageId::bbFormat).SetTopmost(true);
 
   services.GoToRemoteLockout();
-  EXPECT_EQ(main->LockState(), 2);
+  EXPECT_EQ(main->Locks().LockState(), 2);
   EXPECT_EQ(main->FrontPage(), &Page(PageId::bbRemoteState));
   EXPECT_FALSE(returnToLocal.Enabled());
-  EXPECT_FALSE(main->LeftPartEnabled());
+  EXPECT_FALSE(main->Locks().LeftPartEnabled());
   EXPECT_TRUE(main->FormKeyDown(F(2), kAlt));
-  EXPECT_EQ(main->LockState(), 2) << "the lockout ignores Alt+F2";
+  EXPECT_EQ(main->Locks().LockState(), 2) << "the lockout ignores Alt+F2";
 
   services.GoToRemote();
-  EXPECT_EQ(main->LockState(), 1);
+  EXPECT_EQ(main->Locks().LockState(), 1);
   EXPECT_TRUE(returnToLocal.Enabled());
   EXPECT_EQ(main->FrontPage(), &Page(PageId::bbRemoteState));
 
@@ -118,9 +118,9 @@ TEST_F(Keyboard, TheRemoteStatesShowTheRemotePageAndLocalReturnsToTheMainPage) {
   EXPECT_EQ(main->FrontPage(), &Page(PageId::bbFormat));
 
   services.GoToLocal();
-  EXPECT_EQ(main->LockState(), 0);
+  EXPECT_EQ(main->Locks().LockState(), 0);
   EXPECT_EQ(main->FrontPage(), &Page(PageId::bbMain));
-  EXPECT_TRUE(main->LeftPartEnabled());
+  EXPECT_TRUE(main->Locks().LeftPartEnabled());
 }
 
 // ---- the language page

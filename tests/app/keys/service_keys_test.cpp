@@ -20,8 +20,8 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "app/service_access.h"
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
@@ -280,14 +280,14 @@ TEST_F(ServiceKeys, TheRemoteStatesShowTheirPageAndTheReturnKeyGoesBackToLocal) 
       {0, PageId::bbMain, true, true},
   };
   for (const Step& s : steps) {
-    main->SetRemoteState(s.state);
+    main->Locks().SetRemoteState(s.state);
     EXPECT_TRUE(Page(s.front).Topmost()) << s.state;
     EXPECT_EQ(Key(KeyId::btRemoteState1).Enabled(), s.returnEnabled) << s.state;
-    EXPECT_EQ(main->LeftPartEnabled(), s.leftPart) << s.state;
+    EXPECT_EQ(main->Locks().LeftPartEnabled(), s.leftPart) << s.state;
   }
-  main->SetRemoteState(1);
+  main->Locks().SetRemoteState(1);
   Click(KeyId::btRemoteState1);
-  EXPECT_EQ(main->LockState(), 0);
+  EXPECT_EQ(main->Locks().LockState(), 0);
   EXPECT_TRUE(Page(PageId::bbMain).Topmost());
 }
 

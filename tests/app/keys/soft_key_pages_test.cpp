@@ -178,8 +178,8 @@ TEST_F(SoftKeyPages, TheStartUpShowsOnlyTheKeysThisSystemOffersAndTheMainPageInF
             &pages.Key(KeyId::btDeviceInfo));
   for (KeyId off : {KeyId::btAnalyzerdModelLink, KeyId::btAnalyzerSerialValue, KeyId::btDemoMode})
     EXPECT_FALSE(pages.Key(off).Enabled()) << KeyName(off);
-  EXPECT_FALSE(window.StatusBar().Visible(StatusCell::Temperature));
-  EXPECT_FALSE(window.StatusBar().Visible(StatusCell::SerialN));
+  EXPECT_FALSE(window.Status().Bar().Visible(StatusCell::Temperature));
+  EXPECT_FALSE(window.Status().Bar().Visible(StatusCell::SerialN));
   // The root page in front with its title key focused, every other page behind it.
   TKivButtonBar& root = pages.Page(PageId::bbMain);
   EXPECT_TRUE(root.Topmost());

@@ -13,8 +13,8 @@
 #include "app/main_window.h"
 #include "instrument/state_keys.h"
 #include "app/service_access.h"
-#include "calkit/cal_data.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
@@ -284,9 +284,9 @@ TEST(SteppingKeysWithoutChannels, EveryKeyEndsQuietly) {
 
 TEST_F(SteppingKeys, TheTouchstoneTypeQueryNamesTheWindowsType) {
   main->Analyzer().SetTouchstoneType(0);
-  EXPECT_EQ(main->GetTouchstoneTypeText(), "S1P");
+  EXPECT_EQ(main->Touchstone().GetTouchstoneTypeText(), "S1P");
   main->Analyzer().SetTouchstoneType(1);
-  EXPECT_EQ(main->GetTouchstoneTypeText(), "S2P");
+  EXPECT_EQ(main->Touchstone().GetTouchstoneTypeText(), "S2P");
 }
 
 TEST(TouchstoneTypeText, NamesTheFourTypesAndNothingElse) {

@@ -11,7 +11,7 @@
 #include "app/editors/cal_kits_edit.h"
 #include "app/editors/cal_stds_edit.h"
 #include "app/editors/limit_edit.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "foundation/data_folders.h"
 #include "link/device.h"
 #include "trace/markers/trace_markers.h"

@@ -271,7 +271,7 @@ TEST(GraphAreaPainting, ResizingTheFormLaysEveryWindowOutAnewInItsNewCell) {
     main.SetClientSize(w, h);
     if (shown) shown->ApplyPanels(main);
   };
-  main.StatusBar().SetHeight(0);  // the graph area is the whole client area
+  main.Status().Bar().SetHeight(0);  // the graph area is the whole client area
   TMainForm form(std::move(hooks));
   shown = &form;
   form.show();

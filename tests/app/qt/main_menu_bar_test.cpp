@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "app/qt/main_window_form.h"
 #include "app/qt/soft_key_panel.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
 #include "platform/poll_event_loop.h"

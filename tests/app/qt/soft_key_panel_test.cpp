@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "app/qt/cellar_widget.h"
 #include "app/qt/main_window_form.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/qt/offscreen_paint.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "display/display_properties.h"
@@ -280,7 +280,7 @@ protected:
 TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
   const int width = main->SoftKeyPanelWidth();
   ASSERT_GT(width, 0);
-  const int status = main->StatusBar().Height();
+  const int status = main->Status().Bar().Height();
   EXPECT_EQ(form->SoftKeyBar().geometry(), QRect(1000 - width, 0, width, 700 - status));
   EXPECT_TRUE(form->SoftKeyBar().isVisible());
   EXPECT_EQ(form->GraphArea().geometry(), QRect(0, 0, 1000 - width, 700 - status));
@@ -295,16 +295,16 @@ TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
                            .copy(1000 - width + kBtnSpacerLeftWidth, 0, title.Width(), title.Height());
   EXPECT_EQ(shown, Rgb(PaintOffscreen(title.Width(), title.Height(), Root().Color(),
                                       [&title](TCanvas& c) { title.Paint(c); })));
-  main->BeginOffsetAdjustLock();
+  main->Locks().BeginOffsetAdjustLock();
   EXPECT_FALSE(form->SoftKeyBar().isEnabled());
   EXPECT_FALSE(form->LeftFrame().isEnabled());
-  main->EndOffsetAdjustLock(true);
+  main->Locks().EndOffsetAdjustLock(true);
   EXPECT_TRUE(form->SoftKeyBar().isEnabled());
   EXPECT_TRUE(form->LeftFrame().isEnabled());
-  main->SetRemoteState(1);
+  main->Locks().SetRemoteState(1);
   EXPECT_TRUE(form->SoftKeyBar().isEnabled());
   EXPECT_FALSE(form->LeftFrame().isEnabled());
-  main->SetRemoteState(0);
+  main->Locks().SetRemoteState(0);
   main->HideDisplay();
   EXPECT_FALSE(form->SoftKeyBar().isVisible());
   EXPECT_FALSE(form->LeftFrame().isVisible());
@@ -315,7 +315,7 @@ TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
 TEST_F(MainFormPanels, TheBottomPanelIsAShareOfTheClientHeightAndKeepsAnotherEditor) {
   EXPECT_FALSE(form->Cellar().isVisible());
   markers.SetMarkerTable(true);
-  const int status = main->StatusBar().Height();
+  const int status = main->Status().Bar().Height();
   const int height = static_cast<int>(700 * 0.312);
   const QRect cellar = form->Cellar().geometry();
   EXPECT_EQ(cellar.height(), height);

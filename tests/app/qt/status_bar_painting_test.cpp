@@ -29,7 +29,7 @@ TEST(StatusBarPainting, ShowsItsCellsInOrderWithTheWarningColourWhereSet) {
   auto owned = std::make_unique<TMain>(std::move(m), true);
   TMain& main = *owned;
   main.SetClientSize(640, 480);
-  TStatusBar& bar = main.StatusBar();
+  TStatusBar& bar = main.Status().Bar();
   TFont font = bar.Font();
   bar.SetTextMeasure(QtTextWidth(font));
   bar.SetHeight(24);

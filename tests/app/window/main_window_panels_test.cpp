@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
@@ -146,7 +146,7 @@ protected:
 TEST_F(MainWindowPanels, TheGraphAreaGivesWayToThePanelsAndTheMarkerTableShowsBelowIt) {
   TMain& m = Make();
   m.SetClientSize(1000, 700);
-  const int keys = m.SoftKeyPanelWidth(), status = m.StatusBar().Height();
+  const int keys = m.SoftKeyPanelWidth(), status = m.Status().Bar().Height();
   ASSERT_GT(keys, 0);
   ASSERT_GT(status, 0);
   const TRect full{0, 0, 1000 - keys, 700 - status};
@@ -181,18 +181,18 @@ TEST_F(MainWindowPanels, TheGraphAreaGivesWayToThePanelsAndTheMarkerTableShowsBe
   m.SetClientSize(1000, 360);
   EXPECT_EQ(m.Layout().cellar.Height(), 180) << "the splitter's share, kept through a resize";
   display.SetStatusFontSize(20);
-  EXPECT_EQ(m.Layout().statusBar.Height(), m.StatusBar().Height());
-  EXPECT_EQ(m.Layout().cellar.bottom, 360 - m.StatusBar().Height()) << "a taller status bar moves the panels";
+  EXPECT_EQ(m.Layout().statusBar.Height(), m.Status().Bar().Height());
+  EXPECT_EQ(m.Layout().cellar.bottom, 360 - m.Status().Bar().Height()) << "a taller status bar moves the panels";
 }
 
 TEST_F(MainWindowPanels, TheLocksAndTheHiddenDisplayTellTheFrontEnd) {
   TMain& m = Make();
   panelChanges = 0;
-  m.BeginOffsetAdjustLock();
-  EXPECT_FALSE(m.SoftKeysEnabled());
-  EXPECT_FALSE(m.LeftPartEnabled());
-  m.EndOffsetAdjustLock(true);
-  m.SetRemoteState(1);
+  m.Locks().BeginOffsetAdjustLock();
+  EXPECT_FALSE(m.Locks().SoftKeysEnabled());
+  EXPECT_FALSE(m.Locks().LeftPartEnabled());
+  m.Locks().EndOffsetAdjustLock(true);
+  m.Locks().SetRemoteState(1);
   m.HideDisplay();
   m.ShowDisplay();
   EXPECT_EQ(panelChanges, 5);

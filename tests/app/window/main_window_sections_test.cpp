@@ -14,7 +14,7 @@
 
 #include "app/main_window.h"
 #include "app/print/print_controller.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
 #include "foundation/settings/fast_ini.h"

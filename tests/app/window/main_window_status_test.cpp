@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/main_window_services.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
@@ -153,7 +153,7 @@ TEST_F(StatusWindow, ABurstOfRequestsGivesOneRefreshFiveTicksAfterTheLastAndWind
 
 TEST_F(StatusWindow, TheDateCellGoesWithDateAndTimeAndComesBackAtTheNextSecond) {
   TMain& m = Make();
-  const TStatusBar& bar = m.StatusBar();
+  const TStatusBar& bar = m.Status().Bar();
   ASSERT_TRUE(bar.Visible(StatusCell::DateTime));
   EXPECT_EQ(bar.Text(StatusCell::DateTime).substr(0, 9), "16.12.26 ");
   display.SetSystemDateEnable(false);
@@ -167,8 +167,8 @@ TEST_F(StatusWindow, TheDateCellGoesWithDateAndTimeAndComesBackAtTheNextSecond) 
   EXPECT_EQ(bar.Text(StatusCell::DateTime).size(), 8u) << bar.Text(StatusCell::DateTime);  // hh:mm:ss
   // The same second again changes nothing that shows.
   int changes = 0;
-  m.StatusBar().OnChange = [&] { ++changes; };
-  m.SystemTimeTimer();
+  m.Status().Bar().OnChange = [&] { ++changes; };
+  m.Status().SystemTimeTimer();
   EXPECT_EQ(changes, 0);
 }
 
@@ -176,21 +176,21 @@ TEST_F(StatusWindow, TheStatusFontSetsTheBarHeightAndAHiddenBarStaysHidden) {
   TMain& m = Make();
   m.SetClientSize(800, 600);
   display.SetStatusFontSize(14);
-  EXPECT_EQ(m.StatusBar().Height(), 22);
+  EXPECT_EQ(m.Status().Bar().Height(), 22);
   EXPECT_EQ(m.StatusBarRect(), (TRect{0, 578, 800, 600}));
   EXPECT_EQ(m.ViewBounds(0).bottom, 578) << "the graph area is what the bar leaves";
   display.SetStatusBarVisible(false);
-  EXPECT_EQ(m.StatusBar().Height(), 0);
+  EXPECT_EQ(m.Status().Bar().Height(), 0);
   display.SetStatusFontSize(18);
   display.SetCycleTimeEnable(true);
-  EXPECT_EQ(m.StatusBar().Height(), 0);
+  EXPECT_EQ(m.Status().Bar().Height(), 0);
   EXPECT_EQ(m.ViewBounds(0).bottom, 600);
   display.SetStatusBarVisible(true);
-  EXPECT_EQ(m.StatusBar().Height(), 26);
+  EXPECT_EQ(m.Status().Bar().Height(), 26);
   // The sweep-state and cycle-time cells keep their sample widths whatever they show.
-  const int width = m.StatusBar().CellWidth(StatusCell::ScannerStatus);
-  m.StatusBar().SetText(StatusCell::ScannerStatus, "Bus");
-  EXPECT_EQ(m.StatusBar().CellWidth(StatusCell::ScannerStatus), width);
+  const int width = m.Status().Bar().CellWidth(StatusCell::ScannerStatus);
+  m.Status().Bar().SetText(StatusCell::ScannerStatus, "Bus");
+  EXPECT_EQ(m.Status().Bar().CellWidth(StatusCell::ScannerStatus), width);
 }
 
 TEST_F(StatusWindow, FullScreenOnThenOffBringsTheBorderThatTheTitleBarGives) {
@@ -233,10 +233,10 @@ TEST_F(StatusWindowOnEngine, TripAndLostReferenceJoinInTheErrorCellAndReachTheIn
   TScanner& s = *swept.scanner;
   EXPECT_FALSE(HasHardwareWarnings());
   TScannerTestAccess::Status(s).SetPowerTripped({true, true});
-  m.PowerTripChanged();
+  m.Status().PowerTripChanged();
   TScannerTestAccess::Status(s).SetRefLocked(false);
   s.OnRefLockChanged();
-  const TStatusBar& bar = m.StatusBar();
+  const TStatusBar& bar = m.Status().Bar();
   EXPECT_TRUE(bar.Visible(StatusCell::Error));
   EXPECT_TRUE(bar.Warning(StatusCell::Error));
   EXPECT_EQ(bar.Text(StatusCell::Error), "Ref Not Locked; Power trip, overload port: 1,2");
@@ -245,14 +245,14 @@ TEST_F(StatusWindowOnEngine, TripAndLostReferenceJoinInTheErrorCellAndReachTheIn
   s.OnRFOn();
   EXPECT_EQ(bar.Text(StatusCell::Error), "Ref Not Locked");
   TScannerTestAccess::Status(s).SetRefLocked(true);
-  m.ReferenceLockChanged();
+  m.Status().ReferenceLockChanged();
   EXPECT_FALSE(bar.Visible(StatusCell::Error));
   EXPECT_FALSE(HasHardwareWarnings());
   // Not ready throughout: errors give 2, none 0; once ready 3 and 1.
   EXPECT_EQ(indicator.codes, (std::vector<int>{2, 2, 2, 0}));
-  m.ShowReady();
+  m.Status().ShowReady();
   TScannerTestAccess::Status(s).SetPowerTripped({false, true});
-  m.PowerTripChanged();
+  m.Status().PowerTripChanged();
   EXPECT_EQ(bar.Text(StatusCell::Error), "Power trip, overload port: 2");
   EXPECT_EQ(indicator.codes.back(), 3);
   EXPECT_EQ(splashClosed, 1);
@@ -263,23 +263,23 @@ TEST_F(StatusWindowOnEngine, CycleTimeAndSweepStateCellsChangeOnlyWithTheirTexts
   display.SetCycleTimeEnable(true);
   TScanner& s = *swept.scanner;
   TScannerTestAccess::SetCycleTime(s, 0.0123);
-  m.SystemTimeTimer();
-  const TStatusBar& bar = m.StatusBar();
+  m.Status().SystemTimeTimer();
+  const TStatusBar& bar = m.Status().Bar();
   EXPECT_TRUE(bar.Visible(StatusCell::CycleTime));
   EXPECT_EQ(bar.Text(StatusCell::CycleTime), "12.3 ms");
   EXPECT_EQ(bar.Text(StatusCell::ScannerStatus), "Hold");
   int changes = 0;
-  m.StatusBar().OnChange = [&] { ++changes; };
+  m.Status().Bar().OnChange = [&] { ++changes; };
   TScannerTestAccess::SetCycleTime(s, 0.01231);  // the same readout
-  m.SystemTimeTimer();
+  m.Status().SystemTimeTimer();
   EXPECT_EQ(changes, 0);
   const int width = bar.CellWidth(StatusCell::CycleTime);
   TScannerTestAccess::SetCycleTime(s, 1.5);
-  m.SystemTimeTimer();
+  m.Status().SystemTimeTimer();
   EXPECT_EQ(bar.Text(StatusCell::CycleTime), "1.50 s");
   EXPECT_EQ(bar.CellWidth(StatusCell::CycleTime), width);
   display.SetCycleTimeEnable(false);
-  m.SystemTimeTimer();
+  m.Status().SystemTimeTimer();
   EXPECT_FALSE(bar.Visible(StatusCell::CycleTime));
 }
 
@@ -290,9 +290,9 @@ protected:
 
 TEST_F(StatusOnEmulatedModule, TheReadyCellFollowsTheLinkAndTheIndicatorCodesReachTheModule) {
   TMain& m = Make(connection.get(), false);
-  const TStatusBar& bar = m.StatusBar();
+  const TStatusBar& bar = m.Status().Bar();
   std::vector<std::pair<std::string, bool>> ready;
-  m.StatusBar().OnChange = [&] {
+  m.Status().Bar().OnChange = [&] {
     const std::pair<std::string, bool> now{bar.Text(StatusCell::Ready), bar.Warning(StatusCell::Ready)};
     if (!now.first.empty() && (ready.empty() || ready.back() != now)) ready.push_back(now);
   };
@@ -304,16 +304,16 @@ TEST_F(StatusOnEmulatedModule, TheReadyCellFollowsTheLinkAndTheIndicatorCodesRea
   // Every code the error cell asks for, in turn, reaches the module as request 21.
   TScanner& s = *swept.scanner;
   TScannerTestAccess::Status(s).SetPowerTripped({true, false});
-  m.PowerTripChanged();  // 3
-  m.PowerTripCleared();  // 1
+  m.Status().PowerTripChanged();  // 3
+  m.Status().PowerTripCleared();  // 1
   // The link's close report.
   s.OnClosed();
   EXPECT_EQ(ready.back(), (std::pair<std::string, bool>{"Not Ready", true}));
   EXPECT_EQ(bar.Text(StatusCell::SerialN), "");
   EXPECT_EQ(bar.Text(StatusCell::Temperature), "");
   TScannerTestAccess::Status(s).SetPowerTripped({true, true});
-  m.PowerTripChanged();  // 2
-  m.PowerTripCleared();  // 0
+  m.Status().PowerTripChanged();  // 2
+  m.Status().PowerTripCleared();  // 0
   std::vector<std::string> values;
   ASSERT_TRUE(swept.RunUntil([&] {
     values.clear();
@@ -329,13 +329,13 @@ TEST_F(StatusOnEmulatedModule, TheReadyCellFollowsTheLinkAndTheIndicatorCodesRea
 TEST_F(StatusWindowOnEngine, OnlyHardwareFamilyOneRunsTheTemperatureTimer) {
   device = &swept.device;
   TMain& m = Make();
-  m.ShowReady();
-  EXPECT_FALSE(m.TemperatureTimerRunning()) << "the PXI module reports its temperature itself";
+  m.Status().ShowReady();
+  EXPECT_FALSE(m.Status().TemperatureTimerRunning()) << "the PXI module reports its temperature itself";
   swept.device.HardwareFamily = kTemperatureRequestFamily;
-  m.ShowReady();
-  EXPECT_TRUE(m.TemperatureTimerRunning());
+  m.Status().ShowReady();
+  EXPECT_TRUE(m.Status().TemperatureTimerRunning());
   m.Shutdown();
-  EXPECT_FALSE(m.TemperatureTimerRunning());
+  EXPECT_FALSE(m.Status().TemperatureTimerRunning());
 }
 
 // The scripted module of hardware family 1, which reports its temperature only when asked.
@@ -357,10 +357,10 @@ TEST_F(StatusOnScriptedFamilyOne, ReadySendsTheTemperatureRequestAndEveryTenSeco
   device = &swept.device;
   TMain& m = Make(connection.get(), false);
   EXPECT_EQ(m.DelayedStartup(), 0);
-  ASSERT_TRUE(swept.RunUntil([&] { return m.StatusBar().Text(StatusCell::Ready) == "Ready"; }));
+  ASSERT_TRUE(swept.RunUntil([&] { return m.Status().Bar().Text(StatusCell::Ready) == "Ready"; }));
   ASSERT_TRUE(swept.RunUntil([&] { return TemperatureRequests() >= 1; }));
   EXPECT_EQ(TemperatureRequests(), 1) << "one request at Ready";
-  EXPECT_TRUE(m.TemperatureTimerRunning());
+  EXPECT_TRUE(m.Status().TemperatureTimerRunning());
   for (int tick = 2; tick <= 3; ++tick) {
     loop.advanceClock(9s);
     loop.processEvents(0ms);
@@ -372,7 +372,7 @@ TEST_F(StatusOnScriptedFamilyOne, ReadySendsTheTemperatureRequestAndEveryTenSeco
     EXPECT_EQ(TemperatureRequests(), tick);
   }
   main->Shutdown();
-  EXPECT_FALSE(m.TemperatureTimerRunning());
+  EXPECT_FALSE(m.Status().TemperatureTimerRunning());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "app/main_window_services.h"
-#include "calkit/cal_data_parts.h"
+#include "calkit/data/cal_data_parts.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The tests' way to states of a channel's calibration data that no setter makes (a port
 // beyond the setters' clamps), to reach the readers' own checks.
-#include "calkit/cal_data.h"
+#include "calkit/data/cal_data.h"
 
 namespace orbel {
 

@@ -3,8 +3,8 @@
 // engine installed as the program's scanner module, the channels' calibration data as
 // TCalData, the kit library on the device of the swept channels, and table files for the
 // module's connections and error boxes.
-#include "calkit/cal_data_parts.h"
-#include "calkit/cal_kits_dm.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "foundation/data_folders.h"
 #include "support/calkit/table_file.h"

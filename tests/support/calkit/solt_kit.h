@@ -1,8 +1,8 @@
 #pragma once
 // The kit the end-to-end calibrations share: standards valid at every frequency, and the
 // selected kit reset to an offset short, open and load on both ports and a delayed thru.
-#include "calkit/cal_kit.h"
-#include "calkit/cal_std.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_std.h"
 
 namespace orbel::test {
 

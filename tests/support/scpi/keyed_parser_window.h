@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "instrument/analyzer_context.h"
-#include "scpi/command_handlers.h"
-#include "scpi/scpi_parser.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/parser/scpi_parser.h"
 #include "support/app/keyed_main_window.h"
 
 namespace orbel::test {

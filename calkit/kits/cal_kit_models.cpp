@@ -1,0 +1,39 @@
+// The kit's evaluation of its standards for the calibration solvers.
+#include "calkit/kits/cal_kit.h"
+
+#include "foundation/errors.h"
+
+namespace orbel {
+
+namespace {
+const TCalStd& CheckedStd(const TCalKit& kit, int index) {
+  if (index < 0 || index >= kit.StdCount()) throw ExecutionErrorCapitalised();
+  return kit.GetStd(index);
+}
+}  // namespace
+
+Complex TCalKit::CalcOnePortStdGamma(int port, int index, double frequency) const {
+  const TCalStd& s = CheckedStd(*this, index);
+  switch (s.StdType) {
+    case kStdOpen: return s.OpenGamma(port, frequency);
+    case kStdShort: return s.ShortGamma(port, frequency);
+    case kStdLoad: return s.LoadGamma(port, frequency);
+    case kStdDataBased: return s.InterpolateS11(frequency);
+    default: return {};
+  }
+}
+
+TStdSParams TCalKit::CalcTwoPortStdSParams(int port1, int port2, double frequency, int index) const {
+  const TCalStd& s = CheckedStd(*this, index);
+  switch (s.StdType) {
+    case kStdThru:
+    case kStdUnknownThru: {
+      const TLineSParams line = s.ThruSParameters(port1, port2, frequency);
+      return {line.S11, line.S21, line.S21, line.S11};
+    }
+    case kStdDataBased: return s.InterpolateS(frequency);
+    default: return {{0, 0}, {1, 0}, {1, 0}, {0, 0}};
+  }
+}
+
+}  // namespace orbel

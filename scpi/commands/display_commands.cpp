@@ -1,0 +1,316 @@
+// DISPlay and HCOPy: the channel window layout and the active channel, each window's diagrams,
+// divisions, spacing, title and marker annotation, the scale and display mode of each trace,
+// the colours, fonts and screen elements of the display settings, screen updating, the main
+// window's bounds, and the print options and printing of the main window.
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/main_window_services.h"
+#include "controls/color_math.h"
+#include "display/display_properties.h"
+#include "display/display_update.h"
+#include "display/marker_properties.h"
+#include "display/view_accessors.h"
+#include "foundation/errors.h"
+#include "model/channel_accessors.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/commands/handler_bindings.h"
+#include "scpi/commands/scan_range_bindings.h"
+#include "scpi/parser/scpi_parser.h"
+#include "trace/trace.h"
+#include "trace/trace_accessors.h"
+
+namespace orbel {
+
+// Named after the file: the unity batches join the files of the folder.
+namespace display_commands {
+
+using Id = CommandId;
+
+// ---- ways in
+
+TView& ViewOf(const HeaderSuffixes& s) { return GetChannelView(ChannelIndexOf(s)); }
+TChannel& ChannelOf(const HeaderSuffixes& s) { return GetChannel(ChannelIndexOf(s)); }
+TTrace& TraceOf(const HeaderSuffixes& s) { return GetTrace(ChannelIndexOf(s), SecondIndexOf(s)); }
+TDisplayProperties& Display() { return RequiredDisplayProperties(); }
+TMarkerProperties& Markers() { return RequiredMarkerProperties(); }
+
+// ---- channel windows and layout
+
+void RegisterWindows(CommandHandlerTable& table) {
+  table.Set(Id::DisplayHide, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { HideDisplay(); });
+  table.Set(Id::DisplayShow, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { ShowDisplay(); });
+  table.Set(Id::DisplaySplit, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    SetDisplaySplit(ReadInteger(p[0]) - 1);
+  });
+  table.Set(Id::DisplaySplitQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteInt(GetDisplaySplit() + 1);
+  });
+  table.Set(Id::DisplayWindowActivate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
+    ActivateChannel(ChannelIndexOf(s));
+  });
+  table.Set(Id::DisplayWindowSplit, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+    const int layout = ReadInteger(p[0]) - 1;
+    ViewOf(s).SetTraceLayout(layout);
+  });
+  table.Set(Id::DisplayWindowSplitQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    parser.WriteInt(ViewOf(s).TraceLayout() + 1);
+  });
+  table.Set(Id::DisplayWindowMaximize, SetBool<ViewOf, &TView::SetMaximize>);
+  table.Set(Id::DisplayWindowMaximizeQuery, WriteBoolOf<ViewOf, &TView::IsMaximized>);
+  table.Set(Id::DisplayMaximize, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    SetChannelMaximize(ReadBool(p[0]));
+  });
+  table.Set(Id::DisplayMaximizeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(GetChannelMaximize());
+  });
+  table.Set(Id::DisplayWindowYScaleDivisions, SetBy<ReadInteger, ViewOf, &TView::SetDivisions>);
+  table.Set(Id::DisplayWindowYScaleDivisionsQuery, WriteBy<&CScpiParser::WriteInt, ViewOf, &TView::Divisions>);
+  table.Set(Id::DisplayWindowXSpacing, SetByText<ViewOf, &TView::SetXSpacingText>);
+  table.Set(Id::DisplayWindowXSpacingQuery, WriteTextOf<ViewOf, &TView::GetXSpacingText>);
+  table.Set(Id::DisplayWindowTitleState, SetBool<ViewOf, &TView::SetShowTitle>);
+  table.Set(Id::DisplayWindowTitleStateQuery, WriteBoolOf<ViewOf, &TView::GetShowTitle>);
+  table.Set(Id::DisplayWindowTitleData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+    std::string title = ReadUnquotedString(p[0]);
+    ViewOf(s).SetTitle(std::move(title));
+  });
+  table.Set(Id::DisplayWindowTitleDataQuery, WriteBy<&CScpiParser::WriteQuotedString, ViewOf, &TView::GetTitle>);
+  table.Set(Id::DisplayWindowAnnotationMarkerAlignType, SetByText<ChannelOf, &TChannel::SetMarkerAlignText>);
+  table.Set(Id::DisplayWindowAnnotationMarkerAlignTypeQuery, WriteTextOf<ChannelOf, &TChannel::GetMarkerAlignText>);
+  table.Set(Id::DisplayWindowAnnotationMarkerSingleState, SetBool<ChannelOf, &TChannel::SetMarkerActiveOnly>);
+  table.Set(Id::DisplayWindowAnnotationMarkerSingleStateQuery,
+            WriteBoolOf<ChannelOf, &ChannelSettings::MarkerActiveOnly>);
+  // The fail sign is one switch for all sixteen windows, also those not in use.
+  table.Set(Id::DisplayFsign, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    const bool on = ReadBool(p[0]);
+    for (int i = 0; i < GetMaxChannelCount(); ++i) GetChannelViewUnchecked(i).SetShowFailSign(on);
+  });
+  table.Set(Id::DisplayFsignQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(GetActiveChannelView().ShowFailSign());
+  });
+  table.Set(Id::DisplayUpdateImmediate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
+    for (int i = 0; i < GetChannelCount(); ++i) GetChannelView(i).RefreshNow();
+  });
+  table.Set(Id::DisplayEnable, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    SetMainWindowDisplayUpdate(ReadBool(p[0]));
+  });
+  table.Set(Id::DisplayEnableQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(GetDisplayUpdate());
+  });
+  table.Set(Id::DisplayPosition, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    const WindowBounds wanted{ReadInteger(p[0]), ReadInteger(p[1]), ReadInteger(p[2]), ReadInteger(p[3])};
+    SetMainWindowBounds(wanted);
+  });
+  table.Set(Id::DisplayPositionQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    const WindowBounds b = GetMainWindowBounds();
+    parser.WriteIntList({b.left, b.top, b.width, b.height});
+  });
+}
+
+// ---- trace scale and presentation
+
+// The readout position is stored as a fraction of the diagram and exchanged in percent.
+void SetMarkerPosition(const ParsedParameters& p, const HeaderSuffixes& s, bool y) {
+  const double fraction = ReadReal(p[0]) / 100.0;
+  TTrace& trace = TraceOf(s);
+  y ? trace.SetMarkerYPos(fraction) : trace.SetMarkerXPos(fraction);
+}
+
+bool ShowsData(int display) { return display == kDisplayData || display == kDisplayDataAndMemory; }
+bool ShowsMemory(int display) { return display == kDisplayMemory || display == kDisplayDataAndMemory; }
+
+// The trace's data or memory switched on or off, the other part kept.
+template <int (*With)(int, bool)>
+void SetShown(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  const bool on = ReadBool(p[0]);
+  TTrace& trace = TraceOf(s);
+  trace.SetTraceDisplay(With(trace.Settings().TraceDisplay, on));
+}
+template <bool (*Shows)(int)>
+void WriteShown(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+  parser.WriteBool(Shows(TraceOf(s).Settings().TraceDisplay));
+}
+
+void RegisterTraces(CommandHandlerTable& table) {
+  const std::pair<Id, CommandHandler> rows[] = {
+      {Id::DisplayWindowTraceYScalePdivision, SetReal<TraceOf, OnPart<PartScales, &TraceScales::SetScaleDiv>>},
+      {Id::DisplayWindowTraceYScalePdivisionQuery,
+       [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+         parser.WriteReal(TraceOf(s).CurrentFormat().ScaleDiv);
+       }},
+      {Id::DisplayWindowTraceYScaleRlevel, SetReal<TraceOf, OnPart<PartScales, &TraceScales::SetRefValue>>},
+      {Id::DisplayWindowTraceYScaleRlevelQuery,
+       [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+         parser.WriteReal(TraceOf(s).CurrentFormat().ReferenceValue);
+       }},
+      {Id::DisplayWindowTraceYScaleRposition,
+       [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+         const int division = ReadInteger(p[0]);
+         TraceOf(s).SetRefPosition(division);
+       }},
+      {Id::DisplayWindowTraceYScaleRpositionQuery,
+       [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+         parser.WriteInt(TraceOf(s).CurrentFormat().ReferencePosition);
+       }},
+      {Id::DisplayWindowTraceYScaleAuto,
+       [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) { TraceOf(s).Scales().AutoScale(); }},
+      {Id::DisplayWindowTraceYScaleRlevelAuto,
+       [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) { TraceOf(s).Scales().AutoReference(); }},
+      {Id::DisplayWindowTraceAnnotationMarkerPositionX,
+       [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) { SetMarkerPosition(p, s, false); }},
+      {Id::DisplayWindowTraceAnnotationMarkerPositionXQuery,
+       [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+         parser.WriteReal(TraceOf(s).Settings().MarkerXPos * 100.0);
+       }},
+      {Id::DisplayWindowTraceAnnotationMarkerPositionY,
+       [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) { SetMarkerPosition(p, s, true); }},
+      {Id::DisplayWindowTraceAnnotationMarkerPositionYQuery,
+       [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+         parser.WriteReal(TraceOf(s).Settings().MarkerYPos * 100.0);
+       }},
+      {Id::DisplayWindowTraceState, SetShown<TraceDisplayWithData>},
+      {Id::DisplayWindowTraceStateQuery, WriteShown<ShowsData>},
+      {Id::DisplayWindowTraceMemoryState, SetShown<TraceDisplayWithMemory>},
+      {Id::DisplayWindowTraceMemoryStateQuery, WriteShown<ShowsMemory>},
+  };
+  for (const auto& [id, handler] : rows) table.Set(id, handler);
+}
+
+// ---- colours, fonts and elements
+
+// Exactly three numbers red, green, blue; each rounded and clamped by MakeRGB.
+TColor ReadColor(const ParsedParameter& p) {
+  const std::vector<double> v = ReadRealList(p);
+  if (v.size() != 3) throw ParameterError();
+  return MakeRGB(v[0], v[1], v[2]);
+}
+
+void WriteColor(CScpiParser& parser, TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  parser.WriteIntList({RedOf(rgb), GreenOf(rgb), BlueOf(rgb)});
+}
+
+// The trace colour of TRACe#: the table has kDisplayColors entries.
+int ColorIndexOf(const HeaderSuffixes& s) {
+  const int index = static_cast<int>(s[0]) - 1;
+  if (index < 0 || index >= kDisplayColors) throw HeaderSuffixOutOfRange();
+  return index;
+}
+
+template <void (TDisplayProperties::*Set)(TColor)>
+void SetColor(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  const TColor color = ReadColor(p[0]);
+  (Display().*Set)(color);
+}
+
+template <void (TDisplayProperties::*Set)(int, TColor)>
+void SetTableColor(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  const int index = ColorIndexOf(s);
+  const TColor color = ReadColor(p[0]);
+  (Display().*Set)(index, color);
+}
+
+template <TColor DisplaySettings::*Field>
+void WriteColorOf(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+  WriteColor(parser, Display().Settings().*Field);
+}
+
+template <TColor (DisplaySettings::*Table)[kDisplayColors]>
+void WriteTableColor(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+  const int index = ColorIndexOf(s);
+  WriteColor(parser, (Display().Settings().*Table)[index]);
+}
+
+void RegisterColors(CommandHandlerTable& table) {
+  const std::pair<Id, CommandHandler> rows[] = {
+      {Id::DisplayColorBack, SetColor<&TDisplayProperties::SetBackgroundColor>},
+      {Id::DisplayColorBackQuery, WriteColorOf<&DisplaySettings::BkgndColor>},
+      {Id::DisplayColorGraticule, SetColor<&TDisplayProperties::SetGridColor>},
+      {Id::DisplayColorGraticuleQuery, WriteColorOf<&DisplaySettings::GridColor>},
+      {Id::DisplayColorTraceData, SetTableColor<&TDisplayProperties::SetTraceColor>},
+      {Id::DisplayColorTraceDataQuery, WriteTableColor<&DisplaySettings::TraceColor>},
+      {Id::DisplayColorTraceMemory, SetTableColor<&TDisplayProperties::SetMemColor>},
+      {Id::DisplayColorTraceMemoryQuery, WriteTableColor<&DisplaySettings::MemColor>},
+      {Id::DisplayColorReset,
+       [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { Display().ResetToDefaults(); }},
+      {Id::DisplayImage, SetByText<Display, &TDisplayProperties::SetColorModeText>},
+      {Id::DisplayImageQuery, WriteTextOf<Display, &TDisplayProperties::GetColorModeText>},
+      {Id::DisplayGlabel, SetByText<Display, &TDisplayProperties::SetGraticuleLabelText>},
+      {Id::DisplayGlabelQuery, WriteTextOf<Display, &TDisplayProperties::GetGraticuleLabelText>},
+  };
+  for (const auto& [id, handler] : rows) table.Set(id, handler);
+}
+
+void RegisterFonts(CommandHandlerTable& table) {
+  table.Set(Id::DisplayFontSize, SetBy<ReadInteger, Display, &TDisplayProperties::SetCommonFontSize>);
+  table.Set(Id::DisplayFontSizeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteInt(Display().Settings().FontSize);
+  });
+  table.Set(Id::DisplayPartitionFontSize, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string token = ReadUnquotedString(p[0]);
+    const int size = ReadInteger(p[1]);
+    Display().SetElementFontSizeByToken(token, size);
+  });
+  table.Set(Id::DisplayPartitionFontSizeQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string token = ReadUnquotedString(p[0]);
+    parser.WriteInt(Display().GetElementFontSizeByToken(token));
+  });
+  // ON gives every element its own size: the inverse of the couple switch.
+  table.Set(Id::DisplayPartitionFontSizeState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    const bool own = ReadBool(p[0]);
+    Display().SetCoupleFontSize(!own);
+  });
+  table.Set(Id::DisplayPartitionFontSizeStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(!Display().Settings().CoupleFontSize);
+  });
+  table.Set(Id::DisplayPartitionVisible, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string token = ReadUnquotedString(p[0]);
+    const bool on = ReadBool(p[1]);
+    Display().SetElementVisibleByToken(token, on);
+  });
+  table.Set(Id::DisplayPartitionVisibleQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string token = ReadUnquotedString(p[0]);
+    parser.WriteBool(Display().GetElementVisibleByToken(token));
+  });
+  table.Set(Id::DisplayMarkerTableState, SetBool<Markers, &TMarkerProperties::SetMarkerTable>);
+  table.Set(Id::DisplayMarkerTableStateQuery, WriteBoolOf<Markers, &TMarkerProperties::MarkerTable>);
+}
+
+// ---- printing (HCOPy:ABORt is a row without effect)
+
+void RegisterPrinting(CommandHandlerTable& table) {
+  table.Set(Id::HcopyImmediate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { PrintScreen(); });
+  table.Set(Id::HcopyDateStamp, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    SetPrintDateStamp(ReadBool(p[0]));
+  });
+  table.Set(Id::HcopyDateStampQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(GetPrintDateStamp());
+  });
+  table.Set(Id::HcopyImage, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    SetPrintImageText(ReadCharData(p[0]));
+  });
+  table.Set(Id::HcopyImageQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteText(GetPrintImageText());
+  });
+  table.Set(Id::HcopyPaint, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    SetPrintColorText(ReadCharData(p[0]));
+  });
+  table.Set(Id::HcopyPaintQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteText(GetPrintColorText());
+  });
+}
+
+}  // namespace display_commands
+
+void RegisterDisplayCommands(CommandHandlerTable& table) {
+  table.BeginFamily(CommandFamily::Display);
+  display_commands::RegisterWindows(table);
+  display_commands::RegisterTraces(table);
+  display_commands::RegisterColors(table);
+  display_commands::RegisterFonts(table);
+  display_commands::RegisterPrinting(table);
+}
+
+}  // namespace orbel

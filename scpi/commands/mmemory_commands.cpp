@@ -1,0 +1,487 @@
+// MMEMory: states, channel registers and calibrations, kits, limit, ripple, segment and loss
+// tables, Touchstone and CSV files with their options, raw receiver data and screen images,
+// and the plain file commands (COPY, DELete, MDIRectory, CATalog?, TRANsfer?). Every name
+// resolves inside the data root: loaders and savers in their folder with their extension, the
+// plain file commands against the root itself. A refused name is "File not found" (256) to a
+// command that reads and "Execution error" (200) to one that writes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/csv_option_text.h"
+#include "app/main_window_services.h"
+#include "app/save_type_text.h"
+#include "app/service_access.h"
+#include "app/touchstone_loads.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
+#include "calkit/data/loss_compen.h"
+#include "calsolve/calibration_inputs.h"
+#include "foundation/atomic_file.h"
+#include "foundation/data_folders.h"
+#include "foundation/errors.h"
+#include "instrument/analyzer.h"
+#include "instrument/state_keys.h"
+#include "model/channel_accessors.h"
+#include "model/channel_store.h"
+#include "model/scan_range.h"
+#include "platform/unique_fd.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/commands/remote_file_names.h"
+#include "scpi/parser/scpi_parser.h"
+#include "scpi/commands/session_analyzer.h"
+#include "trace/trace.h"
+#include "trace/trace_accessors.h"
+#include "trace/export/trace_csv_export.h"
+
+namespace orbel {
+
+// Named after the file: the unity batches join the files of the folder.
+namespace mmemory_commands {
+
+namespace fs = std::filesystem;
+using Id = CommandId;
+
+// ---- names
+
+// A loader's name in its folder with its extension; refused or missing: 256. Several loaders
+// take a missing file as an empty or default table, which would lose the table for a typing
+// error of the client.
+std::string ReadPath(const ParsedParameter& p, TDataFolderKind kind, std::string_view extension) {
+  const auto path = ResolveOutsideFilePath(kind, ReadUnquotedString(p), extension, false);
+  std::error_code ec;
+  if (!path || !fs::is_regular_file(*path, ec)) throw FileNotFound();
+  return *path;
+}
+
+// A saver's name, its folder made when missing; refused: 200.
+std::string WritePath(const ParsedParameter& p, TDataFolderKind kind, std::string_view extension) {
+  const auto path = ResolveOutsideFilePath(kind, ReadUnquotedString(p), extension, true);
+  if (!path) throw FileNameRefused();
+  return *path;
+}
+
+// A name of the plain file commands: a relative one against the data root. The root's own
+// rule refuses drive letters before the name is joined to the root.
+std::optional<std::string> ResolveInRoot(std::string_view name, bool create) {
+  if (name.empty() || (name.size() >= 2 && name[1] == ':')) return std::nullopt;
+  if (name.front() == '/' || name.front() == '\\') return ResolveOutsideFilePath(DataFolder::Temp, name, "", create);
+  return ResolveOutsideFilePath(DataFolder::Temp, GetDataRoot() + std::string(name), "", create);
+}
+
+std::string ReadRootPath(const ParsedParameter& p) {
+  const auto path = ResolveInRoot(ReadUnquotedString(p), false);
+  if (!path) throw FileNotFound();
+  return *path;
+}
+
+std::string WriteRootPath(const ParsedParameter& p, bool create) {
+  const auto path = ResolveInRoot(ReadUnquotedString(p), create);
+  if (!path) throw FileNameRefused();
+  return *path;
+}
+
+// A save whose operation refuses the name itself (257) reports the saver's 200.
+template <class Save>
+void WriteNamedFile(Save&& save) {
+  try {
+    save();
+  } catch (const EAbort& e) {
+    if (e.HelpContext() != FileNameError.number) throw;
+    throw FileNameRefused();
+  }
+}
+
+// A regular file opened for reading without blocking (a FIFO or a device is refused); 256.
+platform::UniqueFd OpenRegularFile(const std::string& path, struct stat& info) {
+  platform::UniqueFd fd = platform::openFd(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) throw FileNotFound();
+  return fd;
+}
+
+// ---- states, registers, calibrations
+
+constexpr std::string_view kRegisterNames[] = {"A", "B", "C", "D"};
+
+int ChannelOf(const HeaderSuffixes& s) { return CheckChannelIndex(static_cast<int>(s[0]) - 1); }
+
+void RegisterStates(CommandHandlerTable& table) {
+  table.Set(Id::MmemoryLoadState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string path = ReadPath(p[0], DataFolder::State, ".sta");
+    bool existed = false;
+    ReadNamedFile([&] { existed = RecallSessionState(parser, path); });
+    if (!existed) throw FileNotFound();
+  });
+  table.Set(Id::MmemoryStoreState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string path = WritePath(p[0], DataFolder::State, ".sta");
+    WriteNamedFile([&] { SaveSessionState(parser, path); });
+  });
+  table.Set(Id::MmemoryStoreStype, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const int type = SaveTypeOfText(ReadCharData(p[0]));
+    ChangeSession(parser, [type](TAnalyzer& analyzer) { analyzer.SetSaveType(type); });
+  });
+  table.Set(Id::MmemoryStoreStypeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteText(SaveTypeText(SessionStateKeys(parser).SaveTypeSelect));
+  });
+  table.Set(Id::MmemoryLoadChannelState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    const unsigned index = ReadCharIndex(p[0]);
+    ChannelWindow* view = GetActiveView();
+    if (!view || index >= 4) throw ExecutionError();
+    RequiredChannelStore().RecallByName(kRegisterNames[index], *view);
+  });
+  table.Set(Id::MmemoryStoreChannelState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const unsigned index = ReadCharIndex(p[0]);
+    const ChannelWindow* view = GetActiveView();
+    if (!view || index >= 4) throw ExecutionError();
+    RequiredChannelStore().StoreByName(kRegisterNames[index], *view, SessionStateKeys(parser).SaveTypeSelect);
+  });
+  table.Set(Id::MmemoryStoreChannelClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
+    RequiredChannelStore().ClearAll();
+  });
+  table.Set(Id::MmemoryLoadChannelCalibration, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
+    const std::string path = ReadPath(p[0], DataFolder::State, ".cal");
+    const int channel = ChannelOf(s);
+    bool loaded = false;
+    ReadNamedFile([&] { loaded = RequiredSessionAnalyzer(parser).RecallChannelCal(path, channel); });
+    if (!loaded) throw FileNotFound();
+  });
+  table.Set(Id::MmemoryStoreChannelCalibration, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
+    const std::string path = WritePath(p[0], DataFolder::State, ".cal");
+    const int channel = ChannelOf(s);
+    WriteNamedFile([&] { RequiredSessionAnalyzer(parser).SaveChannelCal(path, channel, false); });
+  });
+}
+
+// ---- kits and the tables of the active channel
+
+TCalKit& KitOf(const HeaderSuffixes& s) {
+  if (s[0] < 1 || s[0] > static_cast<std::uint32_t>(kKitSlots)) throw HeaderSuffixOutOfRange();
+  return CurrentKitLibrary().GetKit(static_cast<int>(s[0]) - 1);
+}
+
+// The loss table of port # (1 or 2) of the active channel, reached directly: the channel's
+// power-calibration port stays as it is.
+TLossCompen& LossTableOf(const HeaderSuffixes& s) {
+  if (s[0] < 1 || s[0] > 2) throw HeaderSuffixOutOfRange();
+  TCalData& cal = GetTCalData(GetActiveChannel());
+  return cal.LossTable(s[0] - 1);
+}
+
+// A loader or saver of a file of the active channel: Object(suffixes) is checked before the
+// name is resolved, so a wrong suffix is its own error.
+template <auto Object, auto Member, TDataFolderKind Kind, const char* Extension>
+void LoadFile(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  auto& object = Object(s);
+  const std::string path = ReadPath(p[0], Kind, Extension);
+  ReadNamedFile([&] { (object.*Member)(path); });
+}
+
+template <auto Object, auto Member, TDataFolderKind Kind, const char* Extension>
+void SaveFile(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  auto& object = Object(s);
+  const std::string path = WritePath(p[0], Kind, Extension);
+  WriteNamedFile([&] { (object.*Member)(path); });
+}
+
+TLimitLine& LimitLineOf(const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel().Limits().GetLimitLine(); }
+TRippleLimit& RippleLimitOf(const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel().Limits().GetRippleLimit(); }
+TScanRange& ActiveRangeOf(const HeaderSuffixes&) { return GetActiveScanRange(); }
+
+constexpr char kKitExtension[] = ".ckd";
+constexpr char kLimitExtension[] = ".lim";
+constexpr char kRippleExtension[] = ".rlm";
+constexpr char kSegmentExtension[] = ".seg";
+constexpr char kLossExtension[] = ".lct";
+constexpr char kRawExtension[] = ".raw";
+
+void RegisterTables(CommandHandlerTable& table) {
+  table.Set(Id::MmemoryLoadCkit, LoadFile<KitOf, &TCalKit::LoadFromFile, DataFolder::UserKit, kKitExtension>);
+  table.Set(Id::MmemoryStoreCkit, SaveFile<KitOf, &TCalKit::SaveToFile, DataFolder::UserKit, kKitExtension>);
+  table.Set(Id::MmemoryLoadLimit, LoadFile<LimitLineOf, &TLimitLine::LoadFromFile, DataFolder::Limit, kLimitExtension>);
+  table.Set(Id::MmemoryStoreLimit, SaveFile<LimitLineOf, &TLimitLine::SaveToFile, DataFolder::Limit, kLimitExtension>);
+  table.Set(Id::MmemoryLoadRlimit,
+            LoadFile<RippleLimitOf, &TRippleLimit::LoadFromFile, DataFolder::Limit, kRippleExtension>);
+  table.Set(Id::MmemoryStoreRlimit,
+            SaveFile<RippleLimitOf, &TRippleLimit::SaveToFile, DataFolder::Limit, kRippleExtension>);
+  table.Set(Id::MmemoryLoadSegment,
+            LoadFile<ActiveRangeOf, &TScanRange::LoadSegmentFile, DataFolder::Segment, kSegmentExtension>);
+  table.Set(Id::MmemoryStoreSegment,
+            SaveFile<ActiveRangeOf, &TScanRange::SaveSegmentFile, DataFolder::Segment, kSegmentExtension>);
+  table.Set(Id::MmemoryLoadPloss,
+            LoadFile<LossTableOf, &TLossCompen::LoadFromFile, DataFolder::LossCompensation, kLossExtension>);
+  table.Set(Id::MmemoryStorePloss,
+            SaveFile<LossTableOf, &TLossCompen::SaveToFile, DataFolder::LossCompensation, kLossExtension>);
+}
+
+// ---- Touchstone and CSV files, raw data, images
+
+constexpr std::string_view kTouchstoneFormats[] = {"RI", "MA", "DB"};
+constexpr std::string_view kTouchstoneSeparators[] = {"TAB", "SPAC"};
+
+// A list of ports 1..2 that must hold exactly `count` numbers.
+std::vector<int> ReadPorts(const ParsedParameter& p, std::size_t count) {
+  const std::vector<double> list = ReadRealList(p);
+  if (list.size() != count) throw ParameterError();
+  std::vector<int> ports;
+  for (double v : list) {
+    if (!(v == 1 || v == 2)) throw InvalidPortIndex();
+    ports.push_back(static_cast<int>(v));
+  }
+  return ports;
+}
+
+void RegisterTouchstone(CommandHandlerTable& table) {
+  table.Set(Id::MmemoryStoreSnpData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string extension = SessionStateKeys(parser).TouchType == 0 ? ".s1p" : ".s2p";
+    const std::string path = WritePath(p[0], DataFolder::Touchstone, extension);
+    const TAnalyzer& analyzer = RequiredSessionAnalyzer(parser);
+    analyzer.SaveTouchstoneFile(GetActiveTraceOfActiveChannel(), path);
+  });
+  table.Set(Id::MmemoryStoreSnpTypeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteText(TouchstoneTypeText(SessionStateKeys(parser).TouchType));
+  });
+  table.Set(Id::MmemoryStoreSnpTypeS1p, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::int32_t port = ReadInteger(p[0]);
+    if (port != 1 && port != 2) throw InvalidPortIndex();
+    ChangeSession(parser, [port](TAnalyzer& analyzer) {
+      analyzer.SetS1PPort(port - 1);
+      analyzer.SetTouchstoneType(0);
+    });
+  });
+  table.Set(Id::MmemoryStoreSnpTypeS1pQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteInt(SessionStateKeys(parser).S1PPort + 1);
+  });
+  table.Set(Id::MmemoryStoreSnpTypeS2p, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::vector<int> ports = ReadPorts(p[0], 2);
+    if (ports[0] == ports[1]) throw InvalidPortIndex();
+    ChangeSession(parser, [](TAnalyzer& analyzer) { analyzer.SetTouchstoneType(1); });
+  });
+  table.Set(Id::MmemoryStoreSnpTypeS2pQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteText("1,2");
+  });
+  // Files of three and four ports are types 2 and 3, which the analyzer's setter refuses on a
+  // two-port analyzer; their queries write no reply.
+  table.Set(Id::MmemoryStoreSnpTypeS3p, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    ChangeSession(parser, [](TAnalyzer& analyzer) { analyzer.SetTouchstoneType(2); });
+  });
+  table.Set(Id::MmemoryStoreSnpTypeS3pQuery, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {});
+  table.Set(Id::MmemoryStoreSnpTypeS4p, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    ChangeSession(parser, [](TAnalyzer& analyzer) { analyzer.SetTouchstoneType(3); });
+  });
+  table.Set(Id::MmemoryStoreSnpTypeS4pQuery, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {});
+  table.Set(Id::MmemoryStoreSnpFormat, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const int format = static_cast<int>(ReadCharIndex(p[0]));
+    ChangeSession(parser, [format](TAnalyzer& analyzer) { analyzer.SetTouchstoneFormat(format); });
+  });
+  table.Set(Id::MmemoryStoreSnpFormatQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteText(kTouchstoneFormats[std::clamp(SessionStateKeys(parser).TouchFormat, 0, 2)]);
+  });
+  table.Set(Id::MmemoryStoreSnpSeparator, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const int separator = static_cast<int>(ReadCharIndex(p[0]));
+    ChangeSession(parser, [separator](TAnalyzer& analyzer) { analyzer.SetTouchstoneSeparator(separator); });
+  });
+  table.Set(Id::MmemoryStoreSnpSeparatorQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteText(kTouchstoneSeparators[std::clamp(SessionStateKeys(parser).TouchSeparator, 0, 1)]);
+  });
+  table.Set(Id::MmemoryStoreSnpTraceTransformState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const bool on = ReadBool(p[0]);
+    ChangeSession(parser, [on](TAnalyzer& analyzer) { analyzer.SetTouchIncludeTrace(on); });
+  });
+  table.Set(Id::MmemoryStoreSnpTraceTransformStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(SessionStateKeys(parser).TouchIncludeTrace);
+  });
+  // Loaded files are named as they are: the extension tells the reader the port count.
+  table.Set(Id::MmemoryLoadSnpData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string path = ReadPath(p[0], DataFolder::Touchstone, "");
+    LoadTouchstoneIntoChannel(path, RequiredSessionAnalyzer(parser));
+  });
+  table.Set(Id::MmemoryLoadSnpTraceMemory, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
+    const int trace = CheckTraceIndex(GetActiveChannel(), static_cast<int>(s[0]) - 1);
+    const std::string path = ReadPath(p[0], DataFolder::Touchstone, "");
+    LoadTouchstoneIntoTraceMemory(path, trace, RequiredSessionAnalyzer(parser));
+  });
+  table.Set(Id::MmemoryLoadSnpFrequencyState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const bool on = ReadBool(p[0]);
+    ChangeSession(parser, [on](TAnalyzer& analyzer) { analyzer.SetTouchLoadFrequency(on); });
+  });
+  table.Set(Id::MmemoryLoadSnpFrequencyStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(SessionTouchLoadFrequency(parser));
+  });
+}
+
+// A CSV option of remote control: the text read and checked (220), then kept by the session.
+template <auto OfText, auto Setter>
+void SetCsvOption(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+  const auto value = OfText(ReadUnquotedString(p[0]));
+  ChangeSession(parser, [value](TAnalyzer& analyzer) { (analyzer.*Setter)(value); });
+}
+
+template <auto Setter>
+void SetCsvSwitch(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+  const bool on = ReadBool(p[0]);
+  ChangeSession(parser, [on](TAnalyzer& analyzer) { (analyzer.*Setter)(on); });
+}
+
+void RegisterCsvRawImage(CommandHandlerTable& table) {
+  table.Set(Id::MmemoryStoreFdata, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string path = WritePath(p[0], DataFolder::Csv, ".csv");
+    const AnalyzerStateKeys& k = SessionStateKeys(parser);
+    ExportTracesCsv(GetActiveChannel(), path, k.SourceCSV, k.FormatCSV, k.HeaderCSV, k.StimulusCSV, k.LocalSepCSV);
+  });
+  table.Set(Id::MmemoryStoreFdataScope, SetCsvOption<CsvScopeOfText, &TAnalyzer::SetCsvSource>);
+  table.Set(Id::MmemoryStoreFdataScopeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteText(CsvScopeText(SessionStateKeys(parser).SourceCSV));
+  });
+  table.Set(Id::MmemoryStoreFdataFormat, SetCsvOption<CsvFormatOfText, &TAnalyzer::SetCsvFormat>);
+  table.Set(Id::MmemoryStoreFdataFormatQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteText(CsvFormatText(SessionStateKeys(parser).FormatCSV));
+  });
+  table.Set(Id::MmemoryStoreFdataSeparator, SetCsvOption<CsvLocalSeparatorOfText, &TAnalyzer::SetCsvLocalSeparator>);
+  table.Set(Id::MmemoryStoreFdataSeparatorQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteText(CsvSeparatorText(SessionStateKeys(parser).LocalSepCSV));
+  });
+  table.Set(Id::MmemoryStoreFdataCommentState, SetCsvSwitch<&TAnalyzer::SetCsvHeader>);
+  table.Set(Id::MmemoryStoreFdataCommentStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(SessionStateKeys(parser).HeaderCSV);
+  });
+  table.Set(Id::MmemoryStoreFdataStimulusState, SetCsvSwitch<&TAnalyzer::SetCsvStimulus>);
+  table.Set(Id::MmemoryStoreFdataStimulusStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    parser.WriteBool(SessionStateKeys(parser).StimulusCSV);
+  });
+
+  table.Set(Id::MmemoryStoreRawData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    SaveRawDataFile(WritePath(p[0], DataFolder::RawData, kRawExtension));
+  });
+  table.Set(Id::MmemoryLoadRawData, LoadFile<ActiveRangeOf, &TScanRange::LoadRawDataFile, DataFolder::RawData, kRawExtension>);
+  table.Set(Id::MmemoryLoadRawDataClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
+    GetActiveScanRange().LoadRawDataFile("");
+  });
+  table.Set(Id::MmemoryStoreImage, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    SaveScreenImage(WritePath(p[0], DataFolder::Image, ".bmp"));
+  });
+}
+
+// ---- plain files and folders
+
+// COPY: the source read whole into an atomic save of the destination, which a failed write
+// leaves as it was.
+void CopyFile(const std::string& source, const std::string& destination) {
+  struct stat info {};
+  platform::UniqueFd in = OpenRegularFile(source, info);
+  std::error_code ec;
+  if (fs::is_directory(destination, ec)) throw FileNameRefused();
+  bool readFailed = false;
+  const std::error_code written = WriteFileAtomic(destination, [&](const ByteSink& sink) {
+    std::vector<char> chunk(1 << 16);
+    for (;;) {
+      const ssize_t n = ::read(in.get(), chunk.data(), chunk.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) readFailed = true;
+      if (n <= 0) break;
+      sink(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
+    }
+    if (readFailed) throw SourceNotRead();
+  });
+  if (written) throw ExecutionError("Execution error; " + written.message());
+}
+
+// The listing: total and free bytes of the folder's file system, then the folders
+// (",name,<DIR>,0") and the files (",name,,size"), each group sorted by name. Names are
+// gathered only until the response could not hold more, so a huge folder costs no more.
+std::string Catalog(const std::string& folder, std::size_t bound) {
+  struct statvfs fsInfo {};
+  unsigned long long total = 0, free = 0;
+  if (::statvfs(folder.c_str(), &fsInfo) == 0) {
+    total = static_cast<unsigned long long>(fsInfo.f_blocks) * fsInfo.f_frsize;
+    free = static_cast<unsigned long long>(fsInfo.f_bavail) * fsInfo.f_frsize;
+  }
+  std::vector<std::string> folders, files;
+  std::size_t bytes = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code entryEc;
+    const std::string name = it->path().filename().string();
+    std::vector<std::string>& group = it->is_directory(entryEc) ? folders : files;
+    if (&group == &folders) {
+      group.push_back("," + name + ",<DIR>,0");
+    } else {
+      const std::uintmax_t size = it->is_regular_file(entryEc) ? it->file_size(entryEc) : 0;
+      group.push_back("," + name + ",," + std::to_string(entryEc ? 0 : size));
+    }
+    // Past the bound the answer is cut (404) whatever follows.
+    bytes += group.back().size();
+    if (bytes > bound) break;
+  }
+  std::sort(folders.begin(), folders.end());
+  std::sort(files.begin(), files.end());
+  std::string text = std::to_string(total) + "," + std::to_string(free);
+  for (const auto* group : {&folders, &files})
+    for (const std::string& entry : *group) {
+      if (text.size() > bound) return text;
+      text += entry;
+    }
+  return text;
+}
+
+void RegisterPlainFiles(CommandHandlerTable& table) {
+  table.Set(Id::MmemoryCopy, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string source = ReadRootPath(p[0]);
+    CopyFile(source, WriteRootPath(p[1], true));
+  });
+  // A name that is not there already holds the end state asked for.
+  table.Set(Id::MmemoryDelete, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string path = ReadRootPath(p[0]);
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) throw ExecutionError("Execution error; " + ec.message());
+  });
+  table.Set(Id::MmemoryMdirectory, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string path = WriteRootPath(p[0], false);
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec || !fs::is_directory(path, ec)) throw FolderNotMade();
+  });
+  table.Set(Id::MmemoryCatalogQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string name = p[0].kind == ParamKind::None ? std::string() : ReadUnquotedString(p[0]);
+    std::string folder;
+    if (name.empty() || name == "\\" || name == "/") {
+      folder = GetDataRoot();
+    } else {
+      const auto path = ResolveInRoot(name, false);
+      if (!path) throw FileNotFound();
+      folder = *path;
+    }
+    parser.WriteQuotedString(Catalog(folder, parser.Response().Remaining()));
+  });
+  table.Set(Id::MmemoryTransferQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    const std::string path = ReadRootPath(p[0]);
+    struct stat info {};
+    platform::UniqueFd fd = OpenRegularFile(path, info);
+    parser.Response().WriteFileBlock(fd.get(), static_cast<std::uint64_t>(info.st_size));
+  });
+}
+
+}  // namespace mmemory_commands
+
+void RegisterMmemoryCommands(CommandHandlerTable& table) {
+  table.BeginFamily(CommandFamily::Mmemory);
+  mmemory_commands::RegisterStates(table);
+  mmemory_commands::RegisterTables(table);
+  mmemory_commands::RegisterTouchstone(table);
+  mmemory_commands::RegisterCsvRawImage(table);
+  mmemory_commands::RegisterPlainFiles(table);
+}
+
+}  // namespace orbel

@@ -1,0 +1,38 @@
+#include "scpi/status/sweep_status_sources.h"
+
+#include "model/channel_accessors.h"
+#include "scpi/commands/sweep_engine_access.h"
+
+namespace orbel {
+
+std::vector<std::vector<TraceLimitResult>> ChannelsInUseLimitResults() {
+  std::vector<std::vector<TraceLimitResult>> windows;
+  for (int i = 0; i < GetChannelCount(); ++i) {
+    TChannel& channel = GetChannel(i);
+    std::vector<TraceLimitResult>& traces = windows.emplace_back();
+    for (int t = 0; t < channel.TraceCount(); ++t) {
+      const ChannelTrace& trace = channel.Trace(t);
+      traces.push_back({trace.LimitFailed(), trace.RippleLimitFailed()});
+    }
+  }
+  return windows;
+}
+
+GlobalStatusSources SweepEngineStatusSources(
+    TScanner& scanner, std::function<std::vector<std::vector<TraceLimitResult>>()> windowsInUse) {
+  GlobalStatusSources sources;
+  sources.sweepState = [&scanner] { return TriggerStateOf(scanner.SweepState()); };
+  sources.windowsInUse = std::move(windowsInUse);
+  sources.connectSweepEvents = [&scanner](const SweepEventHandlers& handlers) {
+    TScannerStatusHooks hooks;
+    if (handlers.sweepStateChanged)
+      hooks.SweepStateChanged = [changed = handlers.sweepStateChanged](TSweepState s) { changed(TriggerStateOf(s)); };
+    if (handlers.sweepCycleComplete)
+      hooks.SweepCycleComplete = [complete = handlers.sweepCycleComplete](std::size_t) { complete(); };
+    hooks.SweepInterrupted = handlers.sweepInterrupted;
+    scanner.SetStatusHooks(std::move(hooks));
+  };
+  return sources;
+}
+
+}  // namespace orbel

@@ -1,0 +1,18 @@
+#pragma once
+// The global status registers' view of the sweep engine: its sweep state, and its status
+// hooks carrying the state changes, completed cycles and interruptions to the registers.
+#include "scpi/status/global_status_sources.h"
+#include "sweep/scanner/scanner.h"
+
+namespace orbel {
+
+// The windows in use as the registers see them: until the channel windows exist, the channels
+// in use, each with its traces' limit and ripple limit results.
+std::vector<std::vector<TraceLimitResult>> ChannelsInUseLimitResults();
+
+// The engine must outlive the registers made from these sources.
+GlobalStatusSources SweepEngineStatusSources(
+    TScanner& scanner,
+    std::function<std::vector<std::vector<TraceLimitResult>>()> windowsInUse = ChannelsInUseLimitResults);
+
+}  // namespace orbel
