@@ -28,6 +28,7 @@
 #include "app/plugins.h"
 #include "app/startup/life_cycle_steps.h"
 #include "app/touchstone/touchstone_controller.h"
+#include "app/window/channel_arrangement_controller.h"
 #include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
@@ -206,7 +207,7 @@ public:
   std::span<TChannel* const> Views() const override { return analyzer_->Views(); }
   int ViewCount() const override { return analyzer_->ViewCount(); }
   int ActiveView() const override { return analyzer_->ActiveView(); }
-  void SetActiveChannel(int channel) override { SetActiveView(channel); }
+  void SetActiveChannel(int channel) override;
   int ChannelLayout() const override { return analyzer_->ChannelLayout(); }
   void ChangeChannelLayout(int layout) override;
 
@@ -331,15 +332,9 @@ public:
   // switch, not stored.
   bool GetTouchLoadFrequency() const { return analyzer_->TouchLoadFrequency(); }
   void SetTouchLoadFrequency(bool on) { analyzer_->SetTouchLoadFrequency(on); }
-  // The graph area's client rectangle; the windows are placed in it.
-  void SetGraphArea(const TRect& area);
-  const TRect& GraphArea() const { return graphArea_; }
-  TRect ViewBounds(int index) const { return viewBounds_.at(static_cast<std::size_t>(index)); }
-
-  void SetChannelLayout(int layout);
-  void SetActiveView(int index);
-  void SetChannelMaximize(bool on);
-  bool GetChannelMaximize() const { return maximizeChannel_; }
+  // The channel windows' arrangement in the graph area, the active window, maximising.
+  ChannelArrangementController& Arrangement() { return *arrangement_; }
+  const ChannelArrangementController& Arrangement() const { return *arrangement_; }
 
 
   // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
@@ -452,11 +447,6 @@ public:
   void SetCsvFormatStr(std::string_view text);
   std::string GetCsvSeparatorStr() const;
   void SetCsvSeparatorStr(std::string_view text);
-  // The double-click of a diagram: normal, channel maximised, diagram maximised (with more
-  // than one trace), normal again.
-  void CycleMaximize();
-  // The next (+1) or previous (-1) shown channel window becomes the active one, wrapping.
-  void StepActiveView(int step);
   // High (2) asks first; every other level is agreed at once.
   bool ConfirmSecurityLevel(int level);
   // ---- end of the power meter, module, export, active channel, security and server keys
@@ -495,9 +485,6 @@ private:
                                             const std::string& fileName = {});
   void CreateChannels();
   void FreeChannels();
-  void ArrangeChannelWindows();
-  void RepaintPart(int index, const TRect& part) const;
-  void UpdateHighlight();
   void Report(const std::string& step, const std::string& what) const;
 
   MainWindowModules modules_;
@@ -511,10 +498,7 @@ private:
   bool shutdownRan_ = false;
   bool startupGuard_ = true;
   bool windowShown_ = false;
-  bool maximizeChannel_ = false;
   std::array<std::unique_ptr<TView>, kChannelWindowCount> views_;
-  std::array<TRect, kChannelWindowCount> viewBounds_{};
-  TRect graphArea_{};
   int clientWidth_ = 0, clientHeight_ = 0;
   bool displayHidden_ = false;
   std::unique_ptr<TViewClock> viewClock_;
@@ -537,6 +521,7 @@ private:
   std::unique_ptr<LockController> locks_;
   std::unique_ptr<ModuleKeysController> moduleKeys_;
   std::unique_ptr<TouchstoneController> touchstone_;
+  std::unique_ptr<ChannelArrangementController> arrangement_;
 
   // ---- measurement keys
 public:

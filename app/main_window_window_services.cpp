@@ -18,8 +18,8 @@ class WindowServices final : public MainWindowServices {
 public:
   explicit WindowServices(TMain& main) : main_(main) {}
   bool HasHardwareWarnings() const override { return main_.Status().HasHardwareWarnings(); }
-  bool GetChannelMaximize() const override { return main_.GetChannelMaximize(); }
-  void SetChannelMaximize(bool on) override { main_.SetChannelMaximize(on); }
+  bool GetChannelMaximize() const override { return main_.Arrangement().GetChannelMaximize(); }
+  void SetChannelMaximize(bool on) override { main_.Arrangement().SetChannelMaximize(on); }
   void GoToLocal() override { main_.Locks().SetRemoteState(0); }
   void GoToRemote() override { main_.Locks().SetRemoteState(1); }
   void GoToRemoteLockout() override { main_.Locks().SetRemoteState(2); }
