@@ -91,6 +91,8 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       locks_(std::make_unique<LockController>(*this, modules_, [this] { PanelsChanged(); })),
       moduleKeys_(std::make_unique<ModuleKeysController>(*this, modules_)),
       touchstone_(std::make_unique<TouchstoneController>(*this, modules_)),
+      serviceKeys_(std::make_unique<ServiceKeysController>(*this)),
+      placement_(std::make_unique<PlacementController>(modules_, Sections)),
       arrangement_(std::make_unique<ChannelArrangementController>(*this, modules_, *analyzer_, views_, viewClock_)) {
   analyzer_->AttachWindow(this);
   SetDisplayUpdate(true);
@@ -99,7 +101,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
   softKeyRefresh_ = std::make_unique<SoftKeyRefresh>(*this);
   keys_.OnPageFront = [this](TKivButtonBar& page) { RefreshPageKeys(page); };
   InstallSweepEvents = [this] { status_->InstallScannerEvents(); };
-  LoadMainWindowPlacement = [this] { LoadWindowPlacement(); };
+  LoadMainWindowPlacement = [this] { placement_->LoadWindowPlacement(); };
   LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
   // A damaged "Autorecall.sta" is reported and leaves the preset state.
   RecallAutorecallState = [this] {
@@ -228,7 +230,7 @@ int TMain::DelayedStartup() {
       {"language key", [this] { softKeyPages_->EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
       {"trim pages", [this] { TrimPages(); }},
-      {"performance test type", [this] { SetPerformanceTestType(perfTestPrimary_); }},
+      {"performance test type", [this] { serviceKeys_->SetPerformanceTestType(serviceKeys_->PerfTestPrimary()); }},
       {"marker settings", [this] { InstallMarkerEvents(); }},
       {"register and power meter hooks", [this] { moduleKeys_->InstallChannelStoreHooks(); }},
   };
@@ -306,7 +308,7 @@ void TMain::Shutdown() {
          sections.printTime = print_->DateStamp();
          sections.printInverted = print_->Inverted();
          if (modules_.placement) sections.placement = modules_.placement();
-         SaveMainWindowSections(sections, PlacementDefaults());
+         SaveMainWindowSections(sections, placement_->PlacementDefaults());
        }},
       {"status indicator", [sweep] { if (sweep) sweep->SetStatusIndicator(0); }},
       {"disconnect", [sweep] { if (sweep) sweep->Disconnect(); }},
@@ -346,54 +348,8 @@ void TMain::RequestRefresh() {
   refreshCountdown_ = kRefreshTicks;
 }
 
-MainWindowPlacement TMain::PlacementDefaults() const {
-  const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
-  const int softKeyFont = modules_.display ? modules_.display->GetBtnFontSize() : 10;
-  return DefaultPlacement(DefaultClientHeight(softKeyFont), screen.width, screen.height);
-}
-
-void TMain::LoadWindowPlacement() {
-  const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
-  const MainWindowPlacement defaults = PlacementDefaults();
-  // A file that cannot be read leaves the default placement, and the step reports it.
-  MainWindowPlacement stored = defaults;
-  std::exception_ptr failed;
-  try {
-    stored = LoadMainWindowSections(defaults).placement;
-  } catch (...) {
-    failed = std::current_exception();
-  }
-  Sections.placement = PlaceOnDesktop(stored, screen.desktop, screen.frameWidth, screen.frameHeight);
-  if (modules_.applyPlacement) modules_.applyPlacement(Sections.placement);
-  if (failed) std::rethrow_exception(failed);
-}
-
-DesktopRect TMain::Desktop() const { return (modules_.screen ? modules_.screen() : MainWindowScreen{}).desktop; }
-
-// The placement hooks speak of the client size and the frame's centre pixel: the centre read
-// is the frame's middle pixel, the one applied is reached by going half the frame's width back.
-WindowBounds TMain::GetWindowBounds() const {
-  if (!modules_.placement) return windowBounds_;
-  const MainWindowPlacement p = modules_.placement();
-  const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
-  const int width = p.width + screen.frameWidth, height = p.height + screen.frameHeight;
-  return {p.centreX - (width - 1) / 2, p.centreY - (height - 1) / 2, width, height};
-}
-
-void TMain::SetWindowBounds(const WindowBounds& bounds) {
-  windowBounds_ = bounds;
-  if (!modules_.applyPlacement) return;
-  const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
-  MainWindowPlacement p;
-  p.width = std::max(1, bounds.width - screen.frameWidth);
-  p.height = std::max(1, bounds.height - screen.frameHeight);
-  p.centreX = bounds.left + bounds.width / 2;
-  p.centreY = bounds.top + bounds.height / 2;
-  modules_.applyPlacement(p);
-}
-
 void TMain::LoadPrintSettings() {
-  const MainWindowSections read = LoadMainWindowSections(PlacementDefaults());
+  const MainWindowSections read = LoadMainWindowSections(placement_->PlacementDefaults());
   print_->SetDateStamp(read.printTime);
   print_->SetInverted(read.printInverted);
   Sections.printColor = read.printColor;

@@ -26,12 +26,14 @@
 #include "app/main_window_links.h"
 #include "instrument/state_keys.h"
 #include "app/plugins.h"
+#include "app/service/service_keys_controller.h"
 #include "app/startup/life_cycle_steps.h"
 #include "app/touchstone/touchstone_controller.h"
 #include "app/window/channel_arrangement_controller.h"
 #include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
+#include "app/window/placement_controller.h"
 #include "app/window/module_keys_controller.h"
 #include "app/window/status_bar.h"
 #include "app/window/status_controller.h"
@@ -353,10 +355,6 @@ public:
   // The save type of "Autorecall" at shut-down, or none: 0 for a restart when asked or when
   // the file exists, else 4 when asked.
   static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
-  // The start-up frequency alignment that the engine runs on hardware with a VCO calibration.
-  // The alignment procedure belongs to the service tools; until they exist the built-in band
-  // tables stay and the alignment reports success.
-  bool RunFrequencyAlignment();
   // What the remote commands reach of this window (the program installs it).
   std::unique_ptr<MainWindowServices> Services();
 
@@ -386,19 +384,12 @@ public:
   // The print options, the print image and the ways it leaves the window.
   PrintController& Print() { return *print_; }
   const PrintController& Print() const { return *print_; }
-  // The window's frame on the screen through the front end's placement hooks (without them the
-  // bounds last set), and the desktop the screen hook gives (1024 x 768 without it).
-  WindowBounds GetWindowBounds() const;
-  void SetWindowBounds(const WindowBounds& bounds);
-  DesktopRect Desktop() const;
+  // The window's placement on the desktop, its defaults and its frame's bounds.
+  PlacementController& Placement() { return *placement_; }
+  const PlacementController& Placement() const { return *placement_; }
   TDisplayProperties* Display() const { return modules_.display; }
   TDevice* Device() const { return modules_.device; }
   TMarkerProperties* Markers() const { return modules_.markers; }
-  // The placement's defaults: H0 from the soft-key font, the primary screen's centre.
-  MainWindowPlacement PlacementDefaults() const;
-  // Reads "Main Window" and places the window on the desktop. A file that cannot be read
-  // raises and leaves the defaults.
-  void LoadWindowPlacement();
 
   // ---- stimulus and save/recall keys
   // The save-at-close switch ("Save Session"): stored and shown ON/OFF on its key and menu
@@ -515,12 +506,13 @@ private:
   std::function<void(TMarkerProperties&)> markersBefore_;
   bool markerEventsInstalled_ = false;
   int stepSizeTag_ = 0;  // value-key stepping
-  WindowBounds windowBounds_{};
   std::unique_ptr<CalibrationController> calibration_;
   std::unique_ptr<StatusController> status_;
   std::unique_ptr<LockController> locks_;
   std::unique_ptr<ModuleKeysController> moduleKeys_;
   std::unique_ptr<TouchstoneController> touchstone_;
+  std::unique_ptr<ServiceKeysController> serviceKeys_;
+  std::unique_ptr<PlacementController> placement_;
   std::unique_ptr<ChannelArrangementController> arrangement_;
 
   // ---- measurement keys
@@ -556,25 +548,15 @@ public:
 private:
   std::unique_ptr<TMainMenu> mainMenu_;
   // ---- end of the main menu
-  // ---- service, fixture simulator and remote-state keys (main_window_service.cpp)
+  // ---- service, fixture simulator and remote-state keys
 public:
+  // The frequency alignment, the performance test type, the fixture networks, the about box.
+  ServiceKeysController& ServiceKeys() { return *serviceKeys_; }
   // The page in front: 0 clicks its title key (back to its parent page), n from 1 the key at
   // position n under the title, when there is one (Alt+F1 to Alt+F12).
   void PressSoftKey(int number);
-  // The performance test's type: primary (true) or periodic, shown on its "Type" key.
-  void SetPerformanceTestType(bool primary);
-  bool PerfTestPrimary() const { return perfTestPrimary_; }
-  // The chosen Touchstone file as the active channel's port network: a file outside the
-  // fixture-simulator folder is first copied in (replacing one of its name there only once
-  // the copy is whole), then the scan range loads it by its bare name. A failed copy shows
-  // its box and loads nothing.
-  enum class FixtureNetwork { Deembedding, Embedding };
-  void LoadFixtureNetworkFile(FixtureNetwork network, int port, const std::string& chosenPath);
-  // The about box, modally (through the form opener the program installs).
-  void ShowAbout();
 
 private:
-  bool perfTestPrimary_ = false;
   // ---- end of the service keys
   // ---- plug-ins and the keyboard (main_window_plugins.cpp, main_window_keyboard.cpp)
 public:

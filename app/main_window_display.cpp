@@ -86,7 +86,7 @@ void TMain::DisplaySettingsFileKey(bool save) {
 void TMain::RestoreDisplayDefaults() {
   if (modules_.display) modules_.display->ResetToDefaults();
   const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
-  Sections.placement = PlaceOnDesktop(PlacementDefaults(), screen.desktop, screen.frameWidth, screen.frameHeight);
+  Sections.placement = PlaceOnDesktop(placement_->PlacementDefaults(), screen.desktop, screen.frameWidth, screen.frameHeight);
   if (modules_.applyPlacement) modules_.applyPlacement(Sections.placement);
 }
 

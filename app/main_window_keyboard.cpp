@@ -3,6 +3,9 @@
 // bring the main pages to the front.
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
+#include "controls/soft_keys/soft_key.h"
+#include "controls/soft_keys/soft_key_bar.h"
+#include "controls/soft_keys/title_button.h"
 #include "controls/key_codes.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
@@ -45,6 +48,13 @@ bool TMain::FormKeyDown(int key, TShiftState shift) {
     return true;
   }
   return false;
+}
+
+void TMain::PressSoftKey(int number) {
+  TKivButtonBar* page = FrontPage();
+  if (!page || number < 0) return;
+  if (number == 0) return page->TopButton().Click();
+  if (TKivSpeedButton* key = page->GetButtonAtPos(number)) key->Execute();
 }
 
 }  // namespace orbel

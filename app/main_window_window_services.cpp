@@ -34,9 +34,9 @@ public:
   void EndMeasurementLock() override { main_.Locks().EndMeasurementLock(); }
   TDisplayProperties* DisplayProperties() override { return main_.Display(); }
   TMarkerProperties* MarkerProperties() override { return main_.Markers(); }
-  WindowBounds GetMainWindowBounds() const override { return main_.GetWindowBounds(); }
-  void SetMainWindowBounds(const WindowBounds& bounds) override { main_.SetWindowBounds(bounds); }
-  DesktopRect GetDesktop() const override { return main_.Desktop(); }
+  WindowBounds GetMainWindowBounds() const override { return main_.Placement().GetWindowBounds(); }
+  void SetMainWindowBounds(const WindowBounds& bounds) override { main_.Placement().SetWindowBounds(bounds); }
+  DesktopRect GetDesktop() const override { return main_.Placement().Desktop(); }
   bool GetPrintDateStamp() const override { return main_.Print().DateStamp(); }
   void SetPrintDateStamp(bool on) override { main_.Print().SetDateStamp(on); }
   std::string GetPrintImageText() const override { return main_.Print().ImageText(); }

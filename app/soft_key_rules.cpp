@@ -909,7 +909,7 @@ std::vector<SoftKeyRule> MakeRules() {
          if (!r.range) return;
          r.OnOff("btCorrection", r.range->CorrectionEnabled), r.Menu("miCorrection", r.range->CorrectionEnabled);
          r.Sub("btCalTriggerSource", Tr(r.range->CalTrigSource == 1 ? "System" : "Internal"));
-         r.OnOff("btRejectIMD", r.range->ImdRejection);
+         r.OnOff("btRejectIMD", r.range->GetImdRejection());
        }},
       // ---- adapter removal and thru addition: both pages show the same adapter
       {kTrail,

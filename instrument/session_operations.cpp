@@ -1,5 +1,6 @@
 #include "instrument/session_operations.h"
 
+#include "calkit/ecal_front_end.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
 #include "model/channel_services.h"
@@ -15,8 +16,14 @@ TScanner* SessionScanner(const AnalyzerContext* context) {
 }
 
 const ChannelViews& SessionChannels(const AnalyzerContext* context) {
+  if (context && context->channels) return *context->channels;
   if (context && context->analyzer) return *context->analyzer;
   return InstalledChannelViews();
+}
+
+TECal* FindSessionECalOf(const AnalyzerContext* context) {
+  if (context && context->ecal) return context->ecal;
+  return InstalledECal();
 }
 
 bool SessionReady(const AnalyzerContext* context) {

@@ -6,12 +6,16 @@
 namespace orbel {
 
 class ChannelViews;
+class TECal;
 class TScanner;
 struct AnalyzerContext;
 
 // Null when the session has no engine (none made yet, or destroyed).
 TScanner* SessionScanner(const AnalyzerContext* context);
+// The context's channel windows, else its analyzer's channels, else the installed ones.
 const ChannelViews& SessionChannels(const AnalyzerContext* context);
+// The calibration module's front end; null when there is none.
+TECal* FindSessionECalOf(const AnalyzerContext* context);
 // An engine and Ready().
 bool SessionReady(const AnalyzerContext* context);
 // Single sweeps end on hold, continuous channels keep running (ABOR, the automation ABORt).

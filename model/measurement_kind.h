@@ -1,6 +1,6 @@
 #pragma once
 // Measurement kinds: a trace has one; the channel passes their union per path to its range
-// (the bits of TRawScanRange::MeasRequests).
+// (the bits of TRawScanRange::MeasurementRequest).
 namespace orbel {
 
 enum MeasurementKind {

@@ -243,7 +243,8 @@ public:
   std::vector<double> GetFomListFrequencies(int list) const;
   // The millisecond tick of the adjustment timer; tests install a manual one.
   std::function<std::uint32_t()> MillisecondTick;
-  std::uint32_t FomAdjTime = 0;
+  // The tick at which the adjustment period last started.
+  std::uint32_t GetFomAdjTime() const { return FomAdjTime; }
 
   // ---- the point list (raw_point_list.cpp)
   // The source and receiver frequency of port p at point i (offset type SRCR: index 0 and 1).
@@ -283,9 +284,8 @@ public:
 
   TRawScanPoint* RawPoint(int i) const { return static_cast<TRawScanPoint*>(Point(i)); }
 
-  int MeasRequests[2][2] = {{0, 0}, {0, 0}};  // MeasurementKind bits [receiver][source]
   int AveragingCount = 0;
-  bool ImdRejection = false;
+  bool GetImdRejection() const { return ImdRejection; }
   bool DataHold = false;  // the engine drops every record of the range while set
 
   // The plan's keys, then the raw range's own in their order.
@@ -333,6 +333,9 @@ private:
   void PlanChanging(std::uint32_t flags) override;
 
   RawRangeHost& host_;
+  int MeasRequests[2][2] = {{0, 0}, {0, 0}};  // MeasurementKind bits [receiver][source]
+  bool ImdRejection = false;
+  std::uint32_t FomAdjTime = 0;
   void CheckIndex(int index) const;
   void FomPlanChanged() { PlanChanged(FomState); }
   void FomAdjPlanChanged() { PlanChanged(FomState && FomAdjEnabled); }

@@ -226,7 +226,9 @@ Complex TScanRange::GetPortRefImpedance(int port) const {
 // ---- bookkeeping on every change
 
 void TScanRange::RecomputePaths() {
-  const auto& L = MeasRequests;
+  int L[2][2];  // what the traces need measured, by path
+  for (int r = 0; r < 2; ++r)
+    for (int s = 0; s < 2; ++s) L[r][s] = MeasurementRequest(r, s);
   const bool offsetMode0 = FomState && OffsetType == kOffsetPort;
   static const int offsetOrder[2][2] = {{0, 3}, {1, 2}};  // (0,0) 0, (1,0) 1, (1,1) 2, (0,1) 3
   for (int p = 0; p < 2; ++p) paths_.portUsed[p] = false;

@@ -172,8 +172,9 @@ void TScanRange::SaveCorrectionToIni(TFastIni& store, const std::string& s) cons
 
 void TScanRange::SavePointData(TFastIni& store, const std::string& s) const {
   bool sParams = false, waves = false;
-  for (const auto& row : MeasRequests)
-    for (int kinds : row) {
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      const int kinds = MeasurementRequest(r, c);
       sParams |= (kinds & kMeasSParameter) != 0;
       waves |= (kinds & kMeasWaves) != 0;
     }

@@ -34,7 +34,7 @@ public:
   bool ReverseSweep() const override { return range_.ReverseSweep; }
   bool FomEnabled() const override { return range_.FomState; }
   int OffsetType() const override { return range_.OffsetType; }
-  bool RejectIMD() const override { return range_.ImdRejection; }
+  bool RejectIMD() const override { return range_.GetImdRejection(); }
   bool NeedsVoltmeter() const override { return range_.IsVoltmeterNeeded(); }
   double VoltRange(int input) const override;
   double CwSweepTime() const override { return range_.GetSweepTime(); }

@@ -267,6 +267,6 @@ void TCalStdsEdit::KeyPress(char32_t c) {
   TypeIntoCell(c, [this] { DblClick(); });
 }
 
-void TCalStdsEdit::Enter(double fontScale) { ShowFocusLook(kFocusWidths, fontScale, true, 6); }
+void TCalStdsEdit::Enter(double fontScale) { ShowFocusLook(cal_stds_edit::kFocusWidths, fontScale, true, 6); }
 
 }  // namespace orbel

@@ -188,7 +188,7 @@ void TStdDataEdit::Click() {
 
 void TStdDataEdit::Enter(double fontScale) {
   fontScale_ = fontScale;
-  ShowFocusLook(kFocusWidths, fontScale, false, 4);
+  ShowFocusLook(std_data_edit::kFocusWidths, fontScale, false, 4);
 }
 
 }  // namespace orbel

@@ -8,6 +8,7 @@
 #include "calkit/ecal_front_end.h"
 #include "display/step_sizes.h"
 #include "foundation/errors.h"
+#include "instrument/session_operations.h"
 #include "link/power_meter.h"
 #include "model/channel_accessors.h"
 #include "model/channel_store.h"
@@ -33,8 +34,7 @@ TScanRange& KeyContext::Range() const { return *ActiveChannel().ScanRange; }
 TTrace& KeyContext::ActiveTrace() const { return AsTrace(ActiveChannel().ActiveTrace()); }
 
 TScanner* KeyContext::Engine() const {
-  if (session_->engine) return session_->engine->Engine();
-  return InstalledScanner();
+  return SessionScanner(session_);
 }
 
 TScanner& KeyContext::RequiredEngine() const {
@@ -59,7 +59,7 @@ CalService& KeyContext::CalibrationService() const {
   return session_->calService ? *session_->calService : InstalledCalService();
 }
 
-TECal* KeyContext::FindECal() const { return session_->ecal ? session_->ecal : InstalledECal(); }
+TECal* KeyContext::FindECal() const { return FindSessionECalOf(session_); }
 
 TECal& KeyContext::ECal() const {
   if (session_->ecal) return *session_->ecal;

@@ -152,7 +152,7 @@ void btPowerAdapterFileClick(const KeyContext& ctx, TKivSpeedButton&) {
 // ---- VCO calibration
 
 void btVCOCalibrateAutoClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Main().RunFrequencyAlignment();
+  ctx.Main().ServiceKeys().RunFrequencyAlignment();
   ctx.RequiredEngine().Restart();
 }
 
@@ -212,7 +212,7 @@ void VCOCalNumIncrement(const KeyContext&, TKivEditButton&, double& value, int r
 
 // ---- test reports
 
-void btPerfTypeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetPerformanceTestType(!ctx.Main().PerfTestPrimary()); }
+void btPerfTypeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().ServiceKeys().SetPerformanceTestType(!ctx.Main().ServiceKeys().PerfTestPrimary()); }
 
 // The report forms come with the verification tools; a chosen file's folder is kept already.
 void OpenReport(const KeyContext& ctx, const char* form, const char* filter) {
@@ -235,7 +235,7 @@ void btOpenFactoryTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenRepor
 
 void btVoltmeterCalClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TVoltmeterCal", FormShow::Modal); }
 void btNeedleTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TNeedleTest", FormShow::Modal); }
-void btAboutClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().ShowAbout(); }
+void btAboutClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().ServiceKeys().ShowAbout(); }
 void btRemoteState1Click(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Locks().SetRemoteState(0); }
 
 // ---- frequency extender
@@ -287,10 +287,10 @@ void ZConvSet(const KeyContext& ctx, TKivEditButton&, double value) {
 }
 
 // The key's tag is its port.
-template <TMain::FixtureNetwork Network>
+template <ServiceKeysController::FixtureNetwork Network>
 void FixtureFileClick(const KeyContext& ctx, TKivSpeedButton& key) {
   const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::Fixture, kTwoPortFilter, nullptr);
-  if (path) ctx.Main().LoadFixtureNetworkFile(Network, key.Tag(), *path);
+  if (path) ctx.Main().ServiceKeys().LoadFixtureNetworkFile(Network, key.Tag(), *path);
 }
 
 }  // namespace
@@ -381,11 +381,11 @@ void RegisterServiceKeys(KeyActionTable& table) {
   table.SetClick(A::btDmbEnabledClick, RangeToggle<&R::DmbEnabled, &R::SetDmbEnabled>);
   table.SetClick(A::btDmbPort1OnClick, RangePortToggle<&R::DmbEnabledPort, &R::SetDmbEnabledPort, 0>);
   table.SetClick(A::btDmbPort2OnClick, RangePortToggle<&R::DmbEnabledPort, &R::SetDmbEnabledPort, 1>);
-  table.SetClick(A::btDmbPort1FileClick, FixtureFileClick<TMain::FixtureNetwork::Deembedding>);
+  table.SetClick(A::btDmbPort1FileClick, FixtureFileClick<ServiceKeysController::FixtureNetwork::Deembedding>);
   table.SetClick(A::btEmbEnabledClick, RangeToggle<&R::EmbEnabled, &R::SetEmbEnabled>);
   table.SetClick(A::btEmbPort1OnClick, RangePortToggle<&R::EmbEnabledPort, &R::SetEmbEnabledPort, 0>);
   table.SetClick(A::btEmbPort2OnClick, RangePortToggle<&R::EmbEnabledPort, &R::SetEmbEnabledPort, 1>);
-  table.SetClick(A::btEmbPort1FileClick, FixtureFileClick<TMain::FixtureNetwork::Embedding>);
+  table.SetClick(A::btEmbPort1FileClick, FixtureFileClick<ServiceKeysController::FixtureNetwork::Embedding>);
 }
 
 }  // namespace orbel

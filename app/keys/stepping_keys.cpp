@@ -163,7 +163,7 @@ void btUltimateDelayValueIncrement(const KeyContext& ctx, TKivEditButton&, doubl
   StepPointTimeValue(value, rate, Model(ctx));
 }
 
-void btRejectIMDClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetImdRejection(!ctx.Range().ImdRejection); }
+void btRejectIMDClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetImdRejection(!ctx.Range().GetImdRejection()); }
 
 // No spectrum-analysis window is ever made, so there is nothing to open.
 void btSAMeasClick(const KeyContext&, TKivSpeedButton&) {}

@@ -267,7 +267,7 @@ void PrintController::PrintScreen(bool direct) {
   if (!InstalledPrintImagePainter()) throw ScreenNotPrinted();
   const std::unique_ptr<PrintImage> image = RenderImage();
   if (!direct) {
-    if (!image->ShowPreview(main_.GetWindowBounds())) std::fprintf(stderr, "orbel: no display; no print preview shown\n");
+    if (!image->ShowPreview(main_.Placement().GetWindowBounds())) std::fprintf(stderr, "orbel: no display; no print preview shown\n");
     return;
   }
   if (image->PrintOnDefaultPrinter()) return;

@@ -31,6 +31,7 @@
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "support/expect_abort.h"
+#include "support/scoped_install.h"
 
 namespace orbel::test {
 namespace {
@@ -497,10 +498,7 @@ TEST_F(StateFiles, ADamagedAutorecallStillShowsAndConnectsWithThePreset) {
 
 TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) {
   auto main = Make();
-  InstallMainWindowServices(main->Services());
-  struct Uninstall {
-    ~Uninstall() { InstallMainWindowServices(nullptr); }
-  } uninstall;
+  ScopedInstall servicesSeam{InstallMainWindowServices, main->Services()};
   // The remote commands reach the states through the session's analyzer.
   TAnalyzer& analyzer = main->Analyzer();
   WriteText(Path("remote"), "old");
@@ -529,10 +527,7 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
 // file byte for byte.
 TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
   auto main = Make();
-  InstallMainWindowServices(main->Services());
-  struct Uninstall {
-    ~Uninstall() { InstallMainWindowServices(nullptr); }
-  } uninstall;
+  ScopedInstall servicesSeam{InstallMainWindowServices, main->Services()};
   // The remote commands reach the options and files through the session's analyzer.
   TAnalyzer& analyzer = main->Analyzer();
   analyzer.SetSaveType(3);

@@ -139,10 +139,7 @@ TEST_F(MainWindowLifeCycle, TheWindowRowsShowHideAndPostTheShutDown) {
 
 TEST_F(MainWindowLifeCycle, ShutdownEndsARunningCalibrationSweepAndFreesTheRecord) {
   CalMeasureState cal;
-  InstallCalMeasureState(&cal);
-  struct Uninstall {
-    ~Uninstall() { InstallCalMeasureState(nullptr); }
-  } uninstall;
+  ScopedInstall calSeam{InstallCalMeasureState, &cal};
   auto main = Make();
   main->DelayedStartup();
   cal.Channel = main->Views()[0];
@@ -175,12 +172,7 @@ TEST_F(MainWindowLifeCycle, ThePresetEndsTheStandardsMeasurementAndClearsEveryCh
   CountingCalParts parts;
   ScopedInstall partsSeam{InstallChannelParts, &parts};
   CalMeasureState cal;
-  InstallCalMeasureState(&cal);
-  struct Uninstall {
-    ~Uninstall() {
-      InstallCalMeasureState(nullptr);
-    }
-  } uninstall;
+  ScopedInstall calSeam{InstallCalMeasureState, &cal};
   auto main = Make();
   main->DelayedStartup();
   cal.Channel = main->Views()[0];

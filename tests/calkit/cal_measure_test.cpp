@@ -251,9 +251,8 @@ TEST_F(MeasureTest, AbortsAndANewRequestEndTheRunningMeasurementAsFailed) {
       {"the engine aborts", [&] { Range().NotifySweepAborted(); }},
       {"the program aborts",
        [&] {
-         InstallCalMeasureState(&state);
+         ScopedInstall stateSeam{InstallCalMeasureState, &state};
          AbortCalMeasurement();
-         InstallCalMeasureState(nullptr);
        }},
   };
   for (const Case& c : cases) {
@@ -390,9 +389,10 @@ TEST_F(MeasureTest, EveryPreparedSweepShowsTheProgressCellOnceAndItsEndingHidesI
   Range().NotifySweepAborted();
   Measure(kCalOpen, 0, 0, 0);
   Measure(kCalOpen, 0, 0, 0);  // ends the one before
-  InstallCalMeasureState(&state);
-  AbortCalMeasurement();
-  InstallCalMeasureState(nullptr);
+  {
+    ScopedInstall stateSeam{InstallCalMeasureState, &state};
+    AbortCalMeasurement();
+  }
   EXPECT_EQ(ErrorOf([&] { Measure(kCalShort, 0, 0, 0); }), 225);
   EXPECT_EQ(cell.shown, 4);
   EXPECT_EQ(cell.hidden, 4);

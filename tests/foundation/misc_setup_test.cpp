@@ -5,6 +5,7 @@
 #include "support/recording_beeper.h"
 #include "support/foundation/clean_data_root.h"
 #include "support/foundation/refused_file_writes.h"
+#include "support/scoped_install.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -169,9 +170,10 @@ TEST_F(MiscSetupTest, DirectAccessTakesEffectWhereTheModelOffersIt) {
 TEST_F(MiscSetupTest, ShutDownSavesTheInstalledSetup) {
   auto setup = MakeSetup();
   setup->SetRcvDirectAccess(true);
-  InstallMiscSetup(setup.get());
-  ShutDownMiscSetup();
-  InstallMiscSetup(nullptr);
+  {
+    test::ScopedInstall setupSeam{InstallMiscSetup, setup.get()};
+    ShutDownMiscSetup();
+  }
   EXPECT_TRUE(TFastIni(GetSetupFilePath(false)).ReadBool("MiscSetup", "RcvDirectAccessC3694", false));
   EXPECT_NO_THROW(ShutDownMiscSetup());  // nothing installed: nothing to do
 }

@@ -251,7 +251,7 @@ TEST(FrequencyOffset, AdjustmentTimerCountsThePeriodAcrossTheTicksWrap) {
     r.SweepCompleted();
     EXPECT_EQ(r.due, c.due ? 1 : 0) << c.start << " " << c.at;
     if (c.due) {
-      EXPECT_EQ(r.FomAdjTime, c.at);
+      EXPECT_EQ(r.GetFomAdjTime(), c.at);
     }
   }
 }

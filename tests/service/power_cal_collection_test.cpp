@@ -13,6 +13,7 @@
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "support/platform/emulated_sensor.h"
+#include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
 #include "trace_cal_parts.h"
 #include "support/link/meter_over_libraries.h"
@@ -47,16 +48,11 @@ public:
 // The channels, the calibration state, the service over a meter the fixture names, a client.
 class CollectionHost : private TraceAndCalParts, public SweepHost {
 protected:
-  CollectionHost() { InstallCalMeasureState(&state); }
-  ~CollectionHost() override {
-    c.reset();
-    InstallCalService(nullptr);
-    InstallCalMeasureState(nullptr);
-  }
+  ~CollectionHost() override { c.reset(); }
   // The meter must outlive the service.
   void Serve(PowerSensorMeter& meter) {
     service = std::make_unique<TService>(&meter);
-    InstallCalService(service.get());
+    serviceSeam = ScopedInstall(InstallCalService, service.get());
     c = Client();
   }
   // The reals of a list reply.
@@ -79,7 +75,9 @@ protected:
   std::string Error() { return c->Query("SYST:ERR?").value_or(""); }
 
   CalMeasureState state;
+  ScopedInstall stateSeam{InstallCalMeasureState, &state};
   std::unique_ptr<TService> service;
+  ScopedInstall serviceSeam;
   std::unique_ptr<LineClient> c;
 };
 

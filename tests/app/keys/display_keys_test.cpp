@@ -413,7 +413,7 @@ TEST_F(DisplayKeys, TheSaveFileKeyWritesTheChosenTypeAndSParametersTakeAFile) {
 // the primary screen, sized for the default soft-key font whatever the font and placement were.
 TEST_F(DisplayKeys, SetDefaultsRestoresTheLookAndTheDefaultPlacement) {
   const DisplaySettings defaults = display.Settings();
-  const MainWindowPlacement placement = main->PlacementDefaults();
+  const MainWindowPlacement placement = main->Placement().PlacementDefaults();
   display.SetBtnFontSize(defaults.BtnFontSize + 4);
   display.SetTraceStyle(2);
   main->Sections.placement = MainWindowPlacement{2, 700, 500, 100, 100};

@@ -296,7 +296,7 @@ TEST_F(ServiceKeys, ASoftKeyPressedByNumberClicksThatKeyOfTheFrontPage) {
   perf.SetBounds(0, 0, 120, 600);
   perf.SetTopmost(true);
   main->PressSoftKey(1);  // "Type"
-  EXPECT_TRUE(main->PerfTestPrimary());
+  EXPECT_TRUE(main->ServiceKeys().PerfTestPrimary());
   EXPECT_EQ(Key(KeyId::btPerfType).SubCaption(), "Primary");
   main->PressSoftKey(1);
   EXPECT_EQ(Key(KeyId::btPerfType).SubCaption(), "Periodic");

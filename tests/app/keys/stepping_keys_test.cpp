@@ -239,9 +239,9 @@ TEST_F(SteppingKeys, RadioKeysPassTheirPositionAndReturn) {
   EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbElectricalDelay).Topmost());
   Click(KeyId::btEDMedia);
   EXPECT_EQ(Trace().Settings().EDMedia, 1);
-  const bool imd = Range().ImdRejection;
+  const bool imd = Range().GetImdRejection();
   Click(KeyId::btRejectIMD);
-  EXPECT_NE(Range().ImdRejection, imd);
+  EXPECT_NE(Range().GetImdRejection(), imd);
 }
 
 struct RecordedBoxes final : MessageBoxPresenter {

@@ -162,7 +162,7 @@ TEST_F(SectionsAtStartup, TheWindowComesBackWhereItWasClosedWithItsOptions) {
     store.Save();
   }
   auto main = Make();
-  const MainWindowPlacement d = main->PlacementDefaults();
+  const MainWindowPlacement d = main->Placement().PlacementDefaults();
   main->DelayedStartup();
   EXPECT_TRUE(failures.empty());
   ASSERT_EQ(applied.size(), 1u);
@@ -177,7 +177,7 @@ TEST_F(SectionsAtStartup, AnUnreadableFileLeavesTheDefaultsAndTheWindowStillShow
   main->DelayedStartup();
   EXPECT_EQ(failures, (std::vector<std::string>{"window placement", "print set-up and autorecall"}));
   ASSERT_EQ(applied.size(), 1u);
-  EXPECT_EQ(applied[0], main->PlacementDefaults());
+  EXPECT_EQ(applied[0], main->Placement().PlacementDefaults());
   EXPECT_FALSE(main->Sections.saveAtClose);
   EXPECT_EQ(shown, 1);
   main->Shutdown();

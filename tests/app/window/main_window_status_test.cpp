@@ -229,10 +229,7 @@ protected:
 
 TEST_F(StatusWindowOnEngine, TripAndLostReferenceJoinInTheErrorCellAndReachTheIndicator) {
   TMain& m = Make();
-  InstallMainWindowServices(m.Services());
-  struct Uninstall {
-    ~Uninstall() { InstallMainWindowServices(nullptr); }
-  } uninstall;
+  ScopedInstall servicesSeam{InstallMainWindowServices, m.Services()};
   TScanner& s = *swept.scanner;
   EXPECT_FALSE(HasHardwareWarnings());
   TScannerTestAccess::Status(s).SetPowerTripped({true, true});

@@ -4,6 +4,7 @@
 #include "calkit/data/cal_data_parts.h"
 #include "foundation/settings/fast_ini.h"
 #include "model/channel.h"
+#include "support/scoped_install.h"
 
 namespace orbel::test {
 namespace {
@@ -12,19 +13,12 @@ const char* const kSection = "CalChan";
 
 class SetupTest : public CalDataTest {
 protected:
-  void SetUp() override {
-    CalDataTest::SetUp();
-    InstallChannelParts(&parts);
-  }
-  void TearDown() override {
-    InstallChannelParts(nullptr);
-    CalDataTest::TearDown();
-  }
   static bool Has(const TFastIni& store, const std::string& section, const char* key) {
     return store.ValueExists(section, key);
   }
 
   CalDataChannelParts parts;
+  ScopedInstall partsSeam{InstallChannelParts, &parts};
   TFastIni store;
 };
 
@@ -190,7 +184,7 @@ TEST_F(SetupTest, TheChannelClearsItsStoreWhenThePointsChangeUnlessLocked) {
 }
 
 TEST_F(SetupTest, TheAccessorRefusesAnotherKindOfCalibrationData) {
-  InstallChannelParts(nullptr);
+  partsSeam.Release();
   auto plain = CreateFObject<TChannel>(nullptr, nullptr);
   EXPECT_EQ(ErrorOf([&] { GetTCalData(*plain); }), 200);
   EXPECT_EQ(ErrorOf([&] { GetTCalData(16); }), 201);  // no such channel

@@ -10,6 +10,7 @@
 #include "model/channel_accessors.h"
 #include "model/channel_services.h"
 #include "support/recording_beeper.h"
+#include "support/scoped_install.h"
 #include "support/scpi/keyed_parser_window.h"
 
 namespace orbel::test {
@@ -39,17 +40,16 @@ private:
 class DirectAccess : public KeyedParserWindow {
 protected:
   DirectAccess() {
-    InstallMiscSetup(&setup);
     swept.device.HasRcvDirectAccess = true;
     main->ModuleKeys().DeviceChanged();  // the model offers the access: its key is enabled
     if (engineHost) InstallScanRangeHost(&brackets);
   }
   ~DirectAccess() override {
     if (engineHost) InstallScanRangeHost(engineHost);
-    InstallMiscSetup(nullptr);
   }
 
   TMiscSetup setup{std::make_shared<RecordingBeeper>()};
+  ScopedInstall setupSeam{InstallMiscSetup, &setup};
   ScanRangeHost* engineHost = InstalledScanRangeHost();
   BracketLog brackets{engineHost};
 };
@@ -80,10 +80,9 @@ TEST_F(DirectAccess, KeyAndBothHeadersSetTheSwitchAndRebuildEverySweep) {
 }
 
 TEST_F(DirectAccess, WithoutTheSetupTheCommandFailsAndRebuildsNothing) {
-  InstallMiscSetup(nullptr);
+  setupSeam.Release();
   EXPECT_EQ(Ask("SYST:RCV:DIR:ACC ON;:SYST:ERR?"), "-200,\"Execution error\"");
   EXPECT_EQ(brackets.log, "");
-  InstallMiscSetup(&setup);
 }
 
 }  // namespace direct_access_keys_test

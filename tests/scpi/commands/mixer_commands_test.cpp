@@ -31,6 +31,7 @@
 #include "support/calkit/cal_data_peer.h"
 #include "support/oracle.h"
 #include "support/python_reference.h"
+#include "support/scoped_install.h"
 #include "sweep/trigger_operations.h"
 
 namespace orbel::test {
@@ -138,12 +139,12 @@ TEST_F(MixerHost, ScalarMixerStandardsAndPowerSteps) {
   EXPECT_GT(swept.SweepEnds(), sweeps);
 
   CountingMeter meter;
-  InstallCalService(&meter);
+  ScopedInstall meterSeam{InstallCalService, &meter};
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:PMET 2,2,9"), "0,\"No error\"");
   EXPECT_EQ(meter.ports, std::vector<int>{1});
   meter.answer = false;
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:ACQ:PMET 1,2,1"), "-200,\"Power sensor error\"");
-  InstallCalService(nullptr);
+  meterSeam.Release();
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:PMET 1,2,0"), "-200,\"Power sensor error\"") << "no meter";
 
   // The clearing drops the mixer standards too.
@@ -248,7 +249,7 @@ TEST_F(MixerHost, VectorMixerStandardsAndRefusedSaves) {
 // vector-mixer port and, success or not, leaves no module mark and no measurement running.
 TEST_F(MixerHost, ModuleStepsGoThroughTheFrontEnd) {
   FakeECal ecal;
-  InstallECal(&ecal);
+  ScopedInstall ecalSeam{InstallECal, &ecal};
   CalDataPeer::SMCPair(Cal()) = 3;
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:ECAL 2,1"), "0,\"No error\"");
   EXPECT_EQ(Cal().GetSMCPair(), 0);
@@ -271,7 +272,6 @@ TEST_F(MixerHost, ModuleStepsGoThroughTheFrontEnd) {
   // A refused name runs no module.
   EXPECT_EQ(ReplyError("SENS:CORR:VMC:COLL:ECAL:SAVE \"/etc/x\""), "-200,\"Cannot create file\"");
   EXPECT_EQ(ecal.calls.size(), 2u);
-  InstallECal(nullptr);
 }
 
 // An engine whose factory tables did not load, with system correction on: a remote scalar
@@ -302,11 +302,11 @@ TEST_F(MixerHost, ALayoutChangeDuringTheMeterSweepRefusesTheSecondStep) {
     meter.during = nullptr;
     SetDisplaySplit(0);
   };
-  InstallCalService(&meter);
+  ScopedInstall meterSeam{InstallCalService, &meter};
   EXPECT_EQ(ReplyError("SENS2:CORR:OFFS:COLL:PMET 1,2,0").substr(0, 5), "-201,");
   EXPECT_EQ(meter.ports, std::vector<int>{0});
   EXPECT_EQ(state.State, 0);
-  InstallCalService(nullptr);
+  meterSeam.Release();
   SetDisplaySplit(1);
 }
 
@@ -331,7 +331,7 @@ TEST_F(MixerHost, APresetFromAnotherConnectionEndsReceiverAndModuleWaits) {
   EXPECT_EQ(Error(*b), "0,\"No error\"");
 
   FakeECal ecal;
-  InstallECal(&ecal);
+  ScopedInstall ecalSeam{InstallECal, &ecal};
   ecal.during = [&] { EXPECT_EQ(b->Query("*RST;*OPC?").value_or(""), "1"); };
   Cal().SetModuleMeasured(true);
   // The channel is looked up again after the procedure: no calibration of the port is left.
@@ -341,7 +341,6 @@ TEST_F(MixerHost, APresetFromAnotherConnectionEndsReceiverAndModuleWaits) {
   EXPECT_EQ(ecal.calls, (std::vector<std::string>{"VmcCharacterization 0", "ScalarMixerCal"}));
   EXPECT_EQ(state.State, 0);
   EXPECT_EQ(Error(*b), "0,\"No error\"");
-  InstallECal(nullptr);
 }
 
 // The overlapped vector mixer standards in their connection: *WAI waits for the measurement,
@@ -472,8 +471,6 @@ public:
 // frequency-offset tables as text.
 class ScalarMixerRun final : public MixerHost {
 public:
-  ScalarMixerRun() { InstallCalService(&meter); }
-  ~ScalarMixerRun() override { InstallCalService(nullptr); }
   void TestBody() override {}
 
   // Each standard on both ports (open, short, load), the thru, the power at both ports.
@@ -506,6 +503,7 @@ public:
   }
 
   SteadyMeter meter;
+  ScopedInstall meterSeam{InstallCalService, &meter};
 };
 
 // The scalar mixer keys of a main window ("Port n Open" ... "Thru", "Power" "Port 1" and

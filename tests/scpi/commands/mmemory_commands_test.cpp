@@ -583,14 +583,11 @@ TEST_F(MmemoryTest, DamagedThreePortUnsortedAndEnormousTouchstoneFilesAreRefused
 // window's start-up does not run, so only the file's own keys show what loaded.
 TEST_F(MmemoryTest, AStateCutInsideItsLastWindowIsRefusedAndChangesNothing) {
   TMain main(MainWindowModules{}, true);
-  InstallMainWindowServices(main.Services());
+  ScopedInstall servicesSeam{InstallMainWindowServices, main.Services()};
   UseSession(main.Analyzer());
   struct Uninstall {
     RemoteStartup& remote;
-    ~Uninstall() {
-      remote.SetContext(nullptr);
-      InstallMainWindowServices(nullptr);
-    }
+    ~Uninstall() { remote.SetContext(nullptr); }
   } uninstall{*remote};
   int two = 0;
   while (LayoutCellCount(two) != 2) ++two;

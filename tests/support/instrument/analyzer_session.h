@@ -37,7 +37,7 @@ public:
     // The session's channels are the installed channel views while it lives (the checked
     // accessors of the front ends reach them), as in a program without a main window.
     bool installViews = false;
-    // Made, in this layout, and preset; else the test makes them.
+    // The channels made and preset with the session; else the test makes them.
     bool createChannels = true;
   };
 

@@ -1,6 +1,7 @@
 // "Synthesizer Parameters...": the engine's own model's form shown through the installed
 // presenter, the rebuilds its buttons and live boxes start, the family-23 loaders, the
 // register sender, and a model replaced while its dialog is open.
+#include "support/scoped_install.h"
 #include "sweep/synth/synth_parameters.h"
 
 #include "foundation/data_folders.h"
@@ -76,14 +77,6 @@ int ModelTypeOfFamily(int family) {
 
 class SynthParameters : public ::testing::Test {
 protected:
-  SynthParameters() {
-    InstallSynthDialogPresenter(&presenter);
-    InstallScanRangeHost(&counter);
-  }
-  ~SynthParameters() override {
-    InstallScanRangeHost(nullptr);
-    InstallSynthDialogPresenter(nullptr);
-  }
   // An engine without a link for an analyzer of the family (model type 0's row relabelled
   // for a family no model type has).
   TScanner& EngineOfFamily(int family, int modelType = -1) {
@@ -101,7 +94,9 @@ protected:
   }
 
   QueuedSynthPresenter presenter;
+  test::ScopedInstall presenterSeam{InstallSynthDialogPresenter, &presenter};
   RebuildCounter counter;
+  test::ScopedInstall counterSeam{InstallScanRangeHost, &counter};
   TDevice device;
   std::unique_ptr<TScanner> engine;
 };
@@ -186,7 +181,7 @@ TEST_F(SynthParameters, OkRebuildsOnceAndStayOpenApplyRebuildsPerPress) {
 }
 
 TEST_F(SynthParameters, UnattendedTheDialogAnswersCancelAndLogsIt) {
-  InstallSynthDialogPresenter(nullptr);
+  presenterSeam.Release();
   EngineOfFamily(23);
   testing::internal::CaptureStderr();
   EXPECT_EQ(ShowSynthesizerParameters(*engine), ModalResult::Cancel);
@@ -281,16 +276,10 @@ TEST_F(SynthParameters, RegisterSendWithoutALinkSendsNothing) {
 
 class SynthParametersOnScriptedModule : public test::ScannerOnScriptedModule {
 protected:
-  SynthParametersOnScriptedModule() {
-    InstallSynthDialogPresenter(&presenter);
-    InstallScanRangeHost(&counter);
-  }
-  ~SynthParametersOnScriptedModule() override {
-    InstallScanRangeHost(nullptr);
-    InstallSynthDialogPresenter(nullptr);
-  }
   QueuedSynthPresenter presenter;
+  test::ScopedInstall presenterSeam{InstallSynthDialogPresenter, &presenter};
   RebuildCounter counter;
+  test::ScopedInstall counterSeam{InstallScanRangeHost, &counter};
 };
 
 TEST_F(SynthParametersOnScriptedModule, AModelReplacedWhileTheDialogIsOpenEndsItAsCancel) {
@@ -338,10 +327,8 @@ TEST_F(SynthParametersOnScriptedModule, RegisterSendPushesOneServiceRecordWithTh
 class SynthParametersOnThePxiModule : public ::testing::Test {
 protected:
   SynthParametersOnThePxiModule() {
-    InstallSynthDialogPresenter(&presenter);
     sc.AddMeasuringChannel(5);  // 1 to 3 GHz in 0.5 GHz steps
   }
-  ~SynthParametersOnThePxiModule() override { InstallSynthDialogPresenter(nullptr); }
   const TCommandList& Programme() {
     EXPECT_FALSE(sc.scanner->SweepList().empty());
     return *sc.scanner->SweepList().front().Commands;
@@ -361,6 +348,7 @@ protected:
     return b;
   }
   QueuedSynthPresenter presenter;
+  test::ScopedInstall presenterSeam{InstallSynthDialogPresenter, &presenter};
   test::SweptChannels sc{test::SweepBackend::EmulatedModule};
 };
 

@@ -1,8 +1,9 @@
-// The main window's operations behind the service, fixture simulator and remote-state keys: the
-// remote and local state of the front panel, a soft key pressed by its number, the frequency
+// The main window's operations behind the service and fixture simulator keys: the frequency
 // alignment, the performance test type, the fixture network files and the about box.
 #include <filesystem>
 #include <string>
+
+#include "app/service/service_keys_controller.h"
 
 #include "app/form_hooks.h"
 #include "app/main_window.h"
@@ -19,23 +20,16 @@
 
 namespace orbel {
 
-void TMain::PressSoftKey(int number) {
-  TKivButtonBar* page = FrontPage();
-  if (!page || number < 0) return;
-  if (number == 0) return page->TopButton().Click();
-  if (TKivSpeedButton* key = page->GetButtonAtPos(number)) key->Execute();
-}
-
 // The alignment procedure belongs to the service tools; until they exist the built-in band
 // tables stay and the alignment reports success.
-bool TMain::RunFrequencyAlignment() { return true; }
+bool ServiceKeysController::RunFrequencyAlignment() { return true; }
 
-void TMain::SetPerformanceTestType(bool primary) {
+void ServiceKeysController::SetPerformanceTestType(bool primary) {
   perfTestPrimary_ = primary;
-  keys_.SetSubCaption("btPerfType", TranslateText(primary ? "Primary" : "Periodic"));
+  main_.Keys().SetSubCaption("btPerfType", TranslateText(primary ? "Primary" : "Periodic"));
 }
 
-void TMain::LoadFixtureNetworkFile(FixtureNetwork network, int port, const std::string& chosenPath) {
+void ServiceKeysController::LoadFixtureNetworkFile(FixtureNetwork network, int port, const std::string& chosenPath) {
   const std::string name = std::filesystem::path(chosenPath).filename().string();
   const std::string place = GetDataFilePath(DataFolder::Fixture, name, ".s2p", true);
   // A file already in the folder, under whatever spelling, is loaded where it lies; any other
@@ -52,6 +46,6 @@ void TMain::LoadFixtureNetworkFile(FixtureNetwork network, int port, const std::
   SaveHistoryFolder(DataFolder::Fixture, chosenPath);
 }
 
-void TMain::ShowAbout() { OpenForm(*this, "TAbout", FormShow::Modal); }
+void ServiceKeysController::ShowAbout() { OpenForm(main_, "TAbout", FormShow::Modal); }
 
 }  // namespace orbel
