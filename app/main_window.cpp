@@ -93,9 +93,10 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       touchstone_(std::make_unique<TouchstoneController>(*this, modules_)),
       serviceKeys_(std::make_unique<ServiceKeysController>(*this)),
       placement_(std::make_unique<PlacementController>(modules_, Sections)),
-      arrangement_(std::make_unique<ChannelArrangementController>(*this, modules_, *analyzer_, views_, viewClock_)) {
+      arrangement_(std::make_unique<ChannelArrangementController>(*this, modules_, *analyzer_, views_, viewClock_)),
+      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)) {
   analyzer_->AttachWindow(this);
-  SetDisplayUpdate(true);
+  displaySetup_->SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
   mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
   softKeyRefresh_ = std::make_unique<SoftKeyRefresh>(*this);

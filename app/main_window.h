@@ -30,6 +30,7 @@
 #include "app/startup/life_cycle_steps.h"
 #include "app/touchstone/touchstone_controller.h"
 #include "app/window/channel_arrangement_controller.h"
+#include "app/window/display_setup_controller.h"
 #include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
@@ -308,23 +309,8 @@ public:
 
   // ---- the Touchstone files: the export and import keys, the grid check
   TouchstoneController& Touchstone() { return *touchstone_; }
-  // ---- the display and setup keys (main_window_display.cpp)
-  // Screen updating (DISPlay:ENABle and "Update"): the process-wide flag, the "Update" key's
-  // second line and the "Update Off" cell, which shows exactly while updating is off.
-  void SetDisplayUpdate(bool on);
-  // The save type as remote control names it ("STAT" .. "CMST"); an unknown text raises 205.
-  std::string GetSaveTypeText() const;
-  void SetSaveTypeText(std::string_view text);
-  // The file keys of the display-settings page (save or load); Cancel changes nothing.
-  void DisplaySettingsFileKey(bool save);
-  // A display settings file: saved whole or not at all (a failure raises, the old file stays);
-  // a file without the "Interface" section changes nothing and raises "Cannot read file" (200).
-  void SaveDisplaySettings(const std::string& path) const;
-  void LoadDisplaySettings(const std::string& path);
-  // "Set Defaults": the display defaults and the window's default placement.
-  void RestoreDisplayDefaults();
-  // The colour dialog with the colour given; none when cancelled or without dialogs.
-  std::optional<TColor> ChooseColor(TColor initial);
+  // ---- the display and setup keys: screen updating, the save type, the display settings files
+  DisplaySetupController& DisplaySetup() { return *displaySetup_; }
   // ---- end of the display keys
 
   // ---- the keys, menu items and cells that show the modules' settings, with their hooks
@@ -514,6 +500,7 @@ private:
   std::unique_ptr<ServiceKeysController> serviceKeys_;
   std::unique_ptr<PlacementController> placement_;
   std::unique_ptr<ChannelArrangementController> arrangement_;
+  std::unique_ptr<DisplaySetupController> displaySetup_;
 
   // ---- measurement keys
 public:

@@ -14,7 +14,7 @@
 namespace orbel {
 
 bool TMain::StateDisplayUpdate() const { return GetDisplayUpdate(); }
-void TMain::SetStateDisplayUpdate(bool on) { SetDisplayUpdate(on); }
+void TMain::SetStateDisplayUpdate(bool on) { displaySetup_->SetDisplayUpdate(on); }
 bool TMain::StateChannelMaximized() const { return arrangement_->GetChannelMaximize(); }
 void TMain::SetStateChannelMaximize(bool on) { arrangement_->SetChannelMaximize(on); }
 

@@ -52,7 +52,7 @@ public:
   // ---- the procedures' rows
   void ZeroPowerSensor() override { main_.Locks().ZeroPowerSensor(); }
   bool GetDisplayUpdate() const override { return orbel::GetDisplayUpdate(); }
-  void SetDisplayUpdate(bool on) override { main_.SetDisplayUpdate(on); }
+  void SetDisplayUpdate(bool on) override { main_.DisplaySetup().SetDisplayUpdate(on); }
   void ShowECalProgress(bool shown) override { main_.ShowECalProgress(shown); }
   void SetECalProgressWarning(bool warning) override { main_.SetECalProgressWarning(warning); }
   void SetECalProgressText(const std::string& text) override { main_.SetECalProgressText(text); }
