@@ -17,6 +17,7 @@
 #include "app/editors/marker_table.h"
 #include "app/main_window_services.h"
 #include "app/print/print_controller.h"
+#include "app/window/channel_arrangement_controller.h"
 #include "app/window/status_controller.h"
 #include "calkit/cal_abort.h"
 #include "calkit/kits/cal_kits_dm.h"
@@ -91,9 +92,11 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       moduleKeys_(std::make_unique<ModuleKeysController>(*this, modules_)),
       touchstone_(std::make_unique<TouchstoneController>(*this, modules_)),
       serviceKeys_(std::make_unique<ServiceKeysController>(*this)),
-      placement_(std::make_unique<PlacementController>(modules_, Sections)) {
+      placement_(std::make_unique<PlacementController>(modules_, Sections)),
+      arrangement_(std::make_unique<ChannelArrangementController>(*this, modules_, *analyzer_, views_, viewClock_)),
+      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)) {
   analyzer_->AttachWindow(this);
-  SetDisplayUpdate(true);
+  displaySetup_->SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
   mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
   softKeyRefresh_ = std::make_unique<SoftKeyRefresh>(*this);
@@ -147,20 +150,20 @@ void TMain::CreateChannels() {
     // A refresh repaints the title line and the diagrams and advances the gauge; the frames
     // change only with the arrangement, which repaints the whole area.
     view.OnInvalidate = [this, i, &view] {
-      RepaintPart(i, view.TitleRect());
-      RepaintPart(i, view.PaintAreaRect());
-      RepaintPart(i, view.SweepPanelRect());
+      arrangement_->RepaintPart(i, view.TitleRect());
+      arrangement_->RepaintPart(i, view.PaintAreaRect());
+      arrangement_->RepaintPart(i, view.SweepPanelRect());
     };
     // The footer also changes while screen updating is off: only its strip and the offset
     // rows are painted again.
     view.OnFooter = [this, i, &view] {
-      RepaintPart(i, view.FooterRect());
-      RepaintPart(i, view.OffsetPanelRect());
+      arrangement_->RepaintPart(i, view.FooterRect());
+      arrangement_->RepaintPart(i, view.OffsetPanelRect());
     };
     // A press in a window gives the soft keys the focus and makes the window the active one.
     view.OnMouseDown = [this, i](TView&) {
       FocusSoftKeys();
-      SetActiveView(i);
+      arrangement_->SetActiveView(i);
     };
     view.OnRefresh = [this](TView&) {
       if (cellar_->Panel().Shown(CellarEditor::MarkerTable)) RunIfSet(RepaintMarkerTable);
@@ -173,7 +176,7 @@ void TMain::CreateChannels() {
     view.OnSchedule = [this](int ticks) {
       if (viewClock_) viewClock_->Schedule(ticks);
     };
-    view.OnDiagramDblClick = [this](TView&) { CycleMaximize(); };
+    view.OnDiagramDblClick = [this](TView&) { arrangement_->CycleMaximize(); };
     view.SweepPositionQuery = [this] { return modules_.sweep ? modules_.sweep->MeasuringPosition() : SweepPosition{}; };
   }
 }
@@ -203,7 +206,7 @@ int TMain::DelayedStartup() {
   const LifeCycleStep early[] = {
       {"synthesizer", {}},  // the sweep engine made its synthesizer of the model's family
       {"channel windows", [this] { CreateChannels(); InstallChannelViews(this); }},
-      {"channel layout", [this] { SetChannelLayout(0); SetActiveView(0); }},
+      {"channel layout", [this] { arrangement_->SetChannelLayout(0); arrangement_->SetActiveView(0); }},
       {"view clock", [this] {
          if (platform::hasMainLoop())
            viewClock_ = std::make_unique<TViewClock>(platform::mainLoop(), kViewClockPeriod,
@@ -346,11 +349,6 @@ void TMain::RequestRefresh() {
   refreshCountdown_ = kRefreshTicks;
 }
 
-void TMain::SetGraphArea(const TRect& area) {
-  graphArea_ = area;
-  ArrangeChannelWindows();
-}
-
 void TMain::LoadPrintSettings() {
   const MainWindowSections read = LoadMainWindowSections(placement_->PlacementDefaults());
   print_->SetDateStamp(read.printTime);
@@ -367,7 +365,7 @@ void TMain::SetClientSize(int width, int height) {
 
 void TMain::Relayout() {
   layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeyPanelWidth_, status_->Bar().Height(), cellar_->Panel());
-  SetGraphArea(layout_.graphArea);
+  arrangement_->SetGraphArea(layout_.graphArea);
   PanelsChanged();
 }
 
@@ -579,64 +577,11 @@ void TMain::DeviceReadoutsChanged() {
   RequestRefresh();
 }
 
-void TMain::ArrangeChannelWindows() {
-  if (ViewCount() <= 0) return;
-  const TRect client{0, 0, graphArea_.Width(), graphArea_.Height()};
-  const auto cells = LayoutCells(ChannelLayout(), client);
-  for (int i = 0; i < ViewCount(); ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    if (maximizeChannel_) viewBounds_[at] = i == ActiveView() ? client : TRect{};
-    else if (at < cells.size()) viewBounds_[at] = cells[at];
-    // A window that changed its size lays its frames, footer and diagrams out anew; a hidden
-    // one keeps its layout until it shows again.
-    const TRect& b = viewBounds_[at];
-    TView* view = views_[at].get();
-    if (view && !b.Empty() && (b.Width() != view->WindowWidth() || b.Height() != view->WindowHeight()))
-      view->SetWindowSize(b.Width(), b.Height());
-  }
-  if (modules_.repaintWindow) modules_.repaintWindow(client);
-}
-
-void TMain::RepaintPart(int index, const TRect& part) const {
-  const TRect& b = viewBounds_[static_cast<std::size_t>(index)];
-  if (!modules_.repaintWindow || b.Empty() || part.Empty()) return;
-  modules_.repaintWindow(part.Offset(b.left, b.top));
-}
-
-void TMain::UpdateHighlight() {
-  for (int i = 0; i < ViewCount(); ++i)
-    if (auto& v = views_[static_cast<std::size_t>(i)]) v->SetHighlighted(i == ActiveView());
-}
+void TMain::SetActiveChannel(int channel) { arrangement_->SetActiveView(channel); }
 
 void TMain::ChangeChannelLayout(int layout) {
-  if (layout != ChannelLayout() || maximizeChannel_) SetChannelLayout(layout);
+  if (layout != ChannelLayout() || arrangement_->GetChannelMaximize()) arrangement_->SetChannelLayout(layout);
 }
-
-void TMain::SetChannelLayout(int layout) {
-  analyzer_->SetLayout(layout);
-  maximizeChannel_ = false;
-  // The windows that leave the clock's care take the ticks that passed while they were shown.
-  if (viewClock_) viewClock_->Schedule(1);
-  for (int i = 0; i < kChannelWindowCount; ++i)
-    if (auto& v = views_[static_cast<std::size_t>(i)]) v->SetEnabled(i < ViewCount());
-  ArrangeChannelWindows();
-  SetActiveView(ActiveView());
-  UpdateHighlight();
-}
-
-void TMain::SetActiveView(int index) {
-  if (!analyzer_->SelectActive(index)) return;
-  ArrangeChannelWindows();
-  UpdateHighlight();
-  if (ScanRangeHost* host = InstalledScanRangeHost()) host->SetActiveChannel(ActiveView());
-}
-
-void TMain::SetChannelMaximize(bool on) {
-  if (on == maximizeChannel_) return;
-  maximizeChannel_ = on;
-  ArrangeChannelWindows();
-}
-
 
 void TMain::Terminate() {
   if (!modules_.terminate) return;

@@ -29,6 +29,8 @@
 #include "app/service/service_keys_controller.h"
 #include "app/startup/life_cycle_steps.h"
 #include "app/touchstone/touchstone_controller.h"
+#include "app/window/channel_arrangement_controller.h"
+#include "app/window/display_setup_controller.h"
 #include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
@@ -208,7 +210,7 @@ public:
   std::span<TChannel* const> Views() const override { return analyzer_->Views(); }
   int ViewCount() const override { return analyzer_->ViewCount(); }
   int ActiveView() const override { return analyzer_->ActiveView(); }
-  void SetActiveChannel(int channel) override { SetActiveView(channel); }
+  void SetActiveChannel(int channel) override;
   int ChannelLayout() const override { return analyzer_->ChannelLayout(); }
   void ChangeChannelLayout(int layout) override;
 
@@ -307,23 +309,8 @@ public:
 
   // ---- the Touchstone files: the export and import keys, the grid check
   TouchstoneController& Touchstone() { return *touchstone_; }
-  // ---- the display and setup keys (main_window_display.cpp)
-  // Screen updating (DISPlay:ENABle and "Update"): the process-wide flag, the "Update" key's
-  // second line and the "Update Off" cell, which shows exactly while updating is off.
-  void SetDisplayUpdate(bool on);
-  // The save type as remote control names it ("STAT" .. "CMST"); an unknown text raises 205.
-  std::string GetSaveTypeText() const;
-  void SetSaveTypeText(std::string_view text);
-  // The file keys of the display-settings page (save or load); Cancel changes nothing.
-  void DisplaySettingsFileKey(bool save);
-  // A display settings file: saved whole or not at all (a failure raises, the old file stays);
-  // a file without the "Interface" section changes nothing and raises "Cannot read file" (200).
-  void SaveDisplaySettings(const std::string& path) const;
-  void LoadDisplaySettings(const std::string& path);
-  // "Set Defaults": the display defaults and the window's default placement.
-  void RestoreDisplayDefaults();
-  // The colour dialog with the colour given; none when cancelled or without dialogs.
-  std::optional<TColor> ChooseColor(TColor initial);
+  // ---- the display and setup keys: screen updating, the save type, the display settings files
+  DisplaySetupController& DisplaySetup() { return *displaySetup_; }
   // ---- end of the display keys
 
   // ---- the keys, menu items and cells that show the modules' settings, with their hooks
@@ -333,15 +320,9 @@ public:
   // switch, not stored.
   bool GetTouchLoadFrequency() const { return analyzer_->TouchLoadFrequency(); }
   void SetTouchLoadFrequency(bool on) { analyzer_->SetTouchLoadFrequency(on); }
-  // The graph area's client rectangle; the windows are placed in it.
-  void SetGraphArea(const TRect& area);
-  const TRect& GraphArea() const { return graphArea_; }
-  TRect ViewBounds(int index) const { return viewBounds_.at(static_cast<std::size_t>(index)); }
-
-  void SetChannelLayout(int layout);
-  void SetActiveView(int index);
-  void SetChannelMaximize(bool on);
-  bool GetChannelMaximize() const { return maximizeChannel_; }
+  // The channel windows' arrangement in the graph area, the active window, maximising.
+  ChannelArrangementController& Arrangement() { return *arrangement_; }
+  const ChannelArrangementController& Arrangement() const { return *arrangement_; }
 
 
   // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
@@ -443,11 +424,6 @@ public:
   void SetCsvFormatStr(std::string_view text);
   std::string GetCsvSeparatorStr() const;
   void SetCsvSeparatorStr(std::string_view text);
-  // The double-click of a diagram: normal, channel maximised, diagram maximised (with more
-  // than one trace), normal again.
-  void CycleMaximize();
-  // The next (+1) or previous (-1) shown channel window becomes the active one, wrapping.
-  void StepActiveView(int step);
   // High (2) asks first; every other level is agreed at once.
   bool ConfirmSecurityLevel(int level);
   // ---- end of the power meter, module, export, active channel, security and server keys
@@ -486,9 +462,6 @@ private:
                                             const std::string& fileName = {});
   void CreateChannels();
   void FreeChannels();
-  void ArrangeChannelWindows();
-  void RepaintPart(int index, const TRect& part) const;
-  void UpdateHighlight();
   void Report(const std::string& step, const std::string& what) const;
 
   MainWindowModules modules_;
@@ -502,10 +475,7 @@ private:
   bool shutdownRan_ = false;
   bool startupGuard_ = true;
   bool windowShown_ = false;
-  bool maximizeChannel_ = false;
   std::array<std::unique_ptr<TView>, kChannelWindowCount> views_;
-  std::array<TRect, kChannelWindowCount> viewBounds_{};
-  TRect graphArea_{};
   int clientWidth_ = 0, clientHeight_ = 0;
   bool displayHidden_ = false;
   std::unique_ptr<TViewClock> viewClock_;
@@ -529,6 +499,8 @@ private:
   std::unique_ptr<TouchstoneController> touchstone_;
   std::unique_ptr<ServiceKeysController> serviceKeys_;
   std::unique_ptr<PlacementController> placement_;
+  std::unique_ptr<ChannelArrangementController> arrangement_;
+  std::unique_ptr<DisplaySetupController> displaySetup_;
 
   // ---- measurement keys
 public:

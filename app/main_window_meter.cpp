@@ -113,29 +113,6 @@ void TMain::ShowCsvOptions() {
   k.SetSubCaption("btLocalSepCSV", TranslateText(s.LocalSepCSV ? "Local" : "Point"));
 }
 
-// ---- the active channel window
-
-void TMain::CycleMaximize() {
-  if (ViewCount() <= 0 || ActiveView() < 0) return;
-  TView& view = View(ActiveView());
-  if (maximizeChannel_ || ViewCount() < 2) {
-    if (!view.IsMaximized() && view.Channel().TraceCount() > 1) {
-      view.SetMaximize(true);
-    } else {
-      SetChannelMaximize(false);
-      view.SetMaximize(false);
-    }
-  } else {
-    SetChannelMaximize(true);
-  }
-  RequestRefresh();
-}
-
-void TMain::StepActiveView(int step) {
-  if (ViewCount() <= 0) return;
-  SetActiveView(((ActiveView() + step) % ViewCount() + ViewCount()) % ViewCount());
-}
-
 // ---- the security level
 
 bool TMain::ConfirmSecurityLevel(int level) {

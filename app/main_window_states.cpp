@@ -14,9 +14,9 @@
 namespace orbel {
 
 bool TMain::StateDisplayUpdate() const { return GetDisplayUpdate(); }
-void TMain::SetStateDisplayUpdate(bool on) { SetDisplayUpdate(on); }
-bool TMain::StateChannelMaximized() const { return maximizeChannel_; }
-void TMain::SetStateChannelMaximize(bool on) { SetChannelMaximize(on); }
+void TMain::SetStateDisplayUpdate(bool on) { displaySetup_->SetDisplayUpdate(on); }
+bool TMain::StateChannelMaximized() const { return arrangement_->GetChannelMaximize(); }
+void TMain::SetStateChannelMaximize(bool on) { arrangement_->SetChannelMaximize(on); }
 
 void TMain::SaveStatePart(TFastIni& store) const {
   if (modules_.markers) modules_.markers->Save(store, kStateSection);

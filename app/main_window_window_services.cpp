@@ -18,8 +18,8 @@ class WindowServices final : public MainWindowServices {
 public:
   explicit WindowServices(TMain& main) : main_(main) {}
   bool HasHardwareWarnings() const override { return main_.Status().HasHardwareWarnings(); }
-  bool GetChannelMaximize() const override { return main_.GetChannelMaximize(); }
-  void SetChannelMaximize(bool on) override { main_.SetChannelMaximize(on); }
+  bool GetChannelMaximize() const override { return main_.Arrangement().GetChannelMaximize(); }
+  void SetChannelMaximize(bool on) override { main_.Arrangement().SetChannelMaximize(on); }
   void GoToLocal() override { main_.Locks().SetRemoteState(0); }
   void GoToRemote() override { main_.Locks().SetRemoteState(1); }
   void GoToRemoteLockout() override { main_.Locks().SetRemoteState(2); }
@@ -52,7 +52,7 @@ public:
   // ---- the procedures' rows
   void ZeroPowerSensor() override { main_.Locks().ZeroPowerSensor(); }
   bool GetDisplayUpdate() const override { return orbel::GetDisplayUpdate(); }
-  void SetDisplayUpdate(bool on) override { main_.SetDisplayUpdate(on); }
+  void SetDisplayUpdate(bool on) override { main_.DisplaySetup().SetDisplayUpdate(on); }
   void ShowECalProgress(bool shown) override { main_.ShowECalProgress(shown); }
   void SetECalProgressWarning(bool warning) override { main_.SetECalProgressWarning(warning); }
   void SetECalProgressText(const std::string& text) override { main_.SetECalProgressText(text); }

@@ -68,8 +68,8 @@ struct PrintScene {
     m.textMeasure = QtTextWidth;
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    main->SetGraphArea({0, 0, kWidth, kHeight});
-    main->SetChannelLayout(15);
+    main->Arrangement().SetGraphArea({0, 0, kWidth, kHeight});
+    main->Arrangement().SetChannelLayout(15);
     for (int w = 0; w < 16; ++w) Measure(main->View(w).Channel(), w);
     main->Print().SetDateStamp(true);
     main->Print().SetInverted(false);

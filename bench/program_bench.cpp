@@ -256,12 +256,12 @@ LayoutLoad SixteenWindowsInProcess() {
     hooks.paint = [&main](QPainter& painter, const QRegion& dirty) {
       return orbel::PaintGraphArea(painter, main, 0x000000, dirty);
     };
-    hooks.resized = [&main](int w, int h) { main.SetGraphArea({0, 0, w, h}); };
+    hooks.resized = [&main](int w, int h) { main.Arrangement().SetGraphArea({0, 0, w, h}); };
     form = std::make_unique<orbel::TMainForm>(std::move(hooks));
     form->show();
     main.DelayedStartup();
-    main.SetGraphArea({0, 0, form->width(), form->height()});
-    main.SetChannelLayout(15);
+    main.Arrangement().SetGraphArea({0, 0, form->width(), form->height()});
+    main.Arrangement().SetChannelLayout(15);
     loop.processEvents(std::chrono::milliseconds(200));
 
     const auto measure = [&loop, &ledgerFile](WorkShares& shares) {

@@ -93,7 +93,7 @@ void LoadSParClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchst
 
 // ---- display switches
 
-void DisplayUpdateClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetDisplayUpdate(!GetDisplayUpdate()); }
+void DisplayUpdateClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySetup().SetDisplayUpdate(!GetDisplayUpdate()); }
 void FullScreenClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetFullScreen(!Shown(ctx).FullScreen); }
 void InvertColorClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetInvertColor(!Shown(ctx).InvertColor); }
 void MainMenuClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetShowMainMenu(!Shown(ctx).MainMenu); }
@@ -109,9 +109,9 @@ void MkrCustomClick(const KeyContext& ctx, TKivSpeedButton&) {
   Display(ctx).SetMkrCustomColorEnable(!Shown(ctx).MkrCustomColorEnable);
 }
 void CoupleFontsClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetCoupleFontSize(!Shown(ctx).CoupleFontSize); }
-void DefaultsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().RestoreDisplayDefaults(); }
-void SaveSettingsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySettingsFileKey(true); }
-void LoadSettingsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySettingsFileKey(false); }
+void DefaultsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySetup().RestoreDisplayDefaults(); }
+void SaveSettingsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySetup().DisplaySettingsFileKey(true); }
+void LoadSettingsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySetup().DisplaySettingsFileKey(false); }
 void GraticuleClick(const KeyContext& ctx, TKivSpeedButton& key) { Display(ctx).SetGraticuleStyle(key.Ordinal()); }
 
 void CycleMethodClick(const KeyContext& ctx, TKivSpeedButton&) { Engine(ctx).SetCycleTimeMethod(Engine(ctx).Settings().CycleTimeMethod == 0 ? 1 : 0); }
@@ -219,7 +219,7 @@ struct ColorComponentKey {
 
 template <ColorGet Get, ColorSet Set>
 void ColorDialogClick(const KeyContext& ctx, TKivSpeedButton&) {
-  if (const std::optional<TColor> chosen = ctx.Main().ChooseColor(Get(ctx))) Set(ctx, *chosen);
+  if (const std::optional<TColor> chosen = ctx.Main().DisplaySetup().ChooseColor(Get(ctx))) Set(ctx, *chosen);
 }
 
 template <ColorGet Get, ColorSet Set>

@@ -142,7 +142,7 @@ void btSaveTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Save
 void OpenActiveChanTracePage(const KeyContext& ctx) { ctx.Main().SoftKeyPages().Page(PageId::bbActiveChanTrace).SetTopmost(true); }
 
 void btActiveChannel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Main().SetActiveView(key.Ordinal());
+  ctx.Main().Arrangement().SetActiveView(key.Ordinal());
   OpenActiveChanTracePage(ctx);
 }
 void btActiveTrace1Click(const KeyContext& ctx, TKivSpeedButton& key) {
@@ -157,8 +157,8 @@ void StepActiveTrace(const KeyContext& ctx, int step) {
 }
 void btNextTraceClick(const KeyContext& ctx, TKivSpeedButton&) { StepActiveTrace(ctx, 1); }
 void btPrevTraceClick(const KeyContext& ctx, TKivSpeedButton&) { StepActiveTrace(ctx, -1); }
-void btNextChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().StepActiveView(1); }
-void btPrevChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().StepActiveView(-1); }
+void btNextChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Arrangement().StepActiveView(1); }
+void btPrevChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Arrangement().StepActiveView(-1); }
 void btMaximizeTraceClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (ctx.Main().ViewCount() <= 0) return;
   TView& view = ctx.Main().View(ctx.Main().ActiveView());
@@ -166,7 +166,7 @@ void btMaximizeTraceClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Main().RequestRefresh();
 }
 void btMaximizeChannelClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Main().SetChannelMaximize(!ctx.Main().GetChannelMaximize());
+  ctx.Main().Arrangement().SetChannelMaximize(!ctx.Main().Arrangement().GetChannelMaximize());
   ctx.Main().RequestRefresh();
 }
 

@@ -220,14 +220,14 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
     });
     // The windows last: a display change rebuilds their footers, which would show the tags again.
     for (int i = 0; i < main_.ViewCount(); ++i) {
-      if (main_.ViewBounds(i).Empty()) continue;
+      if (main_.Arrangement().ViewBounds(i).Empty()) continue;
       TView& view = main_.View(i);
       windows.emplace_back(&view, view.Color());
       view.SetColor(blackWhite ? kWhite : gray ? GreyColor(kPrintFaceColor) : kPrintFaceColor);
       view.SetPrintLayout(blackWhite);
     }
     PrintImageFrame frame;
-    frame.area = main_.GraphArea();
+    frame.area = main_.Arrangement().GraphArea();
     if (table) {
       tableFramed = true;
       table->SetFramed(blackWhite);

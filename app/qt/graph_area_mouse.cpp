@@ -44,7 +44,7 @@ TDiagramMouseRouter& TGraphAreaMouse::Router(int view) {
   auto& r = routers_.at(static_cast<std::size_t>(view));
   if (!r) {
     r = std::make_unique<TDiagramMouseRouter>(form_, main_.View(view), [this, view] {
-      const TRect b = main_.ViewBounds(view);
+      const TRect b = main_.Arrangement().ViewBounds(view);
       return QPoint(b.left, b.top);
     });
   }
@@ -53,7 +53,7 @@ TDiagramMouseRouter& TGraphAreaMouse::Router(int view) {
 
 int TGraphAreaMouse::ViewAt(QPoint p) const {
   for (int i = 0; i < main_.ViewCount(); ++i)
-    if (RectHolds(main_.ViewBounds(i), p.x(), p.y())) return i;
+    if (RectHolds(main_.Arrangement().ViewBounds(i), p.x(), p.y())) return i;
   return -1;
 }
 

@@ -17,7 +17,7 @@ QRegion PaintWindows(QPainter& painter, const TMain& main, const QRegion& dirty,
   QRegion covered;
   TQPainterCanvas canvas(painter);
   for (int i = 0; i < main.ViewCount(); ++i) {
-    const TRect bounds = main.ViewBounds(i);
+    const TRect bounds = main.Arrangement().ViewBounds(i);
     if (bounds.Empty()) continue;
     const QRect place(bounds.left, bounds.top, bounds.Width(), bounds.Height());
     covered += place;

@@ -88,7 +88,7 @@ void LockController::BeginOffsetAdjustLock() {
   leftPartEnabled_ = false;
   softKeysEnabled_ = false;
   lockState_ = 2;
-  main_.SetDisplayUpdate(false);
+  main_.DisplaySetup().SetDisplayUpdate(false);
   offsetAdjustProgressShown_ = true;
   PanelsChanged();
 }
@@ -97,7 +97,7 @@ void LockController::EndOffsetAdjustLock(bool displayUpdate) {
   leftPartEnabled_ = true;
   softKeysEnabled_ = true;
   lockState_ = 0;
-  main_.SetDisplayUpdate(displayUpdate);
+  main_.DisplaySetup().SetDisplayUpdate(displayUpdate);
   offsetAdjustProgressShown_ = false;
   PanelsChanged();
 }

@@ -278,7 +278,7 @@ TEST_F(WindowKeys, HiddenChannelStatusBarsLeaveEveryFooterWithoutHeight) {
   EXPECT_EQ(m.View(0).PaintAreaRect().bottom, m.View(0).FooterRect().top);
   // A window laid out later while hidden has no footer either.
   display.SetChannelStatusVisible(false);
-  m.SetChannelLayout(3);
+  m.Arrangement().SetChannelLayout(3);
   EXPECT_EQ(m.View(1).FooterRect().Height(), 0);
 }
 

@@ -144,12 +144,12 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
     std::function<void()> check;
   };
   const Row rows[] = {
-      {"the save type by its text", [&] { m.SetSaveTypeText("cdst"); },
+      {"the save type by its text", [&] { m.DisplaySetup().SetSaveTypeText("cdst"); },
        [&] {
          EXPECT_EQ(m.Analyzer().StateKeys().SaveTypeSelect, 3);
-         EXPECT_EQ(m.GetSaveTypeText(), "CDST");
+         EXPECT_EQ(m.DisplaySetup().GetSaveTypeText(), "CDST");
        }},
-      {"an unknown save type", [&] { ExpectAbort([&] { m.SetSaveTypeText("x"); }, 205, "Invalid save type specifier"); },
+      {"an unknown save type", [&] { ExpectAbort([&] { m.DisplaySetup().SetSaveTypeText("x"); }, 205, "Invalid save type specifier"); },
        [&] { EXPECT_EQ(m.Analyzer().StateKeys().SaveTypeSelect, 3) << "unchanged"; }},
       {"the Touchstone type's text", [&] { m.Analyzer().SetTouchstoneType(1); },
        [&] { EXPECT_EQ(m.Touchstone().GetTouchstoneTypeText(), "S2P"); }},

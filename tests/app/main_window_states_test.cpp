@@ -118,7 +118,7 @@ TEST_F(StateFiles, ARecalledStateGivesChannelsThatSaveTheSameText) {
     c.ScanRange->SetPortExtensionsEnabled(true);
   }
   first->View(1).SetXSpacingText("OBAS");
-  first->SetActiveView(2);
+  first->Arrangement().SetActiveView(2);
   first->Analyzer().SetTouchstoneFormat(0);
   first->Analyzer().SetCsvFormat(2);
   first->Analyzer().SaveState(Path("three"), 4, false);
@@ -198,7 +198,7 @@ TEST_F(StateFiles, AStateCutInsideItsChannelSectionsChangesNothing) {
     first->View(i).Channel().SetTraceCount(i + 2);
     first->View(i).Channel().ScanRange->SetPortExtension(0, 1e-9 * (i + 1));
   }
-  first->SetActiveView(2);
+  first->Arrangement().SetActiveView(2);
   first->Analyzer().SaveState(Path("whole"), 4, false);
   const std::string whole = ReadText(Path("whole"));
   const auto at = [&](const std::string& text) {
@@ -245,7 +245,7 @@ TEST_F(StateFiles, ANewStateCutInsideItsLastWindowOrItsMarkChangesNothing) {
   first->View(last).Channel().SetTraceCount(4);
   first->View(last).Channel().ScanRange->SetPortExtension(0, 2e-9);
   first->View(last).Channel().ScanRange->SetPortExtensionsEnabled(true);
-  first->SetActiveView(last);
+  first->Arrangement().SetActiveView(last);
   first->Analyzer().SaveState(Path("marked"), 4, false);
   const std::string whole = ReadText(Path("marked"));
   const std::string mark = "[State End]\r\nWindows=" + std::to_string(windows) + "\r\n\r\n";
@@ -294,7 +294,7 @@ TEST_F(StateFiles, AStateSavesBackTheSameBytesAndAnOlderOneWithoutTheMarkStillLo
   first->ChangeChannelLayout(three);
   for (int i = 0; i < 3; ++i) first->View(i).Channel().SetTraceCount(i + 2);
   first->View(2).Channel().ScanRange->SetPortExtension(1, 4e-9);
-  first->SetActiveView(1);
+  first->Arrangement().SetActiveView(1);
   first->Analyzer().SetCsvFormat(1);
   first->Analyzer().SaveState(Path("trip"), 4, false);
   const std::string whole = ReadText(Path("trip"));
@@ -398,7 +398,7 @@ TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   main->Calibration().SaveChannelCalibrationKey();
   ASSERT_TRUE(fs::exists(file));
   EXPECT_EQ(fs::path(GetHistoryFolder(DataFolder::State, false)), folder);
-  main->SetActiveView(2);
+  main->Arrangement().SetActiveView(2);
   dialogs.QueueFile(std::nullopt);
   main->Calibration().RecallChannelCalibrationKey();
   EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 0) << "Cancel recalls nothing";
@@ -463,10 +463,10 @@ TEST_F(StateFiles, ThePresetPutsEverySettingBackToItsDefault) {
   main->ChangeChannelLayout(3);
   main->View(0).Channel().SetTraceCount(5);
   main->Analyzer().SetCsvSource(1);
-  main->SetChannelMaximize(true);
+  main->Arrangement().SetChannelMaximize(true);
   main->Analyzer().Preset();
   EXPECT_EQ(main->ChannelLayout(), 0);
-  EXPECT_FALSE(main->GetChannelMaximize());
+  EXPECT_FALSE(main->Arrangement().GetChannelMaximize());
   EXPECT_EQ(main->Analyzer().StateKeys().SourceCSV, 0);
   for (int i = 0; i < kChannelWindowCount; ++i) EXPECT_EQ(Saved(*main, i, 4), Saved(*fresh, i, 4)) << i;
 }
@@ -518,7 +518,7 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
   main->ChangeChannelLayout(1);
   EXPECT_FALSE(GetChannelMaximize());
   SetChannelMaximize(true);
-  EXPECT_TRUE(main->GetChannelMaximize());
+  EXPECT_TRUE(main->Arrangement().GetChannelMaximize());
   EXPECT_TRUE(GetChannelMaximize());
 }
 

@@ -318,45 +318,45 @@ TEST_F(MainWindowLifeCycle, AShutdownDuringTheStartupStopsItAndAHiddenWindowIsNe
 TEST_F(MainWindowLifeCycle, LayoutAndActiveViewAreClampedIntoRange) {
   auto main = Make();
   main->DelayedStartup();
-  main->SetChannelLayout(7);
-  main->SetActiveView(3);
+  main->Arrangement().SetChannelLayout(7);
+  main->Arrangement().SetActiveView(3);
   EXPECT_EQ(main->ViewCount(), 4);
   EXPECT_EQ(main->ActiveView(), 3);
   main->ChangeChannelLayout(1);  // two windows: the active one moves into range
   EXPECT_EQ(main->ViewCount(), 2);
   EXPECT_EQ(main->ActiveView(), 1);
-  main->SetChannelLayout(99);
+  main->Arrangement().SetChannelLayout(99);
   EXPECT_EQ(main->ChannelLayout(), 15);
   EXPECT_EQ(main->ViewCount(), 16);
-  main->SetActiveView(-5);
+  main->Arrangement().SetActiveView(-5);
   EXPECT_EQ(main->ActiveView(), 0);
-  main->SetChannelMaximize(true);
-  EXPECT_TRUE(main->GetChannelMaximize());
+  main->Arrangement().SetChannelMaximize(true);
+  EXPECT_TRUE(main->Arrangement().GetChannelMaximize());
   main->ChangeChannelLayout(15);  // the same layout while maximised clears the maximisation
-  EXPECT_FALSE(main->GetChannelMaximize());
+  EXPECT_FALSE(main->Arrangement().GetChannelMaximize());
 }
 
 TEST_F(MainWindowLifeCycle, WindowsTakeTheirLayoutCellsAndTheActiveOneIsFramedAndCanFillTheArea) {
   auto main = Make();
   main->DelayedStartup();
-  main->SetGraphArea({0, 0, 800, 600});
-  main->SetChannelLayout(7);
-  main->SetActiveView(2);
+  main->Arrangement().SetGraphArea({0, 0, 800, 600});
+  main->Arrangement().SetChannelLayout(7);
+  main->Arrangement().SetActiveView(2);
   const TRect cells[] = {{0, 0, 400, 300}, {400, 0, 800, 300}, {0, 300, 400, 600}, {400, 300, 800, 600}};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(main->ViewBounds(i), cells[i]) << i;
+    EXPECT_EQ(main->Arrangement().ViewBounds(i), cells[i]) << i;
     EXPECT_TRUE(main->View(i).Enabled());
     EXPECT_EQ(main->View(i).Highlighted(), i == 2) << i;
   }
   EXPECT_FALSE(main->View(4).Enabled());
   EXPECT_EQ(GetView(2), &main->View(2));
 
-  main->SetActiveView(1);  // activating another window moves the frame
+  main->Arrangement().SetActiveView(1);  // activating another window moves the frame
   EXPECT_TRUE(main->View(1).Highlighted());
   EXPECT_FALSE(main->View(2).Highlighted());
-  main->SetChannelMaximize(true);
-  EXPECT_EQ(main->ViewBounds(1), (TRect{0, 0, 800, 600}));
-  EXPECT_TRUE(main->ViewBounds(0).Empty());
+  main->Arrangement().SetChannelMaximize(true);
+  EXPECT_EQ(main->Arrangement().ViewBounds(1), (TRect{0, 0, 800, 600}));
+  EXPECT_TRUE(main->Arrangement().ViewBounds(0).Empty());
 }
 
 // A started main window on a graph area of 800 x 600 whose repaint requests are recorded.
@@ -365,7 +365,7 @@ std::unique_ptr<TMain> RecordingRepaints(std::vector<TRect>& repainted) {
   m.repaintWindow = [&repainted](const TRect& r) { repainted.push_back(r); };
   auto main = std::make_unique<TMain>(std::move(m), true);
   main->DelayedStartup();
-  main->SetGraphArea({0, 0, 800, 600});
+  main->Arrangement().SetGraphArea({0, 0, 800, 600});
   return main;
 }
 
@@ -383,7 +383,7 @@ TEST_F(MainWindowLifeCycle, TheViewClockShowsARepaintOnItsThirdTickAlsoOnceDispl
     TMain main(std::move(m), true);
     const auto start = loop.now();
     main.DelayedStartup();
-    main.SetGraphArea({0, 0, 800, 600});
+    main.Arrangement().SetGraphArea({0, 0, 800, 600});
     loop.processEvents(milliseconds(210));  // on the clock's fourteenth tick
     repaints.clear();
 
@@ -437,7 +437,7 @@ TEST_F(MainWindowLifeCycle, ARepaintCoversItsOwnWindowAndAMoveTheWholeArea) {
   std::vector<TRect> repainted;
   auto owner = RecordingRepaints(repainted);
   TMain& main = *owner;
-  main.SetChannelLayout(15);
+  main.Arrangement().SetChannelLayout(15);
   ASSERT_FALSE(repainted.empty());
   EXPECT_EQ(repainted.back(), (TRect{0, 0, 800, 600})) << "the windows moved";
   for (int tick = 0; tick < 5; ++tick) main.TickViews();  // the highlight's repaint
@@ -448,7 +448,7 @@ TEST_F(MainWindowLifeCycle, ARepaintCoversItsOwnWindowAndAMoveTheWholeArea) {
   main.View(9).RequestRepaint();
   for (int tick = 0; tick < 3; ++tick) main.TickViews();
   // The diagrams and the gauge of window 9, inside its bounds; its frames stay as they are.
-  const TRect b = main.ViewBounds(9);
+  const TRect b = main.Arrangement().ViewBounds(9);
   const std::vector<TRect> parts{main.View(9).PaintAreaRect().Offset(b.left, b.top),
                                  main.View(9).SweepPanelRect().Offset(b.left, b.top)};
   EXPECT_EQ(repainted, parts);
@@ -473,11 +473,11 @@ TEST_F(MainWindowLifeCycle, EveryPlacementLaysEachShownWindowOutAtItsBoundsSize)
       {7, true, {0, 0, 800, 600}},  {7, true, {0, 0, 640, 480}},   {0, false, {0, 0, 640, 480}},
   };
   for (const Case& c : cases) {
-    main.SetGraphArea(c.area);
-    main.SetChannelLayout(c.layout);
-    main.SetChannelMaximize(c.maximize);
+    main.Arrangement().SetGraphArea(c.area);
+    main.Arrangement().SetChannelLayout(c.layout);
+    main.Arrangement().SetChannelMaximize(c.maximize);
     for (int i = 0; i < main.ViewCount(); ++i) {
-      const TRect b = main.ViewBounds(i);
+      const TRect b = main.Arrangement().ViewBounds(i);
       if (b.Empty()) continue;  // hidden behind the maximised one
       EXPECT_EQ(main.View(i).WindowWidth(), b.Width()) << "layout " << c.layout << " window " << i;
       EXPECT_EQ(main.View(i).WindowHeight(), b.Height()) << "layout " << c.layout << " window " << i;
@@ -490,7 +490,7 @@ TEST_F(MainWindowLifeCycle, AFooterRebuildRepaintsOnlyThatWindowsFooterAlsoWithS
   std::vector<TRect> repainted;
   auto owner = RecordingRepaints(repainted);
   TMain& main = *owner;
-  main.SetChannelLayout(7);
+  main.Arrangement().SetChannelLayout(7);
   for (int tick = 0; tick < 5; ++tick) main.TickViews();
   repainted.clear();
 
@@ -504,8 +504,8 @@ TEST_F(MainWindowLifeCycle, AFooterRebuildRepaintsOnlyThatWindowsFooterAlsoWithS
   EXPECT_EQ(footer.bottom, 596);
   EXPECT_EQ(footer.Width(), 392);
 
-  main.SetActiveView(3);
-  main.SetChannelMaximize(true);  // window 0 is hidden now: its footer asks for nothing
+  main.Arrangement().SetActiveView(3);
+  main.Arrangement().SetChannelMaximize(true);  // window 0 is hidden now: its footer asks for nothing
   repainted.clear();
   main.View(0).UpdateFooter();
   EXPECT_TRUE(repainted.empty());

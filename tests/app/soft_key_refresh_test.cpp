@@ -551,7 +551,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
        }},
       {"one trace in one window", "bbActiveChanTrace", [] {},
        [&] { EXPECT_FALSE(Key("btActiveChanTrace").Enabled()); }},
-      {"one trace in two windows", "bbActiveChanTrace", [&] { main->SetChannelLayout(1); },
+      {"one trace in two windows", "bbActiveChanTrace", [&] { main->Arrangement().SetChannelLayout(1); },
        [&] {
          EXPECT_TRUE(Key("btActiveChanTrace").Enabled());
          EXPECT_FALSE(Key("btNextTrace").Enabled());
@@ -650,7 +650,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
     main->Analyzer().Preset();
     device.HasPulseMeas = false;
     SetSecurityLevel(Security::None);
-    main->SetChannelLayout(0);
+    main->Arrangement().SetChannelLayout(0);
     Front("bbMain");
     c.change();
     Front(c.page);

@@ -279,7 +279,7 @@ TEST_F(DisplayKeys, UpdateOffShowsTheCellAndTheRemoteTwinFollows) {
   EXPECT_FALSE(GetDisplayUpdate());
   EXPECT_TRUE(main->Status().Bar().Visible(StatusCell::UpdateOff));
   EXPECT_EQ(Key(KeyId::btDisplayUpdate).SubCaption(), "OFF");
-  main->SetDisplayUpdate(true);
+  main->DisplaySetup().SetDisplayUpdate(true);
   EXPECT_TRUE(GetDisplayUpdate());
   EXPECT_FALSE(main->Status().Bar().Visible(StatusCell::UpdateOff));
   EXPECT_EQ(Key(KeyId::btDisplayUpdate).SubCaption(), "ON");
@@ -327,15 +327,15 @@ TEST_F(DisplayKeys, SaveTypeAndTouchstoneTypeTexts) {
   };
   for (const Case& c : {Case{"CSTate", 1, "CST"}, Case{"cdst", 3, "CDST"}, Case{"stat", 0, "STAT"},
                         Case{"CMST", 4, "CMST"}}) {
-    main->SetSaveTypeText(c.text);
+    main->DisplaySetup().SetSaveTypeText(c.text);
     EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, c.type) << c.text;
-    EXPECT_EQ(main->GetSaveTypeText(), c.answer);
+    EXPECT_EQ(main->DisplaySetup().GetSaveTypeText(), c.answer);
   }
-  ExpectAbort([&] { main->SetSaveTypeText("XYZ"); }, 205, "Invalid save type specifier");
+  ExpectAbort([&] { main->DisplaySetup().SetSaveTypeText("XYZ"); }, 205, "Invalid save type specifier");
   EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, 4);
   Click(KeyId::btSaveTypeState);
   EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, 0);
-  EXPECT_EQ(main->GetSaveTypeText(), "STAT");
+  EXPECT_EQ(main->DisplaySetup().GetSaveTypeText(), "STAT");
   main->Analyzer().SetTouchstoneType(0);
   ExpectAbort([&] { main->Analyzer().SetTouchstoneType(2); }, 220, "Parameter error");
   EXPECT_EQ(main->Analyzer().StateKeys().TouchType, 0);

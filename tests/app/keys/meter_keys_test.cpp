@@ -115,7 +115,7 @@ protected:
   // The first layout that shows `windows` channel windows.
   void ShowWindows(int windows) {
     for (int layout = 0;; ++layout)
-      if (LayoutCellCount(layout) == windows) return main->SetChannelLayout(layout);
+      if (LayoutCellCount(layout) == windows) return main->Arrangement().SetChannelLayout(layout);
   }
   // The number of fields in the file's last line.
   static int LastLineFields(const std::string& path) {
@@ -369,15 +369,15 @@ TEST_F(MeterKeys, DoubleClicksCycleChannelAndDiagramMaximisation) {
   } const cycle[] = {{true, false}, {true, true}, {false, false}, {true, false}};
   for (const State& s : cycle) {
     view.OnDiagramDblClick(view);
-    EXPECT_EQ(main->GetChannelMaximize(), s.channel);
+    EXPECT_EQ(main->Arrangement().GetChannelMaximize(), s.channel);
     EXPECT_EQ(view.IsMaximized(), s.diagram);
   }
   // One trace: channel maximised and normal alternate.
-  main->SetChannelMaximize(false);
+  main->Arrangement().SetChannelMaximize(false);
   GetActiveChannel().SetTraceCount(1);
   for (bool channel : {true, false, true}) {
     view.OnDiagramDblClick(view);
-    EXPECT_EQ(main->GetChannelMaximize(), channel);
+    EXPECT_EQ(main->Arrangement().GetChannelMaximize(), channel);
     EXPECT_FALSE(view.IsMaximized());
   }
 }
@@ -386,13 +386,13 @@ TEST_F(MeterKeys, MaximizeKeysToggle) {
   ShowWindows(2);
   GetActiveChannel().SetTraceCount(2);
   PressOn(PageId::bbActiveChanTrace, KeyId::btMaximizeChannel);
-  EXPECT_TRUE(main->GetChannelMaximize());
+  EXPECT_TRUE(main->Arrangement().GetChannelMaximize());
   PressOn(PageId::bbActiveChanTrace, KeyId::btMaximizeTrace);
   EXPECT_TRUE(main->View(0).IsMaximized());
   PressOn(PageId::bbActiveChanTrace, KeyId::btMaximizeTrace);
   PressOn(PageId::bbActiveChanTrace, KeyId::btMaximizeChannel);
   EXPECT_FALSE(main->View(0).IsMaximized());
-  EXPECT_FALSE(main->GetChannelMaximize());
+  EXPECT_FALSE(main->Arrangement().GetChannelMaximize());
 }
 
 // ---- security level

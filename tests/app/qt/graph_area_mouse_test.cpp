@@ -37,9 +37,9 @@ struct FormFixture {
   FormFixture() {
     main = std::make_unique<TMain>(MainWindowModules{}, true);
     main->DelayedStartup();
-    main->SetChannelLayout(1);  // two windows side by side
+    main->Arrangement().SetChannelLayout(1);  // two windows side by side
     form.resize(800, 600);
-    main->SetGraphArea({0, 0, 800, 600});
+    main->Arrangement().SetGraphArea({0, 0, 800, 600});
     mouse = std::make_unique<TGraphAreaMouse>(form, *main, settings);
   }
   ~FormFixture() {
@@ -59,7 +59,7 @@ TEST(GraphAreaMouse, APressMakesItsWindowActiveAndAFooterClickReachesThatWindow)
   FormFixture f;
   ASSERT_GE(f.main->ViewCount(), 2);
   ASSERT_EQ(f.main->ActiveView(), 0);
-  const TRect second = f.main->ViewBounds(1);
+  const TRect second = f.main->Arrangement().ViewBounds(1);
   const TRect paint = f.main->View(1).PaintAreaRect();
   f.Send(QEvent::MouseButtonPress, {second.left + paint.left + 20, second.top + paint.top + 20});
   f.Send(QEvent::MouseButtonRelease, {second.left + paint.left + 20, second.top + paint.top + 20});
@@ -92,7 +92,7 @@ TEST(GraphAreaMouse, MarkerKeysReachTheActiveDiagramOnlyWhileTheGraphAreaLives) 
 TEST(GraphAreaMouse, TheTitleKeyOpensTheActiveWindowsTitleEditor) {
   FormFixture f;
   ASSERT_GE(f.main->ViewCount(), 2);
-  f.main->SetActiveView(1);
+  f.main->Arrangement().SetActiveView(1);
   f.main->View(1).SetTitle("DUT 7");
   f.main->SoftKeyPages().Key(KeyId::btEditTitleLabel).Execute();
   EXPECT_TRUE(f.main->View(1).GetShowTitle());

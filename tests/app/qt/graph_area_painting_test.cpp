@@ -54,7 +54,7 @@ struct GraphArea {
     m.textMeasure = QtTextWidth;
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    main->SetGraphArea({0, 0, 800, 600});
+    main->Arrangement().SetGraphArea({0, 0, 800, 600});
   }
   ~GraphArea() {
     main->Shutdown();
@@ -89,7 +89,7 @@ QImage Alone(TView& view) {
 }
 
 void ExpectShownAsItPaintsItself(const QImage& image, TMain& main, int i) {
-  const TRect b = main.ViewBounds(i);
+  const TRect b = main.Arrangement().ViewBounds(i);
   ASSERT_EQ(main.View(i).WindowWidth(), b.Width()) << "window " << i;
   ASSERT_EQ(main.View(i).WindowHeight(), b.Height()) << "window " << i;
   EXPECT_TRUE(image.copy(ToQRect(b)) == Alone(main.View(i))) << "window " << i;
@@ -112,15 +112,15 @@ void ExpectFramedIn(const QImage& image, const TRect& b, TColor frame, const cha
 TEST(GraphAreaPainting, FourWindowsShowInTheirCellsWithFramesAndFootersAndTheActiveOneHighlighted) {
   GraphArea area;
   TMain& main = *area.main;
-  main.SetChannelLayout(7);
-  main.SetActiveView(3);
+  main.Arrangement().SetChannelLayout(7);
+  main.Arrangement().SetActiveView(3);
   for (int i = 0; i < 4; ++i) main.View(i).UpdateAll();  // the footer tags take their texts
   for (int step = 0; step < 20; ++step) main.View(2).SweepProgress().Next(2);  // 40 %
 
   const TRect cells[] = {{0, 0, 400, 300}, {400, 0, 800, 300}, {0, 300, 400, 600}, {400, 300, 800, 600}};
   QImage image = area.Render();
   for (int i = 0; i < 4; ++i) {
-    ASSERT_EQ(main.ViewBounds(i), cells[i]);
+    ASSERT_EQ(main.Arrangement().ViewBounds(i), cells[i]);
     ExpectShownAsItPaintsItself(image, main, i);
     ExpectFramedIn(image, cells[i], i == 3 ? kHighlightFrameColor : kPlainFrameColor, "window");
 
@@ -141,7 +141,7 @@ TEST(GraphAreaPainting, FourWindowsShowInTheirCellsWithFramesAndFootersAndTheAct
   }
   // Window 2's gauge at 40 %: its band shows at the gauge's place in cell 2 only.
   const auto bandWidth = [&image, &main](int i) {
-    const TRect g = main.View(i).SweepProgress().BoundsRect().Offset(main.ViewBounds(i).left, main.ViewBounds(i).top);
+    const TRect g = main.View(i).SweepProgress().BoundsRect().Offset(main.Arrangement().ViewBounds(i).left, main.Arrangement().ViewBounds(i).top);
     int band = 0;
     for (int x = g.left; x < g.right; ++x) band += At(image, x, g.top + 5) != ColorToRGB(clBtnFace);
     return band;
@@ -159,7 +159,7 @@ TEST(GraphAreaPainting, FourWindowsShowInTheirCellsWithFramesAndFootersAndTheAct
 TEST(GraphAreaPainting, WithTheDisplaySettingsEachWindowShowsItsWholeDiagramsAsItPaintsThemAlone) {
   GraphArea area;
   TMain& main = *area.main;
-  main.SetChannelLayout(7);
+  main.Arrangement().SetChannelLayout(7);
   const DisplaySettings display;
   const QImage image = area.RenderDiagrams(display);
   for (int i = 0; i < 4; ++i) {
@@ -167,7 +167,7 @@ TEST(GraphAreaPainting, WithTheDisplaySettingsEachWindowShowsItsWholeDiagramsAsI
     const QImage alone = PaintOffscreen(view.WindowWidth(), view.WindowHeight(), clBtnFace, [&](TCanvas& canvas) {
                            PaintChannelWindow(canvas, view, display, {0, 0, view.WindowWidth(), view.WindowHeight()});
                          }).convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(image.copy(ToQRect(main.ViewBounds(i))) == alone) << "window " << i;
+    EXPECT_TRUE(image.copy(ToQRect(main.Arrangement().ViewBounds(i))) == alone) << "window " << i;
     // More than the background in the same colour: the graticule and its labels are painted.
     const QImage background = PaintOffscreen(view.WindowWidth(), view.WindowHeight(), clBtnFace, [&](TCanvas& canvas) {
                                 PaintChannelWindow(canvas, view, DisplayColor(display, display.BkgndColor));
@@ -179,16 +179,16 @@ TEST(GraphAreaPainting, WithTheDisplaySettingsEachWindowShowsItsWholeDiagramsAsI
 TEST(GraphAreaPainting, TheMaximisedWindowFillsTheGraphAreaAndGivesItBackAfterwards) {
   GraphArea area;
   TMain& main = *area.main;
-  main.SetChannelLayout(7);
-  main.SetActiveView(1);
-  main.SetChannelMaximize(true);
+  main.Arrangement().SetChannelLayout(7);
+  main.Arrangement().SetActiveView(1);
+  main.Arrangement().SetChannelMaximize(true);
   QImage image = area.Render();
   ExpectShownAsItPaintsItself(image, main, 1);
   ExpectFramedIn(image, {0, 0, 800, 600}, kHighlightFrameColor, "maximised");
   EXPECT_EQ(At(image, 400, 300), kBackground) << "no other window's frame at the cells' corner";
   EXPECT_EQ(main.View(1).FooterRect().bottom, 596) << "the footer at the area's bottom";
 
-  main.SetChannelMaximize(false);
+  main.Arrangement().SetChannelMaximize(false);
   image = area.Render();
   EXPECT_EQ(main.View(1).WindowWidth(), 400);
   for (int i = 0; i < 4; ++i) ExpectShownAsItPaintsItself(image, main, i);
@@ -198,14 +198,14 @@ TEST(GraphAreaPainting, TheMaximisedWindowFillsTheGraphAreaAndGivesItBackAfterwa
 TEST(GraphAreaPainting, SixteenWindowsGetWholeFramesAroundTheirBackground) {
   GraphArea area;
   TMain& main = *area.main;
-  main.SetChannelLayout(15);
-  main.SetActiveView(5);
+  main.Arrangement().SetChannelLayout(15);
+  main.Arrangement().SetActiveView(5);
   ASSERT_EQ(main.ViewCount(), 16);
   QRegion covered;
   const QImage image = area.Render(QRegion(0, 0, 800, 600), &covered);
   EXPECT_EQ(covered, QRegion(0, 0, 800, 600));
   for (int i = 0; i < 16; ++i) {
-    const TRect b = main.ViewBounds(i);
+    const TRect b = main.Arrangement().ViewBounds(i);
     ExpectFramedIn(image, b, area.FrameOf(i), "window");
     EXPECT_EQ(area.FrameOf(i), i == 5 ? kHighlightFrameColor : kPlainFrameColor);
     const TRect paint = main.View(i).PaintAreaRect().Offset(b.left, b.top);
@@ -217,12 +217,12 @@ TEST(GraphAreaPainting, SixteenWindowsGetWholeFramesAroundTheirBackground) {
 TEST(GraphAreaPainting, ARepaintPaintsOnlyTheWindowsItsRegionMeets) {
   GraphArea area;
   TMain& main = *area.main;
-  main.SetChannelLayout(15);
-  const TRect nine = main.ViewBounds(9);
+  main.Arrangement().SetChannelLayout(15);
+  const TRect nine = main.Arrangement().ViewBounds(9);
   const QImage image = area.Render(QRegion(ToQRect(nine)));
   ExpectShownAsItPaintsItself(image, main, 9);
   for (int i : {8, 10, 5, 13}) {
-    const TRect b = main.ViewBounds(i);
+    const TRect b = main.Arrangement().ViewBounds(i);
     EXPECT_EQ(At(image, (b.left + b.right) / 2, (b.top + b.bottom) / 2), kUnpainted) << "window " << i;
   }
 }
@@ -230,7 +230,7 @@ TEST(GraphAreaPainting, ARepaintPaintsOnlyTheWindowsItsRegionMeets) {
 TEST(GraphAreaPainting, ARefreshRepaintsItsDiagramsAndGaugeToWhatAWholeRepaintWouldShow) {
   GraphArea area;
   TMain& main = *area.main;
-  main.SetChannelLayout(15);
+  main.Arrangement().SetChannelLayout(15);
   for (int i = 0; i < 16; ++i) main.View(i).UpdateAll();
   for (int tick = 0; tick < 5; ++tick) main.TickViews();  // the repaints the layout asked for
   QImage image = area.Render();
@@ -244,7 +244,7 @@ TEST(GraphAreaPainting, ARefreshRepaintsItsDiagramsAndGaugeToWhatAWholeRepaintWo
     ASSERT_FALSE(area.repainted.empty());
     QRegion asked;
     for (const TRect& r : area.repainted) asked += ToQRect(r);
-    EXPECT_TRUE(QRegion(ToQRect(main.ViewBounds(6))).contains(asked.boundingRect())) << "window 6 alone";
+    EXPECT_TRUE(QRegion(ToQRect(main.Arrangement().ViewBounds(6))).contains(asked.boundingRect())) << "window 6 alone";
     // Painted, then shown only inside the region asked for, as the window system clips a repaint.
     QImage partial = image.copy();
     {
@@ -275,8 +275,8 @@ TEST(GraphAreaPainting, ResizingTheFormLaysEveryWindowOutAnewInItsNewCell) {
   TMainForm form(std::move(hooks));
   shown = &form;
   form.show();
-  main.SetChannelLayout(7);
-  main.SetActiveView(2);
+  main.Arrangement().SetChannelLayout(7);
+  main.Arrangement().SetActiveView(2);
   for (int i = 0; i < 4; ++i) main.View(i).UpdateAll();
 
   form.resize(1000, 700);
@@ -285,7 +285,7 @@ TEST(GraphAreaPainting, ResizingTheFormLaysEveryWindowOutAnewInItsNewCell) {
   const TRect cells[] = {{0, 0, 500, 350}, {500, 0, 1000, 350}, {0, 350, 500, 700}, {500, 350, 1000, 700}};
   const QImage image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(main.ViewBounds(i), cells[i]);
+    EXPECT_EQ(main.Arrangement().ViewBounds(i), cells[i]);
     EXPECT_EQ(main.View(i).FooterRect().bottom, 346) << "the footer follows the new height";
     EXPECT_EQ(main.View(i).PaintAreaRect().right, 496) << "the paint area the new width";
     ExpectShownAsItPaintsItself(image, main, i);

@@ -122,7 +122,7 @@ struct PrintArea : testing::Test {
     m.wallClock = [] { return std::time_t{1718000000}; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    main->SetGraphArea(kArea);
+    main->Arrangement().SetGraphArea(kArea);
   }
   ~PrintArea() override {
     main->Shutdown();

@@ -284,7 +284,7 @@ TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
   EXPECT_EQ(form->SoftKeyBar().geometry(), QRect(1000 - width, 0, width, 700 - status));
   EXPECT_TRUE(form->SoftKeyBar().isVisible());
   EXPECT_EQ(form->GraphArea().geometry(), QRect(0, 0, 1000 - width, 700 - status));
-  EXPECT_EQ(main->ViewBounds(0), (TRect{0, 0, 1000 - width, 700 - status}));
+  EXPECT_EQ(main->Arrangement().ViewBounds(0), (TRect{0, 0, 1000 - width, 700 - status}));
   // The start-up brought the root page to the front: its title is drawn at the panel's top.
   ASSERT_TRUE(Root().Topmost());
   TKivButtonBarWidget* root = form->SoftKeyBar().WidgetOf(Root());

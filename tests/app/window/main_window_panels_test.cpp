@@ -152,7 +152,7 @@ TEST_F(MainWindowPanels, TheGraphAreaGivesWayToThePanelsAndTheMarkerTableShowsBe
   const TRect full{0, 0, 1000 - keys, 700 - status};
   EXPECT_EQ(m.Layout().graphArea, full);
   EXPECT_EQ(m.Layout().softKeys, (TRect{1000 - keys, 0, 1000, 700 - status}));
-  EXPECT_EQ(m.ViewBounds(0), full) << "the channel window fills the graph area";
+  EXPECT_EQ(m.Arrangement().ViewBounds(0), full) << "the channel window fills the graph area";
 
   panelChanges = 0;
   markers.SetMarkerTable(true);
@@ -161,7 +161,7 @@ TEST_F(MainWindowPanels, TheGraphAreaGivesWayToThePanelsAndTheMarkerTableShowsBe
   EXPECT_EQ(m.Layout().cellar.Height(), 218) << "0.312 of the client height";
   EXPECT_EQ(m.Layout().cellar.bottom, 700 - status);
   EXPECT_EQ(m.Layout().graphArea.bottom, 700 - status - 218 - kCellarSplitterHeight);
-  EXPECT_EQ(m.ViewBounds(0), m.Layout().graphArea);
+  EXPECT_EQ(m.Arrangement().ViewBounds(0), m.Layout().graphArea);
   EXPECT_GE(panelChanges, 1);
   EXPECT_EQ(earlierHandlerRuns, 1);
 

@@ -178,13 +178,13 @@ TEST_F(StatusWindow, TheStatusFontSetsTheBarHeightAndAHiddenBarStaysHidden) {
   display.SetStatusFontSize(14);
   EXPECT_EQ(m.Status().Bar().Height(), 22);
   EXPECT_EQ(m.StatusBarRect(), (TRect{0, 578, 800, 600}));
-  EXPECT_EQ(m.ViewBounds(0).bottom, 578) << "the graph area is what the bar leaves";
+  EXPECT_EQ(m.Arrangement().ViewBounds(0).bottom, 578) << "the graph area is what the bar leaves";
   display.SetStatusBarVisible(false);
   EXPECT_EQ(m.Status().Bar().Height(), 0);
   display.SetStatusFontSize(18);
   display.SetCycleTimeEnable(true);
   EXPECT_EQ(m.Status().Bar().Height(), 0);
-  EXPECT_EQ(m.ViewBounds(0).bottom, 600);
+  EXPECT_EQ(m.Arrangement().ViewBounds(0).bottom, 600);
   display.SetStatusBarVisible(true);
   EXPECT_EQ(m.Status().Bar().Height(), 26);
   // The sweep-state and cycle-time cells keep their sample widths whatever they show.

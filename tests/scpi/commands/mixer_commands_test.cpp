@@ -517,7 +517,7 @@ TEST(ScalarMixerKeysAndCommands, TheKeysInstallTheTablesTheCommandsDo) {
     m.calKits = h.kits.get();
     m.device = &h.swept.device;
     TMain main(std::move(m), true);
-    main.SetChannelLayout(0);  // one channel window, the active one: the host's channel 1
+    main.Arrangement().SetChannelLayout(0);  // one channel window, the active one: the host's channel 1
     const KeyId keys[] = {KeyId::btSMCOpenP1F1,  KeyId::btSMCOpenP2F1, KeyId::btSMCShortP1F1,
                           KeyId::btSMCShortP2F1, KeyId::btSMCLoadP1F1, KeyId::btSMCLoadP2F1,
                           KeyId::btSMCThruF1,    KeyId::btSMCPowerP1F1, KeyId::btSMCPowerP2F1};
@@ -570,7 +570,7 @@ TEST_F(VectorMixerHost, TheKeysCharacterizeTheMixerTheCommandsDo) {
   m.device = &swept.device;
   m.dialogs = &dialogs;
   TMain main(std::move(m), true);
-  main.SetChannelLayout(0);  // one channel window: the host's channel 1
+  main.Arrangement().SetChannelLayout(0);  // one channel window: the host's channel 1
   const std::array<std::pair<int, KeyId>, 3> keys = {
       {{openStd, KeyId::btVMCOpen}, {shortStd, KeyId::btVMCShort}, {loadStd, KeyId::btVMCLoad}}};
   for (const auto& [standard, key] : keys) {

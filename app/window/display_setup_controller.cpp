@@ -1,5 +1,5 @@
-// The main window's operations behind the display and save-type keys and their remote twins:
-// screen updating, the save-type texts and the display settings files.
+#include "app/window/display_setup_controller.h"
+
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
+#include "app/window/placement_controller.h"
 #include "app/save_type_text.h"
 #include "app/touchstone_loads.h"
 #include "controls/soft_keys/soft_key.h"
@@ -43,19 +44,19 @@ void ShowFailure(F&& run) {
 
 }  // namespace
 
-void TMain::SetDisplayUpdate(bool on) {
+void DisplaySetupController::SetDisplayUpdate(bool on) {
   if (on == GetDisplayUpdate()) return;
   orbel::SetDisplayUpdate(on);
-  if (TKivSpeedButton* key = keys_.Key("btDisplayUpdate")) key->SetSubCaption(TranslateText(on ? "ON" : "OFF"));
-  status_->Bar().SetVisible(StatusCell::UpdateOff, !on);
-  RequestRefresh();
+  if (TKivSpeedButton* key = main_.Keys().Key("btDisplayUpdate")) key->SetSubCaption(TranslateText(on ? "ON" : "OFF"));
+  main_.Status().Bar().SetVisible(StatusCell::UpdateOff, !on);
+  main_.RequestRefresh();
 }
 
-std::string TMain::GetSaveTypeText() const { return SaveTypeText(analyzer_->StateKeys().SaveTypeSelect); }
+std::string DisplaySetupController::GetSaveTypeText() const { return SaveTypeText(analyzer_.StateKeys().SaveTypeSelect); }
 
-void TMain::SetSaveTypeText(std::string_view text) { analyzer_->SetSaveType(SaveTypeOfText(text)); }
+void DisplaySetupController::SetSaveTypeText(std::string_view text) { analyzer_.SetSaveType(SaveTypeOfText(text)); }
 
-void TMain::SaveDisplaySettings(const std::string& path) const {
+void DisplaySetupController::SaveDisplaySettings(const std::string& path) const {
   if (!modules_.display) return;
   // The store replaces the file whole when it is written: the old file stays until then.
   TFastIni store(path);
@@ -64,7 +65,7 @@ void TMain::SaveDisplaySettings(const std::string& path) const {
   store.Save();
 }
 
-void TMain::LoadDisplaySettings(const std::string& path) {
+void DisplaySetupController::LoadDisplaySettings(const std::string& path) {
   if (!modules_.display) return;
   const TFastIni store(path);
   // A file that did not decode reads as an empty store, which would reset every setting.
@@ -73,8 +74,8 @@ void TMain::LoadDisplaySettings(const std::string& path) {
   modules_.display->Load(store, kInterfaceSection);
 }
 
-void TMain::DisplaySettingsFileKey(bool save) {
-  const std::optional<std::string> path = ChooseDataFile(save, DataFolder::State, kDisplaySettingsFilter, "cfg");
+void DisplaySetupController::DisplaySettingsFileKey(bool save) {
+  const std::optional<std::string> path = main_.ChooseKeyFile(save, DataFolder::State, kDisplaySettingsFilter, "cfg");
   if (!path) return;
   ShowFailure([&] {
     if (save) SaveDisplaySettings(*path);
@@ -83,14 +84,14 @@ void TMain::DisplaySettingsFileKey(bool save) {
   });
 }
 
-void TMain::RestoreDisplayDefaults() {
+void DisplaySetupController::RestoreDisplayDefaults() {
   if (modules_.display) modules_.display->ResetToDefaults();
   const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
-  Sections.placement = PlaceOnDesktop(placement_->PlacementDefaults(), screen.desktop, screen.frameWidth, screen.frameHeight);
-  if (modules_.applyPlacement) modules_.applyPlacement(Sections.placement);
+  sections_.placement = PlaceOnDesktop(placement_.PlacementDefaults(), screen.desktop, screen.frameWidth, screen.frameHeight);
+  if (modules_.applyPlacement) modules_.applyPlacement(sections_.placement);
 }
 
-std::optional<TColor> TMain::ChooseColor(TColor initial) {
+std::optional<TColor> DisplaySetupController::ChooseColor(TColor initial) {
   if (!modules_.dialogs) return std::nullopt;
   return modules_.dialogs->ChooseColor(initial);
 }
