@@ -3,6 +3,7 @@
 // translated (translate_hook.h); the flags and results are the Windows message-box values that
 // callers pass and compare. The GUI installs a presenter that shows real boxes; without one a
 // box never blocks: it writes caption and text to stderr and answers with its default button.
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,16 @@ int DefaultMessageBoxButton(int flags);
 int UnattendedMessageBoxAnswer(int flags);
 
 void ShowErrorBox(const std::string& text);
+// Runs `run`; a failure's text goes to an error box (an error under a key or menu item would
+// otherwise show nothing).
+template <class F>
+void ShowFailureInBox(F&& run) {
+  try {
+    run();
+  } catch (const std::exception& e) {
+    ShowErrorBox(e.what());
+  }
+}
 void ShowWarningBox(const std::string& text);
 // Yes and No with No as the default; true exactly for Yes.
 bool AskWarningYesNo(const std::string& text);

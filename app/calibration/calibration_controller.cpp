@@ -777,23 +777,13 @@ std::optional<std::string> ChooseCalFile(DialogPresenter* dialogs, bool save) {
   return ChooseDataFile(dialogs, save, DataFolder::State, kCalFileFilter, "cal");
 }
 
-// An error under a key would show nothing: its text goes to a box.
-template <class F>
-void ShowFailureInBox(F&& run) {
-  try {
-    run();
-  } catch (const std::exception& e) {
-    ShowErrorBox(e.what());
-  }
-}
-
 }  // namespace
 }  // namespace cal_keys
 
 void CalibrationController::SaveChannelCalibrationKey() {
   const std::optional<std::string> path = cal_keys::ChooseCalFile(modules_.dialogs, true);
   if (!path) return;
-  cal_keys::ShowFailureInBox([&] {
+  ShowFailureInBox([&] {
     // The dialog asked before letting an existing file be chosen.
     main_.Analyzer().SaveChannelCal(TAnalyzer::LocalStatePath(*path, ".cal"), main_.ActiveView(), false);
     SaveHistoryFolder(DataFolder::State, *path);
@@ -803,7 +793,7 @@ void CalibrationController::SaveChannelCalibrationKey() {
 void CalibrationController::RecallChannelCalibrationKey() {
   const std::optional<std::string> path = cal_keys::ChooseCalFile(modules_.dialogs, false);
   if (!path) return;
-  cal_keys::ShowFailureInBox([&] {
+  ShowFailureInBox([&] {
     main_.Analyzer().RecallChannelCal(TAnalyzer::LocalStatePath(*path, ".cal"), main_.ActiveView());
     SaveHistoryFolder(DataFolder::State, *path);
   });

@@ -33,15 +33,6 @@ namespace {
 
 constexpr const char* kDisplaySettingsFilter = "Display Settings (*.cfg)|*.cfg|All files (*.*)|*.*";
 
-template <class F>
-void ShowFailure(F&& run) {
-  try {
-    run();
-  } catch (const std::exception& e) {
-    ShowErrorBox(e.what());
-  }
-}
-
 }  // namespace
 
 void DisplaySetupController::SetDisplayUpdate(bool on) {
@@ -77,7 +68,7 @@ void DisplaySetupController::LoadDisplaySettings(const std::string& path) {
 void DisplaySetupController::DisplaySettingsFileKey(bool save) {
   const std::optional<std::string> path = main_.ChooseKeyFile(save, DataFolder::State, kDisplaySettingsFilter, "cfg");
   if (!path) return;
-  ShowFailure([&] {
+  ShowFailureInBox([&] {
     if (save) SaveDisplaySettings(*path);
     else LoadDisplaySettings(*path);
     SaveHistoryFolder(DataFolder::State, *path);
