@@ -284,8 +284,6 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   calMeasureSeam_ = Undo([] { InstallCalMeasureState(nullptr); });
   // The automatic calibration module's front end (its least form until the module issues).
   ecal_ = std::make_unique<TECalLeastForm>();
-  InstallECal(ecal_.get());
-  ecalSeam_ = Undo([] { InstallECal(nullptr); });
   ecalModules_ = std::make_unique<TECalCollectionLeastForm>();
   icmConfig_ = std::make_unique<TIcmConfigLeastForm>();
   // The service object: the calibrations' power-sensor sweeps and the synthesizer-delay switch,

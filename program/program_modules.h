@@ -199,7 +199,6 @@ private:
   std::unique_ptr<CalMeasureState> calMeasure_;
   Undo calMeasureSeam_;
   std::unique_ptr<TECal> ecal_;
-  Undo ecalSeam_;
   std::unique_ptr<TECalCollection> ecalModules_;
   std::unique_ptr<TIcmConfig> icmConfig_;
   std::unique_ptr<PowerSensorMeter> meterSensor_;

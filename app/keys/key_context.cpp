@@ -61,10 +61,7 @@ CalService& KeyContext::CalibrationService() const {
 
 TECal* KeyContext::FindECal() const { return FindSessionECalOf(session_); }
 
-TECal& KeyContext::ECal() const {
-  if (session_->ecal) return *session_->ecal;
-  return RequireECal();
-}
+TECal& KeyContext::ECal() const { return RequireECal(session_->ecal); }
 
 ServiceAccess& KeyContext::Service() const {
   ServiceAccess* service = main_->ServiceObject();

@@ -49,8 +49,8 @@ public:
   // "No channel registers" (200) without them.
   TChannelStore& ChannelStore() const;
   CalService& CalibrationService() const;
-  // The calibration module's front end: "VoviZor Module not ready" (241) without one; the
-  // found one may be null.
+  // The calibration module's front end, the context's only (the program's, or the window's
+  // own module): "VoviZor Module not ready" (241) without one; the found one may be null.
   TECal* FindECal() const;
   TECal& ECal() const;
   TECalCollection* ECalModules() const { return session_->ecalModules; }

@@ -367,7 +367,7 @@ TEST_F(Composed, TheKeysReachTheProgramsModulesThroughTheContext) {
   EXPECT_EQ(&ctx.CalMeasure(), InstalledCalMeasureState());
   EXPECT_EQ(&ctx.ChannelStore(), &RequiredChannelStore());
   EXPECT_EQ(&ctx.CalibrationService(), &InstalledCalService());
-  EXPECT_EQ(&ctx.ECal(), InstalledECal());
+  EXPECT_EQ(&ctx.ECal(), session.ecal);
   EXPECT_EQ(ctx.Kits(), TCalKitsDM::Current());
   EXPECT_EQ(m.Main().DelayedStartup(), 0);
   EXPECT_EQ(&ctx.ActiveChannel(), &GetActiveChannel());

@@ -75,6 +75,9 @@ protected:
     r.SetFomState(true);
     r.EndUpdate();
   }
+
+  // The module front end, in the servers' context where a test puts it.
+  FakeECal ecal;
 };
 
 TEST_F(MixerHost, SettingsAndTheirRefusals) {
@@ -248,8 +251,7 @@ TEST_F(MixerHost, VectorMixerStandardsAndRefusedSaves) {
 // pair first and reports the module's error; the module characterization runs at the store's
 // vector-mixer port and, success or not, leaves no module mark and no measurement running.
 TEST_F(MixerHost, ModuleStepsGoThroughTheFrontEnd) {
-  FakeECal ecal;
-  ScopedInstall ecalSeam{InstallECal, &ecal};
+  context.ecal = &ecal;
   CalDataPeer::SMCPair(Cal()) = 3;
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:ECAL 2,1"), "0,\"No error\"");
   EXPECT_EQ(Cal().GetSMCPair(), 0);
@@ -330,8 +332,7 @@ TEST_F(MixerHost, APresetFromAnotherConnectionEndsReceiverAndModuleWaits) {
   EXPECT_EQ(Range(0).Corrections().GetRefRcvCorrRange(0), nullptr);
   EXPECT_EQ(Error(*b), "0,\"No error\"");
 
-  FakeECal ecal;
-  ScopedInstall ecalSeam{InstallECal, &ecal};
+  context.ecal = &ecal;
   ecal.during = [&] { EXPECT_EQ(b->Query("*RST;*OPC?").value_or(""), "1"); };
   Cal().SetModuleMeasured(true);
   // The channel is looked up again after the procedure: no calibration of the port is left.
