@@ -10,7 +10,7 @@
 #include "platform/system_clock.h"
 #include "app/main_window_services.h"
 #include "app/print/print_image.h"
-#include "app/service_access.h"
+#include "instrument/service_access.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/kits/cal_kits_dm.h"
@@ -306,6 +306,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   context_.calMeasure = calMeasure_.get();
   context_.channelStore = channelStore_.get();
   context_.calService = service_.get();
+  context_.service = service_.get();
   context_.ecal = ecal_.get();
   context_.ecalModules = ecalModules_.get();
   context_.messageBoxes = frontEnd_.messageBoxes;
@@ -371,12 +372,10 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   });
 
   InstallCalService(service_.get());
-  InstallServiceAccess(service_.get());
   pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_, *analyzer_);
   InstallPointTimeCalHost(pointTimeCalHost_.get());
   serviceSeams_ = Undo([] {
     InstallPointTimeCalHost(nullptr);
-    InstallServiceAccess(nullptr);
     InstallCalService(nullptr);
   });
 

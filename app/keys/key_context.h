@@ -54,7 +54,8 @@ public:
   TECal* FindECal() const;
   TECal& ECal() const;
   TECalCollection* ECalModules() const { return session_->ecalModules; }
-  // The window's service object (the installed one when the window has none).
+  // The context's service object (the program's, or the window's own); without one the
+  // stand-in that refuses with "No service object" (200).
   ServiceAccess& Service() const;
   // The value keys' step sizes: a display module the session does not carry (installed).
   TStepSizeDM* StepSizes() const;

@@ -8,10 +8,9 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_stepping.h"
 #include "app/main_window.h"
-#include "app/service_access.h"
+#include "calkit/cal_measure.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
-#include "calkit/cal_measure.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "calsolve/apply_adapter_removal.h"
 #include "calsolve/thru_addition.h"
@@ -19,14 +18,15 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/numerics/numeric.h"
+#include "instrument/service_access.h"
 #include "link/device.h"
 #include "model/channel_accessors.h"
 #include "model/scan_range.h"
 #include "sweep/point_time_cal.h"
 #include "sweep/scanner/scanner_module.h"
-#include "trace/values/delay_length.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
+#include "trace/values/delay_length.h"
 
 namespace orbel {
 

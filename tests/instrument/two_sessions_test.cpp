@@ -10,12 +10,14 @@
 #include "foundation/settings/fast_ini.h"
 #include "calkit/ecal_front_end.h"
 #include "instrument/analyzer.h"
+#include "instrument/service_access.h"
 #include "instrument/session_operations.h"
 #include "model/channel.h"
 #include "model/scan_range.h"
 #include "support/calkit/fake_ecal.h"
 #include "support/expect_abort.h"
 #include "support/instrument/analyzer_session.h"
+#include "support/instrument/storing_service.h"
 
 namespace orbel {
 namespace {
@@ -36,6 +38,7 @@ struct TwoSessions : ::testing::Test {
 
   std::filesystem::path folder = SessionFolder();
   test::FakeECal ecalA;
+  test::StoringService serviceB;
   AnalyzerSession sessionA, sessionB;
   TAnalyzer& a = sessionA.analyzer;
   TAnalyzer& b = sessionB.analyzer;
@@ -92,6 +95,11 @@ TEST_F(TwoSessions, EachReachesOnlyTheModulesOfItsOwnContext) {
   EXPECT_EQ(FindSessionECalOf(&sessionB.context), nullptr) << "the other session's module is not this one's";
   EXPECT_EQ(FindSessionECalOf(nullptr), nullptr) << "a front end without a context has none";
   test::ExpectAbort([&] { RequireECal(FindSessionECalOf(&sessionB.context)); }, 241, "VoviZor Module not ready");
+
+  sessionB.context.service = &serviceB;
+  ServiceOrStandIn(sessionB.context.service).SetSynthDelayState(true);
+  EXPECT_TRUE(serviceB.a.SynthDelayState);
+  test::ExpectAbort([&] { ServiceOrStandIn(sessionA.context.service).Adjustments(); }, 200, "No service object");
 }
 
 // Each session on an emulated module of its own: its channels join its own engine only, each

@@ -252,6 +252,9 @@ TEST_F(Composed, WithoutAMainWindowTheCalibrationFilesAndFileOptionsWorkOnTheAna
     EXPECT_TRUE(m.Analyzer().TouchLoadFrequency());
     EXPECT_EQ(client.Query("MMEM:STOR:SNP \"windowless\";*OPC?"), "1");
     EXPECT_TRUE(std::filesystem::is_regular_file(GetDataFilePath(DataFolder::Touchstone, "windowless", ".s1p", false)));
+    // The service object is the session's as with a window.
+    EXPECT_EQ(client.Query("SERV:RFCTL:POW:ATT 5;:SERV:RFCTL:POW:ATT?"), "5");
+    EXPECT_EQ(m.Service().Adjustments().RfPowerAtten, 5);
     EXPECT_EQ(client.Query("SYST:ERR?"), "0,\"No error\"");
   }
 }
@@ -367,6 +370,8 @@ TEST_F(Composed, TheKeysReachTheProgramsModulesThroughTheContext) {
   EXPECT_EQ(&ctx.CalMeasure(), InstalledCalMeasureState());
   EXPECT_EQ(&ctx.ChannelStore(), &RequiredChannelStore());
   EXPECT_EQ(&ctx.CalibrationService(), &InstalledCalService());
+  EXPECT_EQ(session.service, static_cast<ServiceAccess*>(&m.Service()));
+  EXPECT_EQ(&ctx.Service(), session.service);
   EXPECT_EQ(&ctx.ECal(), session.ecal);
   EXPECT_EQ(ctx.Kits(), TCalKitsDM::Current());
   EXPECT_EQ(m.Main().DelayedStartup(), 0);
