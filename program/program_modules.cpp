@@ -203,8 +203,6 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   scannerModuleSeam_ = Undo([] { InstallScannerModule(nullptr); });
   TScanner& scanner = Scanner();
   stepSizes_ = std::make_unique<TStepSizeDM>();
-  InstallStepSizes(stepSizes_.get());
-  stepSizesSeam_ = Undo([] { InstallStepSizes(nullptr); });
   // The pulse module: the sweep plan asks it, the engine sends its set-ups.
   pulseMeas_ = std::make_unique<TPulseMeas>(device);
   pulseMeas_->Install();
@@ -357,6 +355,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   modules.pulse = pulseMeas_.get();
   modules.service = service_.get();
   modules.ecal = ecal_.get();
+  modules.stepSizes = stepSizes_.get();
   modules.icmConfig = icmConfig_.get();
   modules.ecalModules = ecalModules_.get();
   main_ = std::make_unique<TMain>(std::move(modules), options.hideMainWindow);

@@ -167,7 +167,6 @@ private:
   Undo scannerModuleSeam_;
   // The step sizes of the value keys, the footer and the diagrams (not saved).
   std::unique_ptr<TStepSizeDM> stepSizes_;
-  Undo stepSizesSeam_;
   std::unique_ptr<TPulseMeas> pulseMeas_;
   Undo pulseSeam_;
   std::unique_ptr<ScannerServices> scannerServices_;

@@ -1,5 +1,6 @@
 #include "app/keys/key_context.h"
 
+#include "app/keys/value_stepping.h"
 #include "app/main_window.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_measure.h"
@@ -65,6 +66,8 @@ TECal& KeyContext::ECal() const { return RequireECal(session_->ecal); }
 
 ServiceAccess& KeyContext::Service() const { return ServiceOrStandIn(session_->service); }
 
-TStepSizeDM* KeyContext::StepSizes() const { return InstalledStepSizes(); }
+TStepSizeDM* KeyContext::StepSizes() const { return main_->StepSizes(); }
+
+const TStepSizeDM& KeyContext::ValueKeySteps() const { return StepSizesOrDefaults(StepSizes()); }
 
 }  // namespace orbel

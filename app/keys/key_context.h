@@ -57,8 +57,10 @@ public:
   // The context's service object (the program's, or the window's own); without one the
   // stand-in that refuses with "No service object" (200).
   ServiceAccess& Service() const;
-  // The value keys' step sizes: a display module the session does not carry (installed).
+  // The value keys' step sizes: the window's (a display module the session does not carry),
+  // null in a window composed without them; the table the keys step by is then defaults.
   TStepSizeDM* StepSizes() const;
+  const TStepSizeDM& ValueKeySteps() const;
 
 private:
   TMain* main_;

@@ -293,7 +293,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_EQ(&InstalledCalService(), static_cast<CalService*>(&m.Service()));
     pointTimeHost = &InstalledPointTimeCalHost();
     EXPECT_NE(dynamic_cast<TFreqExtDeviceHost*>(&m.Device().Host()), nullptr);
-    EXPECT_EQ(InstalledStepSizes(), &m.StepSizes());
+    EXPECT_EQ(main.StepSizes(), &m.StepSizes()) << "the value keys' step sizes are the window's";
     // The one power meter, its adapter files read through the program's Touchstone reader.
     EXPECT_EQ(InstalledPowerMeter(), &m.PowerMeter());
     const std::filesystem::path adapter = std::filesystem::path(GetDataRoot()) / "adapter.s2p";
@@ -348,7 +348,6 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_EQ(InstalledCableTable().Count(), 0) << "no cables again";
   EXPECT_FALSE(InstalledCalService().SetupPowerSensorTrace(0, 0)) << "the stand-in again";
   EXPECT_NE(&InstalledPointTimeCalHost(), pointTimeHost);
-  EXPECT_EQ(InstalledStepSizes(), nullptr);
   EXPECT_EQ(InstalledPowerMeter(), nullptr);
 }
 

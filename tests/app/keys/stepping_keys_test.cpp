@@ -52,6 +52,7 @@ protected:
     MainWindowModules m;
     m.device = &swept.device;
     m.context = &session;
+    m.stepSizes = &steps;
     main = std::make_unique<TMain>(std::move(m), true);
     swept.InstallViews();
     steps.SetPresenter(std::make_unique<RecordingStepDialogs>(dialogs));
@@ -75,7 +76,6 @@ protected:
   ScopedInstall partsSeam{InstallChannelParts, &parts};
   SweptChannels swept{SweepBackend::Simulation};
   TStepSizeDM steps;
-  ScopedInstall stepsSeam{InstallStepSizes, &steps};
   std::vector<std::string> dialogs;
   // The keys' session carries the service object.
   StoringService service;
@@ -162,7 +162,7 @@ TEST_F(SteppingKeys, AModelWithoutAQuantumLeavesTheValue) {
   EXPECT_EQ(Stepped(KeyId::btDelay, 1e-6, 1), 1e-6);
   EXPECT_EQ(Stepped(KeyId::btUltimateDelayValue, 2e-6, -1), 2e-6);
   double nan = std::nan("");
-  StepPoints(nan, 1, swept.device);
+  StepPoints(StepSizesOrDefaults(nullptr), nan, 1, swept.device);
   EXPECT_TRUE(std::isnan(nan)) << "no value is made up from no number";
 }
 
