@@ -370,12 +370,12 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     offsetAdjustHost_->SetMainWindow(nullptr);
   });
 
-  InstallCalService(service_.get());
+  calMeasure_->Service = service_.get();
   pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_, *analyzer_);
   InstallPointTimeCalHost(pointTimeCalHost_.get());
-  serviceSeams_ = Undo([] {
+  serviceSeams_ = Undo([state = calMeasure_.get()] {
     InstallPointTimeCalHost(nullptr);
-    InstallCalService(nullptr);
+    state->Service = nullptr;
   });
 
   automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate,

@@ -57,7 +57,7 @@ TChannelStore& KeyContext::ChannelStore() const {
 }
 
 CalService& KeyContext::CalibrationService() const {
-  return session_->calService ? *session_->calService : InstalledCalService();
+  return CalServiceOrStandIn(session_->calService);
 }
 
 TECal* KeyContext::FindECal() const { return FindSessionECalOf(session_); }

@@ -48,6 +48,7 @@ public:
   CalMeasureState& CalMeasure() const;
   // "No channel registers" (200) without them.
   TChannelStore& ChannelStore() const;
+  // The context's; without one the stand-in (no adapter calibration, no meter sweep).
   CalService& CalibrationService() const;
   // The calibration module's front end, the context's only (the program's, or the window's
   // own module): "VoviZor Module not ready" (241) without one; the found one may be null.

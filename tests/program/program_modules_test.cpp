@@ -290,7 +290,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_EQ(&InstalledCableTable(), static_cast<const CableTable*>(&m.CableTable()));
     EXPECT_FALSE(m.ChannelStore().IsFilled(0));
     // The service object serves the calibrations; the engine's dialogs have their hosts.
-    EXPECT_EQ(&InstalledCalService(), static_cast<CalService*>(&m.Service()));
+    EXPECT_EQ(m.CalMeasure().Service, static_cast<CalService*>(&m.Service()));
     pointTimeHost = &InstalledPointTimeCalHost();
     EXPECT_NE(dynamic_cast<TFreqExtDeviceHost*>(&m.Device().Host()), nullptr);
     EXPECT_EQ(main.StepSizes(), &m.StepSizes()) << "the value keys' step sizes are the window's";
@@ -346,7 +346,6 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_NE(static_cast<const void*>(&InstalledChannelViews()), mainWindow);
   EXPECT_FALSE(DirectReceiverAccessOffered());
   EXPECT_EQ(InstalledCableTable().Count(), 0) << "no cables again";
-  EXPECT_FALSE(InstalledCalService().SetupPowerSensorTrace(0, 0)) << "the stand-in again";
   EXPECT_NE(&InstalledPointTimeCalHost(), pointTimeHost);
   EXPECT_EQ(InstalledPowerMeter(), nullptr);
 }
@@ -368,7 +367,8 @@ TEST_F(Composed, TheKeysReachTheProgramsModulesThroughTheContext) {
   EXPECT_EQ(ctx.PowerMeter(), InstalledPowerMeter());
   EXPECT_EQ(&ctx.CalMeasure(), InstalledCalMeasureState());
   EXPECT_EQ(&ctx.ChannelStore(), &RequiredChannelStore());
-  EXPECT_EQ(&ctx.CalibrationService(), &InstalledCalService());
+  EXPECT_EQ(&ctx.CalibrationService(), static_cast<CalService*>(&m.Service()));
+  EXPECT_EQ(ctx.CalMeasure().Service, static_cast<CalService*>(&m.Service())) << "the measurements' too";
   EXPECT_EQ(session.service, static_cast<ServiceAccess*>(&m.Service()));
   EXPECT_EQ(&ctx.Service(), session.service);
   EXPECT_EQ(&ctx.ECal(), session.ecal);

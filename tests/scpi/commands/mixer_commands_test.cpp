@@ -31,6 +31,7 @@
 #include "support/calkit/cal_data_peer.h"
 #include "support/oracle.h"
 #include "support/python_reference.h"
+#include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "sweep/trigger_operations.h"
 
@@ -142,7 +143,7 @@ TEST_F(MixerHost, ScalarMixerStandardsAndPowerSteps) {
   EXPECT_GT(swept.SweepEnds(), sweeps);
 
   CountingMeter meter;
-  ScopedInstall meterSeam{InstallCalService, &meter};
+  ScopedField<CalService*> meterSeam{state.Service, &meter};
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:PMET 2,2,9"), "0,\"No error\"");
   EXPECT_EQ(meter.ports, std::vector<int>{1});
   meter.answer = false;
@@ -304,7 +305,7 @@ TEST_F(MixerHost, ALayoutChangeDuringTheMeterSweepRefusesTheSecondStep) {
     meter.during = nullptr;
     SetDisplaySplit(0);
   };
-  ScopedInstall meterSeam{InstallCalService, &meter};
+  ScopedField<CalService*> meterSeam{state.Service, &meter};
   EXPECT_EQ(ReplyError("SENS2:CORR:OFFS:COLL:PMET 1,2,0").substr(0, 5), "-201,");
   EXPECT_EQ(meter.ports, std::vector<int>{0});
   EXPECT_EQ(state.State, 0);
@@ -504,7 +505,7 @@ public:
   }
 
   SteadyMeter meter;
-  ScopedInstall meterSeam{InstallCalService, &meter};
+  ScopedField<CalService*> meterSeam{state.Service, &meter};
 };
 
 // The scalar mixer keys of a main window ("Port n Open" ... "Thru", "Power" "Port 1" and
