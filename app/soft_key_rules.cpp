@@ -26,7 +26,7 @@
 #include "foundation/text/str_mult.h"
 #include "foundation/localisation/translate_hook.h"
 #include "link/device.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "sweep/pulse_meas.h"

@@ -28,7 +28,7 @@
 #include "calsolve/apply_calibration.h"
 #include "foundation/numerics/complex_matrix.h"
 #include "link/device.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 
 namespace orbel {
 namespace {

@@ -10,7 +10,7 @@
 #include "calsolve/calibration_tables.h"
 #include "calsolve/calibration_messages.h"
 #include "foundation/errors.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 
 #include <memory>

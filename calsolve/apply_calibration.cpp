@@ -10,7 +10,7 @@
 #include "foundation/errors.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/message_boxes.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 
 #include <algorithm>

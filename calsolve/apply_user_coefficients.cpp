@@ -3,7 +3,7 @@
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calsolve/user_coefficients.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "calsolve/apply_user_coefficients.h"
 #include "calsolve/remote_collection.h"
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
 

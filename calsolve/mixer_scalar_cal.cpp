@@ -13,7 +13,7 @@
 #include "calsolve/solt_pair.h"
 #include "calsolve/solve_values.h"
 #include "foundation/errors.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
 

@@ -15,7 +15,7 @@
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/numerics/root_choice.h"
 #include "link/device.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
 #include "trace/export/touchstone_write.h"

@@ -9,7 +9,7 @@
 #include "calsolve/calibration_inputs.h"
 #include "calsolve/calibration_record.h"
 #include "foundation/errors.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 
 #include <cmath>
 

@@ -15,8 +15,8 @@
 #include "calsolve/mixer_vector_char.h"
 #include "foundation/errors.h"
 #include "foundation/waits.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 
 namespace orbel {
 namespace {

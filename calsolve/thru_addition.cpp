@@ -11,7 +11,7 @@
 #include "calsolve/thru_terms.h"
 #include "foundation/errors.h"
 #include "foundation/localisation/translate_hook.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner_module.h"

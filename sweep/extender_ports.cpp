@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "model/sweep_services.h"
+#include "model/plan/sweep_services.h"
 #include "sweep/scanner/scanner.h"
 
 namespace orbel {

@@ -6,7 +6,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "sweep/offset_adjust_fit.h"
 #include "sweep/scanner/scanner.h"

@@ -5,7 +5,7 @@
 // found becomes the channel's adjustment value once its earlier state is back.
 #include <memory>
 
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 
 namespace orbel {
 

@@ -10,7 +10,7 @@
 #include "foundation/settings/fast_ini.h"
 #include "foundation/waits.h"
 #include "link/device.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "platform/event_loop.h"
 #include "sweep/point_time_model.h"

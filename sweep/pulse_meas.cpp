@@ -3,8 +3,8 @@
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/fast_ini.h"
 #include "link/device.h"
-#include "model/channel.h"
-#include "model/channel_services.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_services.h"
 #include "model/scan_range.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // IF bandwidth of point-in-pulse channels, the zero-span time sweep of pulse-profile
 // channels with their own settings kept aside). Only a model with the pulse capability is
 // ever sent anything.
-#include "model/sweep_services.h"
+#include "model/plan/sweep_services.h"
 
 #include <array>
 #include <cstdint>

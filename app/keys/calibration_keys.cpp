@@ -27,8 +27,8 @@
 #include "controls/soft_keys/title_button.h"
 #include "foundation/abort.h"
 #include "foundation/localisation/translate_hook.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "link/device.h"
 
 namespace orbel {

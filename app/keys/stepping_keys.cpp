@@ -20,7 +20,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/numerics/numeric.h"
 #include "link/device.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "sweep/point_time_cal.h"
 #include "sweep/scanner/scanner_module.h"

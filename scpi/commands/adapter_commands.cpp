@@ -12,7 +12,7 @@
 #include "calsolve/remote_collection.h"
 #include "calsolve/thru_addition.h"
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/scan_range_bindings.h"
 #include "scpi/parser/scpi_parser.h"

@@ -5,7 +5,7 @@
 #include "calsolve/error_term_access.h"
 #include "calsolve/remote_collection.h"
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/scpi_parser.h"
 

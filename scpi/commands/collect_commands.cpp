@@ -9,7 +9,7 @@
 #include "calsolve/calibration_record.h"
 #include "calsolve/remote_collection.h"
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/cal_measurement_wait.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/scan_range_bindings.h"

@@ -9,7 +9,7 @@
 #include "calsolve/remote_collection.h"
 #include "foundation/errors.h"
 #include "model/stages/auto_port_extension.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_reports.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"

@@ -13,7 +13,7 @@
 #include "calsolve/remote_collection.h"
 #include "calsolve/remote_mixer.h"
 #include "foundation/abort.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/cal_measurement_wait.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"

@@ -3,7 +3,7 @@
 #include "sweep/scanner/scanner.h"
 
 #include "link/transports/pxi_transport.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "sweep/adc_alignment.h"
 #include "sweep/synth/synt_7312.h"
 #include "sweep/synth/synt_7368.h"

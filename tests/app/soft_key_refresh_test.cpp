@@ -24,7 +24,7 @@
 #include "foundation/settings/security_level.h"
 #include "link/device.h"
 #include "model/cable_table.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"

@@ -6,7 +6,7 @@
 #include "calkit/data/cal_data_parts.h"
 #include "calsolve/apply_calibration.h"
 #include "foundation/message_boxes.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "synthetic_measurement.h"
 
 #include <functional>

@@ -23,7 +23,7 @@
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
 #include "model/cable_table.h"
-#include "model/channel_store.h"
+#include "model/channel/channel_store.h"
 #include "platform/poll_event_loop.h"
 #include "service/service.h"
 #include "support/scoped_install.h"

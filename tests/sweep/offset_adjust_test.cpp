@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "foundation/abort.h"
-#include "model/channel.h"
-#include "model/plain_trace.h"
+#include "model/channel/channel.h"
+#include "model/channel/plain_trace.h"
 #include "model/raw/raw_point_data.h"
 #include "support/scoped_install.h"
 #include "sweep/offset_adjust_fit.h"

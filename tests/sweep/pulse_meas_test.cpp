@@ -1,9 +1,9 @@
 #include "sweep/pulse_meas.h"
 
 #include "link/device.h"
-#include "model/channel.h"
-#include "model/channel_services.h"
-#include "model/plain_trace.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_services.h"
+#include "model/channel/plain_trace.h"
 #include "model/scan_range.h"
 #include "support/quiet_window.h"
 #include "support/scoped_install.h"

@@ -3,7 +3,7 @@
 // model's plain traces otherwise), for the tests that run the adjustment.
 #include <memory>
 
-#include "model/plain_trace.h"
+#include "model/channel/plain_trace.h"
 #include "sweep/offset_adjust.h"
 
 namespace orbel::test {

@@ -8,7 +8,7 @@
 #include "foundation/message_boxes.h"
 #include "link/device.h"
 #include "link/model_table.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "support/link/scripted_scanner.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/pxi_point_commands.h"

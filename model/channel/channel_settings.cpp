@@ -1,4 +1,4 @@
-#include "model/channel_settings.h"
+#include "model/channel/channel_settings.h"
 
 namespace orbel {
 

@@ -1,8 +1,8 @@
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 
 #include <algorithm>
 
-#include "model/plain_trace.h"
+#include "model/channel/plain_trace.h"
 
 namespace orbel {
 namespace {

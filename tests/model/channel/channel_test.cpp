@@ -3,7 +3,7 @@
 // summaries and its own keys in state files.
 #include <gtest/gtest.h>
 
-#include "channel_fixture.h"
+#include "model/channel_fixture.h"
 #include "foundation/abort.h"
 #include "foundation/settings/fast_ini.h"
 #include "support/scoped_install.h"

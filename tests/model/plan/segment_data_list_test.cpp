@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "foundation/abort.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "model/scan_range.h"
-#include "model/segment_data_list.h"
+#include "model/plan/segment_data_list.h"
 #include "support/expect_abort.h"
 
 namespace orbel {

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "channel_fixture.h"
+#include "model/channel_fixture.h"
 #include "foundation/abort.h"
 #include "support/expect_abort.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "support/scoped_install.h"
 
 namespace orbel {

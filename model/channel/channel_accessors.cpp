@@ -1,4 +1,4 @@
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 
 #include "foundation/errors.h"
 

@@ -1,10 +1,10 @@
-#include "model/segment_rows.h"
+#include "model/plan/segment_rows.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/numerics/numeric.h"
-#include "model/model_numeric.h"
+#include "model/plan/model_numeric.h"
 
 namespace orbel {
 

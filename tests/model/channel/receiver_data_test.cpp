@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/abort.h"
-#include "model/receiver_data.h"
+#include "model/channel/receiver_data.h"
 #include "support/expect_abort.h"
 
 namespace orbel {

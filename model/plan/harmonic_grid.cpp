@@ -1,10 +1,10 @@
-#include "model/harmonic_grid.h"
+#include "model/plan/harmonic_grid.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/errors.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "model/stimulus_range.h"
 
 namespace orbel {

@@ -1,4 +1,4 @@
-#include "model/model_numeric.h"
+#include "model/plan/model_numeric.h"
 
 #include <cmath>
 

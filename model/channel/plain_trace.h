@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "model/channel_services.h"
-#include "model/channel_trace.h"
+#include "model/channel/channel_services.h"
+#include "model/channel/channel_trace.h"
 
 namespace orbel {
 

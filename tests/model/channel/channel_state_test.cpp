@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "channel_fixture.h"
+#include "model/channel_fixture.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/settings/fast_ini.h"

@@ -1,4 +1,4 @@
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 
 #include "link/device.h"
 #include "link/model_table.h"

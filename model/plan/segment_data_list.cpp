@@ -1,4 +1,4 @@
-#include "model/segment_data_list.h"
+#include "model/plan/segment_data_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
-#include "model/model_limits.h"
-#include "model/segment_rows.h"
+#include "model/plan/model_limits.h"
+#include "model/plan/segment_rows.h"
 
 namespace orbel {
 

@@ -1,6 +1,6 @@
 // The channel registers: which register a store or recall reaches, what it keeps, when the
 // change event fires, and a channel's whole state through a register into another channel.
-#include "model/channel_store.h"
+#include "model/channel/channel_store.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "channel_fixture.h"
+#include "model/channel_fixture.h"
 #include "foundation/settings/fast_ini.h"
 #include "support/quiet_window.h"
 

@@ -1,10 +1,10 @@
-#include "model/channel_store.h"
+#include "model/channel/channel_store.h"
 
 #include <algorithm>
 
 #include "foundation/errors.h"
 #include "foundation/text/ascii_case.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 
 namespace orbel {
 namespace {

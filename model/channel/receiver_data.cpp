@@ -1,4 +1,4 @@
-#include "model/receiver_data.h"
+#include "model/channel/receiver_data.h"
 
 #include <cctype>
 #include <cstddef>

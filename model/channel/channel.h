@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "foundation/fobject.h"
-#include "model/channel_services.h"
-#include "model/channel_settings.h"
-#include "model/channel_trace.h"
+#include "model/channel/channel_services.h"
+#include "model/channel/channel_settings.h"
+#include "model/channel/channel_trace.h"
 #include "model/scan_range.h"
 
 namespace orbel {
@@ -26,7 +26,7 @@ enum ChannelStatus { kStatusAll = 0, kStatusSome = 1, kStatusNone = 2, kStatusIr
 
 inline constexpr int kMaxTraces = 16;
 
-// The channel's stored values (model/channel_settings.h) are its public members; their
+// The channel's stored values (model/channel/channel_settings.h) are its public members; their
 // setters below keep the couplings between the traces.
 class TChannel : public TFContainer, public ChannelSettings {
 public:

@@ -1,6 +1,6 @@
-#include "model/sweep_services.h"
+#include "model/plan/sweep_services.h"
 
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 
 namespace orbel {
 namespace {

@@ -3,7 +3,7 @@
 // row's neighbours (the lower and upper frequency limits) and the model's steps. The table's
 // setters and the whole-list replacement share them, so a list sent at once stores what the
 // same rows typed one by one would. Each returns whether the row changed.
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "model/stimulus_range.h"
 
 namespace orbel {

@@ -1,4 +1,4 @@
-#include "model/channel_layout.h"
+#include "model/channel/channel_layout.h"
 
 namespace orbel {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/channel.h"
+#include "model/channel/channel.h"
 
 #include <algorithm>
 #include <cmath>

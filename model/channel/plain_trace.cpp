@@ -1,9 +1,9 @@
-#include "model/plain_trace.h"
+#include "model/channel/plain_trace.h"
 
 #include "foundation/errors.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/write_ini.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 
 namespace orbel {
 

@@ -1,4 +1,4 @@
-#include "model/channel_trace.h"
+#include "model/channel/channel_trace.h"
 
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/write_ini.h"
