@@ -11,7 +11,7 @@
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/ecal_front_end.h"
 #include "calsolve/calibration_record.h"
-#include "calsolve/mixer_vector_char.h"
+#include "calsolve/mixer/mixer_vector_char.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"

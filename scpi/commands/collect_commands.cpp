@@ -7,7 +7,7 @@
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
 #include "calsolve/calibration_record.h"
-#include "calsolve/remote_collection.h"
+#include "calsolve/remote/remote_collection.h"
 #include "foundation/errors.h"
 #include "model/channel/channel_accessors.h"
 #include "scpi/commands/cal_measurement_wait.h"

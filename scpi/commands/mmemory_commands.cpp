@@ -27,7 +27,7 @@
 #include "calkit/kits/cal_kit.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/data/loss_compen.h"
-#include "calsolve/calibration_inputs.h"
+#include "calsolve/apply/calibration_inputs.h"
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"

@@ -1,6 +1,6 @@
 // The standard data commands: the measured data of each standard class written and read by a
 // remote client, in the store's active subclass (isolation has none).
-#include "calsolve/remote_collection.h"
+#include "calsolve/remote/remote_collection.h"
 #include "model/channel/channel_accessors.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/scan_range_bindings.h"
