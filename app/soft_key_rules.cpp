@@ -29,7 +29,7 @@
 #include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/pulse_meas.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/synth/synth_model.h"

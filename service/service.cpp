@@ -25,7 +25,7 @@
 #include "model/scan_range.h"
 #include "service/factory_sweep_tables.h"
 #include "service/power_sensor_meter.h"
-#include "sweep/dac_types.h"
+#include "sweep/points/dac_types.h"
 #include "sweep/factory/power_module2.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"

@@ -36,7 +36,7 @@
 #include "model/plan/model_limits.h"
 #include "model/raw/raw_scan_range.h"
 #include "model/scan_range.h"
-#include "sweep/device_info_texts.h"
+#include "sweep/factory/device_info_texts.h"
 #include "sweep/scanner/scanner_module.h"
 
 namespace orbel {

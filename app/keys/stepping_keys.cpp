@@ -22,7 +22,7 @@
 #include "link/device.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
-#include "sweep/point_time_cal.h"
+#include "sweep/adjust/point_time_cal.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/values/delay_length.h"
 #include "trace/trace.h"

@@ -26,7 +26,7 @@
 #include "model/channel/channel_accessors.h"
 #include "model/plan/harmonic_grid.h"
 #include "model/scan_range.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/pulse_meas.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 

@@ -30,7 +30,7 @@
 #include "model/channel/channel_accessors.h"
 #include "model/channel/channel_store.h"
 #include "model/scan_range.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/pulse_meas.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 

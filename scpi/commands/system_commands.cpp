@@ -26,9 +26,9 @@
 #include "scpi/parser/scpi_parser.h"
 #include "scpi/commands/session_analyzer.h"
 #include "scpi/commands/session_ecal.h"
-#include "sweep/extender_ports.h"
+#include "sweep/options/extender_ports.h"
 #include "sweep/scanner/scanner_module.h"
-#include "sweep/verification_dates.h"
+#include "sweep/factory/verification_dates.h"
 
 namespace orbel {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "model/plan/sweep_services.h"
-#include "sweep/point_time_model.h"
+#include "sweep/adjust/point_time_model.h"
 #include "sweep/scanner/scanner_range_host.h"
 #include "sweep/sweep_services_impl.h"
 

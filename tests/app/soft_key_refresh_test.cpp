@@ -29,7 +29,7 @@
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/pulse_meas.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"

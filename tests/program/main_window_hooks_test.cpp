@@ -28,7 +28,7 @@
 #include "service/service.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/pulse_meas.h"
 #include "support/recording_beeper.h"
 #include "sweep/scanner/scanner_module.h"
 #include "vovizor/least_front_end.h"

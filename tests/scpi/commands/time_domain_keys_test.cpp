@@ -34,7 +34,7 @@
 #include "scpi/parser/scpi_parser.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/pulse_meas.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "model/channel/plain_trace.h"
-#include "sweep/offset_adjust.h"
+#include "sweep/adjust/offset_adjust.h"
 
 namespace orbel::test {
 

@@ -11,7 +11,7 @@
 #include "model/channel/channel_services.h"
 #include "support/link/scripted_scanner.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/pxi_point_commands.h"
+#include "sweep/points/pxi_point_commands.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/synth/synt_7368.h"
 #include "sweep/synth/synt_7614.h"
