@@ -70,6 +70,7 @@ AnalyzerContext ComposeContext(const MainWindowModules& modules, TAnalyzer& anal
   if (!context.channelStore) context.channelStore = modules.channelStore;
   if (!context.ecal) context.ecal = modules.ecal;
   if (!context.ecalModules) context.ecalModules = modules.ecalModules;
+  if (!context.service) context.service = modules.service;
   return context;
 }
 

@@ -66,6 +66,7 @@ class TPulseMeas;
 class TECal;
 class TECalCollection;
 class TIcmConfig;
+class TStepSizeDM;
 class ServiceAccess;
 
 inline constexpr int kChannelWindowCount = kChannelCount;
@@ -150,6 +151,8 @@ struct MainWindowModules {
   TPowerMeter* powerMeter = nullptr;
   TPulseMeas* pulse = nullptr;
   ServiceAccess* service = nullptr;
+  // The value keys' step sizes and their dialog; none: the keys step by defaults.
+  TStepSizeDM* stepSizes = nullptr;
   TECal* ecal = nullptr;
   TIcmConfig* icmConfig = nullptr;
   // The connected calibration modules, scanned once the engine is connected.
@@ -375,6 +378,7 @@ public:
   const PlacementController& Placement() const { return *placement_; }
   TDisplayProperties* Display() const { return modules_.display; }
   TDevice* Device() const { return modules_.device; }
+  TStepSizeDM* StepSizes() const { return modules_.stepSizes; }
   TMarkerProperties* Markers() const { return modules_.markers; }
 
   // ---- stimulus and save/recall keys

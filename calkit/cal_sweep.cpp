@@ -99,7 +99,7 @@ void PrepareCalSweep(CalMeasureState& state, bool scalarMixer, int port, bool po
       throw ExecutionError();
     {
       PreparationBracket bracket(range, data);
-      if (!InstalledCalService().AdapterCalActive() && !state.SecondTier) {
+      if (!CalServiceOrStandIn(state.Service).AdapterCalActive() && !state.SecondTier) {
         range.SetCorrectionEnabled(false);
         range.SetSystemCorrection(false);
         range.SetPortExtensionsEnabled(false);

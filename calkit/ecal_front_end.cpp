@@ -4,17 +4,6 @@
 #include "model/channel/channel_accessors.h"
 
 namespace orbel {
-namespace {
-
-TECal* gECal = nullptr;
-
-}  // namespace
-
-TECal* InstalledECal() { return gECal; }
-void InstallECal(TECal* ecal) { gECal = ecal; }
-
-TECal& RequireECal() { return RequireECal(gECal); }
-
 TECal& RequireECal(TECal* ecal) {
   if (!ecal) throw VovizorModuleNotReady();
   return *ecal;

@@ -72,7 +72,7 @@ bool RunMeterSweep(CalMeasureState& state, TChannel& channel, int p) {
   bool ok = false;
   try {
     const ActiveForMeterSweep active(channel);
-    ok = InstalledCalService().SetupPowerSensorTrace(p, 0);
+    ok = CalServiceOrStandIn(state.Service).SetupPowerSensorTrace(p, 0);
   } catch (...) {
     EndCalSweep(state);
     throw;

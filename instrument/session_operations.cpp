@@ -22,8 +22,7 @@ const ChannelViews& SessionChannels(const AnalyzerContext* context) {
 }
 
 TECal* FindSessionECalOf(const AnalyzerContext* context) {
-  if (context && context->ecal) return context->ecal;
-  return InstalledECal();
+  return context ? context->ecal : nullptr;
 }
 
 bool SessionReady(const AnalyzerContext* context) {

@@ -10,7 +10,7 @@
 #include "platform/system_clock.h"
 #include "app/main_window_services.h"
 #include "app/print/print_image.h"
-#include "app/service_access.h"
+#include "instrument/service_access.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/kits/cal_kits_dm.h"
@@ -203,8 +203,6 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   scannerModuleSeam_ = Undo([] { InstallScannerModule(nullptr); });
   TScanner& scanner = Scanner();
   stepSizes_ = std::make_unique<TStepSizeDM>();
-  InstallStepSizes(stepSizes_.get());
-  stepSizesSeam_ = Undo([] { InstallStepSizes(nullptr); });
   // The pulse module: the sweep plan asks it, the engine sends its set-ups.
   pulseMeas_ = std::make_unique<TPulseMeas>(device);
   pulseMeas_->Install();
@@ -284,8 +282,6 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   calMeasureSeam_ = Undo([] { InstallCalMeasureState(nullptr); });
   // The automatic calibration module's front end (its least form until the module issues).
   ecal_ = std::make_unique<TECalLeastForm>();
-  InstallECal(ecal_.get());
-  ecalSeam_ = Undo([] { InstallECal(nullptr); });
   ecalModules_ = std::make_unique<TECalCollectionLeastForm>();
   icmConfig_ = std::make_unique<TIcmConfigLeastForm>();
   // The service object: the calibrations' power-sensor sweeps and the synthesizer-delay switch,
@@ -308,6 +304,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   context_.calMeasure = calMeasure_.get();
   context_.channelStore = channelStore_.get();
   context_.calService = service_.get();
+  context_.service = service_.get();
   context_.ecal = ecal_.get();
   context_.ecalModules = ecalModules_.get();
   context_.messageBoxes = frontEnd_.messageBoxes;
@@ -358,6 +355,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   modules.pulse = pulseMeas_.get();
   modules.service = service_.get();
   modules.ecal = ecal_.get();
+  modules.stepSizes = stepSizes_.get();
   modules.icmConfig = icmConfig_.get();
   modules.ecalModules = ecalModules_.get();
   main_ = std::make_unique<TMain>(std::move(modules), options.hideMainWindow);
@@ -372,14 +370,12 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     offsetAdjustHost_->SetMainWindow(nullptr);
   });
 
-  InstallCalService(service_.get());
-  InstallServiceAccess(service_.get());
+  calMeasure_->Service = service_.get();
   pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_, *analyzer_);
   InstallPointTimeCalHost(pointTimeCalHost_.get());
-  serviceSeams_ = Undo([] {
+  serviceSeams_ = Undo([state = calMeasure_.get()] {
     InstallPointTimeCalHost(nullptr);
-    InstallServiceAccess(nullptr);
-    InstallCalService(nullptr);
+    state->Service = nullptr;
   });
 
   automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate,

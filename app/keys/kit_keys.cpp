@@ -18,11 +18,10 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
-#include "app/service_access.h"
+#include "calkit/ecal_front_end.h"
 #include "calkit/kits/cal_kit.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/kits/cal_std.h"
-#include "calkit/ecal_front_end.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
@@ -34,6 +33,7 @@
 #include "foundation/numerics/numeric.h"
 #include "foundation/on_screen_keyboard.h"
 #include "foundation/waits.h"
+#include "instrument/service_access.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"
@@ -68,10 +68,7 @@ TCalStd& EditedStd(const KeyContext& ctx) {
 TECal& ECal(const KeyContext& ctx) {
   return ctx.ECal();
 }
-ServiceAccess& Service(const KeyContext& ctx) {
-  if (ServiceAccess* service = ctx.Main().ServiceObject()) return *service;
-  return ctx.Service();
-}
+ServiceAccess& Service(const KeyContext& ctx) { return ctx.Service(); }
 int KitRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalKitsEdit1.GetCurrentKit(); }
 TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
 void OpenPage(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }

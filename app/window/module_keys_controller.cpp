@@ -8,7 +8,6 @@
 
 #include "app/editors/cable_table_edit.h"
 #include "app/main_window.h"
-#include "app/service_access.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/ecal_front_end.h"
@@ -23,6 +22,7 @@
 #include "foundation/text/number_text.h"
 #include "foundation/text/str_mult.h"
 #include "foundation/waits.h"
+#include "instrument/service_access.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
 #include "model/cable_table.h"

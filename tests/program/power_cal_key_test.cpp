@@ -26,6 +26,7 @@
 #include "service/service.h"
 #include "support/link/meter_over_libraries.h"
 #include "support/platform/emulated_sensor.h"
+#include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
@@ -87,7 +88,7 @@ protected:
   TPowerMeter& meter = libraries.meter;
   TPowerMeterSensor sensorMeter{meter};
   TService service{&sensorMeter};
-  ScopedInstall serviceSeam{InstallCalService, &service};
+  ScopedField<CalService*> serviceSeam{state.Service, &service};
   std::unique_ptr<TMain> main;
 };
 

@@ -252,6 +252,9 @@ TEST_F(Composed, WithoutAMainWindowTheCalibrationFilesAndFileOptionsWorkOnTheAna
     EXPECT_TRUE(m.Analyzer().TouchLoadFrequency());
     EXPECT_EQ(client.Query("MMEM:STOR:SNP \"windowless\";*OPC?"), "1");
     EXPECT_TRUE(std::filesystem::is_regular_file(GetDataFilePath(DataFolder::Touchstone, "windowless", ".s1p", false)));
+    // The service object is the session's as with a window.
+    EXPECT_EQ(client.Query("SERV:RFCTL:POW:ATT 5;:SERV:RFCTL:POW:ATT?"), "5");
+    EXPECT_EQ(m.Service().Adjustments().RfPowerAtten, 5);
     EXPECT_EQ(client.Query("SYST:ERR?"), "0,\"No error\"");
   }
 }
@@ -287,10 +290,10 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_EQ(&InstalledCableTable(), static_cast<const CableTable*>(&m.CableTable()));
     EXPECT_FALSE(m.ChannelStore().IsFilled(0));
     // The service object serves the calibrations; the engine's dialogs have their hosts.
-    EXPECT_EQ(&InstalledCalService(), static_cast<CalService*>(&m.Service()));
+    EXPECT_EQ(m.CalMeasure().Service, static_cast<CalService*>(&m.Service()));
     pointTimeHost = &InstalledPointTimeCalHost();
     EXPECT_NE(dynamic_cast<TFreqExtDeviceHost*>(&m.Device().Host()), nullptr);
-    EXPECT_EQ(InstalledStepSizes(), &m.StepSizes());
+    EXPECT_EQ(main.StepSizes(), &m.StepSizes()) << "the value keys' step sizes are the window's";
     // The one power meter, its adapter files read through the program's Touchstone reader.
     EXPECT_EQ(InstalledPowerMeter(), &m.PowerMeter());
     const std::filesystem::path adapter = std::filesystem::path(GetDataRoot()) / "adapter.s2p";
@@ -343,9 +346,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_NE(static_cast<const void*>(&InstalledChannelViews()), mainWindow);
   EXPECT_FALSE(DirectReceiverAccessOffered());
   EXPECT_EQ(InstalledCableTable().Count(), 0) << "no cables again";
-  EXPECT_FALSE(InstalledCalService().SetupPowerSensorTrace(0, 0)) << "the stand-in again";
   EXPECT_NE(&InstalledPointTimeCalHost(), pointTimeHost);
-  EXPECT_EQ(InstalledStepSizes(), nullptr);
   EXPECT_EQ(InstalledPowerMeter(), nullptr);
 }
 
@@ -366,8 +367,11 @@ TEST_F(Composed, TheKeysReachTheProgramsModulesThroughTheContext) {
   EXPECT_EQ(ctx.PowerMeter(), InstalledPowerMeter());
   EXPECT_EQ(&ctx.CalMeasure(), InstalledCalMeasureState());
   EXPECT_EQ(&ctx.ChannelStore(), &RequiredChannelStore());
-  EXPECT_EQ(&ctx.CalibrationService(), &InstalledCalService());
-  EXPECT_EQ(&ctx.ECal(), InstalledECal());
+  EXPECT_EQ(&ctx.CalibrationService(), static_cast<CalService*>(&m.Service()));
+  EXPECT_EQ(ctx.CalMeasure().Service, static_cast<CalService*>(&m.Service())) << "the measurements' too";
+  EXPECT_EQ(session.service, static_cast<ServiceAccess*>(&m.Service()));
+  EXPECT_EQ(&ctx.Service(), session.service);
+  EXPECT_EQ(&ctx.ECal(), session.ecal);
   EXPECT_EQ(ctx.Kits(), TCalKitsDM::Current());
   EXPECT_EQ(m.Main().DelayedStartup(), 0);
   EXPECT_EQ(&ctx.ActiveChannel(), &GetActiveChannel());

@@ -26,6 +26,7 @@ protected:
   ServiceObjectCommands() {
     TDevice::Install(&swept.device);
     service.OnChange = [this] { ++changes; };
+    context.service = &service;
     client = Client();
   }
   ~ServiceObjectCommands() override {
@@ -34,7 +35,6 @@ protected:
   }
 
   TService service;
-  ScopedInstall serviceSeam{InstallServiceAccess, &service};
   int changes = 0;
   std::unique_ptr<LineClient> client;
 };

@@ -22,7 +22,11 @@ class ServiceKeysAndCommands : public SweepHost {
 protected:
   ServiceKeysAndCommands() {
     TDevice::Install(&swept.device);
-    main = std::make_unique<TMain>(MainWindowModules{}, true);
+    // The keys and the commands share one session, which carries the service object.
+    context.service = &service;
+    MainWindowModules m;
+    m.context = &context;
+    main = std::make_unique<TMain>(std::move(m), true);
     client = Client();
   }
   ~ServiceKeysAndCommands() override {
@@ -35,7 +39,6 @@ protected:
   std::string Query(const std::string& header) { return client->Query(header + "?").value_or("(no reply)"); }
 
   TService service;
-  ScopedInstall serviceSeam{InstallServiceAccess, &service};
   std::unique_ptr<TMain> main;
   std::unique_ptr<LineClient> client;
 };

@@ -15,6 +15,7 @@
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "support/platform/emulated_sensor.h"
+#include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
@@ -114,7 +115,7 @@ protected:
   TPowerMeter& meter = libraries.meter;
   KeptReadings kept{meter};
   TService service{&kept};
-  ScopedInstall serviceSeam{InstallCalService, &service};
+  ScopedField<CalService*> serviceSeam{state.Service, &service};
 };
 
 TEST_F(SourcePowerCalE2E, TheCalibratedPortDeliversTheSetPowerAtTheSensor) {

@@ -13,6 +13,7 @@
 
 #include "calkit/cal_hosts.h"
 #include "foundation/abort.h"
+#include "instrument/analyzer_context.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 #include "model/measurement_kind.h"
@@ -223,9 +224,24 @@ struct RecordingService final : CalService {
   std::vector<std::pair<int, int>> calls;
 };
 
-TEST_F(MeasurementKeys, PowerSensorKeysWithoutAServiceObjectAskNothing) {
+// A window whose session has the calibrations' service but no service object.
+struct RecordingCalibrationService {
   RecordingService service;
-  ScopedInstall serviceSeam{InstallCalService, &service};
+  AnalyzerContext session;
+};
+
+class PowerSensorKeys : protected RecordingCalibrationService, public KeyedMainWindow {
+protected:
+  PowerSensorKeys() : KeyedMainWindow(WithCalibrationService(session, service)) {}
+  static MainWindowModules WithCalibrationService(AnalyzerContext& session, CalService& service) {
+    session.calService = &service;
+    MainWindowModules m;
+    m.context = &session;
+    return m;
+  }
+};
+
+TEST_F(PowerSensorKeys, WithoutAServiceObjectAskNothing) {
   for (KeyId key : {KeyId::btPowerSensor1, KeyId::btRFPowerSensor, KeyId::btLOPowerSensor}) {
     Key(key).SetEnabled(true);  // the output keys wait for a frequency extender
     Press(key);

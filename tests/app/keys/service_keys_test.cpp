@@ -19,7 +19,6 @@
 #include "app/file_dialogs.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/service_access.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/edit_soft_key.h"
@@ -30,6 +29,8 @@
 #include "display/marker_properties.h"
 #include "foundation/data_folders.h"
 #include "foundation/message_boxes.h"
+#include "instrument/analyzer_context.h"
+#include "instrument/service_access.h"
 #include "link/device.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
@@ -101,6 +102,8 @@ protected:
     m.display = &display;
     m.markers = &markers;
     m.calKits = &kits;
+    session.service = &service;
+    m.context = &session;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     if (started) main->DelayedStartup();
@@ -145,8 +148,9 @@ protected:
   SweptChannels swept;
   TScannerModule module;
   ScopedInstall moduleSeam{InstallScannerModule, &module};
+  // The keys' session carries the service object.
   KeyStoringService service;
-  ScopedInstall serviceSeam{InstallServiceAccess, &service};
+  AnalyzerContext session;
   QueuedDialogs dialogs;
   TMarkerProperties markers;
   TDisplayProperties display{markers};

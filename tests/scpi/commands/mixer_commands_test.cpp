@@ -31,6 +31,7 @@
 #include "support/calkit/cal_data_peer.h"
 #include "support/oracle.h"
 #include "support/python_reference.h"
+#include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "sweep/trigger_operations.h"
 
@@ -75,6 +76,9 @@ protected:
     r.SetFomState(true);
     r.EndUpdate();
   }
+
+  // The module front end, in the servers' context where a test puts it.
+  FakeECal ecal;
 };
 
 TEST_F(MixerHost, SettingsAndTheirRefusals) {
@@ -139,7 +143,7 @@ TEST_F(MixerHost, ScalarMixerStandardsAndPowerSteps) {
   EXPECT_GT(swept.SweepEnds(), sweeps);
 
   CountingMeter meter;
-  ScopedInstall meterSeam{InstallCalService, &meter};
+  ScopedField<CalService*> meterSeam{state.Service, &meter};
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:PMET 2,2,9"), "0,\"No error\"");
   EXPECT_EQ(meter.ports, std::vector<int>{1});
   meter.answer = false;
@@ -248,8 +252,7 @@ TEST_F(MixerHost, VectorMixerStandardsAndRefusedSaves) {
 // pair first and reports the module's error; the module characterization runs at the store's
 // vector-mixer port and, success or not, leaves no module mark and no measurement running.
 TEST_F(MixerHost, ModuleStepsGoThroughTheFrontEnd) {
-  FakeECal ecal;
-  ScopedInstall ecalSeam{InstallECal, &ecal};
+  context.ecal = &ecal;
   CalDataPeer::SMCPair(Cal()) = 3;
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:ECAL 2,1"), "0,\"No error\"");
   EXPECT_EQ(Cal().GetSMCPair(), 0);
@@ -302,7 +305,7 @@ TEST_F(MixerHost, ALayoutChangeDuringTheMeterSweepRefusesTheSecondStep) {
     meter.during = nullptr;
     SetDisplaySplit(0);
   };
-  ScopedInstall meterSeam{InstallCalService, &meter};
+  ScopedField<CalService*> meterSeam{state.Service, &meter};
   EXPECT_EQ(ReplyError("SENS2:CORR:OFFS:COLL:PMET 1,2,0").substr(0, 5), "-201,");
   EXPECT_EQ(meter.ports, std::vector<int>{0});
   EXPECT_EQ(state.State, 0);
@@ -330,8 +333,7 @@ TEST_F(MixerHost, APresetFromAnotherConnectionEndsReceiverAndModuleWaits) {
   EXPECT_EQ(Range(0).Corrections().GetRefRcvCorrRange(0), nullptr);
   EXPECT_EQ(Error(*b), "0,\"No error\"");
 
-  FakeECal ecal;
-  ScopedInstall ecalSeam{InstallECal, &ecal};
+  context.ecal = &ecal;
   ecal.during = [&] { EXPECT_EQ(b->Query("*RST;*OPC?").value_or(""), "1"); };
   Cal().SetModuleMeasured(true);
   // The channel is looked up again after the procedure: no calibration of the port is left.
@@ -503,7 +505,7 @@ public:
   }
 
   SteadyMeter meter;
-  ScopedInstall meterSeam{InstallCalService, &meter};
+  ScopedField<CalService*> meterSeam{state.Service, &meter};
 };
 
 // The scalar mixer keys of a main window ("Port n Open" ... "Thru", "Power" "Port 1" and

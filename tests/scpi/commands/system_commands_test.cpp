@@ -64,7 +64,7 @@ protected:
     windowSeam = ScopedInstall(InstallMainWindowServices, std::move(w));
     session.ResetServiceState = [this] { calls += "preset "; };
     context.analyzer = &session;
-    remote->SetContext(&context);
+    context.ecal = &ecal;
     c = Client();
   }
   ~SystemHost() override {
@@ -83,11 +83,9 @@ protected:
   TMiscSetup setup{beeper};
   ScopedInstall setupSeam{InstallMiscSetup, &setup};
   FakeECal ecal;
-  ScopedInstall ecalSeam{InstallECal, &ecal};
   FakeSystemClock clock;
   std::string calls;
   TAnalyzer session{[] { return static_cast<TScanner*>(nullptr); }};
-  AnalyzerContext context;
   RecordingWindow* window = nullptr;
   ScopedInstall windowSeam;
   std::unique_ptr<LineClient> c;

@@ -2,6 +2,8 @@
 // A started main window with the program's soft-key pages and key actions over the simulated
 // engine (not connected), the trace folder's traces in its channels, its services installed
 // for the remote commands, queued file dialogs and a manual main loop. Keys are pressed by id.
+// A fixture gives the window more of its modules (a calibration module front end, a service
+// object) through the constructor; the loop, device, dialogs and failure report are this one's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,10 +31,10 @@ namespace orbel::test {
 
 class KeyedMainWindow : public ::testing::Test {
 protected:
-  KeyedMainWindow() {
+  KeyedMainWindow() : KeyedMainWindow(MainWindowModules{}) {}
+  explicit KeyedMainWindow(MainWindowModules m) {
     platform::installMainLoop(&loop);
     TDevice::Install(&swept.device);
-    MainWindowModules m;
     m.device = &swept.device;
     m.dialogs = &dialogs;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };

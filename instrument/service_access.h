@@ -1,8 +1,9 @@
 #pragma once
-// What the remote commands ask of the service object (service/, above them): the raw receiver
-// data of the active channel saved as a file, the RF and LO power control settings of the
-// service soft keys and the factory segment sweeps. The program installs its service object;
-// until then a stand-in refuses every member with "No service object" (200).
+// What the remote commands and the soft keys ask of the service object (service/, above them):
+// the raw receiver data of the active channel saved as a file, the RF and LO power control
+// settings of the service soft keys and the factory segment sweeps. The program puts its
+// service object in the session's context (AnalyzerContext::service); a front end whose
+// context has none reaches a stand-in that refuses every member with "No service object" (200).
 #include <array>
 #include <functional>
 #include <string>
@@ -121,14 +122,11 @@ public:
   virtual void ExploreTerms(int terms);
   virtual void RunVariableGainCal();
 
-  // Fired after a setting of Adjustments() changed (installed and removed by the main window).
+  // Fired after a setting of Adjustments() changed (set and cleared by the main window).
   std::function<void()> OnChange;
 };
 
-// Not owned; null puts the stand-in back.
-void InstallServiceAccess(ServiceAccess* service);
-ServiceAccess& InstalledServiceAccess();
-
-void SaveRawDataFile(const std::string& name);
+// The service object given (a session's), or the stand-in when it is null.
+ServiceAccess& ServiceOrStandIn(ServiceAccess* service);
 
 }  // namespace orbel

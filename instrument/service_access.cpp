@@ -1,4 +1,4 @@
-#include "app/service_access.h"
+#include "instrument/service_access.h"
 
 #include "foundation/errors.h"
 
@@ -38,11 +38,6 @@ public:
   void RunVariableGainCal() override { throw ServiceObjectMissing(); }
 };
 
-ServiceAccess*& InstalledService() {
-  static ServiceAccess* service = nullptr;
-  return service;
-}
-
 }  // namespace
 
 void ServiceAccess::SetLoDacMeander(bool) { throw ServiceObjectMissing(); }
@@ -75,14 +70,9 @@ void ServiceAccess::BeginAdapterCal() { throw ServiceObjectMissing(); }
 void ServiceAccess::EndAdapterCal() { throw ServiceObjectMissing(); }
 void ServiceAccess::SaveAdapterFile(const std::string&) { throw ServiceObjectMissing(); }
 
-void InstallServiceAccess(ServiceAccess* service) { InstalledService() = service; }
-
-ServiceAccess& InstalledServiceAccess() {
+ServiceAccess& ServiceOrStandIn(ServiceAccess* service) {
   static NoServiceObject standIn;
-  ServiceAccess* service = InstalledService();
   return service ? *service : standIn;
 }
-
-void SaveRawDataFile(const std::string& name) { InstalledServiceAccess().SaveRawDataFile(name); }
 
 }  // namespace orbel
