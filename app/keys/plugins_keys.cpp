@@ -12,7 +12,7 @@ namespace plugins_keys {
 
 using A = KeyAction;
 
-void LaunchPlugin(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().Plugins().Launch(key.Ordinal()); }
+void LaunchPlugin(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().SoftKeys().Plugins().Launch(key.Ordinal()); }
 
 void EditPluginShow(const KeyContext& ctx, TKivButtonBar&) {
   ctx.Main().Cellar().Show(CellarEditor::PluginEdit, true);

@@ -49,7 +49,7 @@ namespace {
 const TDevice& Model(const KeyContext& ctx) { return ctx.Main().Device() ? *ctx.Main().Device() : TDevice::Instance(); }
 TCalData& Cal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 int Toggled(int zeroOrOne) { return zeroOrOne == 0 ? 1 : 0; }
-void Front(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
+void Front(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
 
 // ---- adapter removal and thru addition
 

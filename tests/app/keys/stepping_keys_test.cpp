@@ -91,12 +91,12 @@ protected:
     main.reset();
   }
 
-  TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeyPages().Key(id)); }
+  TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeys().Pages().Key(id)); }
   double Stepped(KeyId id, double value, int rate) {
     Edit(id).OnIncrement(value, rate);
     return value;
   }
-  void Click(KeyId id) { main->SoftKeyPages().Key(id).Execute(); }
+  void Click(KeyId id) { main->SoftKeys().Pages().Key(id).Execute(); }
   TScanRange& Range() { return GetActiveScanRange(); }
   TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
   TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
@@ -233,10 +233,10 @@ TEST_F(SteppingKeys, TheAdapterDelayIsEnteredAndShownInItsUnit) {
 TEST_F(SteppingKeys, RadioKeysPassTheirPositionAndReturn) {
   Click(KeyId::btARPort2);
   EXPECT_EQ(Cal().Setup().F1Port, 1);
-  EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbAdapterRemoval).Topmost());
+  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbAdapterRemoval).Topmost());
   Click(KeyId::btEDDistUnits3);
   EXPECT_EQ(Trace().Settings().EDDistUnits, 2);
-  EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbElectricalDelay).Topmost());
+  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbElectricalDelay).Topmost());
   Click(KeyId::btEDMedia);
   EXPECT_EQ(Trace().Settings().EDMedia, 1);
   const bool imd = Range().GetImdRejection();
@@ -266,7 +266,7 @@ TEST(SteppingKeysWithoutChannels, EveryKeyEndsQuietly) {
       // The CW time calibration asks its own question before it measures.
       if (row.action == KeyAction::btCWTimeCalClick) continue;
       SCOPED_TRACE(row.name);
-      TKivSpeedButton& key = main.SoftKeyPages().Key(KeyIdOf(row));
+      TKivSpeedButton& key = main.SoftKeys().Pages().Key(KeyIdOf(row));
       auto* edit = dynamic_cast<TKivEditButton*>(&key);
       if (!edit) {
         key.Execute();
