@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/keys/soft_key_pages.h"
-#include "app/main_menu.h"
 #include "app/editors/cellar_controller.h"
 #include "app/editors/main_window_editors.h"
 #include "app/editors/marker_table.h"
@@ -98,7 +97,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
   analyzer_->AttachWindow(this);
   displaySetup_->SetDisplayUpdate(true);
   softKeys_->MakePages();
-  mainMenu_ = std::make_unique<TMainMenu>(*this, softKeys_->Keys());
+  menus_ = std::make_unique<MenuController>(*this, softKeys_->Keys());
   InstallSweepEvents = [this] { status_->InstallScannerEvents(); };
   LoadMainWindowPlacement = [this] { placement_->LoadWindowPlacement(); };
   LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
@@ -430,8 +429,8 @@ void TMain::DisplayPropertiesChanged() {
   k.SetChecked("btFullScreen", v.FullScreen);
   k.SetChecked("btInvertColor", v.InvertColor);
   k.SetSubCaption("btMainMenu", OnOffText(v.MainMenu));
-  const MainMenuBarLook menuBarBefore = menuBar_;
-  menuBar_.visible = v.MainMenu;
+  MainMenuBarLook menuBar = menus_->Bar();
+  menuBar.visible = v.MainMenu;
   // The font keys: "Item Font Size" is on while each area has its own size.
   k.SetSubCaption("btCoupleFonts", OnOffText(!v.CoupleFontSize));
   k.SetSubCaption("btFontItem", OnOffText(!v.CoupleFontSize));
@@ -485,7 +484,7 @@ void TMain::DisplayPropertiesChanged() {
   // The soft-key pages and the panel's width.
   const bool panelWidthChanged = softKeys_->SizePages(d.GetBtnFontSize(), d.SoftKeysVisible());
   k.SetMenuChecked("miHideSoftkeyBar", !d.SoftKeysVisible());
-  menuBar_.fontSize = d.GetMenuFontSize();
+  menuBar.fontSize = d.GetMenuFontSize();
   // The lower panel: the marker table in the channel size, the editors in the channel-state size.
   cellar_->ApplyFonts();
   // The status bar: its font, the two cells of fixed width, its height.
@@ -503,15 +502,16 @@ void TMain::DisplayPropertiesChanged() {
   status_->Bar().SetHeight(barHeight);
   for (int i = 0; i < ViewCount(); ++i)
     if (auto& view = views_[static_cast<std::size_t>(i)]) view->InvalidateDiagramLayouts();
-  menuBar_.color = v.MenuBarColor;
-  menuBar_.fontColor = v.MenuBarFontColor;
+  menuBar.color = v.MenuBarColor;
+  menuBar.fontColor = v.MenuBarFontColor;
+  const bool menuBarChanged = menus_->SetBar(menuBar);
   // Hidden channel status bars leave every window without a footer.
   for (auto& view : views_)
     if (view) view->SetFooterHidden(!d.ChannelStatusVisible());
   // The graph area shrinks or grows by the status bar and the soft-key panel.
   if ((heightChanged || panelWidthChanged) && clientWidth_ > 0) Relayout();
   // The front end shows the menu bar with the panels.
-  if (menuBar_ != menuBarBefore) PanelsChanged();
+  if (menuBarChanged) PanelsChanged();
 }
 
 void TMain::RefreshColorKeys() {

@@ -22,6 +22,7 @@
 #include "app/editors/main_window_editors.h"
 #include "app/file_dialogs.h"
 #include "app/instrument_status.h"
+#include "app/keys/menu_controller.h"
 #include "app/keys/soft_key_controller.h"
 #include "app/main_window_keys.h"
 #include "app/main_window_links.h"
@@ -159,21 +160,10 @@ struct MainWindowModules {
 };
 
 
-// The menu tool bar as the display settings give it; the main menu paints it.
-struct MainMenuBarLook {
-  bool visible = true;
-  TColor color = 0;
-  TColor fontColor = 0;
-  int fontSize = 0;
-  friend bool operator==(const MainMenuBarLook&, const MainMenuBarLook&) = default;
-};
-
-
 class MainWindowServices;
 class MeasurementLock;
 struct MainWindowEditors;
 class PrintController;
-class TMainMenu;
 
 class TMain final : public ChannelViews, public AnalyzerWindow, public CalMainWindow {
 public:
@@ -242,7 +232,9 @@ public:
   // keyboard, the refresh, the plug-in keys
   SoftKeyController& SoftKeys() { return *softKeys_; }
   const SoftKeyController& SoftKeys() const { return *softKeys_; }
-  const MainMenuBarLook& MenuBar() const { return menuBar_; }
+  // ---- the main menu and its bar, the step-size popup
+  MenuController& Menus() { return *menus_; }
+  const MenuController& Menus() const { return *menus_; }
 
   // ---- the panels
   // Where the soft-key panel, the graph area, the bottom panel and the status bar lie.
@@ -305,16 +297,6 @@ public:
   // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
   // from the file the dialog gives; a loaded file does not mark the table modified.
   void CableTableFileKey(bool save);
-  // ---- value-key stepping: the step-size popup and the Touchstone type query
-  // A right press on a main value key keeps its step key here until the next one and pops the
-  // "Step Size" menu up at (x, y) through the front end's hook (none offscreen).
-  int StepSizeTag() const { return stepSizeTag_; }
-  void PopupStepSizeMenu(int stepKey, int x, int y);
-  std::function<void(int x, int y)> ShowStepSizeMenu;
-  // The menu's "Step Size" item: the step-size dialog of the kept step key.
-  void OpenStepSizeDialog();
-  // ---- end of value-key stepping
-
   // ---- AnalyzerWindow: the window's keys and section of a state, the keys that show the
   // security level and the export options.
   bool StateDisplayUpdate() const override;
@@ -457,13 +439,11 @@ private:
   int calProgressUsers_ = 0;
   int refreshCountdown_ = 0;
   std::unique_ptr<SoftKeyController> softKeys_;
-  MainMenuBarLook menuBar_;
   std::unique_ptr<CellarController> cellar_;
   MainWindowLayout layout_{};
   // The marker settings' handler that was there before this window's (kept running first).
   std::function<void(TMarkerProperties&)> markersBefore_;
   bool markerEventsInstalled_ = false;
-  int stepSizeTag_ = 0;  // value-key stepping
   std::unique_ptr<CalibrationController> calibration_;
   std::unique_ptr<StatusController> status_;
   std::unique_ptr<LockController> locks_;
@@ -500,13 +480,8 @@ public:
 private:
   TNotifyEvent icmConfigEditHide_;
   // ---- end of the main-window services
-  // ---- the main menu: its items, made with the window and registered in SoftKeys().Keys()
-public:
-  TMainMenu& MainMenu() { return *mainMenu_; }
-
-private:
-  std::unique_ptr<TMainMenu> mainMenu_;
-  // ---- end of the main menu
+  // The main menu, made with the window and registered in SoftKeys().Keys().
+  std::unique_ptr<MenuController> menus_;
   // ---- service, fixture simulator and remote-state keys
 public:
   // The frequency alignment, the performance test type, the fixture networks, the about box.

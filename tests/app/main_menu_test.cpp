@@ -79,7 +79,7 @@ protected:
     for (const auto& e : fs::directory_iterator(GetDataFolder(DataFolder::State, true), ec)) fs::remove_all(e.path(), ec);
   }
 
-  TMainMenu& Menu() { return main->MainMenu(); }
+  TMainMenu& Menu() { return main->Menus().MainMenu(); }
   void Click(const std::string& item) { ASSERT_TRUE(Menu().Click(item)) << item; }
   TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
   TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }

@@ -148,7 +148,7 @@ TEST_F(WindowKeys, EachDisplayChangeReachesItsKeys) {
       {"menu bar off", [&] { display.SetShowMainMenu(false); },
        [&] {
          EXPECT_EQ(Sub("btMainMenu"), "OFF");
-         EXPECT_FALSE(m.MenuBar().visible);
+         EXPECT_FALSE(m.Menus().Bar().visible);
        }},
       {"common size 14", [&] { display.SetCommonFontSize(14); },
        [&] {
@@ -207,8 +207,8 @@ TEST_F(WindowKeys, EachDisplayChangeReachesItsKeys) {
          display.SetMenuBarFontColor(RGB(0, 0, 255));
        },
        [&] {
-         EXPECT_EQ(m.MenuBar().color, RGB(9, 8, 7));
-         EXPECT_EQ(m.MenuBar().fontColor, RGB(0, 0, 255));
+         EXPECT_EQ(m.Menus().Bar().color, RGB(9, 8, 7));
+         EXPECT_EQ(m.Menus().Bar().fontColor, RGB(0, 0, 255));
          EXPECT_EQ(Sub("btColorMenuFontB"), "255");
        }},
   };

@@ -198,20 +198,20 @@ TEST_F(SteppingKeys, AModelWithoutAQuantumLeavesTheValue) {
 
 TEST_F(SteppingKeys, TheRightButtonOpensTheStepSizeDialogOfTheKeysQuantity) {
   int popups = 0;
-  main->ShowStepSizeMenu = [&](int, int) { ++popups; };
+  main->Menus().ShowStepSizeMenu = [&](int, int) { ++popups; };
   Range().SetSweepType(kSweepPow);
   TKivEditButton& start = Edit(KeyId::btStart);
   start.OnMouseDown(start, TMouseButton::Left, {}, 4, 4);
   EXPECT_EQ(popups, 0);
   start.OnMouseDown(start, TMouseButton::Right, {}, 4, 4);
   EXPECT_EQ(popups, 1);
-  EXPECT_EQ(main->StepSizeTag(), StepKey(0, 3));
-  main->OpenStepSizeDialog();
+  EXPECT_EQ(main->Menus().StepSizeTag(), StepKey(0, 3));
+  main->Menus().OpenStepSizeDialog();
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0], steps.Find(StepKey(0, 3))->name + " Step");
   // Another key keeps its own quantity until the next right press.
   Edit(KeyId::btPoints).OnMouseDown(Edit(KeyId::btPoints), TMouseButton::Right, {}, 0, 0);
-  EXPECT_EQ(main->StepSizeTag(), kPointsStepKey);
+  EXPECT_EQ(main->Menus().StepSizeTag(), kPointsStepKey);
 }
 
 TEST_F(SteppingKeys, TheAdapterDelayIsEnteredAndShownInItsUnit) {
