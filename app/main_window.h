@@ -24,7 +24,7 @@
 #include "app/instrument_status.h"
 #include "app/keys/menu_controller.h"
 #include "app/keys/soft_key_controller.h"
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
 #include "app/main_window_links.h"
 #include "instrument/state_keys.h"
 #include "app/service/service_keys_controller.h"

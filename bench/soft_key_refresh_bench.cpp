@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/soft_key_refresh.h"
+#include "app/keys/soft_key_refresh.h"
 #include "bench/median_collector.h"
 #include "bench/soft_key_page_paint.h"
 #include "calkit/data/cal_data_parts.h"

@@ -7,7 +7,7 @@
 #include "app/editors/main_window_editors.h"
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"

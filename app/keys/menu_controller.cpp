@@ -1,7 +1,7 @@
 // The main menu and its bar, and the step-size popup of the main value keys.
 #include "app/keys/menu_controller.h"
 
-#include "app/main_menu.h"
+#include "app/keys/main_menu.h"
 #include "display/step_sizes.h"
 
 namespace orbel {

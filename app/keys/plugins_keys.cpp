@@ -3,7 +3,7 @@
 #include "app/editors/main_window_editors.h"
 #include "app/keys/key_actions.h"
 #include "app/main_window.h"
-#include "app/plugins.h"
+#include "app/keys/plugins.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 

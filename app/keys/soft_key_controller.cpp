@@ -5,8 +5,8 @@
 
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/plugins.h"
-#include "app/soft_key_refresh.h"
+#include "app/keys/plugins.h"
+#include "app/keys/soft_key_refresh.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
 #include "controls/soft_keys/soft_key.h"

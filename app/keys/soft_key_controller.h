@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
 #include "controls/control.h"
 
 namespace orbel {

@@ -1,7 +1,7 @@
 #include "app/qt/main_window_form.h"
 
 #include "app/main_window.h"
-#include "app/main_menu.h"
+#include "app/keys/main_menu.h"
 #include "app/qt/cellar_widget.h"
 #include "app/qt/main_menu_bar.h"
 #include "app/qt/soft_key_panel.h"

@@ -8,7 +8,7 @@
 
 #include "app/editors/cable_table_edit.h"
 #include "app/main_window.h"
-#include "app/plugins.h"
+#include "app/keys/plugins.h"
 #include "app/service_access.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
 #include "app/startup/life_cycle_steps.h"
 #include "calkit/cal_abort.h"
 #include "display/display_properties.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/editors/main_window_editors.h"
-#include "app/plugins.h"
+#include "app/keys/plugins.h"
 #include "controls/key_codes.h"
 #include "foundation/data_folders.h"
 #include "foundation/settings/fast_ini.h"

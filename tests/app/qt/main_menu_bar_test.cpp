@@ -3,7 +3,7 @@
 // hides it and gives the room back.
 #include "app/qt/main_menu_bar.h"
 
-#include "app/main_menu.h"
+#include "app/keys/main_menu.h"
 #include "app/main_window.h"
 #include "app/qt/main_window_form.h"
 #include "app/qt/soft_key_panel.h"

@@ -1,10 +1,10 @@
-#include "app/soft_key_refresh.h"
+#include "app/keys/soft_key_refresh.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "app/main_window.h"
-#include "app/soft_key_reads.h"
+#include "app/keys/soft_key_reads.h"
 #include "calkit/data/cal_data.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"

@@ -1,4 +1,4 @@
-#include "app/main_menu.h"
+#include "app/keys/main_menu.h"
 
 #include <array>
 #include <charconv>

@@ -14,7 +14,7 @@
 
 #include "app/editors/main_window_editors.h"
 #include "app/main_window.h"
-#include "app/soft_key_refresh.h"
+#include "app/keys/soft_key_refresh.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "controls/soft_keys/soft_key.h"

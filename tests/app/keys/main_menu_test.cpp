@@ -14,7 +14,7 @@
 #include "app/file_dialogs.h"
 #include "app/keys/page_table.h"
 #include "app/keys/soft_key_pages.h"
-#include "app/main_menu.h"
+#include "app/keys/main_menu.h"
 #include "app/main_window.h"
 #include "app/main_window_services.h"
 #include "calkit/data/cal_data_parts.h"
