@@ -1,5 +1,4 @@
 #include "app/main_window.h"
-#include "app/soft_key_refresh.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "app/keys/soft_key_pages.h"
-#include "app/main_menu.h"
 #include "app/editors/cellar_controller.h"
 #include "app/editors/main_window_editors.h"
 #include "app/editors/marker_table.h"
@@ -83,6 +81,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       analyzer_(modules_.analyzer ? modules_.analyzer : ownAnalyzer_.get()),
       context_(ComposeContext(modules_, *analyzer_)),
       hideMainWindow_(hideMainWindow),
+      softKeys_(std::make_unique<SoftKeyController>(*this, modules_)),
       cellar_(std::make_unique<CellarController>(
           modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
           CellarController::WindowHooks{[this] { Relayout(); }, [this] { PanelsChanged(); },
@@ -98,10 +97,8 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)) {
   analyzer_->AttachWindow(this);
   displaySetup_->SetDisplayUpdate(true);
-  softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
-  mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
-  softKeyRefresh_ = std::make_unique<SoftKeyRefresh>(*this);
-  keys_.OnPageFront = [this](TKivButtonBar& page) { RefreshPageKeys(page); };
+  softKeys_->MakePages();
+  menus_ = std::make_unique<MenuController>(*this, softKeys_->Keys(), modules_.stepSizes);
   InstallSweepEvents = [this] { status_->InstallScannerEvents(); };
   LoadMainWindowPlacement = [this] { placement_->LoadWindowPlacement(); };
   LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
@@ -163,14 +160,14 @@ void TMain::CreateChannels() {
     };
     // A press in a window gives the soft keys the focus and makes the window the active one.
     view.OnMouseDown = [this, i](TView&) {
-      FocusSoftKeys();
+      softKeys_->Focus();
       arrangement_->SetActiveView(i);
     };
     view.OnRefresh = [this](TView&) {
       if (cellar_->Panel().Shown(CellarEditor::MarkerTable)) RunIfSet(RepaintMarkerTable);
     };
     view.OnSegmEdit = [this](TView&) {
-      if (TKivButtonBar* page = keys_.Page("bbSegmEdit")) page->SetTopmost(true);
+      if (TKivButtonBar* page = softKeys_->Keys().Page("bbSegmEdit")) page->SetTopmost(true);
     };
     // Whatever changed in the window or its channel may show on the keys.
     view.OnChange = [this](TView&) { RequestRefresh(); };
@@ -216,7 +213,7 @@ int TMain::DelayedStartup() {
       {"calibration records", {}},
       {"start-up guard", [this] { startupGuard_ = false; }},
       {"soft-key panel", [this] {
-         if (modules_.adoptSoftKeyPages) modules_.adoptSoftKeyPages(keys_.Pages());
+         if (modules_.adoptSoftKeyPages) modules_.adoptSoftKeyPages(softKeys_->Keys().Pages());
        }},
       {"display settings", [this] { InstallDisplayEvents(); }},
       {"window placement", [this] { RunIfSet(LoadMainWindowPlacement); }},
@@ -229,9 +226,13 @@ int TMain::DelayedStartup() {
       {"bottom panel", [this] { Relayout(); }},
       {"editor events", [this] { calibration_->InstallCalEditorEvents(); }},
       // The pages were translated as they were built.
-      {"language key", [this] { softKeyPages_->EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
+      {"language key", [this] { softKeys_->Pages().EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
-      {"trim pages", [this] { TrimPages(); }},
+      {"trim pages", [this] {
+         softKeys_->TrimPages();
+         status_->Bar().SetVisible(StatusCell::Temperature, false);
+         status_->Bar().SetVisible(StatusCell::SerialN, false);
+       }},
       {"performance test type", [this] { serviceKeys_->SetPerformanceTestType(serviceKeys_->PerfTestPrimary()); }},
       {"marker settings", [this] { InstallMarkerEvents(); }},
       {"register and power meter hooks", [this] { moduleKeys_->InstallChannelStoreHooks(); }},
@@ -249,7 +250,7 @@ int TMain::DelayedStartup() {
          if (hideMainWindow_) return;
          RunIfSet(modules_.showWindow);
          windowShown_ = true;
-         softKeyPages_->ShowMainPage();
+         softKeys_->Pages().ShowMainPage();
        }},
       {"sweep events", [this] { RunIfSet(InstallSweepEvents); }},
       {"not ready", [this] {
@@ -263,14 +264,6 @@ int TMain::DelayedStartup() {
   // The remote clients are served only now: the autorecall above would undo what they set.
   if (!shutdownRan_ && modules_.servers) modules_.servers->StartupEnded();
   return failed;
-}
-
-void TMain::TrimPages() {
-  softKeyPages_->TrimPages();
-  status_->Bar().SetVisible(StatusCell::Temperature, false);
-  status_->Bar().SetVisible(StatusCell::SerialN, false);
-  for (const char* item : {"miSAChannelWindow1", "miDemoMode"})
-    if (TMainMenuItem* m = keys_.MenuItem(item)) m->enabled = false;
 }
 
 void TMain::Shutdown() {
@@ -332,7 +325,7 @@ void TMain::Shutdown() {
 }
 
 void TMain::TickViews() {
-  if (refreshCountdown_ > 0 && --refreshCountdown_ == 0) RefreshSoftKeys();
+  if (refreshCountdown_ > 0 && --refreshCountdown_ == 0) softKeys_->Refresh();
   for (int i = 0; i < ViewCount(); ++i)
     if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled()) v->Tick();
 }
@@ -365,31 +358,20 @@ void TMain::SetClientSize(int width, int height) {
 }
 
 void TMain::Relayout() {
-  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeyPanelWidth_, status_->Bar().Height(), cellar_->Panel());
+  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeys_->PanelWidth(), status_->Bar().Height(), cellar_->Panel());
   arrangement_->SetGraphArea(layout_.graphArea);
   PanelsChanged();
 }
 
 void TMain::PanelsChanged() const { RunIfSet(modules_.panelsChanged); }
 
-TKivButtonBar* TMain::FrontPage() const {
-  for (TKivButtonBar* page : keys_.Pages())
-    if (page && page->Topmost()) return page;
-  return nullptr;
-}
-
-void TMain::FocusSoftKeys() {
-  // With the soft keys hidden, the root page comes to the front behind them.
-  if (modules_.display && !modules_.display->SoftKeysVisible()) return softKeyPages_->ShowMainPage();
-  if (TKivButtonBar* page = FrontPage()) page->TopButton().SetFocus();
-}
-
 void TMain::MarkerPropertiesChanged() {
   if (!modules_.markers) return;
   const TMarkerProperties& m = *modules_.markers;
-  keys_.SetSubCaption("btStimulusPrecision", std::to_string(m.StimulusPrecision()));
-  keys_.SetSubCaption("btResponsePrecision", std::to_string(m.ResponsePrecision()));
-  keys_.SetChecked("btMarkerTable", m.MarkerTable());
+  const TMainWindowKeys& keys = softKeys_->Keys();
+  keys.SetSubCaption("btStimulusPrecision", std::to_string(m.StimulusPrecision()));
+  keys.SetSubCaption("btResponsePrecision", std::to_string(m.ResponsePrecision()));
+  keys.SetChecked("btMarkerTable", m.MarkerTable());
   cellar_->Show(CellarEditor::MarkerTable, m.MarkerTable());
 }
 
@@ -437,32 +419,19 @@ void SetColorKeys(const TMainWindowKeys& keys, const std::string& prefix, TColor
   keys.SetSubCaption(prefix + "B", std::to_string(BlueOf(rgb)));
 }
 
-// The soft-key pages at the soft-key font size s: the title key's height of row s and the font.
-void SizeSoftKeyPages(const TMainWindowKeys& keys, int s) {
-  const int top = SoftKeyTopHeight(s);
-  for (TKivButtonBar* page : keys.Pages()) {
-    TFont font = page->Font();
-    font.size = s;
-    page->SetFont(font);
-    page->TopButton().SetFont(font);
-    page->TopButton().SetHeight(top);
-    for (int i = 0; i < page->ButtonCount(); ++i) page->GetButton(i)->SetFont(font);
-  }
-}
-
 }  // namespace
 
 void TMain::DisplayPropertiesChanged() {
   if (!modules_.display) return;
   const TDisplayProperties& d = *modules_.display;
   const DisplaySettings& v = d.Settings();
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = softKeys_->Keys();
   // The display options.
   k.SetChecked("btFullScreen", v.FullScreen);
   k.SetChecked("btInvertColor", v.InvertColor);
   k.SetSubCaption("btMainMenu", OnOffText(v.MainMenu));
-  const MainMenuBarLook menuBarBefore = menuBar_;
-  menuBar_.visible = v.MainMenu;
+  MainMenuBarLook menuBar = menus_->Bar();
+  menuBar.visible = v.MainMenu;
   // The font keys: "Item Font Size" is on while each area has its own size.
   k.SetSubCaption("btCoupleFonts", OnOffText(!v.CoupleFontSize));
   k.SetSubCaption("btFontItem", OnOffText(!v.CoupleFontSize));
@@ -513,15 +482,10 @@ void TMain::DisplayPropertiesChanged() {
       view->UpdateFooter();
     }
   }
-  // The soft-key pages; the panel takes its width only once there are pages to show.
-  const int keyFont = d.GetBtnFontSize();
-  SizeSoftKeyPages(k, keyFont);
-  const int panelWidthBefore = softKeyPanelWidth_;
-  softKeyPanelWidth_ = d.SoftKeysVisible() && !k.Pages().empty()
-                           ? SoftKeyBarWidth(keyFont) + kBtnSpacerLeftWidth + kBtnSpacerRightWidth
-                           : 0;
+  // The soft-key pages and the panel's width.
+  const bool panelWidthChanged = softKeys_->SizePages(d.GetBtnFontSize(), d.SoftKeysVisible());
   k.SetMenuChecked("miHideSoftkeyBar", !d.SoftKeysVisible());
-  menuBar_.fontSize = d.GetMenuFontSize();
+  menuBar.fontSize = d.GetMenuFontSize();
   // The lower panel: the marker table in the channel size, the editors in the channel-state size.
   cellar_->ApplyFonts();
   // The status bar: its font, the two cells of fixed width, its height.
@@ -539,15 +503,16 @@ void TMain::DisplayPropertiesChanged() {
   status_->Bar().SetHeight(barHeight);
   for (int i = 0; i < ViewCount(); ++i)
     if (auto& view = views_[static_cast<std::size_t>(i)]) view->InvalidateDiagramLayouts();
-  menuBar_.color = v.MenuBarColor;
-  menuBar_.fontColor = v.MenuBarFontColor;
+  menuBar.color = v.MenuBarColor;
+  menuBar.fontColor = v.MenuBarFontColor;
+  const bool menuBarChanged = menus_->SetBar(menuBar);
   // Hidden channel status bars leave every window without a footer.
   for (auto& view : views_)
     if (view) view->SetFooterHidden(!d.ChannelStatusVisible());
   // The graph area shrinks or grows by the status bar and the soft-key panel.
-  if ((heightChanged || softKeyPanelWidth_ != panelWidthBefore) && clientWidth_ > 0) Relayout();
+  if ((heightChanged || panelWidthChanged) && clientWidth_ > 0) Relayout();
   // The front end shows the menu bar with the panels.
-  if (menuBar_ != menuBarBefore) PanelsChanged();
+  if (menuBarChanged) PanelsChanged();
 }
 
 void TMain::RefreshColorKeys() {
@@ -556,16 +521,16 @@ void TMain::RefreshColorKeys() {
   if (!view) return;
   const DisplaySettings& v = modules_.display->Settings();
   const auto t = static_cast<std::size_t>(std::clamp(view->Channel().ActiveTraceIndex, 0, kDisplayColors - 1));
-  SetColorKeys(keys_, "btColorTrace", v.TraceColor[t]);
-  SetColorKeys(keys_, "btColorMem", v.MemColor[t]);
-  SetColorKeys(keys_, "btColorMkr", v.MkrColor[t]);
+  SetColorKeys(softKeys_->Keys(), "btColorTrace", v.TraceColor[t]);
+  SetColorKeys(softKeys_->Keys(), "btColorMem", v.MemColor[t]);
+  SetColorKeys(softKeys_->Keys(), "btColorMkr", v.MkrColor[t]);
 }
 
 void TMain::FullScreenChanged() {
   if (!modules_.display) return;
   MainWindowFrame frame;
   frame.fullScreen = modules_.display->Settings().FullScreen;
-  keys_.SetChecked("btFullScreen", frame.fullScreen);
+  softKeys_->Keys().SetChecked("btFullScreen", frame.fullScreen);
   frame.border = !frame.fullScreen && modules_.display->TitleBarVisible();
   if (modules_.applyFrame) modules_.applyFrame(frame);
 }

@@ -22,10 +22,11 @@
 #include "app/editors/main_window_editors.h"
 #include "app/file_dialogs.h"
 #include "app/instrument_status.h"
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
+#include "app/keys/menu_controller.h"
+#include "app/keys/soft_key_controller.h"
 #include "app/main_window_links.h"
 #include "instrument/state_keys.h"
-#include "app/plugins.h"
 #include "app/service/service_keys_controller.h"
 #include "app/startup/life_cycle_steps.h"
 #include "app/touchstone/touchstone_controller.h"
@@ -161,23 +162,11 @@ struct MainWindowModules {
   TCableTableEdit* cableTableEdit = nullptr;
 };
 
-// The menu tool bar as the display settings give it; the main menu paints it.
-struct MainMenuBarLook {
-  bool visible = true;
-  TColor color = 0;
-  TColor fontColor = 0;
-  int fontSize = 0;
-  friend bool operator==(const MainMenuBarLook&, const MainMenuBarLook&) = default;
-};
-
 
 class MainWindowServices;
 class MeasurementLock;
 struct MainWindowEditors;
 class PrintController;
-class TSoftKeyPages;
-class TMainMenu;
-class SoftKeyRefresh;
 
 class TMain final : public ChannelViews, public AnalyzerWindow, public CalMainWindow {
 public:
@@ -222,24 +211,10 @@ public:
   void TickViews();
   // The tick on which the refresh countdown or a shown window's countdown ends, 0 none.
   int TicksUntilDue() const;
-  // Something the keys show changed: the full soft-key refresh follows kRefreshTicks view-clock
-  // ticks after the last request, so a burst of changes costs one refresh.
+  // Something the keys show changed: the soft-key refresh (SoftKeys().Refresh()) follows
+  // kRefreshTicks view-clock ticks after the last request, so a burst of changes costs one.
   void RequestRefresh();
   int RefreshCountdown() const { return refreshCountdown_; }
-  // The soft-key refresh, run when the countdown reaches 0: the rules of the page in front and
-  // of the pages whose choice its keys show (nothing before the start-up made the channels),
-  // then FullSoftKeyRefresh where set.
-  void RefreshSoftKeys();
-  std::function<void()> FullSoftKeyRefresh;
-  // Every page's rules, in their order; the front-page refresh shows what this shows.
-  void RefreshAllSoftKeys();
-  // The rules of one page (and of the pages whose choice its keys show); a page that comes to
-  // the front runs them before its OnShow.
-  void RefreshPageKeys(const TKivButtonBar& page);
-  // The synchronisation of the measurement, calibration, marker, analysis, power and
-  // frequency-offset keys with the port extension, and its own part of the port extension.
-  void SyncSoftKeys();
-  void SyncPortExtensionKeys();
 
   // ---- the status bar and the instrument's status it shows
   StatusController& Status() { return *status_; }
@@ -256,19 +231,13 @@ public:
   // The colour keys of the active channel's active trace.
   void RefreshColorKeys();
 
-  // ---- keys, pages and menu items by name (none until the soft-key pages and the menu exist)
-  TMainWindowKeys& Keys() { return keys_; }
-  const TMainWindowKeys& Keys() const { return keys_; }
-  const MainMenuBarLook& MenuBar() const { return menuBar_; }
-  // Every soft-key page of the page table, built with the window and registered in Keys().
-  TSoftKeyPages& SoftKeyPages() { return *softKeyPages_; }
-  // The soft-key panel's width from the soft-key font (0 while the soft keys are hidden).
-  int SoftKeyPanelWidth() const { return softKeyPanelWidth_; }
-  // The page in front of the soft-key panel, none before one came to the front.
-  TKivButtonBar* FrontPage() const;
-  // The page in front gets the keyboard focus on its title key; with the soft keys hidden the
-  // root page comes to the front first.
-  void FocusSoftKeys();
+  // ---- the soft-key panel: keys, pages and menu items by name, the page in front, the
+  // keyboard, the refresh, the plug-in keys
+  SoftKeyController& SoftKeys() { return *softKeys_; }
+  const SoftKeyController& SoftKeys() const { return *softKeys_; }
+  // ---- the main menu and its bar, the step-size popup
+  MenuController& Menus() { return *menus_; }
+  const MenuController& Menus() const { return *menus_; }
 
   // ---- the panels
   // Where the soft-key panel, the graph area, the bottom panel and the status bar lie.
@@ -346,16 +315,6 @@ public:
   static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
   // What the remote commands reach of this window (the program installs it).
   std::unique_ptr<MainWindowServices> Services();
-
-  // ---- value-key stepping: the step-size popup and the Touchstone type query
-  // A right press on a main value key keeps its step key here until the next one and pops the
-  // "Step Size" menu up at (x, y) through the front end's hook (none offscreen).
-  int StepSizeTag() const { return stepSizeTag_; }
-  void PopupStepSizeMenu(int stepKey, int x, int y);
-  std::function<void(int x, int y)> ShowStepSizeMenu;
-  // The menu's "Step Size" item: the step-size dialog of the kept step key.
-  void OpenStepSizeDialog();
-  // ---- end of value-key stepping
 
   // ---- CalMainWindow (main_window_kit.cpp): the calibration progress cell "Calibration in
   // Progress..." shows while any user is left; a surplus hide keeps the count at 0.
@@ -446,8 +405,6 @@ public:
 
 private:
 
-  // The start-up's trim of the pages and the status cells this system never shows.
-  void TrimPages();
   // Reads "Print Setup" and "Autorecall" (a file that cannot be read raises, the defaults stay).
   void LoadPrintSettings();
   // After the status refreshed the device readouts: their keys, the traces' axes, the soft keys.
@@ -485,17 +442,12 @@ private:
   std::unique_ptr<TViewClock> viewClock_;
   int calProgressUsers_ = 0;
   int refreshCountdown_ = 0;
-  TMainWindowKeys keys_;
-  std::unique_ptr<TSoftKeyPages> softKeyPages_;
-  std::unique_ptr<SoftKeyRefresh> softKeyRefresh_;
-  MainMenuBarLook menuBar_;
-  int softKeyPanelWidth_ = 0;
+  std::unique_ptr<SoftKeyController> softKeys_;
   std::unique_ptr<CellarController> cellar_;
   MainWindowLayout layout_{};
   // The marker settings' handler that was there before this window's (kept running first).
   std::function<void(TMarkerProperties&)> markersBefore_;
   bool markerEventsInstalled_ = false;
-  int stepSizeTag_ = 0;  // value-key stepping
   std::unique_ptr<CalibrationController> calibration_;
   std::unique_ptr<StatusController> status_;
   std::unique_ptr<LockController> locks_;
@@ -532,40 +484,15 @@ public:
 private:
   TNotifyEvent icmConfigEditHide_;
   // ---- end of the main-window services
-  // ---- the main menu: its items, made with the window and registered in Keys()
-public:
-  TMainMenu& MainMenu() { return *mainMenu_; }
-
-private:
-  std::unique_ptr<TMainMenu> mainMenu_;
-  // ---- end of the main menu
+  // The main menu, made with the window and registered in SoftKeys().Keys().
+  std::unique_ptr<MenuController> menus_;
   // ---- service, fixture simulator and remote-state keys
 public:
   // The frequency alignment, the performance test type, the fixture networks, the about box.
   ServiceKeysController& ServiceKeys() { return *serviceKeys_; }
-  // The page in front: 0 clicks its title key (back to its parent page), n from 1 the key at
-  // position n under the title, when there is one (Alt+F1 to Alt+F12).
-  void PressSoftKey(int number);
 
 private:
   // ---- end of the service keys
-  // ---- plug-ins and the keyboard (main_window_plugins.cpp, main_window_keyboard.cpp)
-public:
-  // The plug-in programs, listed when the window is made; their labels are saved when it goes.
-  TPlugins& Plugins() { return *plugins_; }
-  // The plug-in list changed: the label editor refilled, the first ten plug-ins' labels on the
-  // keys of "Plugins" (enabled), the keys beyond them empty and disabled, and "Edit Button
-  // Labels" and "Plugins" enabled exactly while there is a plug-in.
-  void PluginsChanged();
-  // A key pressed anywhere in the main form, before the focused control sees it: true when it
-  // is swallowed. Remote with local lockout swallows every key, remote every key but Alt+F2;
-  // Alt+F1..F12 press the front page's soft keys, Ctrl+Alt+A..M bring the main pages to the
-  // front; any other key passes on.
-  bool FormKeyDown(int key, TShiftState shift);
-
-private:
-  std::unique_ptr<TPlugins> plugins_ = std::make_unique<TPlugins>();
-  // ---- end of the plug-ins and the keyboard
 };
 
 }  // namespace orbel

@@ -105,7 +105,7 @@ void TMain::SetCsvSeparatorStr(std::string_view text) { analyzer_->SetCsvLocalSe
 
 void TMain::ShowCsvOptions() {
   const AnalyzerStateKeys& s = analyzer_->StateKeys();
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = softKeys_->Keys();
   k.SetSubCaption("btSourceCSV", TranslateText(s.SourceCSV == 1 ? "All Traces of Chan" : "Active Trace"));
   k.CheckPageKey("bbFormatCSV", s.FormatCSV);
   k.SetSubCaption("btHeaderCSV", OnOffText(s.HeaderCSV));
@@ -124,7 +124,7 @@ bool TMain::ConfirmSecurityLevel(int level) {
 
 void TMain::ShowSecurityLevel(int level, bool changed) {
   // The keys always show the level (also the first time, when it did not change).
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = softKeys_->Keys();
   k.CheckPageKey("bbSecurityLevel", level);
   static const char* const kLevelItems[] = {"miSecurityLevel1", "miSecurityLevel2", "miSecurityLevel3"};
   for (int i = 0; i < 3; ++i) k.SetMenuChecked(kLevelItems[i], i == level);

@@ -73,14 +73,14 @@ void TMain::SetECalProgressWarning(bool warning) { status_->Bar().SetWarning(Sta
 void TMain::SetECalProgressText(const std::string& text) { status_->Bar().SetText(StatusCell::ECalProgress, text); }
 
 void TMain::UnhookIcmConfigEditHide() {
-  TKivButtonBar* page = keys_.Page("bbIcmConfigEdit");
+  TKivButtonBar* page = softKeys_->Keys().Page("bbIcmConfigEdit");
   if (!page || !page->OnHide) return;
   icmConfigEditHide_ = std::move(page->OnHide);
   page->OnHide = nullptr;
 }
 
 void TMain::HookIcmConfigEditHide() {
-  TKivButtonBar* page = keys_.Page("bbIcmConfigEdit");
+  TKivButtonBar* page = softKeys_->Keys().Page("bbIcmConfigEdit");
   if (!page || !icmConfigEditHide_) return;
   page->OnHide = std::move(icmConfigEditHide_);
   icmConfigEditHide_ = nullptr;

@@ -242,7 +242,7 @@ int RunProgram(int argc, char** argv) {
   };
   formHooks.resized = [&](int w, int h) { main.SetClientSize(w, h); };
   formHooks.cellarSplitterMoved = [&](int height) { main.Cellar().SplitterMoved(height); };
-  formHooks.keyDown = [&](int key, TShiftState shift) { return main.FormKeyDown(key, shift); };
+  formHooks.keyDown = [&](int key, TShiftState shift) { return main.SoftKeys().KeyDown(key, shift); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
   form->AttachMainMenu(main);
   // The bottom panel's editors as widgets; the form owns them, and they go before the editors.

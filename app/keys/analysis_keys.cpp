@@ -46,7 +46,7 @@ TPeakLimits& Peak(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().Get
 TRippleLimit& Ripple(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().GetRippleLimit(); }
 TView& View() { return GetActiveChannelView(); }
 
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
 void Open(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
 
 // ---- increments

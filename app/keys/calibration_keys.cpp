@@ -85,9 +85,9 @@ void SubclassClick(const KeyContext& ctx, TKivSpeedButton& key) {
   TKivButtonBar* from = key.ParentBar();
   if (!link)
     ctx.Main().Calibration().MeasureCalKeyStandard(0);
-  else if (link == ctx.Main().Keys().Page(PageId::bbTRLMatch))
+  else if (link == ctx.Main().SoftKeys().Keys().Page(PageId::bbTRLMatch))
     ctx.Main().Calibration().PrepareTRLMatchPage(from);
-  else if (link == ctx.Main().Keys().Page(PageId::bbSlidingLoad))
+  else if (link == ctx.Main().SoftKeys().Keys().Page(PageId::bbSlidingLoad))
     ctx.Main().Calibration().PrepareSlidingLoadPage(from, k.CalPort + 1);
 }
 
@@ -99,7 +99,7 @@ void TRLMatchClick(const KeyContext& ctx, TKivSpeedButton& key) {
   k.CalThruMode = reverse ? kCalSwappedPorts : kCalOneDirection;
   if (!key.Link())
     ctx.Main().Calibration().MeasureCalKeyStandard(0);
-  else if (key.Link() == ctx.Main().Keys().Page(PageId::bbSlidingLoad))
+  else if (key.Link() == ctx.Main().SoftKeys().Keys().Page(PageId::bbSlidingLoad))
     ctx.Main().Calibration().PrepareSlidingLoadPage(key.ParentBar(), (reverse ? k.CalOtherPort : k.CalPort) + 1);
 }
 
@@ -116,7 +116,7 @@ void ApplyClick(const KeyContext& ctx, TKivSpeedButton&) {
 // ---- confirmation pages
 
 void OpenPage(const KeyContext& ctx, PageId page) {
-  if (TKivButtonBar* bar = ctx.Main().Keys().Page(page)) bar->SetTopmost(true);
+  if (TKivButtonBar* bar = ctx.Main().SoftKeys().Keys().Page(page)) bar->SetTopmost(true);
 }
 // "Cancel" of a confirmation page: back where its title key leads.
 void ReturnClick(const KeyContext&, TKivSpeedButton& key) {

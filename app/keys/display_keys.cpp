@@ -59,7 +59,7 @@ TDevice& Device(const KeyContext& ctx) {
   return *ctx.Main().Device();
 }
 
-void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
+void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
 
 
 // ---- save type and Touchstone options

@@ -70,9 +70,9 @@ TECal& ECal(const KeyContext& ctx) {
 }
 ServiceAccess& Service(const KeyContext& ctx) { return ctx.Service(); }
 int KitRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalKitsEdit1.GetCurrentKit(); }
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
 void OpenPage(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
-bool Is(const KeyContext& ctx, const TKivSpeedButton& key, KeyId id) { return &key == &ctx.Main().SoftKeyPages().Key(id); }
+bool Is(const KeyContext& ctx, const TKivSpeedButton& key, KeyId id) { return &key == &ctx.Main().SoftKeys().Pages().Key(id); }
 
 // The kit, file and engine operations raise their failures as aborts carrying the error's text,
 // which their keys show in the standard error box; an abort without a text (a key without its
@@ -132,7 +132,7 @@ void bbSpecifyCLSsEnter(const KeyContext& ctx, TKivButtonBar&) { FocusEditor(ctx
 
 // ---- subclass and sliding-load information
 
-bool InfoChecked(const KeyContext& ctx) { return ctx.Main().SoftKeyPages().Key(KeyId::btCLSInfo).Checked(); }
+bool InfoChecked(const KeyContext& ctx) { return ctx.Main().SoftKeys().Pages().Key(KeyId::btCLSInfo).Checked(); }
 // The "Info" key carries its own check: it is the information's switch, not a model's.
 void btCLSInfoClick(const KeyContext& ctx, TKivSpeedButton& key) {
   key.SetChecked(!key.Checked());

@@ -33,8 +33,8 @@ constexpr int kKeyboardAtBottom = 1;
 // The active channel window through the checked way in (an abort without one).
 TView& ActiveWindow(const KeyContext&) { return GetActiveChannelView(); }
 
-void Open(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
-bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().SoftKeyPages().Key(key).Checked(); }
+void Open(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
+bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().SoftKeys().Pages().Key(key).Checked(); }
 
 // ---- layout and measured parameter
 

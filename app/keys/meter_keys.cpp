@@ -139,7 +139,7 @@ void btSaveTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Save
 
 // ---- the active channel and trace
 
-void OpenActiveChanTracePage(const KeyContext& ctx) { ctx.Main().SoftKeyPages().Page(PageId::bbActiveChanTrace).SetTopmost(true); }
+void OpenActiveChanTracePage(const KeyContext& ctx) { ctx.Main().SoftKeys().Pages().Page(PageId::bbActiveChanTrace).SetTopmost(true); }
 
 void btActiveChannel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   ctx.Main().Arrangement().SetActiveView(key.Ordinal());

@@ -52,7 +52,7 @@ constexpr double kMaxLoss = 90;           // dB, either way
 TCalData& Cal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 int OtherPort(int port) { return port == 0 ? 1 : 0; }
 
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
 void Open(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
 
 TPowerMeter& Meter(const KeyContext& ctx) {

@@ -56,7 +56,7 @@ TPowerMeter& PowerMeter(const KeyContext& ctx) {
   return *meter;
 }
 
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
 // The full calibration pages return to the page given once their calibration is done.
 void ReturnCalPagesTo(const KeyContext& ctx, PageId to, bool bothPages) {
   Page(ctx, PageId::bbF1).TopButton().SetLink(&Page(ctx, to));

@@ -30,18 +30,6 @@
 
 namespace orbel {
 
-// ---- the step-size popup of the main window
-
-void TMain::PopupStepSizeMenu(int stepKey, int x, int y) {
-  stepSizeTag_ = stepKey;
-  if (ShowStepSizeMenu) ShowStepSizeMenu(x, y);
-}
-
-void TMain::OpenStepSizeDialog() {
-  if (TStepSizeDM* steps = modules_.stepSizes) steps->ShowStepSizeDialog(stepSizeTag_);
-}
-
-
 // Named, so that a unity build joining other key files keeps these helpers apart.
 namespace stepping_keys {
 namespace {
@@ -49,7 +37,7 @@ namespace {
 const TDevice& Model(const KeyContext& ctx) { return ctx.Main().Device() ? *ctx.Main().Device() : TDevice::Instance(); }
 TCalData& Cal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 int Toggled(int zeroOrOne) { return zeroOrOne == 0 ? 1 : 0; }
-void Front(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
+void Front(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
 
 // ---- adapter removal and thru addition
 
@@ -203,7 +191,7 @@ void btPortZ0Increment(const KeyContext&, TKivEditButton&, double& value, int) {
 
 template <int (*KeyOf)(const KeyContext& ctx)>
 void StepSizePopup(const KeyContext& ctx, TKivEditButton&, TMouseButton button, TShiftState, int x, int y) {
-  if (button == TMouseButton::Right) ctx.Main().PopupStepSizeMenu(KeyOf(ctx), x, y);
+  if (button == TMouseButton::Right) ctx.Main().Menus().PopupStepSizeMenu(KeyOf(ctx), x, y);
 }
 
 int SweepKey(const KeyContext& ctx) { return SweepStepKey(ctx.Range()); }

@@ -62,7 +62,7 @@ const KeyRow& RowOf(const TKivSpeedButton& key) {
   return KeyRowOf(*id);
 }
 
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
 
 // ---- state files
 
@@ -100,7 +100,7 @@ template <class F>
 void ForEachStateKey(const KeyContext& ctx, PageId page, F&& show) {
   const auto rows = PageKeys(page);
   for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-    show(ctx.Main().SoftKeyPages().Key(KeyIdOf(rows[i])), StateFileExists(rows[i].caption));
+    show(ctx.Main().SoftKeys().Pages().Key(KeyIdOf(rows[i])), StateFileExists(rows[i].caption));
 }
 
 void bbSaveSelectShow(const KeyContext& ctx, TKivButtonBar&) {
@@ -113,8 +113,8 @@ void bbRecallSelectShow(const KeyContext& ctx, TKivButtonBar&) {
 
 void bbStateShow(const KeyContext& ctx, TKivButtonBar&) {
   const bool any = AnyStateFile();
-  ctx.Main().Keys().SetKeysEnabled({"btDeleteStateFile", "btDeleteAllStateFiles"}, any);
-  ctx.Main().Keys().SetMenuItemsEnabled({"miDeleteStateFile", "miDeleteAllStateFiles"}, any);
+  ctx.Main().SoftKeys().Keys().SetKeysEnabled({"btDeleteStateFile", "btDeleteAllStateFiles"}, any);
+  ctx.Main().SoftKeys().Keys().SetMenuItemsEnabled({"miDeleteStateFile", "miDeleteAllStateFiles"}, any);
 }
 
 void RefreshStatePage(const KeyContext& ctx) { bbStateShow(ctx, Page(ctx, PageId::bbState)); }
@@ -165,8 +165,8 @@ void btSaveAtCloseClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Main().SetSaveAtClose(!ctx.Main().GetSaveAtClose());
   // Either way the saved session goes: the next start recalls one only if shut-down writes it.
   RemoveQuietly(StatePath(kAutorecallName));
-  ctx.Main().SoftKeyPages().Key(KeyId::btSaveStateAuto).SetChecked(false);
-  ctx.Main().Keys().SetMenuChecked("miSaveStateAuto", false);
+  ctx.Main().SoftKeys().Pages().Key(KeyId::btSaveStateAuto).SetChecked(false);
+  ctx.Main().SoftKeys().Keys().SetMenuChecked("miSaveStateAuto", false);
 }
 
 // ---- channel registers
@@ -328,8 +328,8 @@ void SetZ0(const KeyContext& ctx, TKivEditButton&, double v) {
 void TMain::SetSaveAtClose(bool on) {
   if (on == Sections.saveAtClose) return;
   Sections.saveAtClose = on;
-  keys_.SetSubCaption("btSaveAtClose", OnOffText(on));
-  keys_.SetMenuChecked("miSaveAtClose", on);
+  softKeys_->Keys().SetSubCaption("btSaveAtClose", OnOffText(on));
+  softKeys_->Keys().SetMenuChecked("miSaveAtClose", on);
 }
 
 std::optional<std::string> TMain::ChooseKeyFile(bool save, int folderKind, const char* filter, const char* extension) {

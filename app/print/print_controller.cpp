@@ -109,23 +109,23 @@ std::optional<std::string> ReadPrintTemplate(const std::string& path, bool& unre
 }  // namespace
 
 bool PrintController::DateStamp() const {
-  const TKivSpeedButton* key = main_.Keys().Key("btPrintTime");
+  const TKivSpeedButton* key = main_.SoftKeys().Keys().Key("btPrintTime");
   return key ? key->Checked() : main_.Sections.printTime;
 }
 
 void PrintController::SetDateStamp(bool on) {
   main_.Sections.printTime = on;
-  main_.Keys().SetChecked("btPrintTime", on);
+  main_.SoftKeys().Keys().SetChecked("btPrintTime", on);
 }
 
 bool PrintController::Inverted() const {
-  const TKivSpeedButton* key = main_.Keys().Key("btPrintInverted");
+  const TKivSpeedButton* key = main_.SoftKeys().Keys().Key("btPrintInverted");
   return key ? key->Checked() : main_.Sections.printInverted;
 }
 
 void PrintController::SetInverted(bool on) {
   main_.Sections.printInverted = on;
-  main_.Keys().SetChecked("btPrintInverted", on);
+  main_.SoftKeys().Keys().SetChecked("btPrintInverted", on);
 }
 
 void PrintController::SetImageText(std::string_view text) {

@@ -38,7 +38,7 @@ constexpr const char* kDisplaySettingsFilter = "Display Settings (*.cfg)|*.cfg|A
 void DisplaySetupController::SetDisplayUpdate(bool on) {
   if (on == GetDisplayUpdate()) return;
   orbel::SetDisplayUpdate(on);
-  if (TKivSpeedButton* key = main_.Keys().Key("btDisplayUpdate")) key->SetSubCaption(TranslateText(on ? "ON" : "OFF"));
+  if (TKivSpeedButton* key = main_.SoftKeys().Keys().Key("btDisplayUpdate")) key->SetSubCaption(TranslateText(on ? "ON" : "OFF"));
   main_.Status().Bar().SetVisible(StatusCell::UpdateOff, !on);
   main_.RequestRefresh();
 }

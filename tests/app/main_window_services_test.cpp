@@ -129,7 +129,7 @@ protected:
 // services, each checked on the window.
 TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
   TMain& m = *main;
-  TKivButtonBar* icmPage = m.Keys().Page("bbIcmConfigEdit");
+  TKivButtonBar* icmPage = m.SoftKeys().Keys().Page("bbIcmConfigEdit");
   ASSERT_NE(icmPage, nullptr);
   int icmHides = 0;
   icmPage->OnHide = [&](TControl&) { ++icmHides; };
@@ -165,13 +165,13 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
        [&] {
          EXPECT_FALSE(GetDisplayUpdate());
          EXPECT_TRUE(bar.Visible(StatusCell::UpdateOff));
-         EXPECT_EQ(m.Keys().Key("btDisplayUpdate")->SubCaption(), "OFF");
+         EXPECT_EQ(m.SoftKeys().Keys().Key("btDisplayUpdate")->SubCaption(), "OFF");
        }},
       {"and on again", [] { SetMainWindowDisplayUpdate(true); },
        [&] {
          EXPECT_TRUE(GetDisplayUpdate());
          EXPECT_FALSE(bar.Visible(StatusCell::UpdateOff));
-         EXPECT_EQ(m.Keys().Key("btDisplayUpdate")->SubCaption(), "ON");
+         EXPECT_EQ(m.SoftKeys().Keys().Key("btDisplayUpdate")->SubCaption(), "ON");
        }},
       {"the module characterization panel",
        [] {

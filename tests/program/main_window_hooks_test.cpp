@@ -131,10 +131,10 @@ protected:
     m.cableTableEdit = &cableEdit;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
-    for (auto& [name, key] : keys) main->Keys().AddKey(name, *key);
-    for (auto& [name, page] : pages) main->Keys().AddPage(name, *page);
-    main->Keys().AddMenuItem("miTriggerManual", triggerManual);
-    main->Keys().AddMenuItem("miRFOut", rfOut);
+    for (auto& [name, key] : keys) main->SoftKeys().Keys().AddKey(name, *key);
+    for (auto& [name, page] : pages) main->SoftKeys().Keys().AddPage(name, *page);
+    main->SoftKeys().Keys().AddMenuItem("miTriggerManual", triggerManual);
+    main->SoftKeys().Keys().AddMenuItem("miRFOut", rfOut);
     main->DelayedStartup();
     return *main;
   }

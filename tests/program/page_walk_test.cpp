@@ -130,7 +130,7 @@ TEST_F(PageWalk, EveryPageAndEveryShownKeyRunsWithoutAnErrorAndTheSweepGoesOn) {
   ASSERT_EQ(main.DelayedStartup(), 0);
   ASSERT_TRUE(AnotherSweep(m.Scanner())) << "the simulation sweeps before the walk";
 
-  TSoftKeyPages& pages = main.SoftKeyPages();
+  TSoftKeyPages& pages = main.SoftKeys().Pages();
   int pressed = 0;
   for (const PageId id : WalkOrder()) {
     TKivButtonBar& page = pages.Page(id);

@@ -101,8 +101,8 @@ TEST_F(Composed, TheServerKeysShowTheServersStateAtOnce) {
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   TKivSpeedButton server, port;
-  main.Keys().AddKey("btSocketServer", server);
-  main.Keys().AddKey("btSocketPort", port);
+  main.SoftKeys().Keys().AddKey("btSocketServer", server);
+  main.SoftKeys().Keys().AddKey("btSocketPort", port);
   EXPECT_EQ(main.DelayedStartup(), 0);
   ASSERT_TRUE(m.Remote().SocketServer().Enabled());
   EXPECT_FALSE(m.Remote().SocketServer().Active());
@@ -117,7 +117,7 @@ TEST_F(Composed, TheServerKeysShowTheServersStateAtOnce) {
   EXPECT_EQ(port.SubCaption(), std::to_string(free));
   EXPECT_FALSE(port.Enabled());
   main.Shutdown();
-  main.Keys().Clear();
+  main.SoftKeys().Keys().Clear();
 }
 
 // Two nested calibration sweeps (on two channels) reach the main window's progress cell

@@ -74,10 +74,10 @@ public:
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  void Press(KeyId id) { main->SoftKeyPages().Key(id).Execute(); }
-  void Show(PageId id) { main->SoftKeyPages().Page(id).SetTopmost(true); }
+  void Press(KeyId id) { main->SoftKeys().Pages().Key(id).Execute(); }
+  void Show(PageId id) { main->SoftKeys().Pages().Page(id).SetTopmost(true); }
   void Type(KeyId id, const std::string& text) {
-    auto& key = dynamic_cast<TKivEditButton&>(main->SoftKeyPages().Key(id));
+    auto& key = dynamic_cast<TKivEditButton&>(main->SoftKeys().Pages().Key(id));
     key.SetEditorHost(&host);
     key.SetBounds(0, 0, 120, 40);
     key.Execute();

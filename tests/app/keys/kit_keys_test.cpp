@@ -52,7 +52,7 @@ struct KitBoxes final : MessageBoxPresenter {
 // start-up takes off their page: their handlers run through the dispatcher, as a click would.
 void RunHandler(TMain& main, KeyId id) {
   const KeyAction action = KeyRowOf(id).action;
-  DispatchKeyAction(action, [&] { KeyActions().Get(action).click(KeyContext(main), main.SoftKeyPages().Key(id)); });
+  DispatchKeyAction(action, [&] { KeyActions().Get(action).click(KeyContext(main), main.SoftKeys().Pages().Key(id)); });
 }
 
 class KitKeys : public ::testing::Test {
@@ -75,8 +75,8 @@ protected:
     SetMessageBoxPresenter(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
   void Click(KeyId id) { Key(id).Execute(); }
   void Run(KeyId id) { RunHandler(*main, id); }
   // The kit list's current row on a slot.

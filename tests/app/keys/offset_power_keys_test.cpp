@@ -73,7 +73,7 @@ protected:
     Refresh();
     PressOn(KeyRowOf(id).page, id);
   }
-  bool InFront(PageId id) { return main->FrontPage() == &Page(id); }
+  bool InFront(PageId id) { return main->SoftKeys().FrontPage() == &Page(id); }
 
   TScanRange& Range() { return GetActiveScanRange(); }
   TChannel& Channel() { return GetActiveChannel(); }

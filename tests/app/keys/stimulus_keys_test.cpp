@@ -91,11 +91,11 @@ protected:
   }
   static fs::path StateFile(const std::string& name) { return fs::path(GetDataFolder(DataFolder::State, true)) / name; }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
   TKivEditButton& ValueKey(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
   void Show(PageId id) { Page(id).SetTopmost(true); }
-  bool InFront(PageId id) { return main->FrontPage() == &Page(id); }
+  bool InFront(PageId id) { return main->SoftKeys().FrontPage() == &Page(id); }
 
   // Types into the key's editor as the keyboard does, then Enter.
   void Type(KeyId id, const std::string& text) {

@@ -493,7 +493,7 @@ struct PrintPages : PrintArea {
   }
   // The one PDF the key wrote.
   std::string PrintWithKey() {
-    main->SoftKeyPages().Key(KeyId::btPrintWithWord).Execute();
+    main->SoftKeys().Pages().Key(KeyId::btPrintWithWord).Execute();
     const std::vector<std::string> pdfs = PdfsIn(Folder());
     EXPECT_EQ(pdfs.size(), 1u);
     return pdfs.empty() ? std::string() : pdfs.front();
@@ -501,7 +501,7 @@ struct PrintPages : PrintArea {
 };
 
 TEST_F(PrintPages, ThePdfPageFillsTheTemplatesPlaceholdersAndHoldsTheImage) {
-  EXPECT_EQ(main->SoftKeyPages().Key(KeyId::btPrintWithWord).SubCaption(), "PDF");
+  EXPECT_EQ(main->SoftKeys().Pages().Key(KeyId::btPrintWithWord).SubCaption(), "PDF");
   if (!PrintToolPresent("pdftotext") || !PrintToolPresent("pdfimages")) GTEST_SKIP() << "poppler-utils missing";
   WriteTemplate("<html><body><p>Analyzer <Model> number &lt;SerialNum&gt;</p><Image><p>Signed by QA</p></body></html>");
   const std::string pdf = PrintWithKey();
@@ -540,7 +540,7 @@ TEST_F(PrintPages, ATemplateThatCannotBeUsedShowsTheErrorAndWritesNothing) {
     std::filesystem::remove_all(path);
     c.make();
     boxes.shown.clear();
-    main->SoftKeyPages().Key(KeyId::btPrintWithWord).Execute();
+    main->SoftKeys().Pages().Key(KeyId::btPrintWithWord).Execute();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0], "Print Template Error: File " + path + " has an invalid format");
     EXPECT_TRUE(PdfsIn(Folder()).empty());
@@ -550,27 +550,27 @@ TEST_F(PrintPages, ATemplateThatCannotBeUsedShowsTheErrorAndWritesNothing) {
 TEST_F(PrintPages, TheShellsImageThePreviewAndTheFileKeyNeverWaitOffscreen) {
   ASSERT_FALSE(painter.HasDisplay());
   main->Print().SetDateStamp(false);
-  main->SoftKeyPages().Key(KeyId::btPrintWithShell).Execute();
+  main->SoftKeys().Pages().Key(KeyId::btPrintWithShell).Execute();
   const QImage temp(QString::fromStdString(Folder() + "$$temp.png"), "PNG");
   EXPECT_EQ(temp.size(), QSize(kArea.Width(), kArea.Height()));
   // The preview is not shown where nobody sees it; nothing is written.
-  main->SoftKeyPages().Key(KeyId::btPrintWithEmbedded).Execute();
+  main->SoftKeys().Pages().Key(KeyId::btPrintWithEmbedded).Execute();
   EXPECT_TRUE(PdfsIn(Folder()).empty());
   // The file key offers the moment's name and writes where the user chose, inside the data
   // root or not.
   const TempDir outside;
   const std::string chosen = (outside / "chosen.bmp").string();
   dialogs.QueueFile(chosen);
-  main->SoftKeyPages().Key(KeyId::btPrint2File).Execute();
+  main->SoftKeys().Pages().Key(KeyId::btPrint2File).Execute();
   ASSERT_FALSE(dialogs.FileRequests().empty());
   EXPECT_EQ(dialogs.FileRequests().back().fileName.size(), std::string("2024-06-10_061320").size());
   EXPECT_EQ(dialogs.FileRequests().back().filter, "Png files (*.png)|*.png|Bmp files (*.bmp)|*.bmp");
   EXPECT_EQ(readFile(chosen).substr(0, 2), "BM");
   // A colour key returns to the print page.
-  main->SoftKeyPages().Page(PageId::bbPrintColor).SetTopmost(true);
-  main->SoftKeyPages().Key(KeyId::btPrintGrayScale).Execute();
+  main->SoftKeys().Pages().Page(PageId::bbPrintColor).SetTopmost(true);
+  main->SoftKeys().Pages().Key(KeyId::btPrintGrayScale).Execute();
   EXPECT_EQ(main->Print().ColorText(), "GRAY");
-  EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbPrint).Topmost());
+  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbPrint).Topmost());
 }
 
 TEST(PrintPreviewForm, TheZoomListAndThePageSetUpsMarginEntries) {

@@ -128,7 +128,7 @@ TEST(FactoryCalCodes, CollectTheNeededAndMissingDataInTheirOrder) {
 TEST_F(StatusWindow, ABurstOfRequestsGivesOneRefreshFiveTicksAfterTheLastAndWindowsStillTick) {
   TMain& m = Make();
   int refreshes = 0;
-  m.FullSoftKeyRefresh = [&] { ++refreshes; };
+  m.SoftKeys().FullRefresh = [&] { ++refreshes; };
   // Requests 30 ms (two view-clock ticks) apart.
   for (int burst = 0; burst < 3; ++burst) {
     m.RequestRefresh();

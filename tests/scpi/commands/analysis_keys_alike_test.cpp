@@ -51,8 +51,8 @@ protected:
     parser.SetOutputCallback([&](std::string_view r) { responses.emplace_back(r); });
     if (byKeys) {
       for (KeyId key : row.keys) {
-        main->SoftKeyPages().Page(KeyRowOf(key).page).SetTopmost(true);
-        main->SoftKeyPages().Key(key).Execute();
+        main->SoftKeys().Pages().Page(KeyRowOf(key).page).SetTopmost(true);
+        main->SoftKeys().Pages().Key(key).Execute();
       }
     } else {
       parser.ProcessMessage(row.command);

@@ -83,9 +83,9 @@ protected:
     platform::installMainLoop(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
   TKivEditButton& ValueKey(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
   std::string Ask(const std::string& message) {
     reply.clear();
     parser->ProcessMessage(message);
@@ -178,7 +178,7 @@ TEST_F(TimeDomainKeys, SetFrequencyLowPassGivesTheHarmonicGridFromEitherPage) {
       r.SetPoints(n);
       r.SetStartFrequency(m.minFrequency);
       r.SetStopFrequency(c.stop);
-      main->RefreshAllSoftKeys();
+      main->SoftKeys().RefreshAll();
       ASSERT_TRUE(Key(key).Enabled());
       Key(key).Execute();
       EXPECT_NEAR(r.FrequencyStart, c.start, step);

@@ -10,8 +10,8 @@
 
 #include "app/editors/main_window_editors.h"
 #include "app/main_window.h"
-#include "app/soft_key_reads.h"
-#include "app/soft_key_refresh.h"
+#include "app/keys/soft_key_reads.h"
+#include "app/keys/soft_key_refresh.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/cal_measure.h"
 #include "calkit/data/loss_compen.h"

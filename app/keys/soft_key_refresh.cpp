@@ -1,10 +1,10 @@
-#include "app/soft_key_refresh.h"
+#include "app/keys/soft_key_refresh.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "app/main_window.h"
-#include "app/soft_key_reads.h"
+#include "app/keys/soft_key_reads.h"
 #include "calkit/data/cal_data.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
@@ -20,7 +20,7 @@ namespace orbel {
 namespace {
 
 RefreshReads GatherReads(TMain& main) {
-  RefreshReads r{main, main.Keys()};
+  RefreshReads r{main, main.SoftKeys().Keys()};
   r.device = main.Device();
   r.hidden = SecurityLevel() != Security::None;
   const int active = main.ActiveView();
@@ -89,7 +89,7 @@ void SoftKeyRefresh::RunSections(std::initializer_list<RuleSection> sections) {
 }
 
 TKivButtonBar* SoftKeyRefresh::FrontPage() const {
-  for (TKivButtonBar* page : main_.Keys().Pages())
+  for (TKivButtonBar* page : main_.SoftKeys().Keys().Pages())
     if (page->Topmost()) return page;
   return nullptr;
 }
@@ -115,7 +115,7 @@ std::vector<const TKivButtonBar*> SoftKeyRefresh::ExportingPages(const TKivButto
 }
 
 void SoftKeyRefresh::Index() {
-  const TMainWindowKeys& keys = main_.Keys();
+  const TMainWindowKeys& keys = main_.SoftKeys().Keys();
   if (indexedGeneration_ == keys.Generation()) return;
   indexedGeneration_ = keys.Generation();
   rulesOfPage_.clear();

@@ -1,11 +1,9 @@
 // The main window's keyboard: every key reaches the window before the focused control; the
 // front-panel state decides what may act, then Alt+F-keys press soft keys and Ctrl+Alt+letters
 // bring the main pages to the front.
+#include "app/keys/soft_key_controller.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "controls/soft_keys/soft_key.h"
-#include "controls/soft_keys/soft_key_bar.h"
-#include "controls/soft_keys/title_button.h"
 #include "controls/key_codes.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
@@ -14,7 +12,7 @@
 #include <array>
 
 namespace orbel {
-namespace main_window_keyboard {
+namespace soft_key_keyboard {
 namespace {
 
 constexpr int kFunctionKeys = 12;
@@ -31,26 +29,27 @@ bool Exactly(const TShiftState& s, bool ctrl, bool alt) {
 }
 
 }  // namespace
-}  // namespace main_window_keyboard
+}  // namespace soft_key_keyboard
 
-bool TMain::FormKeyDown(int key, TShiftState shift) {
-  using namespace main_window_keyboard;
+bool SoftKeyController::KeyDown(int key, TShiftState shift) {
+  using namespace soft_key_keyboard;
   const bool alt = Exactly(shift, false, true);
   const int function = key - kKeyF1;  // 0 for F1
-  if (locks_->LockState() == 2) return true;
-  if (locks_->LockState() == 1 && !(alt && function == 1)) return true;
+  const int lockState = main_.Locks().LockState();
+  if (lockState == 2) return true;
+  if (lockState == 1 && !(alt && function == 1)) return true;
   if (alt && function >= 0 && function < kFunctionKeys) {
-    PressSoftKey(function);
+    Press(function);
     return true;
   }
   if (Exactly(shift, true, true) && key >= 'A' && key < 'A' + static_cast<int>(kLetterPages.size())) {
-    SoftKeyPages().Page(kLetterPages[static_cast<std::size_t>(key - 'A')]).SetTopmost(true);
+    pages_->Page(kLetterPages[static_cast<std::size_t>(key - 'A')]).SetTopmost(true);
     return true;
   }
   return false;
 }
 
-void TMain::PressSoftKey(int number) {
+void SoftKeyController::Press(int number) {
   TKivButtonBar* page = FrontPage();
   if (!page || number < 0) return;
   if (number == 0) return page->TopButton().Click();

@@ -1,4 +1,4 @@
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
 
 #include <algorithm>
 

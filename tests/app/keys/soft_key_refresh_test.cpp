@@ -14,7 +14,7 @@
 
 #include "app/editors/main_window_editors.h"
 #include "app/main_window.h"
-#include "app/soft_key_refresh.h"
+#include "app/keys/soft_key_refresh.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "controls/soft_keys/soft_key.h"
@@ -159,10 +159,10 @@ protected:
     main = std::make_unique<TMain>(std::move(m), true);
     MakePages();
     main->DelayedStartup();
-    main->Keys().Page("bbMain")->SetTopmost(true);
+    main->SoftKeys().Keys().Page("bbMain")->SetTopmost(true);
   }
   ~SoftKeyRefreshTest() override {
-    main->Keys().Clear();
+    main->SoftKeys().Keys().Clear();
     main->Shutdown();
     main.reset();
     SetSecurityLevel(Security::None);
@@ -185,18 +185,18 @@ protected:
         key.SetShortSubCaption(k.shortSub);
         key.SetPeer(&peer);
         keyNames[&key] = k.name;
-        main->Keys().AddKey(k.name, key);
+        main->SoftKeys().Keys().AddKey(k.name, key);
       }
       page->SetBounds(0, 0, 120, 1000);
       page->Loaded();
-      main->Keys().AddPage(spec.name, *page);
+      main->SoftKeys().Keys().AddPage(spec.name, *page);
       pages[spec.name] = std::move(page);
     }
     // The links, once every page exists.
     for (const PageSpec& spec : Pages()) {
       if (spec.parent) pages.at(spec.name)->TopButton().SetLink(pages.at(spec.parent).get());
       for (const KeySpec& k : spec.keys)
-        if (k.link) main->Keys().Key(k.name)->SetLink(pages.at(k.link).get());
+        if (k.link) main->SoftKeys().Keys().Key(k.name)->SetLink(pages.at(k.link).get());
     }
   }
 
@@ -206,7 +206,7 @@ protected:
     for (int i = 0; i < kRefreshTicks; ++i) main->TickViews();
   }
   void Front(const char* page) { pages.at(page)->SetTopmost(true); }
-  TKivSpeedButton& Key(const char* name) { return *main->Keys().Key(name); }
+  TKivSpeedButton& Key(const char* name) { return *main->SoftKeys().Keys().Key(name); }
   std::string Sub(const char* name) { return Key(name).SubCaption(); }
   TChannel& Channel() { return main->View(0).Channel(); }
   TScanRange& Range() { return *Channel().ScanRange; }
@@ -291,7 +291,7 @@ TEST_F(FrontPage, EachPageInFrontShowsWhatEveryPagesRulesGive) {
       Front(name);
       Refresh();
       const std::vector<Shown> front = Snapshot(name);
-      main->RefreshAllSoftKeys();
+      main->SoftKeys().RefreshAll();
       EXPECT_EQ(Snapshot(name), front) << change.what << ", " << name << " in front";
     }
   }
@@ -306,9 +306,9 @@ TEST_F(FrontPage, ARefreshWithoutAChangeRepaintsNothing) {
       peer.count = 0;
       Refresh();
       EXPECT_EQ(peer.count, 0) << change.what << ", " << name << " in front";
-      main->RefreshAllSoftKeys();
+      main->SoftKeys().RefreshAll();
       peer.count = 0;
-      main->RefreshAllSoftKeys();
+      main->SoftKeys().RefreshAll();
       EXPECT_EQ(peer.count, 0) << change.what << ": the full refresh";
     }
   }
@@ -321,30 +321,30 @@ TEST_F(FrontPage, NoRuleWritesAKeyBackAndForth) {
   all.SetParent(&panel);
   for (const SoftKeyRule& rule : SoftKeyRules())
     for (const char* name : rule.targets)
-      if (!main->Keys().Key(name) && !main->Keys().Page(name)) {
+      if (!main->SoftKeys().Keys().Key(name) && !main->SoftKeys().Keys().Page(name)) {
         TKivSpeedButton& key = all.CreateButton();
         key.SetPeer(&peer);
-        main->Keys().AddKey(name, key);
+        main->SoftKeys().Keys().AddKey(name, key);
       }
   all.Loaded();
-  main->Keys().AddPage("bbEveryKey", all);
+  main->SoftKeys().Keys().AddPage("bbEveryKey", all);
   for (const Change& change : Changes()) {
     change.apply(*this);
-    main->RefreshAllSoftKeys();
+    main->SoftKeys().RefreshAll();
     peer.count = 0;
-    main->RefreshAllSoftKeys();
+    main->SoftKeys().RefreshAll();
     EXPECT_EQ(peer.count, 0) << change.what;
     all.SetTopmost(true);
     peer.count = 0;
     Refresh();
     EXPECT_EQ(peer.count, 0) << change.what << ": the page in front";
   }
-  main->Keys().Clear();
+  main->SoftKeys().Keys().Clear();
 }
 
 TEST_F(FrontPage, ABurstOfChangesGivesOneRefresh) {
   int refreshes = 0;
-  main->FullSoftKeyRefresh = [&] { ++refreshes; };
+  main->SoftKeys().FullRefresh = [&] { ++refreshes; };
   Front("bbTrigger");
   for (int mode : {0, 1, 0, 1}) {
     Range().SetTriggerMode(mode);
@@ -363,7 +363,7 @@ TEST_F(FrontPage, ABurstOfChangesGivesOneRefresh) {
 
 TEST_F(FrontPage, AChangeOfTheChannelAsksForTheRefreshItself) {
   int refreshes = 0;
-  main->FullSoftKeyRefresh = [&] { ++refreshes; };
+  main->SoftKeys().FullRefresh = [&] { ++refreshes; };
   Front("bbFormat");
   for (int format : {1, 5, 1}) {
     Trace().Scales().SetFormat(format);
@@ -710,7 +710,7 @@ TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEdito
     Front("bbMain");
     c.addRow();
     Refresh();
-    main->RefreshAllSoftKeys();
+    main->SoftKeys().RefreshAll();
     EXPECT_EQ(shownRows(), c.entries() - 1) << "a page behind does not refill its editor";
     Front(c.page);
     EXPECT_EQ(shownRows(), c.entries()) << "coming to the front refills it";
@@ -781,19 +781,19 @@ TEST_F(SoftKeyRefreshTest, AValueOutsideItsPageChecksNoKey) {
     const TKivButtonBar& page = *pages.at(c.page);
     for (int i = 0; i < page.ButtonCount(); ++i) EXPECT_FALSE(page.GetButton(i)->Checked()) << c.what << " key " << i;
     EXPECT_EQ(page.TopButton().SubCaption(), "") << c.what;
-    main->RefreshAllSoftKeys();  // every page's rules, with the value still outside
+    main->SoftKeys().RefreshAll();  // every page's rules, with the value still outside
   }
 }
 
 TEST_F(SoftKeyRefreshTest, NothingIsWrittenBeforeTheStartUpOrWithoutRegisteredKeys) {
   TMain early(MainWindowModules{}, true);
-  early.RefreshAllSoftKeys();
-  early.SyncSoftKeys();
+  early.SoftKeys().RefreshAll();
+  early.SoftKeys().Sync();
   // Rules whose keys are not registered do nothing.
-  main->Keys().Clear();
+  main->SoftKeys().Keys().Clear();
   pages.at("bbFormat")->TopButton().SetSubCaption("as before");
   Trace().Scales().SetFormat(9);
-  main->RefreshAllSoftKeys();
+  main->SoftKeys().RefreshAll();
   Refresh();
   EXPECT_EQ(pages.at("bbFormat")->TopButton().SubCaption(), "as before");
 }

@@ -14,7 +14,7 @@
 #include "app/file_dialogs.h"
 #include "app/keys/page_table.h"
 #include "app/keys/soft_key_pages.h"
-#include "app/main_menu.h"
+#include "app/keys/main_menu.h"
 #include "app/main_window.h"
 #include "app/main_window_services.h"
 #include "calkit/data/cal_data_parts.h"
@@ -79,11 +79,11 @@ protected:
     for (const auto& e : fs::directory_iterator(GetDataFolder(DataFolder::State, true), ec)) fs::remove_all(e.path(), ec);
   }
 
-  TMainMenu& Menu() { return main->MainMenu(); }
+  TMainMenu& Menu() { return main->Menus().MainMenu(); }
   void Click(const std::string& item) { ASSERT_TRUE(Menu().Click(item)) << item; }
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
-  bool InFront(PageId id) { return main->FrontPage() == &Page(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
+  bool InFront(PageId id) { return main->SoftKeys().FrontPage() == &Page(id); }
   const MainMenuRow& Row(const std::string& item) { return Menu().Row(Menu().Find(item).value()); }
 
   ManualMainLoop loop;
@@ -125,7 +125,7 @@ TEST_F(MainMenu, TheProgramsTableHasTheNineMenusAndResolvesItsItemsToTheKeysThey
   EXPECT_TRUE(Row("miAllocChan25").columnBreak);
   // Every named item is in the window's lookup, where the rules and hooks write it.
   for (std::size_t i = 0; i < Menu().Count(); ++i) {
-    if (!Menu().Row(i).Separator()) EXPECT_NE(main->Keys().MenuItem(Menu().Row(i).name), nullptr) << Menu().Row(i).name;
+    if (!Menu().Row(i).Separator()) EXPECT_NE(main->SoftKeys().Keys().MenuItem(Menu().Row(i).name), nullptr) << Menu().Row(i).name;
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(MainMenu, EditPageAndLinkItemsOpenTheKeysEditorOrBringThePageToTheFront) 
   // link: the page the key opens
   ASSERT_NE(Key(KeyId::btNetwkSetup).Link(), nullptr);
   Click("miNetworkSetup");
-  EXPECT_EQ(main->FrontPage(), Key(KeyId::btNetwkSetup).Link());
+  EXPECT_EQ(main->SoftKeys().FrontPage(), Key(KeyId::btNetwkSetup).Link());
 }
 
 TEST_F(MainMenu, ATopLevelMenuWithTheSoftKeysHiddenBringsTheRootPageToTheFront) {
@@ -200,24 +200,24 @@ TEST_F(MainMenu, ATopLevelMenuWithTheSoftKeysHiddenBringsTheRootPageToTheFront) 
 
 TEST_F(MainMenu, HideSoftkeyBarTwiceRestoresThePanel) {
   main->SetClientSize(1000, 700);
-  const int width = main->SoftKeyPanelWidth();
+  const int width = main->SoftKeys().PanelWidth();
   const MainWindowLayout layout = main->Layout();
   ASSERT_GT(width, 0);
   Click("miHideSoftkeyBar");
   EXPECT_FALSE(display.SoftKeysVisible());
-  EXPECT_EQ(main->SoftKeyPanelWidth(), 0);
-  EXPECT_TRUE(main->Keys().MenuItem("miHideSoftkeyBar")->checked);
+  EXPECT_EQ(main->SoftKeys().PanelWidth(), 0);
+  EXPECT_TRUE(main->SoftKeys().Keys().MenuItem("miHideSoftkeyBar")->checked);
   Click("miHideSoftkeyBar");
   EXPECT_TRUE(display.SoftKeysVisible());
-  EXPECT_EQ(main->SoftKeyPanelWidth(), width);
+  EXPECT_EQ(main->SoftKeys().PanelWidth(), width);
   EXPECT_EQ(main->Layout(), layout);
-  EXPECT_FALSE(main->Keys().MenuItem("miHideSoftkeyBar")->checked);
+  EXPECT_FALSE(main->SoftKeys().Keys().MenuItem("miHideSoftkeyBar")->checked);
 }
 
 TEST_F(MainMenu, RecallStateThirdItemRecallsTheFileOfTheThirdKey) {
   // Opening "Save/Recall" runs the state page's show event: the delete items follow the files.
   Click("miState");
-  EXPECT_FALSE(main->Keys().MenuItem("miDeleteStateFile")->enabled);
+  EXPECT_FALSE(main->SoftKeys().Keys().MenuItem("miDeleteStateFile")->enabled);
   TScanRange& range = GetActiveScanRange();
   range.SetPoints(101);
   main->Analyzer().SaveState(TAnalyzer::LocalStatePath("State03", ".sta"), 0, false);
@@ -231,19 +231,19 @@ TEST_F(MainMenu, RecallStateThirdItemRecallsTheFileOfTheThirdKey) {
   Click("miSaveState05");
   EXPECT_TRUE(fs::exists(fs::path(GetDataFolder(DataFolder::State, true)) / "State05.sta"));
   Click("miState");
-  EXPECT_TRUE(main->Keys().MenuItem("miDeleteStateFile")->enabled);
+  EXPECT_TRUE(main->SoftKeys().Keys().MenuItem("miDeleteStateFile")->enabled);
 }
 
 TEST_F(MainMenu, ADisabledItemDoesNothingAndTheRefreshKeepsItsCheckMarkWithItsKey) {
   const bool before = GetActiveScanRange().AveragingEnabled;
-  main->Keys().SetMenuEnabled("miAverEnabled", false);
+  main->SoftKeys().Keys().SetMenuEnabled("miAverEnabled", false);
   Click("miAverEnabled");
   EXPECT_EQ(GetActiveScanRange().AveragingEnabled, before);
-  main->Keys().SetMenuEnabled("miAverEnabled", true);
+  main->SoftKeys().Keys().SetMenuEnabled("miAverEnabled", true);
   Click("miAverEnabled");
   EXPECT_NE(GetActiveScanRange().AveragingEnabled, before);
-  main->RefreshAllSoftKeys();
-  EXPECT_EQ(main->Keys().MenuItem("miAverEnabled")->checked, !before);
+  main->SoftKeys().RefreshAll();
+  EXPECT_EQ(main->SoftKeys().Keys().MenuItem("miAverEnabled")->checked, !before);
   // Without an engine the trigger-scope setter ends as the trigger keys do: silently, no box.
   Click("miTrigActiveChannel");
   EXPECT_TRUE(boxes.texts.empty());
@@ -284,17 +284,17 @@ TEST_F(MainMenu, RadioItemsCarryTheChecksOfTheKeysTheyStandFor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen);
     Click(c.chosen);
-    main->RefreshAllSoftKeys();
+    main->SoftKeys().RefreshAll();
     EXPECT_TRUE(checked(c.chosen));
     for (const char* other : c.others) EXPECT_FALSE(checked(other)) << other;
   }
   // The key's own click marks the item that stands for it.
   Key(KeyId::btLin).Execute();
-  main->RefreshAllSoftKeys();
+  main->SoftKeys().RefreshAll();
   EXPECT_TRUE(checked("miLin"));
   EXPECT_FALSE(checked("miPow"));
   // An item that stands for no key keeps its own mark.
-  main->Keys().SetMenuChecked("miHideSoftkeyBar", true);
+  main->SoftKeys().Keys().SetMenuChecked("miHideSoftkeyBar", true);
   EXPECT_TRUE(checked("miHideSoftkeyBar"));
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/editors/plugin_edit.h"
-#include "app/plugins.h"
+#include "app/keys/plugins.h"
 #include "foundation/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "app/editors/frames_fixture.h"

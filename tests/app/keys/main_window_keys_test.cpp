@@ -73,10 +73,10 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     if (registerKeys) {
-      for (auto& [name, key] : keys) main->Keys().AddKey(name, *key);
-      for (auto& [name, page] : pages) main->Keys().AddPage(name, *page);
-      main->Keys().AddMenuItem("miHideSoftkeyBar", hideSoftKeys);
-      main->Keys().AddMenuItem("miRFOut", rfOut);
+      for (auto& [name, key] : keys) main->SoftKeys().Keys().AddKey(name, *key);
+      for (auto& [name, page] : pages) main->SoftKeys().Keys().AddPage(name, *page);
+      main->SoftKeys().Keys().AddMenuItem("miHideSoftkeyBar", hideSoftKeys);
+      main->SoftKeys().Keys().AddMenuItem("miRFOut", rfOut);
     }
     main->DelayedStartup();
     return *main;
@@ -130,7 +130,7 @@ TEST_F(WindowKeys, WithoutRegisteredKeysTheHooksRunAndTheKeysStayUntouched) {
   EXPECT_EQ(Sub("btFontSize"), "unset");
   EXPECT_FALSE(Key("btFullScreen").Checked());
   // The window's own pages from the page table are there in any case, and size the panel.
-  EXPECT_GT(main->SoftKeyPanelWidth(), 0);
+  EXPECT_GT(main->SoftKeys().PanelWidth(), 0);
 }
 
 // Each display change and the keys it must reach.
@@ -148,7 +148,7 @@ TEST_F(WindowKeys, EachDisplayChangeReachesItsKeys) {
       {"menu bar off", [&] { display.SetShowMainMenu(false); },
        [&] {
          EXPECT_EQ(Sub("btMainMenu"), "OFF");
-         EXPECT_FALSE(m.MenuBar().visible);
+         EXPECT_FALSE(m.Menus().Bar().visible);
        }},
       {"common size 14", [&] { display.SetCommonFontSize(14); },
        [&] {
@@ -207,8 +207,8 @@ TEST_F(WindowKeys, EachDisplayChangeReachesItsKeys) {
          display.SetMenuBarFontColor(RGB(0, 0, 255));
        },
        [&] {
-         EXPECT_EQ(m.MenuBar().color, RGB(9, 8, 7));
-         EXPECT_EQ(m.MenuBar().fontColor, RGB(0, 0, 255));
+         EXPECT_EQ(m.Menus().Bar().color, RGB(9, 8, 7));
+         EXPECT_EQ(m.Menus().Bar().fontColor, RGB(0, 0, 255));
          EXPECT_EQ(Sub("btColorMenuFontB"), "255");
        }},
   };
@@ -246,7 +246,7 @@ TEST_F(WindowKeys, TheSoftKeyFontSizePicksTheRowOfTheTitleHeightAndThePanelWidth
     SCOPED_TRACE(r.size);
     display.SetBtnFontSize(r.size);
     EXPECT_EQ(display.GetBtnFontSize(), r.effective);
-    EXPECT_EQ(m.SoftKeyPanelWidth(), r.width + kBtnSpacerLeftWidth + kBtnSpacerRightWidth);
+    EXPECT_EQ(m.SoftKeys().PanelWidth(), r.width + kBtnSpacerLeftWidth + kBtnSpacerRightWidth);
     for (auto& [name, page] : pages) {
       EXPECT_EQ(page->TopButton().Height(), r.top) << name;
       EXPECT_EQ(page->Font().size, r.effective);
@@ -256,7 +256,7 @@ TEST_F(WindowKeys, TheSoftKeyFontSizePicksTheRowOfTheTitleHeightAndThePanelWidth
   }
   EXPECT_FALSE(hideSoftKeys.checked);
   display.SetSoftKeysVisible(false);
-  EXPECT_EQ(m.SoftKeyPanelWidth(), 0);
+  EXPECT_EQ(m.SoftKeys().PanelWidth(), 0);
   EXPECT_TRUE(hideSoftKeys.checked);
 }
 

@@ -1,4 +1,4 @@
-#include "app/main_menu.h"
+#include "app/keys/main_menu.h"
 
 #include <array>
 #include <charconv>
@@ -264,7 +264,7 @@ bool TMainMenu::HasItems(std::size_t item) const {
 
 void TMainMenu::Click(std::size_t item) {
   if (item >= rows_.size() || rows_[item].Separator()) return;
-  if (!rows_[item].parent) main_.FocusSoftKeys();
+  if (!rows_[item].parent) main_.SoftKeys().Focus();
   if (!states_[item].enabled) return;
   Run(rows_[item]);
 }
@@ -276,7 +276,7 @@ bool TMainMenu::Click(std::string_view name) {
 }
 
 void TMainMenu::Run(const MainMenuRow& row) {
-  TSoftKeyPages& pages = main_.SoftKeyPages();
+  TSoftKeyPages& pages = main_.SoftKeys().Pages();
   switch (row.kind) {
     case MenuActionKind::None: return;
     case MenuActionKind::Edit: return pages.Key(row.key).Execute();

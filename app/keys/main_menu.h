@@ -1,5 +1,5 @@
 #pragma once
-// The main menu: a second way into the soft-key tree. Its items are data (app/main_menu.txt,
+// The main menu: a second way into the soft-key tree. Its items are data (app/keys/main_menu.txt,
 // read when the main window is made): each names the key, page or setter it stands for, so an
 // item runs what its key runs, through the same dispatcher, and the menu holds no state of its
 // own. Check marks and enabled states live in each named item's TMainMenuItem, registered in
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/keys/page_ids.h"
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
 
 namespace orbel {
 
@@ -62,7 +62,7 @@ struct MainMenuRow {
   bool Separator() const { return caption == "-"; }
 };
 
-// The rows of a menu table (the format is in app/main_menu.txt's head). A line that names no
+// The rows of a menu table (the format is in app/keys/main_menu.txt's head). A line that names no
 // known key, page, setter or parent, repeats a name, or is malformed throws
 // std::invalid_argument naming the line.
 std::vector<MainMenuRow> ReadMainMenuTable(std::string_view text);

@@ -4,7 +4,7 @@
 // as none, and the rules that need it leave their keys as they are.
 #include <string>
 
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
 
 namespace orbel {
 

@@ -1,4 +1,4 @@
-#include "app/plugins.h"
+#include "app/keys/plugins.h"
 
 #include <unistd.h>
 
