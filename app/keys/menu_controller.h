@@ -13,6 +13,7 @@ namespace orbel {
 class TMain;
 class TMainMenu;
 class TMainWindowKeys;
+class TStepSizeDM;
 
 // The menu tool bar as the display settings give it; the main menu paints it.
 struct MainMenuBarLook {
@@ -22,8 +23,6 @@ struct MainMenuBarLook {
   int fontSize = 0;
   friend bool operator==(const MainMenuBarLook&, const MainMenuBarLook&) = default;
 };
-
-class TStepSizeDM;
 
 class MenuController {
 public:
