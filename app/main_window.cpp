@@ -94,7 +94,9 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       serviceKeys_(std::make_unique<ServiceKeysController>(*this)),
       placement_(std::make_unique<PlacementController>(modules_, Sections)),
       arrangement_(std::make_unique<ChannelArrangementController>(*this, modules_, *analyzer_, views_, viewClock_)),
-      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)) {
+      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)),
+      csvExport_(std::make_unique<CsvExportController>(*analyzer_, keys_, modules_)),
+      security_(std::make_unique<SecurityLevelController>(*this)) {
   analyzer_->AttachWindow(this);
   displaySetup_->SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);

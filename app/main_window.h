@@ -20,6 +20,7 @@
 #include "app/calibration/calibration_controller.h"
 #include "app/editors/cellar_controller.h"
 #include "app/editors/main_window_editors.h"
+#include "app/export/csv_export_controller.h"
 #include "app/file_dialogs.h"
 #include "app/instrument_status.h"
 #include "app/main_window_keys.h"
@@ -35,6 +36,7 @@
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
 #include "app/window/placement_controller.h"
+#include "app/window/security_level_controller.h"
 #include "app/window/module_keys_controller.h"
 #include "app/window/status_bar.h"
 #include "app/window/status_controller.h"
@@ -413,19 +415,10 @@ public:
   void RunVmcCharacterizationWithModule();
   // The characterized mixer into the Touchstone file a save dialog gives.
   void SaveVmcCharacterization();
-  // "Save..." of the trace export: the CSV file a save dialog gives, with the five options.
-  void SaveTraceDataKey();
-  // The export options as remote control names them: "ACT"/"ALL", "DISP"/"RI"/"DB",
-  // "LOC"/"POIN". A text that begins with one of them (any case) sets it; any other raises
-  // "Parameter error" (220).
-  std::string GetCsvScopeStr() const;
-  void SetCsvScopeStr(std::string_view text);
-  std::string GetCsvFormatStr() const;
-  void SetCsvFormatStr(std::string_view text);
-  std::string GetCsvSeparatorStr() const;
-  void SetCsvSeparatorStr(std::string_view text);
-  // High (2) asks first; every other level is agreed at once.
-  bool ConfirmSecurityLevel(int level);
+  // The trace export: its CSV file key, the options' remote-control texts and their keys.
+  CsvExportController& CsvExport() { return *csvExport_; }
+  // The security level's question and the keys that show it.
+  SecurityLevelController& Security() { return *security_; }
   // ---- end of the power meter, module, export, active channel, security and server keys
   // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
   // The modules these keys act on; null in a window built without them.
@@ -501,6 +494,8 @@ private:
   std::unique_ptr<PlacementController> placement_;
   std::unique_ptr<ChannelArrangementController> arrangement_;
   std::unique_ptr<DisplaySetupController> displaySetup_;
+  std::unique_ptr<CsvExportController> csvExport_;
+  std::unique_ptr<SecurityLevelController> security_;
 
   // ---- measurement keys
 public:

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/csv_option_text.h"
 #include "app/main_window.h"
 #include "calkit/cal_abort.h"
 #include "calkit/data/cal_data.h"
@@ -82,65 +81,6 @@ void TMain::SaveVmcCharacterization() {
   TChannel& channel = GetActiveChannel();
   CharacterizeVmcMixer(CalibrationRecordOf(channel), channel, *path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
-}
-
-// ---- the trace export
-
-void TMain::SaveTraceDataKey() {
-  if (ViewCount() <= 0) return;
-  const std::optional<std::string> path =
-      ChooseDataFile(true, DataFolder::Csv, "CSV files (*.csv)|*.csv|All files (*.*)|*.*", "csv", "Trace01");
-  if (!path) return;
-  const AnalyzerStateKeys& k = analyzer_->StateKeys();
-  ExportTracesCsv(GetActiveChannel(), *path, k.SourceCSV, k.FormatCSV, k.HeaderCSV, k.StimulusCSV, k.LocalSepCSV);
-  SaveHistoryFolder(DataFolder::Csv, *path);
-}
-
-std::string TMain::GetCsvScopeStr() const { return CsvScopeText(analyzer_->StateKeys().SourceCSV); }
-void TMain::SetCsvScopeStr(std::string_view text) { analyzer_->SetCsvSource(CsvScopeOfText(text)); }
-std::string TMain::GetCsvFormatStr() const { return CsvFormatText(analyzer_->StateKeys().FormatCSV); }
-void TMain::SetCsvFormatStr(std::string_view text) { analyzer_->SetCsvFormat(CsvFormatOfText(text)); }
-std::string TMain::GetCsvSeparatorStr() const { return CsvSeparatorText(analyzer_->StateKeys().LocalSepCSV); }
-void TMain::SetCsvSeparatorStr(std::string_view text) { analyzer_->SetCsvLocalSeparator(CsvLocalSeparatorOfText(text)); }
-
-void TMain::ShowCsvOptions() {
-  const AnalyzerStateKeys& s = analyzer_->StateKeys();
-  const TMainWindowKeys& k = keys_;
-  k.SetSubCaption("btSourceCSV", TranslateText(s.SourceCSV == 1 ? "All Traces of Chan" : "Active Trace"));
-  k.CheckPageKey("bbFormatCSV", s.FormatCSV);
-  k.SetSubCaption("btHeaderCSV", OnOffText(s.HeaderCSV));
-  k.SetSubCaption("btStimulusCSV", OnOffText(s.StimulusCSV));
-  k.SetSubCaption("btLocalSepCSV", TranslateText(s.LocalSepCSV ? "Local" : "Point"));
-}
-
-// ---- the security level
-
-bool TMain::ConfirmSecurityLevel(int level) {
-  if (level != static_cast<int>(Security::High)) return true;
-  return AskWarningYesNo(TranslateText(
-      "Displaying frequency values will be restored after Preset or Load new State. Do you want to hide frequency "
-      "values?"));
-}
-
-void TMain::ShowSecurityLevel(int level, bool changed) {
-  // The keys always show the level (also the first time, when it did not change).
-  const TMainWindowKeys& k = keys_;
-  k.CheckPageKey("bbSecurityLevel", level);
-  static const char* const kLevelItems[] = {"miSecurityLevel1", "miSecurityLevel2", "miSecurityLevel3"};
-  for (int i = 0; i < 3; ++i) k.SetMenuChecked(kLevelItems[i], i == level);
-  // Once High, the level stays until a preset or a recalled state.
-  const bool changeable = level != static_cast<int>(Security::High);
-  k.SetKeysEnabled({"btSecurityLevel", "btSecurityLevel1", "btSecurityLevel2", "btSecurityLevel3"}, changeable);
-  k.SetMenuItemsEnabled({"miSecurityLevel", "miSecurityLevel1", "miSecurityLevel2", "miSecurityLevel3"}, changeable);
-  k.SetKeysEnabled({"btSegmSave", "btSegmLoad", "btLimitSave", "btLimitLoad", "btRippleLimitSave", "btRippleLimitLoad",
-                    "btSaveTrace", "btSaveAsS2P"},
-                   level == static_cast<int>(Security::None));
-  if (!changed) return;
-  for (int i = 0; i < ViewCount(); ++i) {
-    View(i).UpdateAll();
-    View(i).InvalidateDiagrams();
-  }
-  RequestRefresh();
 }
 
 }  // namespace orbel

@@ -17,6 +17,8 @@ bool TMain::StateDisplayUpdate() const { return GetDisplayUpdate(); }
 void TMain::SetStateDisplayUpdate(bool on) { displaySetup_->SetDisplayUpdate(on); }
 bool TMain::StateChannelMaximized() const { return arrangement_->GetChannelMaximize(); }
 void TMain::SetStateChannelMaximize(bool on) { arrangement_->SetChannelMaximize(on); }
+void TMain::ShowSecurityLevel(int level, bool changed) { security_->Show(level, changed); }
+void TMain::ShowCsvOptions() { csvExport_->ShowOptions(); }
 
 void TMain::SaveStatePart(TFastIni& store) const {
   if (modules_.markers) modules_.markers->Save(store, kStateSection);

@@ -135,7 +135,7 @@ void btStimulusCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer(
 void btLocalSepCSVClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Analyzer().SetCsvLocalSeparator(!ctx.Analyzer().StateKeys().LocalSepCSV);
 }
-void btSaveTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SaveTraceDataKey(); }
+void btSaveTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().CsvExport().SaveTraceDataKey(); }
 
 // ---- the active channel and trace
 
@@ -174,7 +174,7 @@ void btMaximizeChannelClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 void btSecurityLevel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   const int level = key.Ordinal();
-  if (ctx.Main().ConfirmSecurityLevel(level)) ctx.Analyzer().SetSecurityLevel(level);
+  if (ctx.Main().Security().Confirm(level)) ctx.Analyzer().SetSecurityLevel(level);
   ReturnToParentPage(key);
 }
 

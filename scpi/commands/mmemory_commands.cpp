@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/csv_option_text.h"
+#include "app/export/csv_option_text.h"
 #include "app/main_window_services.h"
 #include "app/save_type_text.h"
 #include "app/service_access.h"
