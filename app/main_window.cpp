@@ -96,7 +96,8 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       arrangement_(std::make_unique<ChannelArrangementController>(*this, modules_, *analyzer_, views_, viewClock_)),
       displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)),
       csvExport_(std::make_unique<CsvExportController>(*analyzer_, keys_, modules_)),
-      security_(std::make_unique<SecurityLevelController>(*this)) {
+      security_(std::make_unique<SecurityLevelController>(*this)),
+      meterKeys_(std::make_unique<MeterKeysController>(*analyzer_, modules_)) {
   analyzer_->AttachWindow(this);
   displaySetup_->SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);

@@ -25,6 +25,7 @@
 #include "app/instrument_status.h"
 #include "app/main_window_keys.h"
 #include "app/main_window_links.h"
+#include "app/meter/meter_keys_controller.h"
 #include "instrument/state_keys.h"
 #include "app/plugins.h"
 #include "app/service/service_keys_controller.h"
@@ -399,22 +400,12 @@ public:
   // ---- end of the frequency offset, power and receiver calibration, port extension and
   // correction keys
   // ---- power meter, calibration module, trace export, active channel, security and server
-  // keys (main_window_meter.cpp)
+  // keys
   TPowerMeter* PowerMeter() const { return modules_.powerMeter; }
   TIcmConfig* IcmConfig() const { return modules_.icmConfig; }
   RemoteServerControl* Servers() const { return modules_.servers; }
-  // "Write LO Power from File...": the engine writes the chosen file into the module's memory;
-  // a box tells how it went. Cancel changes nothing.
-  void WriteLoPowerFromFileKey();
-  // "Check Connection...": connects the power meter and shows the sensor type it reports (then
-  // disconnects), or the failure box.
-  void CheckPowerSensorConnection();
-  // The vector mixer characterization with the calibration module on the active channel, then
-  // its save; afterwards the running standard measurement ends, the kit chosen before comes
-  // back and the standards no longer count as measured by the module.
-  void RunVmcCharacterizationWithModule();
-  // The characterized mixer into the Touchstone file a save dialog gives.
-  void SaveVmcCharacterization();
+  // The LO power, power sensor and module mixer characterization keys' dialogs and boxes.
+  MeterKeysController& MeterKeys() { return *meterKeys_; }
   // The trace export: its CSV file key, the options' remote-control texts and their keys.
   CsvExportController& CsvExport() { return *csvExport_; }
   // The security level's question and the keys that show it.
@@ -496,6 +487,7 @@ private:
   std::unique_ptr<DisplaySetupController> displaySetup_;
   std::unique_ptr<CsvExportController> csvExport_;
   std::unique_ptr<SecurityLevelController> security_;
+  std::unique_ptr<MeterKeysController> meterKeys_;
 
   // ---- measurement keys
 public:

@@ -42,7 +42,7 @@ constexpr std::uint16_t kDefaultHislipPort = 4880;
 
 // ---- LO power and the power meter
 
-void btWriteLOPowerFromFileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().WriteLoPowerFromFileKey(); }
+void btWriteLOPowerFromFileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().WriteLoPowerFromFileKey(); }
 
 void btSensorU848xClick(const KeyContext& ctx, TKivSpeedButton& key) {
   if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetPowerMeterType(key.Tag());
@@ -62,7 +62,7 @@ void btPowerMeterNI568xResourceSetText(const KeyContext& ctx, TKivTextButton&, c
   if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetNiResourceName(text);
 }
 
-void btSensorInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().CheckPowerSensorConnection(); }
+void btSensorInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().CheckPowerSensorConnection(); }
 
 // ---- the in-line calibration modules
 
@@ -103,10 +103,10 @@ void bt2PortIcmCalClick(const KeyContext& ctx, TKivSpeedButton&) {
 void btSmcAcmClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (TECal* ecal = ctx.FindECal()) ecal->RunScalarMixerCal(ctx.ActiveChannel());
 }
-void btAcmVmcClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().RunVmcCharacterizationWithModule(); }
+void btAcmVmcClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().RunVmcCharacterizationWithModule(); }
 void btVMCSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
   try {
-    ctx.Main().SaveVmcCharacterization();
+    ctx.Main().MeterKeys().SaveVmcCharacterization();
   } catch (const EAbort& e) {
     ShowMessageBoxT(e.what(), "VMC", MB_OK | MB_ICONWARNING);
   }

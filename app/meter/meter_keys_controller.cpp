@@ -1,8 +1,11 @@
-// The main window's operations behind the power meter, calibration module, trace export,
-// active channel, security level and server keys.
-#include <string>
-#include <string_view>
+// The main window's operations behind the LO power, power sensor and module mixer
+// characterization keys.
+#include "app/meter/meter_keys_controller.h"
 
+#include <optional>
+#include <string>
+
+#include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "calkit/cal_abort.h"
 #include "calkit/data/cal_data.h"
@@ -11,31 +14,27 @@
 #include "calkit/ecal_front_end.h"
 #include "calsolve/calibration_record.h"
 #include "calsolve/mixer_vector_char.h"
-#include "controls/soft_keys/soft_key.h"
-#include "controls/soft_keys/soft_key_bar.h"
-#include "display/channel_window.h"
 #include "foundation/abort.h"
 #include "foundation/data_folders.h"
 #include "foundation/folder_history.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/message_boxes.h"
-#include "foundation/settings/security_level.h"
 #include "foundation/waits.h"
+#include "instrument/analyzer.h"
 #include "link/power_meter/power_meter.h"
 #include "model/channel.h"
 #include "model/channel_accessors.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
-#include "trace/export/trace_csv_export.h"
 
 namespace orbel {
 
 // ---- LO power and the power meter
 
-void TMain::WriteLoPowerFromFileKey() {
+void MeterKeysController::WriteLoPowerFromFileKey() {
   // The folder is not stored back: the next dialog opens where the last one of its kind did.
-  const std::optional<std::string> path =
-      ChooseDataFile(false, DataFolder::PowerData, "LO Power files (*.dat)|*.dat|All files (*.*)|*.*", "");
+  const std::optional<std::string> path = ChooseDataFile(modules_.dialogs, false, DataFolder::PowerData,
+                                                         "LO Power files (*.dat)|*.dat|All files (*.*)|*.*", "");
   if (!path) return;
   if (RequiredScanner().WriteLoPowerFromFile(*path))
     ShowMessageBoxT("LO Power is successfully written to EEPROM.\nRestart the Analyzer.", "Success",
@@ -44,7 +43,7 @@ void TMain::WriteLoPowerFromFileKey() {
     ShowMessageBoxT("Error write LO Power", "Error", MB_OK | MB_ICONWARNING);
 }
 
-void TMain::CheckPowerSensorConnection() {
+void MeterKeysController::CheckPowerSensorConnection() {
   TPowerMeter* meter = modules_.powerMeter;
   if (!meter || !meter->Connect()) {
     ShowMessageBoxT("Power Sensor Connection Failed", "Check Connection", MB_OK | MB_ICONWARNING);
@@ -58,9 +57,9 @@ void TMain::CheckPowerSensorConnection() {
 
 // ---- the vector mixer characterization with the calibration module
 
-void TMain::RunVmcCharacterizationWithModule() {
+void MeterKeysController::RunVmcCharacterizationWithModule() {
   TECal* ecal = modules_.ecal;
-  if (!ecal || ViewCount() <= 0) return;
+  if (!ecal || analyzer_.ViewCount() <= 0) return;
   TChannel& channel = GetActiveChannel();
   try {
     if (ecal->RunVmcCharacterization(channel, GetTCalData(channel).Setup().VMCPort)) SaveVmcCharacterization();
@@ -73,10 +72,11 @@ void TMain::RunVmcCharacterizationWithModule() {
   GetTCalData(channel).SetModuleMeasured(false);
 }
 
-void TMain::SaveVmcCharacterization() {
-  if (ViewCount() <= 0) return;
-  const std::optional<std::string> path = ChooseDataFile(
-      true, DataFolder::Touchstone, "2-Port Touchstone files (*.s2p)|*.s2p|All files (*.*)|*.*", "s2p", "CalMixer");
+void MeterKeysController::SaveVmcCharacterization() {
+  if (analyzer_.ViewCount() <= 0) return;
+  const std::optional<std::string> path =
+      ChooseDataFile(modules_.dialogs, true, DataFolder::Touchstone,
+                     "2-Port Touchstone files (*.s2p)|*.s2p|All files (*.*)|*.*", "s2p", "CalMixer");
   if (!path) return;
   TChannel& channel = GetActiveChannel();
   CharacterizeVmcMixer(CalibrationRecordOf(channel), channel, *path);
