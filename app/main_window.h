@@ -328,9 +328,6 @@ public:
   const ChannelArrangementController& Arrangement() const { return *arrangement_; }
 
 
-  // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
-  // from the file the dialog gives; a loaded file does not mark the table modified.
-  void CableTableFileKey(bool save);
   // ---- AnalyzerWindow: the window's keys and section of a state, the keys that show the
   // security level and the export options.
   bool StateDisplayUpdate() const override;
@@ -414,14 +411,6 @@ public:
   // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
   // The modules these keys act on; null in a window built without them.
   ServiceAccess* ServiceObject() const { return modules_.service; }
-  // The module backup's dialog: a save starts on `fileName`, an open on the name it last gave;
-  // none when cancelled. The folder is remembered on OK.
-  std::optional<std::string> ChooseECalBackupFile(bool save, const std::string& fileName);
-
-private:
-  std::string ecalRecoveryName_;
-
-public:
   // ---- end of the kit, class, ADC and calibration module keys
 
 private:
@@ -500,21 +489,6 @@ public:
 private:
   // ---- end of the measurement keys
 
-  // ---- main-window services (main_window_window_services.cpp)
-public:
-  // The "ECal Characterization..." panel of the calibration-module procedures (a status cell):
-  // shown or hidden, in its warning colours or not, and its label's text.
-  void ShowECalProgress(bool shown);
-  void SetECalProgressWarning(bool warning);
-  void SetECalProgressText(const std::string& text);
-  // The in-line module configuration page's hide event, away while a procedure shows the page
-  // and back afterwards; an unhooked event is kept for the hook, a second unhook keeps it.
-  void UnhookIcmConfigEditHide();
-  void HookIcmConfigEditHide();
-
-private:
-  TNotifyEvent icmConfigEditHide_;
-  // ---- end of the main-window services
   // ---- the main menu: its items, made with the window and registered in Keys()
 public:
   TMainMenu& MainMenu() { return *mainMenu_; }

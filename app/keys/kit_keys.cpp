@@ -318,13 +318,15 @@ void btVoviZorSaveClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).Rep
 void btECalBackupClick(const KeyContext& ctx, TKivSpeedButton&) {
   TECal& ecal = ECal(ctx);
   if (!ecal.IsModulePresent()) return;
-  if (const std::optional<std::string> path = ctx.Main().ChooseECalBackupFile(true, ecal.GetBackupFileName()))
+  if (const std::optional<std::string> path =
+          ctx.Main().ModuleKeys().ChooseECalBackupFile(true, ecal.GetBackupFileName()))
     Check(ecal, ecal.Backup(*path));
 }
 void btECalRestoreClick(const KeyContext& ctx, TKivSpeedButton&) {
   TECal& ecal = ECal(ctx);
   if (!ecal.IsModulePresent()) return;
-  if (const std::optional<std::string> path = ctx.Main().ChooseECalBackupFile(false, {})) Check(ecal, ecal.Restore(*path));
+  if (const std::optional<std::string> path = ctx.Main().ModuleKeys().ChooseECalBackupFile(false, {}))
+    Check(ecal, ecal.Restore(*path));
 }
 
 // The characterization keys: the standards' mask, the mode (1 thru, 3 full), and whether the

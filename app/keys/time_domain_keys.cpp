@@ -210,11 +210,11 @@ void btResetCableTableCancelClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 void btCableTableSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
   DetachedPageEvents detached(ctx.Main().SoftKeyPages().Page(PageId::bbCableTable));
-  ctx.Main().CableTableFileKey(true);
+  ctx.Main().ModuleKeys().CableTableFileKey(true);
 }
 void btCableTableLoadClick(const KeyContext& ctx, TKivSpeedButton&) {
   DetachedPageEvents detached(ctx.Main().SoftKeyPages().Page(PageId::bbCableTable));
-  ctx.Main().CableTableFileKey(false);
+  ctx.Main().ModuleKeys().CableTableFileKey(false);
 }
 
 // ---- pulse measurement
