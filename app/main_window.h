@@ -387,15 +387,6 @@ public:
   std::optional<std::string> ChooseKeyFile(bool save, int folderKind, const char* filter, const char* extension);
   // ---- end of the stimulus and save/recall keys
 
-  // ---- frequency offset, power and receiver calibration, port extension and correction keys
-  // The factory system correction of all sixteen channels' scan ranges, whatever each had: the
-  // one operation behind the "System Correction" key and menu item, SYSTem:CORRection and the
-  // services row.
-  void SetSystemCorrection(bool on);
-  // The receiver-correction switch of all sixteen channels (a switch without effect here).
-  void SetRcvCorrection(bool on);
-  // ---- end of the frequency offset, power and receiver calibration, port extension and
-  // correction keys
   // ---- power meter, calibration module, trace export, active channel, security and server
   // keys
   TPowerMeter* PowerMeter() const { return modules_.powerMeter; }

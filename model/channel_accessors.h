@@ -62,7 +62,11 @@ void RebuildAllSweeps();
 void SetReceiverDirectAccess(TMiscSetup& setup, bool on);
 // Every window's per-point source power words.
 void RecalcAllPowerWords();
-// The factory system correction of all sixteen windows' scan ranges, in use or not.
+// The factory system correction of all sixteen windows' scan ranges, in use or not; the key,
+// the menu item and SYSTem:CORRection all come here.
 void SetSystemCorrectionOfAllChannels(bool on);
+// The receiver-correction switch of all sixteen windows' scan ranges, in use or not (without
+// effect here: the correction stays on).
+void SetRcvCorrectionOfAllChannels(bool on);
 
 }  // namespace orbel

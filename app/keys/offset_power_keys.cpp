@@ -251,8 +251,10 @@ void BothRcvCalSweeps(const KeyContext& ctx, TKivSpeedButton& key) {
 
 // ---- correction switches and the factory calibration information
 
-void FactoryCalEnabled(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetSystemCorrection(!ctx.Range().SystemCorrection); }
-void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetRcvCorrection(!ctx.Range().RcvCorrection); }
+void FactoryCalEnabled(const KeyContext& ctx, TKivSpeedButton&) {
+  SetSystemCorrectionOfAllChannels(!ctx.Range().SystemCorrection);
+}
+void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { SetRcvCorrectionOfAllChannels(!ctx.Range().RcvCorrection); }
 void IfswCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetIfswCorrection(!ctx.Range().IfswCorrection); }
 
 void DeviceInfo(const KeyContext& ctx, TKivSpeedButton&) {
