@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/main_window_offset_adjust.h"
+#include "app/window/offset_adjust_host.h"
 #include "foundation/data_folders.h"
 #include "model/channel_services.h"
 #include "platform/system_clock.h"
