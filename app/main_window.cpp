@@ -31,12 +31,12 @@
 #include "display/display_update.h"
 #include "display/marker_properties.h"
 #include "display/layout_cells.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/text/text_format.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/alerts/misc_setup.h"
 #include "link/device.h"
 #include "link/hardware_settings.h"
 #include "model/channel/channel.h"
@@ -94,7 +94,10 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       serviceKeys_(std::make_unique<ServiceKeysController>(*this)),
       placement_(std::make_unique<PlacementController>(modules_, Sections)),
       arrangement_(std::make_unique<ChannelArrangementController>(*this, modules_, *analyzer_, views_, viewClock_)),
-      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)) {
+      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)),
+      csvExport_(std::make_unique<CsvExportController>(*analyzer_, keys_, modules_)),
+      security_(std::make_unique<SecurityLevelController>(*this)),
+      meterKeys_(std::make_unique<MeterKeysController>(*analyzer_, modules_)) {
   analyzer_->AttachWindow(this);
   displaySetup_->SetDisplayUpdate(true);
   softKeys_->MakePages();

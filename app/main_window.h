@@ -20,12 +20,14 @@
 #include "app/calibration/calibration_controller.h"
 #include "app/editors/cellar_controller.h"
 #include "app/editors/main_window_editors.h"
+#include "app/export/csv_export_controller.h"
 #include "app/file_dialogs.h"
 #include "app/instrument_status.h"
 #include "app/keys/main_window_keys.h"
 #include "app/keys/menu_controller.h"
 #include "app/keys/soft_key_controller.h"
 #include "app/main_window_links.h"
+#include "app/meter/meter_keys_controller.h"
 #include "instrument/state_keys.h"
 #include "app/service/service_keys_controller.h"
 #include "app/startup/life_cycle_steps.h"
@@ -36,6 +38,7 @@
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
 #include "app/window/placement_controller.h"
+#include "app/window/security_level_controller.h"
 #include "app/window/module_keys_controller.h"
 #include "app/window/status_bar.h"
 #include "app/window/status_controller.h"
@@ -297,9 +300,6 @@ public:
   const ChannelArrangementController& Arrangement() const { return *arrangement_; }
 
 
-  // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
-  // from the file the dialog gives; a loaded file does not mark the table modified.
-  void CableTableFileKey(bool save);
   // ---- AnalyzerWindow: the window's keys and section of a state, the keys that show the
   // security level and the export options.
   bool StateDisplayUpdate() const override;
@@ -350,57 +350,21 @@ public:
   std::optional<std::string> ChooseKeyFile(bool save, int folderKind, const char* filter, const char* extension);
   // ---- end of the stimulus and save/recall keys
 
-  // ---- frequency offset, power and receiver calibration, port extension and correction keys
-  // The factory system correction of all sixteen channels' scan ranges, whatever each had: the
-  // one operation behind the "System Correction" key and menu item, SYSTem:CORRection and the
-  // services row.
-  void SetSystemCorrection(bool on);
-  // The receiver-correction switch of all sixteen channels (a switch without effect here).
-  void SetRcvCorrection(bool on);
-  // ---- end of the frequency offset, power and receiver calibration, port extension and
-  // correction keys
   // ---- power meter, calibration module, trace export, active channel, security and server
-  // keys (main_window_meter.cpp)
+  // keys
   TPowerMeter* PowerMeter() const { return modules_.powerMeter; }
   TIcmConfig* IcmConfig() const { return modules_.icmConfig; }
   RemoteServerControl* Servers() const { return modules_.servers; }
-  // "Write LO Power from File...": the engine writes the chosen file into the module's memory;
-  // a box tells how it went. Cancel changes nothing.
-  void WriteLoPowerFromFileKey();
-  // "Check Connection...": connects the power meter and shows the sensor type it reports (then
-  // disconnects), or the failure box.
-  void CheckPowerSensorConnection();
-  // The vector mixer characterization with the calibration module on the active channel, then
-  // its save; afterwards the running standard measurement ends, the kit chosen before comes
-  // back and the standards no longer count as measured by the module.
-  void RunVmcCharacterizationWithModule();
-  // The characterized mixer into the Touchstone file a save dialog gives.
-  void SaveVmcCharacterization();
-  // "Save..." of the trace export: the CSV file a save dialog gives, with the five options.
-  void SaveTraceDataKey();
-  // The export options as remote control names them: "ACT"/"ALL", "DISP"/"RI"/"DB",
-  // "LOC"/"POIN". A text that begins with one of them (any case) sets it; any other raises
-  // "Parameter error" (220).
-  std::string GetCsvScopeStr() const;
-  void SetCsvScopeStr(std::string_view text);
-  std::string GetCsvFormatStr() const;
-  void SetCsvFormatStr(std::string_view text);
-  std::string GetCsvSeparatorStr() const;
-  void SetCsvSeparatorStr(std::string_view text);
-  // High (2) asks first; every other level is agreed at once.
-  bool ConfirmSecurityLevel(int level);
+  // The LO power, power sensor and module mixer characterization keys' dialogs and boxes.
+  MeterKeysController& MeterKeys() { return *meterKeys_; }
+  // The trace export: its CSV file key, the options' remote-control texts and their keys.
+  CsvExportController& CsvExport() { return *csvExport_; }
+  // The security level's question and the keys that show it.
+  SecurityLevelController& Security() { return *security_; }
   // ---- end of the power meter, module, export, active channel, security and server keys
   // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
   // The modules these keys act on; null in a window built without them.
   ServiceAccess* ServiceObject() const { return modules_.service; }
-  // The module backup's dialog: a save starts on `fileName`, an open on the name it last gave;
-  // none when cancelled. The folder is remembered on OK.
-  std::optional<std::string> ChooseECalBackupFile(bool save, const std::string& fileName);
-
-private:
-  std::string ecalRecoveryName_;
-
-public:
   // ---- end of the kit, class, ADC and calibration module keys
 
 private:
@@ -457,6 +421,9 @@ private:
   std::unique_ptr<PlacementController> placement_;
   std::unique_ptr<ChannelArrangementController> arrangement_;
   std::unique_ptr<DisplaySetupController> displaySetup_;
+  std::unique_ptr<CsvExportController> csvExport_;
+  std::unique_ptr<SecurityLevelController> security_;
+  std::unique_ptr<MeterKeysController> meterKeys_;
 
   // ---- measurement keys
 public:
@@ -469,21 +436,6 @@ public:
 private:
   // ---- end of the measurement keys
 
-  // ---- main-window services (main_window_window_services.cpp)
-public:
-  // The "ECal Characterization..." panel of the calibration-module procedures (a status cell):
-  // shown or hidden, in its warning colours or not, and its label's text.
-  void ShowECalProgress(bool shown);
-  void SetECalProgressWarning(bool warning);
-  void SetECalProgressText(const std::string& text);
-  // The in-line module configuration page's hide event, away while a procedure shows the page
-  // and back afterwards; an unhooked event is kept for the hook, a second unhook keeps it.
-  void UnhookIcmConfigEditHide();
-  void HookIcmConfigEditHide();
-
-private:
-  TNotifyEvent icmConfigEditHide_;
-  // ---- end of the main-window services
   // The main menu, made with the window and registered in SoftKeys().Keys().
   std::unique_ptr<MenuController> menus_;
   // ---- service, fixture simulator and remote-state keys

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/csv_option_text.h"
+#include "app/export/csv_option_text.h"
 #include "app/main_window.h"
 #include "calkit/cal_abort.h"
 #include "calkit/data/cal_data.h"
@@ -16,12 +16,12 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
-#include "foundation/folder_history.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/files/folder_history.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/settings/security_level.h"
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 #include "link/power_meter/power_meter.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"

@@ -6,10 +6,10 @@
 #include "app/main_window.h"
 #include "display/display_update.h"
 #include "display/marker_properties.h"
-#include "foundation/data_folders.h"
-#include "foundation/folder_history.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/files/folder_history.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 
 namespace orbel {
 
@@ -17,6 +17,8 @@ bool TMain::StateDisplayUpdate() const { return GetDisplayUpdate(); }
 void TMain::SetStateDisplayUpdate(bool on) { displaySetup_->SetDisplayUpdate(on); }
 bool TMain::StateChannelMaximized() const { return arrangement_->GetChannelMaximize(); }
 void TMain::SetStateChannelMaximize(bool on) { arrangement_->SetChannelMaximize(on); }
+void TMain::ShowSecurityLevel(int level, bool changed) { security_->Show(level, changed); }
+void TMain::ShowCsvOptions() { csvExport_->ShowOptions(); }
 
 void TMain::SaveStatePart(TFastIni& store) const {
   if (modules_.markers) modules_.markers->Save(store, kStateSection);

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string_view>
 
-#include "foundation/pending_wait.h"
+#include "foundation/waits/pending_wait.h"
 #include "platform/com/error_info.h"
 #include "platform/com/guid.h"
 #include "platform/com/variant.h"

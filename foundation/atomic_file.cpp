@@ -1,4 +1,4 @@
-#include "foundation/atomic_file.h"
+#include "foundation/files/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "foundation/beep_thread.h"
+#include "foundation/alerts/beep_thread.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 // One tone on a short-lived thread of its own, so that the main thread doesn't wait for it.
-#include "foundation/beeper.h"
+#include "foundation/alerts/beeper.h"
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "foundation/beeper.h"
+#include "foundation/alerts/beeper.h"
 
 #include <cmath>
 #include <cstdint>

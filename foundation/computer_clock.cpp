@@ -1,8 +1,8 @@
-#include "foundation/computer_clock.h"
+#include "foundation/time/computer_clock.h"
 
 #include <cmath>
 
-#include "foundation/calendar.h"
+#include "foundation/time/calendar.h"
 #include "foundation/errors.h"
 #include "platform/system_clock.h"
 

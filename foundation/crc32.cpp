@@ -1,4 +1,4 @@
-#include "foundation/crc32.h"
+#include "foundation/files/crc32.h"
 
 #include <array>
 #include <cstddef>

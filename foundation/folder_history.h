@@ -2,7 +2,7 @@
 // The folder that the user last used per kind of file in a file dialog, kept in section
 // "FolderHistory" of "Setup.dat" under the kind as a decimal key. A kind whose last folder is
 // its default folder has no key.
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "foundation/library_procs.h"
+#include "foundation/instance/library_procs.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 
 #include "foundation/localisation/translate_hook.h"
 

@@ -1,7 +1,7 @@
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/settings_table.h"
 

@@ -2,8 +2,8 @@
 // A few program-wide switches: the completion and warning beeps and the receivers'
 // direct-access path, kept in "Setup.dat". Also a remote-USB block that this program keeps at
 // its defaults. Created once at start-up; the program reaches it through MiscSetup().
-#include "foundation/beep_thread.h"
-#include "foundation/beeper.h"
+#include "foundation/alerts/beep_thread.h"
+#include "foundation/alerts/beeper.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "foundation/on_screen_keyboard.h"
+#include "foundation/instance/on_screen_keyboard.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "foundation/pending_wait.h"
+#include "foundation/waits/pending_wait.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 
 namespace orbel {
 

@@ -1,4 +1,4 @@
-#include "foundation/pxi_resource_name.h"
+#include "foundation/instance/pxi_resource_name.h"
 
 #include <mutex>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 
-#include "foundation/atomic_file.h"
+#include "foundation/files/atomic_file.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/text_encoding.h"
 

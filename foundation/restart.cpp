@@ -1,6 +1,6 @@
-#include "foundation/restart.h"
+#include "foundation/instance/restart.h"
 
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 #include "platform/event_loop.h"
 #include "platform/ipc/process.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/running_mutex.h"
+#include "foundation/instance/running_mutex.h"
 
 #include "platform/ipc/instance_table.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/usage_box.h"
+#include "foundation/instance/usage_box.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 
 #include "foundation/errors.h"
 #include "platform/event_loop.h"

@@ -26,13 +26,13 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/numerics/numeric.h"
-#include "foundation/on_screen_keyboard.h"
-#include "foundation/waits.h"
+#include "foundation/instance/on_screen_keyboard.h"
+#include "foundation/waits/waits.h"
 #include "instrument/service_access.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
@@ -315,13 +315,15 @@ void btVoviZorSaveClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).Rep
 void btECalBackupClick(const KeyContext& ctx, TKivSpeedButton&) {
   TECal& ecal = ECal(ctx);
   if (!ecal.IsModulePresent()) return;
-  if (const std::optional<std::string> path = ctx.Main().ChooseECalBackupFile(true, ecal.GetBackupFileName()))
+  if (const std::optional<std::string> path =
+          ctx.Main().ModuleKeys().ChooseECalBackupFile(true, ecal.GetBackupFileName()))
     Check(ecal, ecal.Backup(*path));
 }
 void btECalRestoreClick(const KeyContext& ctx, TKivSpeedButton&) {
   TECal& ecal = ECal(ctx);
   if (!ecal.IsModulePresent()) return;
-  if (const std::optional<std::string> path = ctx.Main().ChooseECalBackupFile(false, {})) Check(ecal, ecal.Restore(*path));
+  if (const std::optional<std::string> path = ctx.Main().ModuleKeys().ChooseECalBackupFile(false, {}))
+    Check(ecal, ecal.Restore(*path));
 }
 
 // The characterization keys: the standards' mask, the mode (1 thru, 3 full), and whether the

@@ -13,7 +13,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
 #include "display/view_accessors.h"
-#include "foundation/on_screen_keyboard.h"
+#include "foundation/instance/on_screen_keyboard.h"
 #include "instrument/service_access.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"

@@ -24,7 +24,7 @@
 #include "controls/soft_keys/title_button.h"
 #include "display/channel_window.h"
 #include "foundation/abort.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "link/power_meter/power_meter.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
@@ -42,7 +42,7 @@ constexpr std::uint16_t kDefaultHislipPort = 4880;
 
 // ---- LO power and the power meter
 
-void btWriteLOPowerFromFileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().WriteLoPowerFromFileKey(); }
+void btWriteLOPowerFromFileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().WriteLoPowerFromFileKey(); }
 
 void btSensorU848xClick(const KeyContext& ctx, TKivSpeedButton& key) {
   if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetPowerMeterType(key.Tag());
@@ -62,7 +62,7 @@ void btPowerMeterNI568xResourceSetText(const KeyContext& ctx, TKivTextButton&, c
   if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetNiResourceName(text);
 }
 
-void btSensorInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().CheckPowerSensorConnection(); }
+void btSensorInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().CheckPowerSensorConnection(); }
 
 // ---- the in-line calibration modules
 
@@ -103,10 +103,10 @@ void bt2PortIcmCalClick(const KeyContext& ctx, TKivSpeedButton&) {
 void btSmcAcmClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (TECal* ecal = ctx.FindECal()) ecal->RunScalarMixerCal(ctx.ActiveChannel());
 }
-void btAcmVmcClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().RunVmcCharacterizationWithModule(); }
+void btAcmVmcClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().RunVmcCharacterizationWithModule(); }
 void btVMCSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
   try {
-    ctx.Main().SaveVmcCharacterization();
+    ctx.Main().MeterKeys().SaveVmcCharacterization();
   } catch (const EAbort& e) {
     ShowMessageBoxT(e.what(), "VMC", MB_OK | MB_ICONWARNING);
   }
@@ -135,7 +135,7 @@ void btStimulusCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer(
 void btLocalSepCSVClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Analyzer().SetCsvLocalSeparator(!ctx.Analyzer().StateKeys().LocalSepCSV);
 }
-void btSaveTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SaveTraceDataKey(); }
+void btSaveTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().CsvExport().SaveTraceDataKey(); }
 
 // ---- the active channel and trace
 
@@ -174,7 +174,7 @@ void btMaximizeChannelClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 void btSecurityLevel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   const int level = key.Ordinal();
-  if (ctx.Main().ConfirmSecurityLevel(level)) ctx.Analyzer().SetSecurityLevel(level);
+  if (ctx.Main().Security().Confirm(level)) ctx.Analyzer().SetSecurityLevel(level);
   ReturnToParentPage(key);
 }
 

@@ -24,10 +24,10 @@
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/numerics/numeric.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
@@ -251,8 +251,10 @@ void BothRcvCalSweeps(const KeyContext& ctx, TKivSpeedButton& key) {
 
 // ---- correction switches and the factory calibration information
 
-void FactoryCalEnabled(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetSystemCorrection(!ctx.Range().SystemCorrection); }
-void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetRcvCorrection(!ctx.Range().RcvCorrection); }
+void FactoryCalEnabled(const KeyContext& ctx, TKivSpeedButton&) {
+  SetSystemCorrectionOfAllChannels(!ctx.Range().SystemCorrection);
+}
+void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { SetRcvCorrectionOfAllChannels(!ctx.Range().RcvCorrection); }
 void IfswCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetIfswCorrection(!ctx.Range().IfswCorrection); }
 
 void DeviceInfo(const KeyContext& ctx, TKivSpeedButton&) {

@@ -20,7 +20,7 @@
 #include "display/step_sizes.h"
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
-#include "foundation/on_screen_keyboard.h"
+#include "foundation/instance/on_screen_keyboard.h"
 #include "model/cable_table.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
@@ -210,11 +210,11 @@ void btResetCableTableCancelClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 void btCableTableSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
   DetachedPageEvents detached(ctx.Main().SoftKeys().Pages().Page(PageId::bbCableTable));
-  ctx.Main().CableTableFileKey(true);
+  ctx.Main().ModuleKeys().CableTableFileKey(true);
 }
 void btCableTableLoadClick(const KeyContext& ctx, TKivSpeedButton&) {
   DetachedPageEvents detached(ctx.Main().SoftKeys().Pages().Page(PageId::bbCableTable));
-  ctx.Main().CableTableFileKey(false);
+  ctx.Main().ModuleKeys().CableTableFileKey(false);
 }
 
 // ---- pulse measurement

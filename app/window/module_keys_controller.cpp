@@ -1,8 +1,10 @@
 // The change hooks of the settings, service, device and pulse modules: each rewrites at once
 // the keys, menu items and status cells that show its module's settings, on whatever page
 // they stand. The start-up installs each and runs it once; the shut-down removes them all.
+// Beside them the calibration-module procedures' panel and the configuration page's hide event.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/window/module_keys_controller.h"
 
@@ -19,10 +21,10 @@
 #include "foundation/localisation/lang.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/localisation/unit_kind.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/str_mult.h"
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 #include "instrument/service_access.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
@@ -154,6 +156,32 @@ void ModuleKeysController::IcmConfigChanged() {
   SetTitleSubCaption(k, "bb1PortIcmCalSelect", scope);
   k.SetChecked("btIcmSameChar", icm->SameCharacterization());
   RunIfSet(RefreshIcmConfigEditor);
+}
+
+// ---- the calibration-module procedures' panel and the configuration page's hide event
+
+void ModuleKeysController::ShowECalProgress(bool shown) {
+  main_.Status().Bar().SetVisible(StatusCell::ECalProgress, shown);
+}
+void ModuleKeysController::SetECalProgressWarning(bool warning) {
+  main_.Status().Bar().SetWarning(StatusCell::ECalProgress, warning);
+}
+void ModuleKeysController::SetECalProgressText(const std::string& text) {
+  main_.Status().Bar().SetText(StatusCell::ECalProgress, text);
+}
+
+void ModuleKeysController::UnhookIcmConfigEditHide() {
+  TKivButtonBar* page = main_.Keys().Page("bbIcmConfigEdit");
+  if (!page || !page->OnHide) return;
+  icmConfigEditHide_ = std::move(page->OnHide);
+  page->OnHide = nullptr;
+}
+
+void ModuleKeysController::HookIcmConfigEditHide() {
+  TKivButtonBar* page = main_.Keys().Page("bbIcmConfigEdit");
+  if (!page || !icmConfigEditHide_) return;
+  page->OnHide = std::move(icmConfigEditHide_);
+  icmConfigEditHide_ = nullptr;
 }
 
 // ---- the registers, the setup, the power meter, the servers

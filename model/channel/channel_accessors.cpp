@@ -127,4 +127,8 @@ void SetSystemCorrectionOfAllChannels(bool on) {
   for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).SetSystemCorrection(on);
 }
 
+void SetRcvCorrectionOfAllChannels(bool on) {
+  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).SetRcvCorrection(on);
+}
+
 }  // namespace orbel

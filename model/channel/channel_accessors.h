@@ -3,7 +3,7 @@
 // automation, the main window and the service procedures. Indices are 0-based; an index from
 // outside that is out of range raises EAbort with its SCPI number (201 channel, 202 trace,
 // 203 marker; 204 for a marker that is off). The windows come from InstalledChannelViews().
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "model/channel/channel.h"
 
 namespace orbel {
@@ -62,7 +62,11 @@ void RebuildAllSweeps();
 void SetReceiverDirectAccess(TMiscSetup& setup, bool on);
 // Every window's per-point source power words.
 void RecalcAllPowerWords();
-// The factory system correction of all sixteen windows' scan ranges, in use or not.
+// The factory system correction of all sixteen windows' scan ranges, in use or not; the key,
+// the menu item and SYSTem:CORRection all come here.
 void SetSystemCorrectionOfAllChannels(bool on);
+// The receiver-correction switch of all sixteen windows' scan ranges, in use or not (without
+// effect here: the correction stays on).
+void SetRcvCorrectionOfAllChannels(bool on);
 
 }  // namespace orbel

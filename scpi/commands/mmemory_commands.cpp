@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/csv_option_text.h"
+#include "app/export/csv_option_text.h"
 #include "app/main_window_services.h"
 #include "app/save_type_text.h"
 #include "app/touchstone_loads.h"
@@ -27,8 +27,8 @@
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/data/loss_compen.h"
 #include "calsolve/apply/calibration_inputs.h"
-#include "foundation/atomic_file.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/atomic_file.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "instrument/analyzer.h"
 #include "instrument/service_access.h"

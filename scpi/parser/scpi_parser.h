@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/pending_wait.h"
+#include "foundation/waits/pending_wait.h"
 #include "platform/event_loop.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/status/global_status_sources.h"

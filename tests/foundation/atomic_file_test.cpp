@@ -1,4 +1,4 @@
-#include "foundation/atomic_file.h"
+#include "foundation/files/atomic_file.h"
 
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/calendar.h"
+#include "foundation/time/calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 
 #include "build_info.h"
 #include "foundation/abort.h"
-#include "foundation/pxi_resource_name.h"
+#include "foundation/instance/pxi_resource_name.h"
 #include "support/open_watch.h"
 #include "support/temp_dir.h"
 

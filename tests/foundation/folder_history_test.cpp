@@ -1,4 +1,4 @@
-#include "foundation/folder_history.h"
+#include "foundation/files/folder_history.h"
 
 #include "foundation/settings/fast_ini.h"
 #include "support/foundation/clean_data_root.h"

@@ -1,4 +1,4 @@
-#include "foundation/hand_off_worker.h"
+#include "foundation/waits/hand_off_worker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "support/recording_beeper.h"
 #include "support/foundation/clean_data_root.h"

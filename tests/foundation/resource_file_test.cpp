@@ -1,4 +1,4 @@
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 
 #include "support/temp_dir.h"
 

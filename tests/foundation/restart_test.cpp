@@ -1,6 +1,6 @@
-#include "foundation/restart.h"
+#include "foundation/instance/restart.h"
 
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 #include "platform/ipc/process.h"
 #include "platform/poll_event_loop.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "foundation/running_mutex.h"
+#include "foundation/instance/running_mutex.h"
 
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"

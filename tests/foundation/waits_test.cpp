@@ -1,4 +1,4 @@
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 
 #include "foundation/abort.h"
 #include "platform/poll_event_loop.h"

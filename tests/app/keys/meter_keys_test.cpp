@@ -23,7 +23,7 @@
 #include "display/channel_window.h"
 #include "display/layout_cells.h"
 #include "foundation/abort.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/security_level.h"
 #include "link/device.h"
@@ -299,35 +299,35 @@ TEST_F(MeterKeys, OptionKeysShowTheirOptionsAlsoWhenAStateSetsThem) {
 
 TEST_F(MeterKeys, OptionTextsBeginWithTheirKeywordInAnyCase) {
   struct Row {
-    void (TMain::*set)(std::string_view);
-    std::string (TMain::*get)() const;
+    void (CsvExportController::*set)(std::string_view);
+    std::string (CsvExportController::*get)() const;
     const char* text;
     const char* reads;  // empty: refused
   } const rows[] = {
-      {&TMain::SetCsvScopeStr, &TMain::GetCsvScopeStr, "ALL", "ALL"},
-      {&TMain::SetCsvScopeStr, &TMain::GetCsvScopeStr, "AL", ""},
-      {&TMain::SetCsvScopeStr, &TMain::GetCsvScopeStr, "active", "ACT"},
-      {&TMain::SetCsvFormatStr, &TMain::GetCsvFormatStr, "dbangle", "DB"},
-      {&TMain::SetCsvFormatStr, &TMain::GetCsvFormatStr, "R", ""},
-      {&TMain::SetCsvSeparatorStr, &TMain::GetCsvSeparatorStr, "LOC", "LOC"},
-      {&TMain::SetCsvSeparatorStr, &TMain::GetCsvSeparatorStr, "POIN", "POIN"},
-      {&TMain::SetCsvSeparatorStr, &TMain::GetCsvSeparatorStr, "", ""},
+      {&CsvExportController::SetCsvScopeStr, &CsvExportController::GetCsvScopeStr, "ALL", "ALL"},
+      {&CsvExportController::SetCsvScopeStr, &CsvExportController::GetCsvScopeStr, "AL", ""},
+      {&CsvExportController::SetCsvScopeStr, &CsvExportController::GetCsvScopeStr, "active", "ACT"},
+      {&CsvExportController::SetCsvFormatStr, &CsvExportController::GetCsvFormatStr, "dbangle", "DB"},
+      {&CsvExportController::SetCsvFormatStr, &CsvExportController::GetCsvFormatStr, "R", ""},
+      {&CsvExportController::SetCsvSeparatorStr, &CsvExportController::GetCsvSeparatorStr, "LOC", "LOC"},
+      {&CsvExportController::SetCsvSeparatorStr, &CsvExportController::GetCsvSeparatorStr, "POIN", "POIN"},
+      {&CsvExportController::SetCsvSeparatorStr, &CsvExportController::GetCsvSeparatorStr, "", ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
-    const std::string before = ((*main).*r.get)();
+    const std::string before = (main->CsvExport().*r.get)();
     if (*r.reads) {
-      ((*main).*r.set)(r.text);
-      EXPECT_EQ(((*main).*r.get)(), r.reads);
+      (main->CsvExport().*r.set)(r.text);
+      EXPECT_EQ((main->CsvExport().*r.get)(), r.reads);
     } else {
       try {
-        ((*main).*r.set)(r.text);
+        (main->CsvExport().*r.set)(r.text);
         ADD_FAILURE() << "accepted";
       } catch (const EAbort& e) {
         EXPECT_STREQ(e.what(), "Parameter error");
         EXPECT_EQ(e.HelpContext(), 220);
       }
-      EXPECT_EQ(((*main).*r.get)(), before);
+      EXPECT_EQ((main->CsvExport().*r.get)(), before);
     }
   }
   EXPECT_EQ(main->Analyzer().StateKeys().SourceCSV, 0);

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "instrument/analyzer_context.h"
 #include "model/channel/channel_accessors.h"

@@ -1,5 +1,5 @@
-// The cable table's file keys of the main window: the dialog's filter, folder and extension,
-// a save and a load through the chosen file, and Cancel on either.
+// The cable table's file keys of the main window's module keys: the dialog's filter, folder
+// and extension, a save and a load through the chosen file, and Cancel on either.
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data_folders.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
 #include "model/cable_table.h"
 
 namespace orbel {
 namespace {
-namespace main_window_cables_test {
+namespace module_files_test {
 
 namespace fs = std::filesystem;
 
@@ -44,7 +44,7 @@ TEST(MainWindowCables, TheFileKeysSaveAndLoadTheChosenFileAndRememberItsFolder) 
   const std::string file = (folder / "three.dat").string();
 
   // Cancel writes nothing and remembers no folder.
-  main.CableTableFileKey(true);
+  main.ModuleKeys().CableTableFileKey(true);
   ASSERT_EQ(dialogs.FileRequests().size(), 1u);
   const FileDialogRequest save = dialogs.FileRequests()[0];
   EXPECT_TRUE(save.save);
@@ -59,13 +59,13 @@ TEST(MainWindowCables, TheFileKeysSaveAndLoadTheChosenFileAndRememberItsFolder) 
   while (table.Count() > 3) table.DeleteEntry(3);
   table.SetLoss(0, 0.2);
   dialogs.QueueFile(file);
-  main.CableTableFileKey(true);
+  main.ModuleKeys().CableTableFileKey(true);
   ASSERT_TRUE(fs::exists(file));
   EXPECT_EQ(fs::path(GetHistoryFolder(DataFolder::CableTable, false)), folder);
   table.Reset();
   EXPECT_EQ(table.Count(), 13);
   dialogs.QueueFile(file);
-  main.CableTableFileKey(false);
+  main.ModuleKeys().CableTableFileKey(false);
   const FileDialogRequest open = dialogs.FileRequests().back();
   EXPECT_FALSE(open.save);
   EXPECT_EQ(open.defaultExtension, "");
@@ -77,11 +77,11 @@ TEST(MainWindowCables, TheFileKeysSaveAndLoadTheChosenFileAndRememberItsFolder) 
 
   // Cancel on the open dialog keeps the table.
   dialogs.QueueFile(std::nullopt);
-  main.CableTableFileKey(false);
+  main.ModuleKeys().CableTableFileKey(false);
   EXPECT_EQ(table.Count(), 3);
   SetMessageBoxPresenter(nullptr);
 }
 
-}  // namespace main_window_cables_test
+}  // namespace module_files_test
 }  // namespace
 }  // namespace orbel

@@ -1,4 +1,4 @@
-#include "app/main_window_offset_adjust.h"
+#include "app/window/offset_adjust_host.h"
 
 #include <gtest/gtest.h>
 

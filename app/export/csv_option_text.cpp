@@ -1,4 +1,4 @@
-#include "app/csv_option_text.h"
+#include "app/export/csv_option_text.h"
 
 #include <span>
 
