@@ -1,6 +1,6 @@
 #include "app/file_dialogs.h"
 
-#include "foundation/folder_history.h"
+#include "foundation/files/folder_history.h"
 
 namespace orbel {
 

@@ -6,8 +6,8 @@
 
 #include "app/editors/main_window_editors.h"
 #include "app/main_window.h"
-#include "foundation/data_folders.h"
-#include "foundation/folder_history.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/files/folder_history.h"
 
 namespace orbel {
 

@@ -6,10 +6,10 @@
 #include "app/main_window.h"
 #include "display/display_update.h"
 #include "display/marker_properties.h"
-#include "foundation/data_folders.h"
-#include "foundation/folder_history.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/files/folder_history.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 
 namespace orbel {
 

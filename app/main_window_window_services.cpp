@@ -9,7 +9,7 @@
 #include "app/print/print_controller.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/display_update.h"
-#include "foundation/restart.h"
+#include "foundation/instance/restart.h"
 
 namespace orbel {
 namespace {

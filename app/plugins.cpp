@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "app/editors/editor_frame.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 
 namespace orbel {
 namespace plugins {

@@ -10,7 +10,7 @@
 #include "display/display_properties.h"
 #include "display/layout_cells.h"
 #include "display/marker_properties.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "model/channel/channel.h"
 #include "model/stages/correction_tables.h"

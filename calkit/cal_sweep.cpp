@@ -8,7 +8,7 @@
 #include "foundation/errors.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/localisation/unit_kind.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_format.h"

@@ -3,7 +3,7 @@
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
 #include "foundation/errors.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"

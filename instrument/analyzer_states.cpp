@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "calkit/cal_abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/settings/fast_ini.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/settings/security_level.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/settings/write_ini.h"

@@ -6,9 +6,9 @@
 #include <system_error>
 #include <utility>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/numerics/numeric.h"
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/row_table.h"
 #include "model/channel/channel.h"

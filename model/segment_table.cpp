@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/settings_table.h"

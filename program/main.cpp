@@ -43,7 +43,7 @@
 #include "controls/qt/qt_text_width.h"
 #include "display/display_properties.h"
 #include "display/qt/step_size_form.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "link/device.h"
 #include "platform/main_thread_ledger.h"
 #include "platform/qt/qt_event_loop.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "app/main_window_offset_adjust.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "model/channel/channel_services.h"
 #include "platform/system_clock.h"
 #include "app/main_window_services.h"
@@ -23,11 +23,11 @@
 #include "display/display_settings.h"
 #include "display/marker_properties.h"
 #include "display/step_sizes.h"
-#include "foundation/beeper.h"
+#include "foundation/alerts/beeper.h"
 #include "foundation/errors.h"
 #include "foundation/localisation/lang.h"
-#include "foundation/message_boxes.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/alerts/misc_setup.h"
 #include "link/transports/demo_usb_io.h"
 #include "link/device.h"
 #include "link/device_host.h"

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/main_window_services.h"
-#include "foundation/atomic_file.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/atomic_file.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 #include "link/device.h"
 #include "model/channel/channel_accessors.h"
 #include "model/measurement_kind.h"

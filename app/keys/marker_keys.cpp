@@ -14,7 +14,7 @@
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
 #include "foundation/numerics/numeric.h"
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 #include "trace/trace.h"

@@ -14,7 +14,7 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
-#include "foundation/on_screen_keyboard.h"
+#include "foundation/instance/on_screen_keyboard.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 #include "model/measurement_kind.h"

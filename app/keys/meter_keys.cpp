@@ -24,7 +24,7 @@
 #include "controls/soft_keys/title_button.h"
 #include "display/channel_window.h"
 #include "foundation/abort.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "link/power_meter/power_meter.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"

@@ -20,7 +20,7 @@
 #include "display/step_sizes.h"
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
-#include "foundation/on_screen_keyboard.h"
+#include "foundation/instance/on_screen_keyboard.h"
 #include "model/cable_table.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"

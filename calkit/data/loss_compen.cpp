@@ -1,6 +1,6 @@
 #include "calkit/data/loss_compen.h"
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/fast_ini.h"

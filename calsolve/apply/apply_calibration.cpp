@@ -9,7 +9,7 @@
 #include "calsolve/apply/calibration_tables.h"
 #include "foundation/errors.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "model/channel/channel.h"
 #include "model/scan_range.h"
 

@@ -14,7 +14,7 @@
 #include "calsolve/mixer/mixer_scalar_cal.h"
 #include "calsolve/mixer/mixer_vector_char.h"
 #include "foundation/errors.h"
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 

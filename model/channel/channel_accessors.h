@@ -3,7 +3,7 @@
 // automation, the main window and the service procedures. Indices are 0-based; an index from
 // outside that is out of range raises EAbort with its SCPI number (201 channel, 202 trace,
 // 203 marker; 204 for a marker that is off). The windows come from InstalledChannelViews().
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "model/channel/channel.h"
 
 namespace orbel {

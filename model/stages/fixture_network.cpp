@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "model/plan/model_numeric.h"
 #include "model/touchstone_read.h"

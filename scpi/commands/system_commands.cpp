@@ -13,9 +13,9 @@
 
 #include "app/main_window_services.h"
 #include "calkit/ecal_front_end.h"
-#include "foundation/computer_clock.h"
+#include "foundation/time/computer_clock.h"
 #include "foundation/errors.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/text/ascii_case.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"

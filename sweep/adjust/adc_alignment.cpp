@@ -1,6 +1,6 @@
 #include "sweep/adjust/adc_alignment.h"
 
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 
 #include <cmath>
 #include <cstring>

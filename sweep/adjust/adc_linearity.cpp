@@ -1,6 +1,6 @@
 #include "sweep/adjust/adc_linearity.h"
 
-#include "foundation/crc32.h"
+#include "foundation/files/crc32.h"
 #include "sweep/factory/factory_memory.h"
 #include "sweep/factory/table_bytes.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "foundation/data_folders.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/fast_ini.h"
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 #include "link/device.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"

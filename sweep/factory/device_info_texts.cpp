@@ -2,7 +2,7 @@
 
 #include "foundation/localisation/temperature_units.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_format.h"
 #include "link/device.h"

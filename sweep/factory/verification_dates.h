@@ -7,7 +7,7 @@
 // written. The sweep runs again after every transfer.
 #include <optional>
 
-#include "foundation/calendar.h"
+#include "foundation/time/calendar.h"
 
 namespace orbel {
 

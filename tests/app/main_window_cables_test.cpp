@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data_folders.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
 #include "model/cable_table.h"
 
 namespace orbel {

@@ -29,7 +29,7 @@
 #include "calkit/data/cal_data_parts.h"
 #include "support/scoped_install.h"
 #include "trace/trace_parts.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "platform/event_loop.h"

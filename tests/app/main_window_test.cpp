@@ -17,7 +17,7 @@
 #include "display/display_update.h"
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "model/channel/channel_accessors.h"
 #include "model/channel/plain_trace.h"

@@ -11,7 +11,7 @@
 
 #include "app/editors/plugin_edit.h"
 #include "app/plugins.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "app/editors/frames_fixture.h"
 #include "support/temp_dir.h"

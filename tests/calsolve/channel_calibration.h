@@ -5,7 +5,7 @@
 #include "calkit/cal_data_fixture.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calsolve/apply/apply_calibration.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "model/channel/channel.h"
 #include "synthetic_measurement.h"
 

@@ -19,7 +19,7 @@
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
 #include "model/cable_table.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/atomic_file.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/atomic_file.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/text/number_text.h"
 #include "link/device.h"

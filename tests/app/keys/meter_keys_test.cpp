@@ -23,7 +23,7 @@
 #include "display/channel_window.h"
 #include "display/layout_cells.h"
 #include "foundation/abort.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/security_level.h"
 #include "link/device.h"

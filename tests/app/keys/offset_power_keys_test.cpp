@@ -19,7 +19,7 @@
 #include "calkit/data/cal_data.h"
 #include "calkit/cal_measure.h"
 #include "calkit/data/loss_compen.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "link/power_meter/power_meter.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"

@@ -13,7 +13,7 @@
 #include "app/editors/main_window_editors.h"
 #include "app/plugins.h"
 #include "controls/key_codes.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "app/editors/frames_fixture.h"
 #include "support/app/keyed_main_window.h"

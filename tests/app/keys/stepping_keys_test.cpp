@@ -20,7 +20,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/step_size_dialog.h"
 #include "display/step_sizes.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/numerics/numeric.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"

@@ -5,7 +5,7 @@
 #include "app/about_texts.h"
 #include "app/startup/intro.h"
 #include "app/waiting_for.h"
-#include "foundation/calendar.h"
+#include "foundation/time/calendar.h"
 #include "foundation/fobject.h"
 #include "foundation/localisation/temperature_units.h"
 #include "foundation/numerics/numeric.h"

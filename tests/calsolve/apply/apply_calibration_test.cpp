@@ -3,7 +3,7 @@
 // calibration and report as the call asks, and port lists the tables cannot hold are refused.
 #include "calsolve/channel_calibration.h"
 
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 
 namespace orbel::test {
 namespace {

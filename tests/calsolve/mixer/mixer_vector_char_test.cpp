@@ -6,7 +6,7 @@
 #include "calkit/data/cal_data.h"
 #include "calsolve/mixer/mixer_vector_char.h"
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "link/device.h"
 #include "support/calkit/cal_data_peer.h"
 #include "support/temp_dir.h"

@@ -11,7 +11,7 @@
 
 #include "model/channel_fixture.h"
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "support/temp_dir.h"
 

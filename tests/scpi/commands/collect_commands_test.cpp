@@ -5,7 +5,7 @@
 #include "scpi/collect_host.h"
 
 #include "calkit/cal_abort.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/text/number_text.h"
 #include "model/channel/channel_accessors.h"
 #include "model/channel/channel_services.h"

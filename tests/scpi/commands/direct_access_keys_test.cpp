@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "model/channel/channel_accessors.h"
 #include "model/channel/channel_services.h"
 #include "support/recording_beeper.h"

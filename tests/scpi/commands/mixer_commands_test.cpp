@@ -24,7 +24,7 @@
 #include "scpi/collect_host.h"
 #include "scpi/command_cases.h"
 #include "support/calkit/fake_ecal.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"

@@ -23,7 +23,7 @@
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/data/loss_compen.h"
 #include "display/layout_cells.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"

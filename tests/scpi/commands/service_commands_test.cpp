@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "link/device.h"
 #include "model/channel/channel_accessors.h"
 #include "scpi/commands/command_handlers.h"

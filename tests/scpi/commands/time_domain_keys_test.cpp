@@ -23,7 +23,7 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/settings/fast_ini.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "model/cable_table.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "model/channel/channel_accessors.h"
 #include "platform/poll_event_loop.h"

@@ -3,7 +3,7 @@
 #include "sweep/adjust/adc_linearity.h"
 
 #include "foundation/abort.h"
-#include "foundation/crc32.h"
+#include "foundation/files/crc32.h"
 #include "support/sweep/scanner_fixture.h"
 #include "sweep/factory/factory_memory.h"
 

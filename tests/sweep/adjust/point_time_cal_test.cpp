@@ -1,7 +1,7 @@
 #include "sweep/adjust/point_time_cal.h"
 
-#include "foundation/data_folders.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/fast_ini.h"
 #include "link/device.h"

@@ -1,6 +1,6 @@
 #include "sweep/adjust/point_time_model.h"
 
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 #include "foundation/settings/fast_ini.h"
 #include "link/device.h"
 

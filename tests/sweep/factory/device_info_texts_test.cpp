@@ -1,7 +1,7 @@
 #include "sweep/factory/device_info_texts.h"
 
 #include "foundation/abort.h"
-#include "foundation/calendar.h"
+#include "foundation/time/calendar.h"
 #include "foundation/localisation/temperature_units.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/text/number_text.h"

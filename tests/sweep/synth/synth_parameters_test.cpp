@@ -4,8 +4,8 @@
 #include "support/scoped_install.h"
 #include "sweep/synth/synth_parameters.h"
 
-#include "foundation/data_folders.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/alerts/message_boxes.h"
 #include "link/device.h"
 #include "link/model_table.h"
 #include "model/channel/channel_services.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/settings/fast_ini.h"
 #include "model/plan/model_limits.h"
 #include "model/stimulus_range.h"
