@@ -2,4 +2,4 @@
 #include "link/device.h"
 #include "platform/tcp_socket.h"
 // Refused: foundation/ comes before link/ in the order, but link/ does not link it.
-#include "foundation/files/crc32.h"
+#include "foundation/crc32.h"
