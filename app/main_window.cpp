@@ -94,8 +94,9 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       serviceKeys_(std::make_unique<ServiceKeysController>(*this)),
       placement_(std::make_unique<PlacementController>(modules_, Sections)),
       arrangement_(std::make_unique<ChannelArrangementController>(*this, modules_, *analyzer_, views_, viewClock_)),
-      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)) {
-  analyzer_->AttachWindow(this);
+      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)),
+      analyzerPart_(std::make_unique<AnalyzerWindowPart>(*this, modules_, *this, *displaySetup_, *arrangement_)) {
+  analyzer_->AttachWindow(analyzerPart_.get());
   displaySetup_->SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
   mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
@@ -128,7 +129,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
 TMain::~TMain() {
   Shutdown();
   FreeChannels();
-  if (analyzer_->Window() == this) analyzer_->AttachWindow(nullptr);
+  if (analyzer_->Window() == analyzerPart_.get()) analyzer_->AttachWindow(nullptr);
 }
 
 void TMain::Report(const std::string& step, const std::string& what) const {
@@ -604,6 +605,16 @@ void TMain::ShowDisplay() {
   displayHidden_ = false;
   if (modules_.repaintWindow) modules_.repaintWindow({0, 0, clientWidth_, clientHeight_});
   PanelsChanged();
+}
+
+std::optional<std::string> TMain::ChooseDataFile(bool save, int kind, const char* filter,
+                                                 const char* extension, const std::string& fileName) {
+  return orbel::ChooseDataFile(modules_.dialogs, save, kind, filter, extension, fileName);
+}
+
+std::optional<int> TMain::AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists) {
+  if (restartPending) return saveAtClose || fileExists ? std::optional<int>(0) : std::nullopt;
+  return saveAtClose ? std::optional<int>(4) : std::nullopt;
 }
 
 }  // namespace orbel

@@ -29,6 +29,7 @@
 #include "app/service/service_keys_controller.h"
 #include "app/startup/life_cycle_steps.h"
 #include "app/touchstone/touchstone_controller.h"
+#include "app/window/analyzer_window_part.h"
 #include "app/window/channel_arrangement_controller.h"
 #include "app/window/display_setup_controller.h"
 #include "app/window/lock_controller.h"
@@ -176,7 +177,7 @@ class TSoftKeyPages;
 class TMainMenu;
 class SoftKeyRefresh;
 
-class TMain final : public ChannelViews, public AnalyzerWindow, public CalMainWindow {
+class TMain final : public ChannelViews, public CalMainWindow {
 public:
   TMain(MainWindowModules modules, bool hideMainWindow);
   ~TMain() override;
@@ -206,7 +207,7 @@ public:
   // The context the key handlers work on.
   const AnalyzerContext& Context() const { return context_; }
 
-  // ---- ChannelViews over the analyzer's values; AnalyzerWindow: its requests arranged
+  // ---- ChannelViews over the analyzer's values; the analyzer's requests arranged
   std::span<TChannel* const> Views() const override { return analyzer_->Views(); }
   int ViewCount() const override { return analyzer_->ViewCount(); }
   int ActiveView() const override { return analyzer_->ActiveView(); }
@@ -328,16 +329,10 @@ public:
   // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
   // from the file the dialog gives; a loaded file does not mark the table modified.
   void CableTableFileKey(bool save);
-  // ---- AnalyzerWindow: the window's keys and section of a state, the keys that show the
-  // security level and the export options.
-  bool StateDisplayUpdate() const override;
-  void SetStateDisplayUpdate(bool on) override;
-  bool StateChannelMaximized() const override;
-  void SetStateChannelMaximize(bool on) override;
-  void ShowSecurityLevel(int level, bool changed) override;
-  void ShowCsvOptions() override;
-  void SaveStatePart(TFastIni& store) const override;
-  void LoadStatePart(TFastIni& store) override;
+  // The keys that show the security level and the export options (the analyzer's window part
+  // calls them).
+  void ShowSecurityLevel(int level, bool changed);
+  void ShowCsvOptions();
   // The save type of "Autorecall" at shut-down, or none: 0 for a restart when asked or when
   // the file exists, else 4 when asked.
   static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
@@ -455,7 +450,6 @@ private:
   // Places the panels in the client area and tells the front end.
   void Relayout();
   void PanelsChanged() const;
-  void ApplyState(TFastIni& store);
   // The file dialog of a data folder's kind: its last folder, the filter, for a save dialog the
   // default extension; none when cancelled or without dialogs.
   std::optional<std::string> ChooseDataFile(bool save, int folderKind, const char* filter, const char* extension,
@@ -501,6 +495,8 @@ private:
   std::unique_ptr<PlacementController> placement_;
   std::unique_ptr<ChannelArrangementController> arrangement_;
   std::unique_ptr<DisplaySetupController> displaySetup_;
+  // What the window does with its analyzer's changes and adds to its states; attached to it.
+  std::unique_ptr<AnalyzerWindowPart> analyzerPart_;
 
   // ---- measurement keys
 public:
