@@ -607,11 +607,6 @@ void TMain::ShowDisplay() {
   PanelsChanged();
 }
 
-std::optional<std::string> TMain::ChooseDataFile(bool save, int kind, const char* filter,
-                                                 const char* extension, const std::string& fileName) {
-  return orbel::ChooseDataFile(modules_.dialogs, save, kind, filter, extension, fileName);
-}
-
 std::optional<int> TMain::AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists) {
   if (restartPending) return saveAtClose || fileExists ? std::optional<int>(0) : std::nullopt;
   return saveAtClose ? std::optional<int>(4) : std::nullopt;

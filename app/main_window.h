@@ -285,10 +285,8 @@ public:
   // limit and loss editors' keys, the channel calibration files
   CalibrationController& Calibration() { return *calibration_; }
   const CalibrationController& Calibration() const { return *calibration_; }
-  // ---- analysis keys
-  // The limit-folder file dialog of the limit and ripple table keys; none when cancelled.
-  std::optional<std::string> ChooseLimitTableFile(bool save, const char* filter, const char* extension);
-  // ---- end of the analysis keys
+  // The file dialogs of the data folders that the keys and the window's parts open.
+  const FileChooser& Files() const { return files_; }
 
   // ---- marker keys
   // Opens the marker stimulus editor of the active channel window's active diagram for the
@@ -377,9 +375,6 @@ public:
   // item; an unchanged value does nothing.
   void SetSaveAtClose(bool on);
   bool GetSaveAtClose() const { return Sections.saveAtClose; }
-  // The file dialog of a data folder's kind for the keys' own files: its last folder, the
-  // filter and, for a save, the default extension; none when cancelled.
-  std::optional<std::string> ChooseKeyFile(bool save, int folderKind, const char* filter, const char* extension);
   // ---- end of the stimulus and save/recall keys
 
   // ---- frequency offset, power and receiver calibration, port extension and correction keys
@@ -450,15 +445,12 @@ private:
   // Places the panels in the client area and tells the front end.
   void Relayout();
   void PanelsChanged() const;
-  // The file dialog of a data folder's kind: its last folder, the filter, for a save dialog the
-  // default extension; none when cancelled or without dialogs.
-  std::optional<std::string> ChooseDataFile(bool save, int folderKind, const char* filter, const char* extension,
-                                            const std::string& fileName = {});
   void CreateChannels();
   void FreeChannels();
   void Report(const std::string& step, const std::string& what) const;
 
   MainWindowModules modules_;
+  FileChooser files_{modules_.dialogs};
   std::unique_ptr<PrintController> print_;
   // Made when the modules give no analyzer.
   std::unique_ptr<TAnalyzer> ownAnalyzer_;

@@ -19,7 +19,7 @@ constexpr const char* kCableFileFilter = "Cable Table data (*.dat)|*.dat|All fil
 
 void TMain::CableTableFileKey(bool save) {
   if (!modules_.cableTable) return;
-  const std::optional<std::string> path = ChooseDataFile(save, DataFolder::CableTable, kCableFileFilter, "dat");
+  const std::optional<std::string> path = files_.Choose(save, DataFolder::CableTable, kCableFileFilter, "dat");
   if (!path) return;
   SaveHistoryFolder(DataFolder::CableTable, *path);
   try {

@@ -34,7 +34,7 @@ constexpr const char* kECalBackupFilter = "VoviZor Module Backup (*.acm)|*.acm|A
 
 std::optional<std::string> TMain::ChooseECalBackupFile(bool save, const std::string& fileName) {
   std::optional<std::string> path =
-      ChooseDataFile(save, DataFolder::Backup, kECalBackupFilter, "acm", save ? fileName : ecalRecoveryName_);
+      files_.Choose(save, DataFolder::Backup, kECalBackupFilter, "acm", save ? fileName : ecalRecoveryName_);
   if (!path) return std::nullopt;
   if (!save) ecalRecoveryName_ = *path;
   SaveHistoryFolder(DataFolder::Backup, *path);

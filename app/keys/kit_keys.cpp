@@ -173,7 +173,7 @@ void btStdDataImportClick(const KeyContext& ctx, TKivSpeedButton& key) {
   const bool twoPort = s.RowCount() > 0 && s.IsTwoPortTable();
   DetachedPageEvents detached(*key.ParentBar());
   const std::optional<std::string> path =
-      ctx.Main().ChooseKeyFile(false, DataFolder::StandardData, twoPort ? kTwoPortFirst : kOnePortFirst, nullptr);
+      ctx.Main().Files().Choose(false, DataFolder::StandardData, twoPort ? kTwoPortFirst : kOnePortFirst, nullptr);
   if (!path) return;
   s.ImportTouchstone(*path);
   SaveHistoryFolder(DataFolder::StandardData, *path);
@@ -189,7 +189,7 @@ void btCalKitEditOSKClick(const KeyContext&, TKivSpeedButton&) { ToggleOnScreenK
 void KitFileKey(const KeyContext& ctx, TKivSpeedButton& key, bool save) {
   TCalKit& kit = EditedKit(ctx);
   DetachedPageEvents detached(*key.ParentBar());
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(save, DataFolder::UserKit, kKitFilter, "ckd");
+  const std::optional<std::string> path = ctx.Main().Files().Choose(save, DataFolder::UserKit, kKitFilter, "ckd");
   if (!path) return;
   if (save)
     kit.SaveToFile(*path);
@@ -404,7 +404,7 @@ void StepThd(const KeyContext&, TKivEditButton&, double& value, int rate) {
 }
 
 void btSaveRawFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(true, DataFolder::RawData, kRawFilter, "raw");
+  const std::optional<std::string> path = ctx.Main().Files().Choose(true, DataFolder::RawData, kRawFilter, "raw");
   if (!path) return;
   Service(ctx).SaveRawDataFile(*path);
   SaveHistoryFolder(DataFolder::RawData, *path);
@@ -413,7 +413,7 @@ void btSaveRawFileClick(const KeyContext& ctx, TKivSpeedButton&) {
 void btSaveRawACMClick(const KeyContext&, TKivSpeedButton&) {}
 // A failed load (its text in the box) leaves the folder unremembered.
 void btLoadMeasFromFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::RawData, kRawFilter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::RawData, kRawFilter, nullptr);
   if (!path) return;
   ctx.Range().LoadRawDataFile(*path);
   SaveHistoryFolder(DataFolder::RawData, *path);

@@ -199,7 +199,7 @@ void LossCompenFile(const KeyContext& ctx, bool save) {
   std::optional<std::string> path;
   {
     DetachedPageEvents detached(Page(ctx, PageId::bbLossCompenEdit));
-    path = ctx.Main().ChooseKeyFile(save, DataFolder::LossCompensation, kLossFilter, "lct");
+    path = ctx.Main().Files().Choose(save, DataFolder::LossCompensation, kLossFilter, "lct");
   }
   if (!path) return;
   try {
