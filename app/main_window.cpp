@@ -95,32 +95,14 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       placement_(std::make_unique<PlacementController>(modules_, Sections)),
       arrangement_(std::make_unique<ChannelArrangementController>(*this, modules_, *analyzer_, views_, viewClock_)),
       displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)),
-      analyzerPart_(std::make_unique<AnalyzerWindowPart>(*this, modules_, *this, *displaySetup_, *arrangement_)) {
+      analyzerPart_(std::make_unique<AnalyzerWindowPart>(*this, modules_, *this, *displaySetup_, *arrangement_)),
+      startup_(std::make_unique<StartupController>(modules_, *analyzer_, Sections, *print_, *placement_, *status_)) {
   analyzer_->AttachWindow(analyzerPart_.get());
   displaySetup_->SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
   mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
   softKeyRefresh_ = std::make_unique<SoftKeyRefresh>(*this);
   keys_.OnPageFront = [this](TKivButtonBar& page) { RefreshPageKeys(page); };
-  InstallSweepEvents = [this] { status_->InstallScannerEvents(); };
-  LoadMainWindowPlacement = [this] { placement_->LoadWindowPlacement(); };
-  LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
-  // A damaged "Autorecall.sta" is reported and leaves the preset state.
-  RecallAutorecallState = [this] {
-    try {
-      analyzer_->RecallState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false));
-    } catch (...) {
-      analyzer_->Preset();
-      throw;
-    }
-  };
-  SaveAutorecallState = [this] {
-    const std::string path = GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false);
-    std::error_code ec;
-    const bool restart = modules_.device && modules_.device->RestartPending;
-    if (auto type = AutorecallSaveType(restart, Sections.saveAtClose, std::filesystem::is_regular_file(path, ec)))
-      analyzer_->SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
-  };
   status_->Bar().OnChange = [this] {
     if (modules_.repaintWindow && clientWidth_ > 0) modules_.repaintWindow(StatusBarRect());
   };
@@ -219,7 +201,7 @@ int TMain::DelayedStartup() {
          if (modules_.adoptSoftKeyPages) modules_.adoptSoftKeyPages(keys_.Pages());
        }},
       {"display settings", [this] { InstallDisplayEvents(); }},
-      {"window placement", [this] { RunIfSet(LoadMainWindowPlacement); }},
+      {"window placement", [this] { RunIfSet(startup_->LoadMainWindowPlacement); }},
       {"full screen", [this] {
          FullScreenChanged();
          if (modules_.display)
@@ -230,7 +212,7 @@ int TMain::DelayedStartup() {
       {"editor events", [this] { calibration_->InstallCalEditorEvents(); }},
       // The pages were translated as they were built.
       {"language key", [this] { softKeyPages_->EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
-      {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
+      {"print set-up and autorecall", [this] { RunIfSet(startup_->LoadPrintAndAutorecall); }},
       {"trim pages", [this] { TrimPages(); }},
       {"performance test type", [this] { serviceKeys_->SetPerformanceTestType(serviceKeys_->PerfTestPrimary()); }},
       {"marker settings", [this] { InstallMarkerEvents(); }},
@@ -243,7 +225,7 @@ int TMain::DelayedStartup() {
       {"kit library events", [this] { calibration_->InstallCalKitEvents(); }},
       {"engine, cable and calibration module hooks", [this] { moduleKeys_->InstallEngineHooks(); }},
       {"device and pulse hooks", [this] { moduleKeys_->InstallDeviceHooks(); }},
-      {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
+      {"autorecall state", [this] { RunIfSet(startup_->RecallAutorecallState); }},
       {"diagram cursors", [] { LoadDiagramCursors(); }},
       {"show window", [this] {
          if (hideMainWindow_) return;
@@ -251,7 +233,7 @@ int TMain::DelayedStartup() {
          windowShown_ = true;
          softKeyPages_->ShowMainPage();
        }},
-      {"sweep events", [this] { RunIfSet(InstallSweepEvents); }},
+      {"sweep events", [this] { RunIfSet(startup_->InstallSweepEvents); }},
       {"not ready", [this] {
          status_->Bar().SetState(StatusCell::Ready, TranslateText("Not Ready"), true);
        }},
@@ -297,7 +279,7 @@ void TMain::Shutdown() {
          if (CalMeasureState* cal = InstalledCalMeasureState()) EndCalSweep(*cal);
        }},
       {"restore selected kit", [this] { if (modules_.calKits) modules_.calKits->RestoreSelectedKit(); }},
-      {"save autorecall state", [this] { RunIfSet(SaveAutorecallState); }},
+      {"save autorecall state", [this] { RunIfSet(startup_->SaveAutorecallState); }},
       {"save kit library", [this] { if (modules_.calKits) modules_.calKits->SaveAll(); }},
       {"save display settings", [this] {
          if (modules_.display && !modules_.display->SaveInterfaceFile()) throw EAbort("\"Interface.dat\" not saved");
@@ -348,14 +330,6 @@ int TMain::TicksUntilDue() const {
 void TMain::RequestRefresh() {
   if (viewClock_) viewClock_->Schedule(kRefreshTicks);
   refreshCountdown_ = kRefreshTicks;
-}
-
-void TMain::LoadPrintSettings() {
-  const MainWindowSections read = LoadMainWindowSections(placement_->PlacementDefaults());
-  print_->SetDateStamp(read.printTime);
-  print_->SetInverted(read.printInverted);
-  Sections.printColor = read.printColor;
-  Sections.saveAtClose = read.saveAtClose;
 }
 
 void TMain::SetClientSize(int width, int height) {
@@ -605,11 +579,6 @@ void TMain::ShowDisplay() {
   displayHidden_ = false;
   if (modules_.repaintWindow) modules_.repaintWindow({0, 0, clientWidth_, clientHeight_});
   PanelsChanged();
-}
-
-std::optional<int> TMain::AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists) {
-  if (restartPending) return saveAtClose || fileExists ? std::optional<int>(0) : std::nullopt;
-  return saveAtClose ? std::optional<int>(4) : std::nullopt;
 }
 
 }  // namespace orbel

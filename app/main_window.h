@@ -28,6 +28,7 @@
 #include "app/plugins.h"
 #include "app/service/service_keys_controller.h"
 #include "app/startup/life_cycle_steps.h"
+#include "app/startup/startup_controller.h"
 #include "app/touchstone/touchstone_controller.h"
 #include "app/window/analyzer_window_part.h"
 #include "app/window/channel_arrangement_controller.h"
@@ -70,7 +71,6 @@ class TIcmConfig;
 class ServiceAccess;
 
 inline constexpr int kChannelWindowCount = kChannelCount;
-inline constexpr const char* kAutorecallName = "Autorecall";
 // View-clock ticks from the last refresh request to the full soft-key refresh.
 inline constexpr int kRefreshTicks = 5;
 inline constexpr std::chrono::milliseconds kViewClockPeriod{15};
@@ -331,9 +331,6 @@ public:
   // calls them).
   void ShowSecurityLevel(int level, bool changed);
   void ShowCsvOptions();
-  // The save type of "Autorecall" at shut-down, or none: 0 for a restart when asked or when
-  // the file exists, else 4 when asked.
-  static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
   // What the remote commands reach of this window (the program installs it).
   std::unique_ptr<MainWindowServices> Services();
 
@@ -355,9 +352,9 @@ public:
   void RefreshCalKits() override;
   bool CalProgressShown() const { return calProgressUsers_ > 0; }
 
-  // Steps that wait for later work keep their places in the sequence; these name them.
-  std::function<void()> LoadMainWindowPlacement, LoadPrintAndAutorecall, RecallAutorecallState,
-      InstallSweepEvents, SaveAutorecallState;
+  // The life cycle's steps that reach other parts: placement, print set-up, autorecall, sweep
+  // events.
+  StartupController& Startup() { return *startup_; }
   // The print options and the autorecall switch, written with the placement at shut-down.
   MainWindowSections Sections;
   // The print options, the print image and the ways it leaves the window.
@@ -434,8 +431,6 @@ private:
 
   // The start-up's trim of the pages and the status cells this system never shows.
   void TrimPages();
-  // Reads "Print Setup" and "Autorecall" (a file that cannot be read raises, the defaults stay).
-  void LoadPrintSettings();
   // After the status refreshed the device readouts: their keys, the traces' axes, the soft keys.
   void DeviceReadoutsChanged();
   void InstallDisplayEvents();
@@ -489,6 +484,7 @@ private:
   std::unique_ptr<DisplaySetupController> displaySetup_;
   // What the window does with its analyzer's changes and adds to its states; attached to it.
   std::unique_ptr<AnalyzerWindowPart> analyzerPart_;
+  std::unique_ptr<StartupController> startup_;
 
   // ---- measurement keys
 public:

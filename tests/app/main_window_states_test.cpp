@@ -481,7 +481,7 @@ TEST(Autorecall, TheShutdownsSaveTypeFollowsRestartSwitchAndFile) {
       {true, true, false, 0},              {true, true, true, 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TMain::AutorecallSaveType(c.restart, c.saveAtClose, c.exists), c.type)
+    EXPECT_EQ(StartupController::AutorecallSaveType(c.restart, c.saveAtClose, c.exists), c.type)
         << c.restart << c.saveAtClose << c.exists;
 }
 

@@ -287,8 +287,8 @@ TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
 
 TEST_F(MainWindowLifeCycle, AThrowingStartupStepStillShowsTheWindowAndConnects) {
   auto main = Make();
-  main->LoadMainWindowPlacement = [] { throw EAbort("placement unreadable"); };
-  main->RecallAutorecallState = [] { throw std::runtime_error("state damaged"); };
+  main->Startup().LoadMainWindowPlacement = [] { throw EAbort("placement unreadable"); };
+  main->Startup().RecallAutorecallState = [] { throw std::runtime_error("state damaged"); };
   EXPECT_EQ(main->DelayedStartup(), 2);
   EXPECT_EQ(failures, (std::vector<std::string>{"window placement: placement unreadable",
                                                 "autorecall state: state damaged"}));
@@ -299,7 +299,7 @@ TEST_F(MainWindowLifeCycle, AThrowingStartupStepStillShowsTheWindowAndConnects) 
 TEST_F(MainWindowLifeCycle, AShutdownDuringTheStartupStopsItAndAHiddenWindowIsNeverShown) {
   {
     auto main = Make();
-    main->LoadPrintAndAutorecall = [&] { main->Shutdown(); };
+    main->Startup().LoadPrintAndAutorecall = [&] { main->Shutdown(); };
     EXPECT_EQ(main->DelayedStartup(), 0);
     EXPECT_EQ(journal.Count("connect"), 0);
     EXPECT_EQ(journal.Count("shown"), 0);
