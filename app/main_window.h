@@ -177,7 +177,7 @@ class TSoftKeyPages;
 class TMainMenu;
 class SoftKeyRefresh;
 
-class TMain final : public ChannelViews, public CalMainWindow {
+class TMain final : public ChannelViews {
 public:
   TMain(MainWindowModules modules, bool hideMainWindow);
   ~TMain() override;
@@ -344,14 +344,6 @@ public:
   void OpenStepSizeDialog();
   // ---- end of value-key stepping
 
-  // ---- CalMainWindow (main_window_kit.cpp): the calibration progress cell "Calibration in
-  // Progress..." shows while any user is left; a surplus hide keeps the count at 0.
-  void ShowCalProgress() override;
-  void HideCalProgress() override;
-  // The kit list, standards and class editors show the kit library again.
-  void RefreshCalKits() override;
-  bool CalProgressShown() const { return calProgressUsers_ > 0; }
-
   // The life cycle's steps that reach other parts: placement, print set-up, autorecall, sweep
   // events.
   StartupController& Startup() { return *startup_; }
@@ -460,7 +452,6 @@ private:
   int clientWidth_ = 0, clientHeight_ = 0;
   bool displayHidden_ = false;
   std::unique_ptr<TViewClock> viewClock_;
-  int calProgressUsers_ = 0;
   int refreshCountdown_ = 0;
   TMainWindowKeys keys_;
   std::unique_ptr<TSoftKeyPages> softKeyPages_;

@@ -1,6 +1,5 @@
-// The main window's part of the kit and calibration module keys: the calibration progress cell
-// that the standard measurements show, the kit editors' refresh, the subclass information in
-// the bottom panel and the module backup's file dialog.
+// The main window's part of the kit and calibration module keys: the module backup's file
+// dialog.
 #include <optional>
 #include <string>
 
@@ -10,22 +9,6 @@
 #include "foundation/folder_history.h"
 
 namespace orbel {
-
-void TMain::ShowCalProgress() {
-  ++calProgressUsers_;
-  status_->Bar().SetVisible(StatusCell::CalProgress, true);
-}
-
-void TMain::HideCalProgress() {
-  if (calProgressUsers_ > 0) --calProgressUsers_;
-  status_->Bar().SetVisible(StatusCell::CalProgress, calProgressUsers_ > 0);
-}
-
-void TMain::RefreshCalKits() {
-  if (StartupGuard()) return;
-  cellar_->Editors().CalKitsEdit1.Fill();
-  calibration_->SyncKitEditorKeys();
-}
 
 
 namespace {

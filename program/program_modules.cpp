@@ -364,7 +364,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // The main window's parts: the offset adjustment's lock, the calibration progress cell and
   // the services of the remote commands.
   offsetAdjustHost_->SetMainWindow(main_.get());
-  InstallCalMainWindow(main_.get());
+  InstallCalMainWindow(&main_->Calibration());
   InstallMainWindowServices(main_->Services());
   mainWindowSeams_ = Undo([this] {
     InstallMainWindowServices(nullptr);

@@ -258,15 +258,15 @@ TEST_F(MainWindowLifeCycle, RemoteStatesSetTheLockAndTheProgressCellCountsItsUse
     EXPECT_EQ(main->Locks().LeftPartEnabled(), s.leftPart) << s.state;
   }
   // The calibration progress cell shows while any user is left.
-  main->ShowCalProgress();
-  main->ShowCalProgress();
-  main->HideCalProgress();
-  EXPECT_TRUE(main->CalProgressShown());
-  main->HideCalProgress();
-  main->HideCalProgress();
-  EXPECT_FALSE(main->CalProgressShown());
-  main->ShowCalProgress();
-  EXPECT_TRUE(main->CalProgressShown()) << "a surplus hide does not hide the next user's cell";
+  main->Calibration().ShowCalProgress();
+  main->Calibration().ShowCalProgress();
+  main->Calibration().HideCalProgress();
+  EXPECT_TRUE(main->Calibration().CalProgressShown());
+  main->Calibration().HideCalProgress();
+  main->Calibration().HideCalProgress();
+  EXPECT_FALSE(main->Calibration().CalProgressShown());
+  main->Calibration().ShowCalProgress();
+  EXPECT_TRUE(main->Calibration().CalProgressShown()) << "a surplus hide does not hide the next user's cell";
 }
 
 TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
