@@ -298,12 +298,8 @@ public:
   // made for them (the graph area's mouse routers) goes first.
   std::function<void()> ChannelWindowsClosing;
 
-  // ---- time domain, cable, pulse and standard keys
-  // The modules these keys act on; null in a window built without them.
-  TCableTable* CableTable() const { return modules_.cableTable; }
-  TPulseMeas* PulseMeas() const { return modules_.pulse; }
-  TCalKitsDM* CalKits() const { return modules_.calKits; }
-  // ---- end of the time domain, cable, pulse and standard keys
+  // The modules the window was made with (any may be null), which its keys and parts act on.
+  const MainWindowModules& Modules() const { return modules_; }
 
 
   // ---- the Touchstone files: the export and import keys, the grid check
@@ -315,10 +311,6 @@ public:
   // ---- the keys, menu items and cells that show the modules' settings, with their hooks
   ModuleKeysController& ModuleKeys() { return *moduleKeys_; }
 
-  // Remote Touchstone loads first adapt the sweep to the file's frequencies; the analyzer's
-  // switch, not stored.
-  bool GetTouchLoadFrequency() const { return analyzer_->TouchLoadFrequency(); }
-  void SetTouchLoadFrequency(bool on) { analyzer_->SetTouchLoadFrequency(on); }
   // The channel windows' arrangement in the graph area, the active window, maximising.
   ChannelArrangementController& Arrangement() { return *arrangement_; }
   const ChannelArrangementController& Arrangement() const { return *arrangement_; }
@@ -331,8 +323,6 @@ public:
   // calls them).
   void ShowSecurityLevel(int level, bool changed);
   void ShowCsvOptions();
-  // What the remote commands reach of this window (the program installs it).
-  std::unique_ptr<MainWindowServices> Services();
 
   // ---- value-key stepping: the step-size popup and the Touchstone type query
   // A right press on a main value key keeps its step key here until the next one and pops the
@@ -355,9 +345,6 @@ public:
   // The window's placement on the desktop, its defaults and its frame's bounds.
   PlacementController& Placement() { return *placement_; }
   const PlacementController& Placement() const { return *placement_; }
-  TDisplayProperties* Display() const { return modules_.display; }
-  TDevice* Device() const { return modules_.device; }
-  TMarkerProperties* Markers() const { return modules_.markers; }
 
   // ---- stimulus and save/recall keys
   // The save-at-close switch ("Save Session"): stored and shown ON/OFF on its key and menu
@@ -377,9 +364,6 @@ public:
   // correction keys
   // ---- power meter, calibration module, trace export, active channel, security and server
   // keys (main_window_meter.cpp)
-  TPowerMeter* PowerMeter() const { return modules_.powerMeter; }
-  TIcmConfig* IcmConfig() const { return modules_.icmConfig; }
-  RemoteServerControl* Servers() const { return modules_.servers; }
   // "Write LO Power from File...": the engine writes the chosen file into the module's memory;
   // a box tells how it went. Cancel changes nothing.
   void WriteLoPowerFromFileKey();
@@ -407,8 +391,6 @@ public:
   bool ConfirmSecurityLevel(int level);
   // ---- end of the power meter, module, export, active channel, security and server keys
   // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
-  // The modules these keys act on; null in a window built without them.
-  ServiceAccess* ServiceObject() const { return modules_.service; }
   // The module backup's dialog: a save starts on `fileName`, an open on the name it last gave;
   // none when cancelled. The folder is remembered on OK.
   std::optional<std::string> ChooseECalBackupFile(bool save, const std::string& fileName);

@@ -365,7 +365,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // the services of the remote commands.
   offsetAdjustHost_->SetMainWindow(main_.get());
   InstallCalMainWindow(&main_->Calibration());
-  InstallMainWindowServices(main_->Services());
+  InstallMainWindowServices(WindowServicesOf(*main_));
   mainWindowSeams_ = Undo([this] {
     InstallMainWindowServices(nullptr);
     InstallCalMainWindow(nullptr);

@@ -67,7 +67,7 @@ TECal& KeyContext::ECal() const {
 }
 
 ServiceAccess& KeyContext::Service() const {
-  ServiceAccess* service = main_->ServiceObject();
+  ServiceAccess* service = main_->Modules().service;
   return service ? *service : InstalledServiceAccess();
 }
 

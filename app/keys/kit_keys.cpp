@@ -54,7 +54,7 @@ constexpr int kRecalibrateSettleMs = 1000;
 
 // The objects a key needs; a window built without them (or a row naming none) ignores the key.
 TCalKitsDM& Kits(const KeyContext& ctx) {
-  if (TCalKitsDM* kits = ctx.Main().CalKits()) return *kits;
+  if (TCalKitsDM* kits = ctx.Main().Modules().calKits) return *kits;
   throw SilentAbort();
 }
 TCalKit& EditedKit(const KeyContext& ctx) {
@@ -69,7 +69,7 @@ TECal& ECal(const KeyContext& ctx) {
   return ctx.ECal();
 }
 ServiceAccess& Service(const KeyContext& ctx) {
-  if (ServiceAccess* service = ctx.Main().ServiceObject()) return *service;
+  if (ServiceAccess* service = ctx.Main().Modules().service) return *service;
   return ctx.Service();
 }
 int KitRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalKitsEdit1.GetCurrentKit(); }

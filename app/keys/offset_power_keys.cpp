@@ -256,7 +256,7 @@ void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetRcvC
 void IfswCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetIfswCorrection(!ctx.Range().IfswCorrection); }
 
 void DeviceInfo(const KeyContext& ctx, TKivSpeedButton&) {
-  const TDevice* device = ctx.Main().Device();
+  const TDevice* device = ctx.Main().Modules().device;
   if (!device) throw NoAnalyzer();
   ShowFactoryCalInfo(ctx.RequiredEngine(), *device);
 }

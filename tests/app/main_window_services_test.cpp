@@ -80,7 +80,7 @@ protected:
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
     main->SetClientSize(800, 640);
-    InstallMainWindowServices(main->Services());
+    InstallMainWindowServices(WindowServicesOf(*main));
   }
   ~WindowServicesRows() override {
     InstallMainWindowServices(nullptr);

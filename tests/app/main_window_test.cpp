@@ -124,7 +124,7 @@ TEST_F(MainWindowLifeCycle, TheWindowRowsShowHideAndPostTheShutDown) {
   auto main = Make();
   main->DelayedStartup();
   journal.events.clear();
-  InstallMainWindowServices(main->Services());
+  InstallMainWindowServices(WindowServicesOf(*main));
   SetMainWindowVisible(false);
   SetMainWindowVisible(true);
   TerminateProgram();
@@ -218,7 +218,7 @@ TEST_F(MainWindowLifeCycle, RemoteBoundsRoundTripThroughThePlacementAndKeepOnThe
     return s;
   };
   TMain main(std::move(m), true);
-  InstallMainWindowServices(main.Services());
+  InstallMainWindowServices(WindowServicesOf(main));
   const std::pair<WindowBounds, WindowBounds> cases[] = {
       {{100, 50, 801, 600}, {100, 50, 801, 600}},
       {{-1920, 0, 800, 601}, {-1920, 0, 800, 601}},
@@ -418,7 +418,7 @@ TEST_F(MainWindowLifeCycle, HidingTheDisplayRepaintsTheWholeWindowOncePerChange)
   std::vector<TRect> repainted;
   auto main = RecordingRepaints(repainted);
   main->SetClientSize(800, 640);
-  InstallMainWindowServices(main->Services());
+  InstallMainWindowServices(WindowServicesOf(*main));
   repainted.clear();
   EXPECT_FALSE(main->DisplayHidden());
   HideDisplay();
