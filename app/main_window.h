@@ -46,7 +46,7 @@
 #include "controls/canvas.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "platform/event_loop.h"
 
 namespace orbel {

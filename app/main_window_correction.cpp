@@ -2,7 +2,7 @@
 // correction (keys, menu, SYSTem:CORRection and the services row all come here) and the
 // receiver-correction switch.
 #include "app/main_window.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 
 namespace orbel {
