@@ -95,32 +95,15 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       placement_(std::make_unique<PlacementController>(modules_, Sections)),
       arrangement_(std::make_unique<ChannelArrangementController>(*this, modules_, *analyzer_, views_, viewClock_)),
       displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)),
-      csvExport_(std::make_unique<CsvExportController>(*analyzer_, keys_, modules_)),
+      csvExport_(std::make_unique<CsvExportController>(*analyzer_, softKeys_->Keys(), modules_)),
       security_(std::make_unique<SecurityLevelController>(*this)),
-      meterKeys_(std::make_unique<MeterKeysController>(*analyzer_, modules_)) {
-  analyzer_->AttachWindow(this);
+      meterKeys_(std::make_unique<MeterKeysController>(*analyzer_, modules_)),
+      analyzerPart_(std::make_unique<AnalyzerWindowPart>(*this, modules_, *this, *displaySetup_, *arrangement_)),
+      startup_(std::make_unique<StartupController>(modules_, *analyzer_, Sections, *print_, *placement_, *status_)) {
+  analyzer_->AttachWindow(analyzerPart_.get());
   displaySetup_->SetDisplayUpdate(true);
   softKeys_->MakePages();
   menus_ = std::make_unique<MenuController>(*this, softKeys_->Keys(), modules_.stepSizes);
-  InstallSweepEvents = [this] { status_->InstallScannerEvents(); };
-  LoadMainWindowPlacement = [this] { placement_->LoadWindowPlacement(); };
-  LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
-  // A damaged "Autorecall.sta" is reported and leaves the preset state.
-  RecallAutorecallState = [this] {
-    try {
-      analyzer_->RecallState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false));
-    } catch (...) {
-      analyzer_->Preset();
-      throw;
-    }
-  };
-  SaveAutorecallState = [this] {
-    const std::string path = GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false);
-    std::error_code ec;
-    const bool restart = modules_.device && modules_.device->RestartPending;
-    if (auto type = AutorecallSaveType(restart, Sections.saveAtClose, std::filesystem::is_regular_file(path, ec)))
-      analyzer_->SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
-  };
   status_->Bar().OnChange = [this] {
     if (modules_.repaintWindow && clientWidth_ > 0) modules_.repaintWindow(StatusBarRect());
   };
@@ -129,7 +112,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
 TMain::~TMain() {
   Shutdown();
   FreeChannels();
-  if (analyzer_->Window() == this) analyzer_->AttachWindow(nullptr);
+  if (analyzer_->Window() == analyzerPart_.get()) analyzer_->AttachWindow(nullptr);
 }
 
 void TMain::Report(const std::string& step, const std::string& what) const {
@@ -219,7 +202,7 @@ int TMain::DelayedStartup() {
          if (modules_.adoptSoftKeyPages) modules_.adoptSoftKeyPages(softKeys_->Keys().Pages());
        }},
       {"display settings", [this] { InstallDisplayEvents(); }},
-      {"window placement", [this] { RunIfSet(LoadMainWindowPlacement); }},
+      {"window placement", [this] { RunIfSet(startup_->LoadMainWindowPlacement); }},
       {"full screen", [this] {
          FullScreenChanged();
          if (modules_.display)
@@ -230,7 +213,7 @@ int TMain::DelayedStartup() {
       {"editor events", [this] { calibration_->InstallCalEditorEvents(); }},
       // The pages were translated as they were built.
       {"language key", [this] { softKeys_->Pages().EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
-      {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
+      {"print set-up and autorecall", [this] { RunIfSet(startup_->LoadPrintAndAutorecall); }},
       {"trim pages", [this] {
          softKeys_->TrimPages();
          status_->Bar().SetVisible(StatusCell::Temperature, false);
@@ -247,7 +230,7 @@ int TMain::DelayedStartup() {
       {"kit library events", [this] { calibration_->InstallCalKitEvents(); }},
       {"engine, cable and calibration module hooks", [this] { moduleKeys_->InstallEngineHooks(); }},
       {"device and pulse hooks", [this] { moduleKeys_->InstallDeviceHooks(); }},
-      {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
+      {"autorecall state", [this] { RunIfSet(startup_->RecallAutorecallState); }},
       {"diagram cursors", [] { LoadDiagramCursors(); }},
       {"show window", [this] {
          if (hideMainWindow_) return;
@@ -255,7 +238,7 @@ int TMain::DelayedStartup() {
          windowShown_ = true;
          softKeys_->Pages().ShowMainPage();
        }},
-      {"sweep events", [this] { RunIfSet(InstallSweepEvents); }},
+      {"sweep events", [this] { RunIfSet(startup_->InstallSweepEvents); }},
       {"not ready", [this] {
          status_->Bar().SetState(StatusCell::Ready, TranslateText("Not Ready"), true);
        }},
@@ -293,7 +276,7 @@ void TMain::Shutdown() {
          if (CalMeasureState* cal = InstalledCalMeasureState()) EndCalSweep(*cal);
        }},
       {"restore selected kit", [this] { if (modules_.calKits) modules_.calKits->RestoreSelectedKit(); }},
-      {"save autorecall state", [this] { RunIfSet(SaveAutorecallState); }},
+      {"save autorecall state", [this] { RunIfSet(startup_->SaveAutorecallState); }},
       {"save kit library", [this] { if (modules_.calKits) modules_.calKits->SaveAll(); }},
       {"save display settings", [this] {
          if (modules_.display && !modules_.display->SaveInterfaceFile()) throw EAbort("\"Interface.dat\" not saved");
@@ -344,14 +327,6 @@ int TMain::TicksUntilDue() const {
 void TMain::RequestRefresh() {
   if (viewClock_) viewClock_->Schedule(kRefreshTicks);
   refreshCountdown_ = kRefreshTicks;
-}
-
-void TMain::LoadPrintSettings() {
-  const MainWindowSections read = LoadMainWindowSections(placement_->PlacementDefaults());
-  print_->SetDateStamp(read.printTime);
-  print_->SetInverted(read.printInverted);
-  Sections.printColor = read.printColor;
-  Sections.saveAtClose = read.saveAtClose;
 }
 
 void TMain::SetClientSize(int width, int height) {

@@ -31,7 +31,9 @@
 #include "instrument/state_keys.h"
 #include "app/service/service_keys_controller.h"
 #include "app/startup/life_cycle_steps.h"
+#include "app/startup/startup_controller.h"
 #include "app/touchstone/touchstone_controller.h"
+#include "app/window/analyzer_window_part.h"
 #include "app/window/channel_arrangement_controller.h"
 #include "app/window/display_setup_controller.h"
 #include "app/window/lock_controller.h"
@@ -74,7 +76,6 @@ class TStepSizeDM;
 class ServiceAccess;
 
 inline constexpr int kChannelWindowCount = kChannelCount;
-inline constexpr const char* kAutorecallName = "Autorecall";
 // View-clock ticks from the last refresh request to the full soft-key refresh.
 inline constexpr int kRefreshTicks = 5;
 inline constexpr std::chrono::milliseconds kViewClockPeriod{15};
@@ -171,7 +172,7 @@ class MeasurementLock;
 struct MainWindowEditors;
 class PrintController;
 
-class TMain final : public ChannelViews, public AnalyzerWindow, public CalMainWindow {
+class TMain final : public ChannelViews {
 public:
   TMain(MainWindowModules modules, bool hideMainWindow);
   ~TMain() override;
@@ -201,7 +202,7 @@ public:
   // The context the key handlers work on.
   const AnalyzerContext& Context() const { return context_; }
 
-  // ---- ChannelViews over the analyzer's values; AnalyzerWindow: its requests arranged
+  // ---- ChannelViews over the analyzer's values; the analyzer's requests arranged
   std::span<TChannel* const> Views() const override { return analyzer_->Views(); }
   int ViewCount() const override { return analyzer_->ViewCount(); }
   int ActiveView() const override { return analyzer_->ActiveView(); }
@@ -259,10 +260,8 @@ public:
   // limit and loss editors' keys, the channel calibration files
   CalibrationController& Calibration() { return *calibration_; }
   const CalibrationController& Calibration() const { return *calibration_; }
-  // ---- analysis keys
-  // The limit-folder file dialog of the limit and ripple table keys; none when cancelled.
-  std::optional<std::string> ChooseLimitTableFile(bool save, const char* filter, const char* extension);
-  // ---- end of the analysis keys
+  // The file dialogs of the data folders that the keys and the window's parts open.
+  const FileChooser& Files() const { return files_; }
 
   // ---- marker keys
   // Opens the marker stimulus editor of the active channel window's active diagram for the
@@ -274,12 +273,8 @@ public:
   // made for them (the graph area's mouse routers) goes first.
   std::function<void()> ChannelWindowsClosing;
 
-  // ---- time domain, cable, pulse and standard keys
-  // The modules these keys act on; null in a window built without them.
-  TCableTable* CableTable() const { return modules_.cableTable; }
-  TPulseMeas* PulseMeas() const { return modules_.pulse; }
-  TCalKitsDM* CalKits() const { return modules_.calKits; }
-  // ---- end of the time domain, cable, pulse and standard keys
+  // The modules the window was made with (any may be null), which its keys and parts act on.
+  const MainWindowModules& Modules() const { return modules_; }
 
 
   // ---- the Touchstone files: the export and import keys, the grid check
@@ -291,42 +286,15 @@ public:
   // ---- the keys, menu items and cells that show the modules' settings, with their hooks
   ModuleKeysController& ModuleKeys() { return *moduleKeys_; }
 
-  // Remote Touchstone loads first adapt the sweep to the file's frequencies; the analyzer's
-  // switch, not stored.
-  bool GetTouchLoadFrequency() const { return analyzer_->TouchLoadFrequency(); }
-  void SetTouchLoadFrequency(bool on) { analyzer_->SetTouchLoadFrequency(on); }
   // The channel windows' arrangement in the graph area, the active window, maximising.
   ChannelArrangementController& Arrangement() { return *arrangement_; }
   const ChannelArrangementController& Arrangement() const { return *arrangement_; }
 
 
-  // ---- AnalyzerWindow: the window's keys and section of a state, the keys that show the
-  // security level and the export options.
-  bool StateDisplayUpdate() const override;
-  void SetStateDisplayUpdate(bool on) override;
-  bool StateChannelMaximized() const override;
-  void SetStateChannelMaximize(bool on) override;
-  void ShowSecurityLevel(int level, bool changed) override;
-  void ShowCsvOptions() override;
-  void SaveStatePart(TFastIni& store) const override;
-  void LoadStatePart(TFastIni& store) override;
-  // The save type of "Autorecall" at shut-down, or none: 0 for a restart when asked or when
-  // the file exists, else 4 when asked.
-  static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
-  // What the remote commands reach of this window (the program installs it).
-  std::unique_ptr<MainWindowServices> Services();
 
-  // ---- CalMainWindow (main_window_kit.cpp): the calibration progress cell "Calibration in
-  // Progress..." shows while any user is left; a surplus hide keeps the count at 0.
-  void ShowCalProgress() override;
-  void HideCalProgress() override;
-  // The kit list, standards and class editors show the kit library again.
-  void RefreshCalKits() override;
-  bool CalProgressShown() const { return calProgressUsers_ > 0; }
-
-  // Steps that wait for later work keep their places in the sequence; these name them.
-  std::function<void()> LoadMainWindowPlacement, LoadPrintAndAutorecall, RecallAutorecallState,
-      InstallSweepEvents, SaveAutorecallState;
+  // The life cycle's steps that reach other parts: placement, print set-up, autorecall, sweep
+  // events.
+  StartupController& Startup() { return *startup_; }
   // The print options and the autorecall switch, written with the placement at shut-down.
   MainWindowSections Sections;
   // The print options, the print image and the ways it leaves the window.
@@ -335,26 +303,17 @@ public:
   // The window's placement on the desktop, its defaults and its frame's bounds.
   PlacementController& Placement() { return *placement_; }
   const PlacementController& Placement() const { return *placement_; }
-  TDisplayProperties* Display() const { return modules_.display; }
-  TDevice* Device() const { return modules_.device; }
   TStepSizeDM* StepSizes() const { return modules_.stepSizes; }
-  TMarkerProperties* Markers() const { return modules_.markers; }
 
   // ---- stimulus and save/recall keys
   // The save-at-close switch ("Save Session"): stored and shown ON/OFF on its key and menu
   // item; an unchanged value does nothing.
   void SetSaveAtClose(bool on);
   bool GetSaveAtClose() const { return Sections.saveAtClose; }
-  // The file dialog of a data folder's kind for the keys' own files: its last folder, the
-  // filter and, for a save, the default extension; none when cancelled.
-  std::optional<std::string> ChooseKeyFile(bool save, int folderKind, const char* filter, const char* extension);
   // ---- end of the stimulus and save/recall keys
 
   // ---- power meter, calibration module, trace export, active channel, security and server
   // keys
-  TPowerMeter* PowerMeter() const { return modules_.powerMeter; }
-  TIcmConfig* IcmConfig() const { return modules_.icmConfig; }
-  RemoteServerControl* Servers() const { return modules_.servers; }
   // The LO power, power sensor and module mixer characterization keys' dialogs and boxes.
   MeterKeysController& MeterKeys() { return *meterKeys_; }
   // The trace export: its CSV file key, the options' remote-control texts and their keys.
@@ -363,14 +322,10 @@ public:
   SecurityLevelController& Security() { return *security_; }
   // ---- end of the power meter, module, export, active channel, security and server keys
   // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
-  // The modules these keys act on; null in a window built without them.
-  ServiceAccess* ServiceObject() const { return modules_.service; }
   // ---- end of the kit, class, ADC and calibration module keys
 
 private:
 
-  // Reads "Print Setup" and "Autorecall" (a file that cannot be read raises, the defaults stay).
-  void LoadPrintSettings();
   // After the status refreshed the device readouts: their keys, the traces' axes, the soft keys.
   void DeviceReadoutsChanged();
   void InstallDisplayEvents();
@@ -380,16 +335,12 @@ private:
   // Places the panels in the client area and tells the front end.
   void Relayout();
   void PanelsChanged() const;
-  void ApplyState(TFastIni& store);
-  // The file dialog of a data folder's kind: its last folder, the filter, for a save dialog the
-  // default extension; none when cancelled or without dialogs.
-  std::optional<std::string> ChooseDataFile(bool save, int folderKind, const char* filter, const char* extension,
-                                            const std::string& fileName = {});
   void CreateChannels();
   void FreeChannels();
   void Report(const std::string& step, const std::string& what) const;
 
   MainWindowModules modules_;
+  FileChooser files_{modules_.dialogs};
   std::unique_ptr<PrintController> print_;
   // Made when the modules give no analyzer.
   std::unique_ptr<TAnalyzer> ownAnalyzer_;
@@ -404,7 +355,6 @@ private:
   int clientWidth_ = 0, clientHeight_ = 0;
   bool displayHidden_ = false;
   std::unique_ptr<TViewClock> viewClock_;
-  int calProgressUsers_ = 0;
   int refreshCountdown_ = 0;
   std::unique_ptr<SoftKeyController> softKeys_;
   std::unique_ptr<CellarController> cellar_;
@@ -424,6 +374,9 @@ private:
   std::unique_ptr<CsvExportController> csvExport_;
   std::unique_ptr<SecurityLevelController> security_;
   std::unique_ptr<MeterKeysController> meterKeys_;
+  // What the window does with its analyzer's changes and adds to its states; attached to it.
+  std::unique_ptr<AnalyzerWindowPart> analyzerPart_;
+  std::unique_ptr<StartupController> startup_;
 
   // ---- measurement keys
 public:

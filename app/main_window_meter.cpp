@@ -36,7 +36,7 @@ namespace orbel {
 void TMain::WriteLoPowerFromFileKey() {
   // The folder is not stored back: the next dialog opens where the last one of its kind did.
   const std::optional<std::string> path =
-      ChooseDataFile(false, DataFolder::PowerData, "LO Power files (*.dat)|*.dat|All files (*.*)|*.*", "");
+      files_.Choose(false, DataFolder::PowerData, "LO Power files (*.dat)|*.dat|All files (*.*)|*.*", "");
   if (!path) return;
   if (RequiredScanner().WriteLoPowerFromFile(*path))
     ShowMessageBoxT("LO Power is successfully written to EEPROM.\nRestart the Analyzer.", "Success",
@@ -76,7 +76,7 @@ void TMain::RunVmcCharacterizationWithModule() {
 
 void TMain::SaveVmcCharacterization() {
   if (ViewCount() <= 0) return;
-  const std::optional<std::string> path = ChooseDataFile(
+  const std::optional<std::string> path = files_.Choose(
       true, DataFolder::Touchstone, "2-Port Touchstone files (*.s2p)|*.s2p|All files (*.*)|*.*", "s2p", "CalMixer");
   if (!path) return;
   TChannel& channel = GetActiveChannel();
@@ -89,7 +89,7 @@ void TMain::SaveVmcCharacterization() {
 void TMain::SaveTraceDataKey() {
   if (ViewCount() <= 0) return;
   const std::optional<std::string> path =
-      ChooseDataFile(true, DataFolder::Csv, "CSV files (*.csv)|*.csv|All files (*.*)|*.*", "csv", "Trace01");
+      files_.Choose(true, DataFolder::Csv, "CSV files (*.csv)|*.csv|All files (*.*)|*.*", "csv", "Trace01");
   if (!path) return;
   const AnalyzerStateKeys& k = analyzer_->StateKeys();
   ExportTracesCsv(GetActiveChannel(), *path, k.SourceCSV, k.FormatCSV, k.HeaderCSV, k.StimulusCSV, k.LocalSepCSV);

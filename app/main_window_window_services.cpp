@@ -31,8 +31,8 @@ public:
     return main_.Locks().BeginMeasurementLock(caption, subCaption);
   }
   void EndMeasurementLock() override { main_.Locks().EndMeasurementLock(); }
-  TDisplayProperties* DisplayProperties() override { return main_.Display(); }
-  TMarkerProperties* MarkerProperties() override { return main_.Markers(); }
+  TDisplayProperties* DisplayProperties() override { return main_.Modules().display; }
+  TMarkerProperties* MarkerProperties() override { return main_.Modules().markers; }
   WindowBounds GetMainWindowBounds() const override { return main_.Placement().GetWindowBounds(); }
   void SetMainWindowBounds(const WindowBounds& bounds) override { main_.Placement().SetWindowBounds(bounds); }
   DesktopRect GetDesktop() const override { return main_.Placement().Desktop(); }
@@ -65,6 +65,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MainWindowServices> TMain::Services() { return std::make_unique<WindowServices>(*this); }
+std::unique_ptr<MainWindowServices> WindowServicesOf(TMain& main) { return std::make_unique<WindowServices>(main); }
 
 }  // namespace orbel

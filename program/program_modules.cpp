@@ -362,8 +362,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // The main window's parts: the offset adjustment's lock, the calibration progress cell and
   // the services of the remote commands.
   offsetAdjustHost_->SetMainWindow(main_.get());
-  InstallCalMainWindow(main_.get());
-  InstallMainWindowServices(main_->Services());
+  InstallCalMainWindow(&main_->Calibration());
+  InstallMainWindowServices(WindowServicesOf(*main_));
   mainWindowSeams_ = Undo([this] {
     InstallMainWindowServices(nullptr);
     InstallCalMainWindow(nullptr);

@@ -799,4 +799,22 @@ void CalibrationController::RecallChannelCalibrationKey() {
   });
 }
 
+// ---- the calibration progress cell and the kit editors
+
+void CalibrationController::ShowCalProgress() {
+  ++calProgressUsers_;
+  main_.Status().Bar().SetVisible(StatusCell::CalProgress, true);
+}
+
+void CalibrationController::HideCalProgress() {
+  if (calProgressUsers_ > 0) --calProgressUsers_;
+  main_.Status().Bar().SetVisible(StatusCell::CalProgress, calProgressUsers_ > 0);
+}
+
+void CalibrationController::RefreshCalKits() {
+  if (main_.StartupGuard()) return;
+  main_.Cellar().Editors().CalKitsEdit1.Fill();
+  SyncKitEditorKeys();
+}
+
 }  // namespace orbel

@@ -28,10 +28,6 @@
 
 namespace orbel {
 
-std::optional<std::string> TMain::ChooseLimitTableFile(bool save, const char* filter, const char* extension) {
-  return ChooseDataFile(save, DataFolder::Limit, filter, extension);
-}
-
 namespace analysis_keys {
 
 using A = KeyAction;
@@ -242,7 +238,7 @@ void TableFileKey(const KeyContext& ctx, PageId editorPage, bool save, const cha
   std::optional<std::string> path;
   {
     DetachedPageEvents detached(Page(ctx, editorPage));
-    path = ctx.Main().ChooseLimitTableFile(save, filter, extension);
+    path = ctx.Main().Files().Choose(save, DataFolder::Limit, filter, extension);
   }
   if (!path) return;
   try {

@@ -38,8 +38,8 @@ namespace {
 constexpr int kMinFontSize = 10, kMaxFontSize = 22;
 
 TDisplayProperties& Display(const KeyContext& ctx) {
-  if (!ctx.Main().Display()) throw EAbort("No display settings");
-  return *ctx.Main().Display();
+  if (!ctx.Main().Modules().display) throw EAbort("No display settings");
+  return *ctx.Main().Modules().display;
 }
 const DisplaySettings& Shown(const KeyContext& ctx) { return Display(ctx).Settings(); }
 
@@ -55,8 +55,8 @@ TMiscSetup& Setup() {
 }
 
 TDevice& Device(const KeyContext& ctx) {
-  if (!ctx.Main().Device()) throw NoAnalyzer();
-  return *ctx.Main().Device();
+  if (!ctx.Main().Modules().device) throw NoAnalyzer();
+  return *ctx.Main().Modules().device;
 }
 
 void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }

@@ -54,7 +54,7 @@ constexpr int kRecalibrateSettleMs = 1000;
 
 // The objects a key needs; a window built without them (or a row naming none) ignores the key.
 TCalKitsDM& Kits(const KeyContext& ctx) {
-  if (TCalKitsDM* kits = ctx.Main().CalKits()) return *kits;
+  if (TCalKitsDM* kits = ctx.Main().Modules().calKits) return *kits;
   throw SilentAbort();
 }
 TCalKit& EditedKit(const KeyContext& ctx) {
@@ -170,7 +170,7 @@ void btStdDataImportClick(const KeyContext& ctx, TKivSpeedButton& key) {
   const bool twoPort = s.RowCount() > 0 && s.IsTwoPortTable();
   DetachedPageEvents detached(*key.ParentBar());
   const std::optional<std::string> path =
-      ctx.Main().ChooseKeyFile(false, DataFolder::StandardData, twoPort ? kTwoPortFirst : kOnePortFirst, nullptr);
+      ctx.Main().Files().Choose(false, DataFolder::StandardData, twoPort ? kTwoPortFirst : kOnePortFirst, nullptr);
   if (!path) return;
   s.ImportTouchstone(*path);
   SaveHistoryFolder(DataFolder::StandardData, *path);
@@ -186,7 +186,7 @@ void btCalKitEditOSKClick(const KeyContext&, TKivSpeedButton&) { ToggleOnScreenK
 void KitFileKey(const KeyContext& ctx, TKivSpeedButton& key, bool save) {
   TCalKit& kit = EditedKit(ctx);
   DetachedPageEvents detached(*key.ParentBar());
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(save, DataFolder::UserKit, kKitFilter, "ckd");
+  const std::optional<std::string> path = ctx.Main().Files().Choose(save, DataFolder::UserKit, kKitFilter, "ckd");
   if (!path) return;
   if (save)
     kit.SaveToFile(*path);
@@ -403,7 +403,7 @@ void StepThd(const KeyContext&, TKivEditButton&, double& value, int rate) {
 }
 
 void btSaveRawFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(true, DataFolder::RawData, kRawFilter, "raw");
+  const std::optional<std::string> path = ctx.Main().Files().Choose(true, DataFolder::RawData, kRawFilter, "raw");
   if (!path) return;
   Service(ctx).SaveRawDataFile(*path);
   SaveHistoryFolder(DataFolder::RawData, *path);
@@ -412,7 +412,7 @@ void btSaveRawFileClick(const KeyContext& ctx, TKivSpeedButton&) {
 void btSaveRawACMClick(const KeyContext&, TKivSpeedButton&) {}
 // A failed load (its text in the box) leaves the folder unremembered.
 void btLoadMeasFromFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::RawData, kRawFilter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::RawData, kRawFilter, nullptr);
   if (!path) return;
   ctx.Range().LoadRawDataFile(*path);
   SaveHistoryFolder(DataFolder::RawData, *path);

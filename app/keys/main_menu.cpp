@@ -155,7 +155,7 @@ void RunMenuSetter(TMain& main, MenuSetter setter, int value) {
       case MenuSetter::DataMath: return GetActiveTraceOfActiveChannel().Memories().SetDataMath(value);
       case MenuSetter::TraceDisplay: return GetActiveTraceOfActiveChannel().SetTraceDisplay(value);
       case MenuSetter::SoftKeyBar:
-        if (TDisplayProperties* d = main.Display()) d->SetSoftKeysVisible(!d->SoftKeysVisible());
+        if (TDisplayProperties* d = main.Modules().display) d->SetSoftKeysVisible(!d->SoftKeysVisible());
         return;
       case MenuSetter::SaveType: return main.Analyzer().SetSaveType(value);
       case MenuSetter::TouchstoneType: return main.Analyzer().SetTouchstoneType(value);

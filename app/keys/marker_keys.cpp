@@ -217,8 +217,8 @@ void MarkerChoiceClick(const KeyContext& ctx, TKivSpeedButton& key) {
 // ---- marker properties
 
 TMarkerProperties& Properties(const KeyContext& ctx) {
-  if (!ctx.Main().Markers()) throw EAbort("No marker settings");
-  return *ctx.Main().Markers();
+  if (!ctx.Main().Modules().markers) throw EAbort("No marker settings");
+  return *ctx.Main().Modules().markers;
 }
 
 double StimulusPrecisionGet(const KeyContext& ctx, TKivEditButton&) { return Properties(ctx).StimulusPrecision(); }

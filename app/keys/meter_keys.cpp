@@ -45,11 +45,11 @@ constexpr std::uint16_t kDefaultHislipPort = 4880;
 void btWriteLOPowerFromFileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().WriteLoPowerFromFileKey(); }
 
 void btSensorU848xClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetPowerMeterType(key.Tag());
+  if (TPowerMeter* meter = ctx.Main().Modules().powerMeter) meter->SetPowerMeterType(key.Tag());
 }
 
 void MeterKindAndBack(const KeyContext& ctx, TKivSpeedButton& key, int kind) {
-  if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetPowerMeterType(kind);
+  if (TPowerMeter* meter = ctx.Main().Modules().powerMeter) meter->SetPowerMeterType(kind);
   ReturnToParentPage(key);
 }
 void btPowerMeterNRVSSelectClick(const KeyContext& ctx, TKivSpeedButton& key) { MeterKindAndBack(ctx, key, kMeterKindNrvs); }
@@ -59,14 +59,14 @@ void btPowerMeterNI568xSelectClick(const KeyContext& ctx, TKivSpeedButton& key) 
 
 // The resource name goes as typed: the sensor library takes UTF-8 here.
 void btPowerMeterNI568xResourceSetText(const KeyContext& ctx, TKivTextButton&, const std::string& text) {
-  if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetNiResourceName(text);
+  if (TPowerMeter* meter = ctx.Main().Modules().powerMeter) meter->SetNiResourceName(text);
 }
 
 void btSensorInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().CheckPowerSensorConnection(); }
 
 // ---- the in-line calibration modules
 
-TIcmConfig* Icm(const KeyContext& ctx) { return ctx.Main().IcmConfig(); }
+TIcmConfig* Icm(const KeyContext& ctx) { return ctx.Main().Modules().icmConfig; }
 
 void bbIcmConfigEditShow(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::IcmConfigEdit, true); }
 // The bottom panel stays while the marker table shows in it.
@@ -180,7 +180,7 @@ void btSecurityLevel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
 
 // ---- the remote servers
 
-RemoteServerControl* Servers(const KeyContext& ctx) { return ctx.Main().Servers(); }
+RemoteServerControl* Servers(const KeyContext& ctx) { return ctx.Main().Modules().servers; }
 
 // A typed port rounded; ports outside 1024..65535 (and no number) change nothing.
 void SetTypedPort(double value, void (RemoteServerControl::*set)(std::uint16_t), const KeyContext& ctx) {

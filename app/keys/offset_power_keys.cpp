@@ -199,7 +199,7 @@ void LossCompenFile(const KeyContext& ctx, bool save) {
   std::optional<std::string> path;
   {
     DetachedPageEvents detached(Page(ctx, PageId::bbLossCompenEdit));
-    path = ctx.Main().ChooseKeyFile(save, DataFolder::LossCompensation, kLossFilter, "lct");
+    path = ctx.Main().Files().Choose(save, DataFolder::LossCompensation, kLossFilter, "lct");
   }
   if (!path) return;
   try {
@@ -258,7 +258,7 @@ void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { SetRcvCorrectionOf
 void IfswCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetIfswCorrection(!ctx.Range().IfswCorrection); }
 
 void DeviceInfo(const KeyContext& ctx, TKivSpeedButton&) {
-  const TDevice* device = ctx.Main().Device();
+  const TDevice* device = ctx.Main().Modules().device;
   if (!device) throw NoAnalyzer();
   ShowFactoryCalInfo(ctx.RequiredEngine(), *device);
 }

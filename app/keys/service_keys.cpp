@@ -131,7 +131,7 @@ void bbAdapterMeasureTopButtonClick(const KeyContext& ctx, TKivButtonBar&) {
   ReturnCalPagesTo(ctx, PageId::bbCalibration, false);
 }
 void btAdapterApplySaveClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(true, DataFolder::Touchstone, kTwoPortFilter, "s2p");
+  const std::optional<std::string> path = ctx.Main().Files().Choose(true, DataFolder::Touchstone, kTwoPortFilter, "s2p");
   if (!path) return;
   ctx.Service().SaveAdapterFile(*path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
@@ -143,7 +143,7 @@ void btPowerAdapterClick(const KeyContext& ctx, TKivSpeedButton&) {
 }
 void btPowerAdapterFileClick(const KeyContext& ctx, TKivSpeedButton&) {
   TPowerMeter& meter = PowerMeter(ctx);
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::Touchstone, kTwoPortFilter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::Touchstone, kTwoPortFilter, nullptr);
   if (!path) return;
   meter.LoadAdapterFile(*path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
@@ -216,7 +216,7 @@ void btPerfTypeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Servi
 
 // The report forms come with the verification tools; a chosen file's folder is kept already.
 void OpenReport(const KeyContext& ctx, const char* form, const char* filter) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::PerformanceTest, filter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::PerformanceTest, filter, nullptr);
   if (!path) return;
   OpenForm(ctx.Main(), form, FormShow::Modal);
   SaveHistoryFolder(DataFolder::PerformanceTest, *path);
@@ -289,7 +289,7 @@ void ZConvSet(const KeyContext& ctx, TKivEditButton&, double value) {
 // The key's tag is its port.
 template <ServiceKeysController::FixtureNetwork Network>
 void FixtureFileClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::Fixture, kTwoPortFilter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::Fixture, kTwoPortFilter, nullptr);
   if (path) ctx.Main().ServiceKeys().LoadFixtureNetworkFile(Network, key.Tag(), *path);
 }
 

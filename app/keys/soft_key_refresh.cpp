@@ -21,7 +21,7 @@ namespace {
 
 RefreshReads GatherReads(TMain& main) {
   RefreshReads r{main, main.SoftKeys().Keys()};
-  r.device = main.Device();
+  r.device = main.Modules().device;
   r.hidden = SecurityLevel() != Security::None;
   const int active = main.ActiveView();
   if (active < 0 || active >= kChannelWindowCount) return r;

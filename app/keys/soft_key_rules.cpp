@@ -142,7 +142,7 @@ std::vector<SoftKeyRule> MakeRules() {
       // ---- pulse measurement and layout. Without pulse hardware the mode reads 2 (not available).
       {kLead, {"bbPulseMode", "btPulseAcqDelay", "btPulseAcqTime", "btProfileWidth"},
        [](R r) {
-         const TPulseMeas* pulse = r.main.PulseMeas();
+         const TPulseMeas* pulse = r.main.Modules().pulse;
          const bool available = pulse && r.device && r.device->HasPulseMeas;
          const int active = r.main.ActiveView();
          const int mode = available ? pulse->GetChannelMode(active < 0 ? 0 : active) : 2;

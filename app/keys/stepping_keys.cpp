@@ -34,7 +34,7 @@ namespace orbel {
 namespace stepping_keys {
 namespace {
 
-const TDevice& Model(const KeyContext& ctx) { return ctx.Main().Device() ? *ctx.Main().Device() : TDevice::Instance(); }
+const TDevice& Model(const KeyContext& ctx) { return ctx.Main().Modules().device ? *ctx.Main().Modules().device : TDevice::Instance(); }
 TCalData& Cal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 int Toggled(int zeroOrOne) { return zeroOrOne == 0 ? 1 : 0; }
 void Front(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }

@@ -125,7 +125,7 @@ void btSaveState01Click(const KeyContext& ctx, TKivSpeedButton& key) {
 }
 
 void btSaveStateFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(true, DataFolder::State, kStateFilter, "sta");
+  const std::optional<std::string> path = ctx.Main().Files().Choose(true, DataFolder::State, kStateFilter, "sta");
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
   // The dialog asked before it let an existing file be chosen.
@@ -138,14 +138,14 @@ void btRecallState1Click(const KeyContext& ctx, TKivSpeedButton& key) {
 }
 
 void btRecallStateFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::State, kStateFilter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::State, kStateFilter, nullptr);
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
   ctx.Analyzer().RecallState(TAnalyzer::LocalStatePath(*path, kStateExtension));
 }
 
 void btDeleteStateFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::State, kStateFilter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::State, kStateFilter, nullptr);
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
   std::error_code ec;
@@ -285,7 +285,7 @@ void btSegmDeleteClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 std::optional<std::string> ChooseSegmentFile(const KeyContext& ctx, bool save) {
   DetachedPageEvents detached(Page(ctx, PageId::bbSegmEdit));
-  std::optional<std::string> path = ctx.Main().ChooseKeyFile(save, DataFolder::Segment, kSegmentFilter, "seg");
+  std::optional<std::string> path = ctx.Main().Files().Choose(save, DataFolder::Segment, kSegmentFilter, "seg");
   if (path) SaveHistoryFolder(DataFolder::Segment, *path);
   return path;
 }
@@ -330,10 +330,6 @@ void TMain::SetSaveAtClose(bool on) {
   Sections.saveAtClose = on;
   softKeys_->Keys().SetSubCaption("btSaveAtClose", OnOffText(on));
   softKeys_->Keys().SetMenuChecked("miSaveAtClose", on);
-}
-
-std::optional<std::string> TMain::ChooseKeyFile(bool save, int folderKind, const char* filter, const char* extension) {
-  return ChooseDataFile(save, folderKind, filter, extension ? extension : "");
 }
 
 void RegisterStimulusKeys(KeyActionTable& table) {

@@ -45,11 +45,11 @@ constexpr double kPulseTimeMax = 10.0;
 
 // The module a key needs; a window built without it ignores the key.
 TPulseMeas& Pulse(const KeyContext& ctx) {
-  if (TPulseMeas* p = ctx.Main().PulseMeas()) return *p;
+  if (TPulseMeas* p = ctx.Main().Modules().pulse) return *p;
   throw SilentAbort();
 }
 TCableTable& Cables(const KeyContext& ctx) {
-  if (TCableTable* t = ctx.Main().CableTable()) return *t;
+  if (TCableTable* t = ctx.Main().Modules().cableTable) return *t;
   throw SilentAbort();
 }
 TCalKit& EditedKit(const KeyContext& ctx) {
@@ -57,7 +57,7 @@ TCalKit& EditedKit(const KeyContext& ctx) {
   throw SilentAbort();
 }
 TCalKitsDM& Kits(const KeyContext& ctx) {
-  if (TCalKitsDM* kits = ctx.Main().CalKits()) return *kits;
+  if (TCalKitsDM* kits = ctx.Main().Modules().calKits) return *kits;
   throw SilentAbort();
 }
 int SelectedStdRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalStdsEdit1.GetCurrentRow(); }

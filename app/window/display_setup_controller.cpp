@@ -66,7 +66,7 @@ void DisplaySetupController::LoadDisplaySettings(const std::string& path) {
 }
 
 void DisplaySetupController::DisplaySettingsFileKey(bool save) {
-  const std::optional<std::string> path = main_.ChooseKeyFile(save, DataFolder::State, kDisplaySettingsFilter, "cfg");
+  const std::optional<std::string> path = main_.Files().Choose(save, DataFolder::State, kDisplaySettingsFilter, "cfg");
   if (!path) return;
   ShowFailureInBox([&] {
     if (save) SaveDisplaySettings(*path);

@@ -80,7 +80,7 @@ protected:
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
     main->SetClientSize(800, 640);
-    InstallMainWindowServices(main->Services());
+    InstallMainWindowServices(WindowServicesOf(*main));
   }
   ~WindowServicesRows() override {
     InstallMainWindowServices(nullptr);
@@ -232,15 +232,15 @@ TEST_F(WindowServicesRows, TheDisplayComesBackAsItWasAndTheAdjustLockCanLeaveUpd
 
 // The calibration progress panel counts its users: shown while any is left, never below none.
 TEST_F(WindowServicesRows, TheCalibrationPanelStaysWhileAnyUserIsLeft) {
-  CalMainWindow& cal = *main;
+  CalMainWindow& cal = main->Calibration();
   cal.ShowCalProgress();
   cal.ShowCalProgress();
   cal.HideCalProgress();
-  EXPECT_TRUE(main->CalProgressShown());
+  EXPECT_TRUE(main->Calibration().CalProgressShown());
   for (int i = 0; i < 3; ++i) cal.HideCalProgress();
-  EXPECT_FALSE(main->CalProgressShown());
+  EXPECT_FALSE(main->Calibration().CalProgressShown());
   cal.ShowCalProgress();
-  EXPECT_TRUE(main->CalProgressShown()) << "extra hides left the count at 0";
+  EXPECT_TRUE(main->Calibration().CalProgressShown()) << "extra hides left the count at 0";
 }
 
 // A screen image by name: PNG for an extension that reads ".png" in any case, a bitmap with

@@ -261,11 +261,13 @@ TEST_F(Composed, WithoutAMainWindowTheCalibrationFilesAndFileOptionsWorkOnTheAna
 
 TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   const void* mainWindow = nullptr;
+  const void* calWindow = nullptr;
   const PointTimeCalHost* pointTimeHost = nullptr;
   {
     ProgramModules m(loop, options, std::move(frontEnd));
     TMain& main = m.Main();
     mainWindow = &main;
+    calWindow = static_cast<CalMainWindow*>(&main.Calibration());
     TScanner& scanner = m.Scanner();
 
     EXPECT_EQ(InstalledMessageBoxPresenter(), &boxes);
@@ -286,7 +288,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_TRUE(m.Environment().HislipVisaResourceHook);
     EXPECT_TRUE(m.CalKits().OnSystemZ0Change);
     EXPECT_EQ(InstalledCalMeasureState(), &m.CalMeasure());
-    EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main));
+    EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main.Calibration()));
     EXPECT_EQ(&InstalledCableTable(), static_cast<const CableTable*>(&m.CableTable()));
     EXPECT_FALSE(m.ChannelStore().IsFilled(0));
     // The service object serves the calibrations; the engine's dialogs have their hosts.
@@ -342,7 +344,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_EQ(InstalledScanRangeHost(), nullptr);
   EXPECT_EQ(InstalledScanner(), nullptr);
   EXPECT_EQ(InstalledCalMeasureState(), nullptr);
-  EXPECT_NE(static_cast<const void*>(&InstalledCalMainWindow()), mainWindow);
+  EXPECT_NE(static_cast<const void*>(&InstalledCalMainWindow()), calWindow);
   EXPECT_NE(static_cast<const void*>(&InstalledChannelViews()), mainWindow);
   EXPECT_FALSE(DirectReceiverAccessOffered());
   EXPECT_EQ(InstalledCableTable().Count(), 0) << "no cables again";

@@ -46,7 +46,7 @@ public:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(main->Services());
+    InstallMainWindowServices(WindowServicesOf(*main));
     parser.SetOutputCallback([this](std::string_view r) { replies += std::string(r); });
   }
   ~StimulusKeysAndCommands() override {

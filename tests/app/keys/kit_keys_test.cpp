@@ -296,17 +296,17 @@ TEST_F(KitKeys, BackupAndRecoveryNeedAConnectedModule) {
 
 TEST_F(KitKeys, NestedCalibrationSweepsKeepTheProgressCellUntilTheLastEnds) {
   const TStatusBar& bar = main->Status().Bar();
-  main->ShowCalProgress();
-  main->ShowCalProgress();
-  main->HideCalProgress();
+  main->Calibration().ShowCalProgress();
+  main->Calibration().ShowCalProgress();
+  main->Calibration().HideCalProgress();
   EXPECT_TRUE(bar.Visible(StatusCell::CalProgress));
   EXPECT_EQ(bar.Cell(StatusCell::CalProgress).text, "Calibration in Progress...");
-  main->HideCalProgress();
+  main->Calibration().HideCalProgress();
   EXPECT_FALSE(bar.Visible(StatusCell::CalProgress));
-  main->HideCalProgress();
-  main->ShowCalProgress();
+  main->Calibration().HideCalProgress();
+  main->Calibration().ShowCalProgress();
   EXPECT_TRUE(bar.Visible(StatusCell::CalProgress)) << "extra hides keep the count at 0";
-  main->HideCalProgress();
+  main->Calibration().HideCalProgress();
   EXPECT_FALSE(bar.Visible(StatusCell::CalProgress));
 }
 

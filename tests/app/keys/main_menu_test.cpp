@@ -65,7 +65,7 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(main->Services());
+    InstallMainWindowServices(WindowServicesOf(*main));
   }
   ~MainMenu() override {
     main->Shutdown();

@@ -46,7 +46,7 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(main->Services());
+    InstallMainWindowServices(WindowServicesOf(*main));
     main->Cellar().Editors().PluginEdit1.SetEditorHost(&host);
     // The earlier window's shut-down ended this loop's waits: the pause after a start is noted.
     main->SoftKeys().Plugins().Pause = [this](int ms) { pauses.push_back(ms); };

@@ -79,7 +79,7 @@ struct Seen {
 class RecordingPainter final : public PrintImagePainter {
 public:
   std::unique_ptr<PrintImage> Paint(const TMain& main, const PrintImageFrame& frame) override {
-    seen.display = main.Display()->Settings();
+    seen.display = main.Modules().display->Settings();
     seen.windowColor = main.View(0).Color();
     seen.printLayout = main.View(0).PrintLayout();
     seen.outerFrame = main.View(0).OutterBorder().BorderWidthNew();
@@ -170,7 +170,7 @@ TEST_F(PrintArea, SavesPngOrBitmapOfThePrintAreaAndTheStampRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     main->Print().SetDateStamp(c.stamped);
-    main->Services()->SaveScreenImage(c.name);
+    WindowServicesOf(*main)->SaveScreenImage(c.name);
     const std::string path = ImagePath(c.file);
     EXPECT_EQ(readFile(path).substr(0, std::string(c.magic).size()), c.magic);
     const QImage image(QString::fromStdString(path), c.magic[0] == 'B' ? "BMP" : "PNG");
@@ -272,7 +272,7 @@ TEST_F(PrintArea, WithoutAPrinterTheScreenGoesToADatedPdfAndTheCallerIsToldWhere
   std::string paths[2];
   for (std::string& path : paths) {
     try {
-      main->Services()->PrintScreen();
+      WindowServicesOf(*main)->PrintScreen();
       ADD_FAILURE() << "no printer, yet printed";
     } catch (const EAbort& e) {
       EXPECT_EQ(e.HelpContext(), 200);

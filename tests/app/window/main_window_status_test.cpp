@@ -229,7 +229,7 @@ protected:
 
 TEST_F(StatusWindowOnEngine, TripAndLostReferenceJoinInTheErrorCellAndReachTheIndicator) {
   TMain& m = Make();
-  ScopedInstall servicesSeam{InstallMainWindowServices, m.Services()};
+  ScopedInstall servicesSeam{InstallMainWindowServices, WindowServicesOf(m)};
   TScanner& s = *swept.scanner;
   EXPECT_FALSE(HasHardwareWarnings());
   TScannerTestAccess::Status(s).SetPowerTripped({true, true});

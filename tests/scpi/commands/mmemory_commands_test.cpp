@@ -583,7 +583,7 @@ TEST_F(MmemoryTest, DamagedThreePortUnsortedAndEnormousTouchstoneFilesAreRefused
 // window's start-up does not run, so only the file's own keys show what loaded.
 TEST_F(MmemoryTest, AStateCutInsideItsLastWindowIsRefusedAndChangesNothing) {
   TMain main(MainWindowModules{}, true);
-  ScopedInstall servicesSeam{InstallMainWindowServices, main.Services()};
+  ScopedInstall servicesSeam{InstallMainWindowServices, WindowServicesOf(main)};
   UseSession(main.Analyzer());
   struct Uninstall {
     RemoteStartup& remote;
