@@ -171,14 +171,14 @@ void ModuleKeysController::SetECalProgressText(const std::string& text) {
 }
 
 void ModuleKeysController::UnhookIcmConfigEditHide() {
-  TKivButtonBar* page = main_.Keys().Page("bbIcmConfigEdit");
+  TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbIcmConfigEdit");
   if (!page || !page->OnHide) return;
   icmConfigEditHide_ = std::move(page->OnHide);
   page->OnHide = nullptr;
 }
 
 void ModuleKeysController::HookIcmConfigEditHide() {
-  TKivButtonBar* page = main_.Keys().Page("bbIcmConfigEdit");
+  TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbIcmConfigEdit");
   if (!page || !icmConfigEditHide_) return;
   page->OnHide = std::move(icmConfigEditHide_);
   icmConfigEditHide_ = nullptr;

@@ -17,7 +17,7 @@ bool SecurityLevelController::Confirm(int level) const {
 }
 
 void SecurityLevelController::Show(int level, bool changed) {
-  const TMainWindowKeys& k = main_.Keys();
+  const TMainWindowKeys& k = main_.SoftKeys().Keys();
   k.CheckPageKey("bbSecurityLevel", level);
   static const char* const kLevelItems[] = {"miSecurityLevel1", "miSecurityLevel2", "miSecurityLevel3"};
   for (int i = 0; i < 3; ++i) k.SetMenuChecked(kLevelItems[i], i == level);
