@@ -15,7 +15,7 @@
 #include "display/display_properties.h"
 #include "display/view_accessors.h"
 #include "foundation/localisation/lang.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"

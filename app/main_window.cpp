@@ -41,7 +41,7 @@
 #include "foundation/misc_setup.h"
 #include "link/device.h"
 #include "link/hardware_settings.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "platform/event_loop.h"
 #include "sweep/scanner/scanner.h"

@@ -47,7 +47,7 @@
 #include "controls/canvas.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "platform/event_loop.h"
 
 namespace orbel {

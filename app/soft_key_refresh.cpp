@@ -13,7 +13,7 @@
 #include "foundation/localisation/lang.h"
 #include "foundation/settings/security_level.h"
 #include "foundation/text/str_mult.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "trace/trace.h"
 
 namespace orbel {

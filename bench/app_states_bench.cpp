@@ -12,7 +12,7 @@
 #include "display/marker_properties.h"
 #include "foundation/data_folders.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
 #include "trace/trace_accessors.h"

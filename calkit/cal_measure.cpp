@@ -7,7 +7,7 @@
 #include "foundation/message_boxes.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/waits.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "sweep/scanner/scanner_module.h"
 

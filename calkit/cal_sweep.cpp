@@ -12,7 +12,7 @@
 #include "foundation/settings/fast_ini.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_format.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/stages/correction_tables.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "calkit/kits/cal_kits_dm.h"
 #include "foundation/abort.h"
 #include "foundation/misc_setup.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 
 #include <cmath>
 

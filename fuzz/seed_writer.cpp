@@ -32,7 +32,7 @@
 #include "link/hardware_settings.h"
 #include "link/link_records.h"
 #include "model/cable_table.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"

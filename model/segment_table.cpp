@@ -12,8 +12,8 @@
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/settings_table.h"
 #include "foundation/settings/row_table.h"
-#include "model/model_numeric.h"
-#include "model/segment_rows.h"
+#include "model/plan/model_numeric.h"
+#include "model/plan/segment_rows.h"
 #include "model/stimulus_range.h"
 
 namespace orbel {

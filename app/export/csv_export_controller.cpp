@@ -13,7 +13,7 @@
 #include "foundation/folder_history.h"
 #include "foundation/localisation/translate_hook.h"
 #include "instrument/analyzer.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "trace/export/trace_csv_export.h"
 
 namespace orbel {

@@ -22,7 +22,7 @@
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
 #include "foundation/numerics/numeric.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "trace/trace_accessors.h"
 

@@ -25,7 +25,7 @@
 #include "foundation/misc_setup.h"
 #include "foundation/numerics/numeric.h"
 #include "link/device.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_accessors.h"

@@ -34,7 +34,7 @@
 #include "foundation/numerics/numeric.h"
 #include "foundation/on_screen_keyboard.h"
 #include "foundation/waits.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"

@@ -26,8 +26,8 @@
 #include "foundation/abort.h"
 #include "foundation/message_boxes.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 
 namespace orbel {
 // Named, so that a unity build joining other key files keeps these helpers apart.

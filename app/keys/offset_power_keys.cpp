@@ -31,12 +31,12 @@
 #include "foundation/numerics/numeric.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
-#include "model/model_limits.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
+#include "model/plan/model_limits.h"
 #include "model/raw/raw_scan_range.h"
 #include "model/scan_range.h"
-#include "sweep/device_info_texts.h"
+#include "sweep/factory/device_info_texts.h"
 #include "sweep/scanner/scanner_module.h"
 
 namespace orbel {

@@ -24,7 +24,7 @@
 #include "foundation/folder_history.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"

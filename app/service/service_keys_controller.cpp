@@ -15,7 +15,7 @@
 #include "foundation/folder_history.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/message_boxes.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -1,7 +1,7 @@
 #pragma once
 // The frequency-offset adjustment's host in the program: the sweep engine's part comes from the
 // engine's host, the busy state is the main window's offset-adjustment lock.
-#include "sweep/offset_adjust.h"
+#include "sweep/adjust/offset_adjust.h"
 
 namespace orbel {
 

@@ -7,7 +7,7 @@
 
 #include "foundation/data_folders.h"
 #include "foundation/errors.h"
-#include "model/model_numeric.h"
+#include "model/plan/model_numeric.h"
 #include "model/touchstone_read.h"
 
 namespace orbel {

@@ -17,7 +17,7 @@
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"

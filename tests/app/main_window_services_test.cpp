@@ -30,7 +30,7 @@
 #include "support/scoped_install.h"
 #include "trace/trace_parts.h"
 #include "foundation/data_folders.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"

@@ -28,7 +28,7 @@
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
 #include "foundation/settings/security_level.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "support/expect_abort.h"
 #include "support/scoped_install.h"

@@ -8,7 +8,7 @@
 
 #include "foundation/settings/fast_ini.h"
 #include "instrument/analyzer.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "support/instrument/analyzer_session.h"
 

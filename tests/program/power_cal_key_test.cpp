@@ -18,7 +18,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"

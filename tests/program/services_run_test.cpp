@@ -25,7 +25,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/message_boxes.h"
 #include "foundation/pxi_resource_name.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "platform/tcp_socket.h"

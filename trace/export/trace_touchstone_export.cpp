@@ -9,7 +9,7 @@
 #include "foundation/errors.h"
 #include "foundation/text/number_text.h"
 #include "link/device.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "trace/export/local_date_time.h"

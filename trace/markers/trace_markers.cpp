@@ -8,7 +8,7 @@
 
 #include "foundation/misc_setup.h"
 #include "foundation/numerics/numeric.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "trace/trace.h"
 
 namespace orbel {

@@ -18,7 +18,7 @@
 #include "foundation/text/str_mult.h"
 #include "frames_fixture.h"
 #include "link/device.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 
 #include <cmath>
 #include <deque>

@@ -24,7 +24,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/folder_history.h"
 #include "foundation/message_boxes.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"

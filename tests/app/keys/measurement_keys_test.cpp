@@ -13,8 +13,8 @@
 
 #include "calkit/cal_hosts.h"
 #include "foundation/abort.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "support/app/keyed_main_window.h"

@@ -31,7 +31,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/message_boxes.h"
 #include "link/device.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"

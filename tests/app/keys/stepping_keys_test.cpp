@@ -22,7 +22,7 @@
 #include "display/step_sizes.h"
 #include "foundation/message_boxes.h"
 #include "foundation/numerics/numeric.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"

@@ -18,7 +18,7 @@
 #include "display/display_properties.h"
 #include "display/display_settings.h"
 #include "model/scan_range.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "support/scoped_install.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"

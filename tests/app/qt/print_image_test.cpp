@@ -47,7 +47,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/message_boxes.h"
 #include "link/device.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "support/expect_abort.h"

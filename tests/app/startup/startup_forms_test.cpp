@@ -10,7 +10,7 @@
 #include "foundation/localisation/temperature_units.h"
 #include "foundation/numerics/numeric.h"
 #include "link/device.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/main_window.h"
 #include "display/display_update.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "support/scoped_install.h"
 #include "support/sweep/offset_adjusting_parts.h"

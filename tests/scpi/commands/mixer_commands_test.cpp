@@ -25,7 +25,7 @@
 #include "scpi/command_cases.h"
 #include "support/calkit/fake_ecal.h"
 #include "foundation/data_folders.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "support/calkit/cal_data_peer.h"

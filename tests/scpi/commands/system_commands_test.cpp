@@ -19,7 +19,7 @@
 #include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "link/link_records.h"
-#include "model/sweep_services.h"
+#include "model/plan/sweep_services.h"
 #include "support/link/link_test_support.h"
 #include "link/power_meter/power_meter.h"
 #include "support/platform/emulated_sensor.h"

@@ -15,7 +15,7 @@
 
 #include "foundation/data_folders.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "platform/poll_event_loop.h"
 #include "scpi/servers/remote_startup.h"
 #include "scpi/commands/sweep_engine_access.h"

@@ -10,7 +10,7 @@
 
 #include "foundation/abort.h"
 #include "foundation/misc_setup.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "support/recording_beeper.h"
 #include "support/scoped_install.h"
 #include "trace/markers/marker_functions.h"
