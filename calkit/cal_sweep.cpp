@@ -8,11 +8,11 @@
 #include "foundation/errors.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/localisation/unit_kind.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_format.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/stages/correction_tables.h"
 
 #include <functional>

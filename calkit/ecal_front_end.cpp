@@ -1,7 +1,7 @@
 #include "calkit/ecal_front_end.h"
 
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 
 namespace orbel {
 TECal& RequireECal(TECal* ecal) {

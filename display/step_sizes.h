@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/localisation/unit_kind.h"
-#include "foundation/modal_result.h"
+#include "foundation/alerts/modal_result.h"
 
 namespace orbel {
 

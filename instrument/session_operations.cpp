@@ -3,7 +3,7 @@
 #include "calkit/ecal_front_end.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/trigger_operations.h"

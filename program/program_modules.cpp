@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/main_window_offset_adjust.h"
-#include "foundation/data_folders.h"
-#include "model/channel_services.h"
+#include "app/window/offset_adjust_host.h"
+#include "foundation/files/data_folders.h"
+#include "model/channel/channel_services.h"
 #include "platform/system_clock.h"
 #include "app/main_window_services.h"
 #include "app/print/print_image.h"
@@ -23,11 +23,11 @@
 #include "display/display_settings.h"
 #include "display/marker_properties.h"
 #include "display/step_sizes.h"
-#include "foundation/beeper.h"
+#include "foundation/alerts/beeper.h"
 #include "foundation/errors.h"
 #include "foundation/localisation/lang.h"
-#include "foundation/message_boxes.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/alerts/misc_setup.h"
 #include "link/transports/demo_usb_io.h"
 #include "link/device.h"
 #include "link/device_host.h"
@@ -36,8 +36,8 @@
 #include "link/program_link_environment.h"
 #include "link/transports/pxi_io.h"
 #include "model/cable_table.h"
-#include "model/channel.h"
-#include "model/channel_store.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_store.h"
 #include "model/touchstone_read.h"
 #include "platform/event_loop.h"
 #include "scpi/servers/remote_startup.h"
@@ -45,10 +45,10 @@
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "display/display_update.h"
-#include "sweep/freq_ext_setup.h"
-#include "sweep/point_time_cal.h"
-#include "sweep/offset_adjust.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/freq_ext_setup.h"
+#include "sweep/adjust/point_time_cal.h"
+#include "sweep/adjust/offset_adjust.h"
+#include "sweep/options/pulse_meas.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_device_host.h"
 #include "sweep/scanner/scanner_module.h"
@@ -362,8 +362,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // The main window's parts: the offset adjustment's lock, the calibration progress cell and
   // the services of the remote commands.
   offsetAdjustHost_->SetMainWindow(main_.get());
-  InstallCalMainWindow(main_.get());
-  InstallMainWindowServices(main_->Services());
+  InstallCalMainWindow(&main_->Calibration());
+  InstallMainWindowServices(WindowServicesOf(*main_));
   mainWindowSeams_ = Undo([this] {
     InstallMainWindowServices(nullptr);
     InstallCalMainWindow(nullptr);

@@ -11,8 +11,8 @@
 #include "instrument/service_access.h"
 #include "instrument/session_operations.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel_accessors.h"
-#include "model/channel_store.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_store.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_accessors.h"
 

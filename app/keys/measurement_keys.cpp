@@ -13,10 +13,10 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
 #include "display/view_accessors.h"
-#include "foundation/on_screen_keyboard.h"
+#include "foundation/instance/on_screen_keyboard.h"
 #include "instrument/service_access.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "trace/trace.h"
@@ -33,8 +33,8 @@ constexpr int kKeyboardAtBottom = 1;
 // The active channel window through the checked way in (an abort without one).
 TView& ActiveWindow(const KeyContext&) { return GetActiveChannelView(); }
 
-void Open(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
-bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().SoftKeyPages().Key(key).Checked(); }
+void Open(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
+bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().SoftKeys().Pages().Key(key).Checked(); }
 
 // ---- layout and measured parameter
 

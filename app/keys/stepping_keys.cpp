@@ -12,17 +12,17 @@
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
-#include "calsolve/apply_adapter_removal.h"
-#include "calsolve/thru_addition.h"
+#include "calsolve/apply/apply_adapter_removal.h"
+#include "calsolve/solvers/thru_addition.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/numerics/numeric.h"
 #include "instrument/service_access.h"
 #include "link/device.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
-#include "sweep/point_time_cal.h"
+#include "sweep/adjust/point_time_cal.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
@@ -30,26 +30,14 @@
 
 namespace orbel {
 
-// ---- the step-size popup of the main window
-
-void TMain::PopupStepSizeMenu(int stepKey, int x, int y) {
-  stepSizeTag_ = stepKey;
-  if (ShowStepSizeMenu) ShowStepSizeMenu(x, y);
-}
-
-void TMain::OpenStepSizeDialog() {
-  if (TStepSizeDM* steps = modules_.stepSizes) steps->ShowStepSizeDialog(stepSizeTag_);
-}
-
-
 // Named, so that a unity build joining other key files keeps these helpers apart.
 namespace stepping_keys {
 namespace {
 
-const TDevice& Model(const KeyContext& ctx) { return ctx.Main().Device() ? *ctx.Main().Device() : TDevice::Instance(); }
+const TDevice& Model(const KeyContext& ctx) { return ctx.Main().Modules().device ? *ctx.Main().Modules().device : TDevice::Instance(); }
 TCalData& Cal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 int Toggled(int zeroOrOne) { return zeroOrOne == 0 ? 1 : 0; }
-void Front(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
+void Front(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
 
 // ---- adapter removal and thru addition
 
@@ -203,7 +191,7 @@ void btPortZ0Increment(const KeyContext&, TKivEditButton&, double& value, int) {
 
 template <int (*KeyOf)(const KeyContext& ctx)>
 void StepSizePopup(const KeyContext& ctx, TKivEditButton&, TMouseButton button, TShiftState, int x, int y) {
-  if (button == TMouseButton::Right) ctx.Main().PopupStepSizeMenu(KeyOf(ctx), x, y);
+  if (button == TMouseButton::Right) ctx.Main().Menus().PopupStepSizeMenu(KeyOf(ctx), x, y);
 }
 
 int SweepKey(const KeyContext& ctx) { return SweepStepKey(ctx.Range()); }

@@ -11,7 +11,7 @@
 #include "calkit/power_meter_cal.h"
 #include "foundation/errors.h"
 #include "instrument/session_operations.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "platform/event_loop.h"
 #include "scpi/commands/command_handlers.h"

@@ -3,7 +3,7 @@
 #include "cal_measure_fixture.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/data/loss_compen.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "support/expect_abort.h"

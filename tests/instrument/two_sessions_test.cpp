@@ -12,7 +12,7 @@
 #include "instrument/analyzer.h"
 #include "instrument/service_access.h"
 #include "instrument/session_operations.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "support/calkit/fake_ecal.h"
 #include "support/expect_abort.h"

@@ -18,7 +18,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
@@ -106,8 +106,8 @@ TEST_F(PowerCalKey, TakeCalSweepInstallsTheMeasuredSourcePowerTable) {
   ASSERT_EQ(range.Corrections().GetPowerCorrRange(0), nullptr);
 
   GetTCalData(GetActiveChannel()).SetPowerCalPort(0);
-  main->SoftKeyPages().Page(PageId::bbPowerCal).SetTopmost(true);
-  main->SoftKeyPages().Key(KeyId::btPowerCal).Execute();
+  main->SoftKeys().Pages().Page(PageId::bbPowerCal).SetTopmost(true);
+  main->SoftKeys().Pages().Key(KeyId::btPowerCal).Execute();
 
   const TPowerCorrRange* table = GetActiveScanRange().Corrections().GetPowerCorrRange(0);
   ASSERT_NE(table, nullptr);

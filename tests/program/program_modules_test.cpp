@@ -20,20 +20,20 @@
 #include "calkit/ecal_front_end.h"
 #include "controls/soft_keys/soft_key.h"
 #include "display/step_sizes.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/localisation/lang.h"
-#include "foundation/message_boxes.h"
-#include "foundation/misc_setup.h"
-#include "foundation/pxi_resource_name.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/alerts/misc_setup.h"
+#include "foundation/instance/pxi_resource_name.h"
 #include "instrument/analyzer.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
 #include "link/program_link_environment.h"
 #include "model/cable_table.h"
-#include "model/channel_accessors.h"
-#include "model/channel_services.h"
-#include "model/channel_store.h"
-#include "model/sweep_services.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_services.h"
+#include "model/channel/channel_store.h"
+#include "model/plan/sweep_services.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
 #include "program/program_modules.h"
@@ -41,9 +41,9 @@
 #include "support/free_loopback_port.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
-#include "sweep/freq_ext_setup.h"
-#include "sweep/point_time_cal.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/freq_ext_setup.h"
+#include "sweep/adjust/point_time_cal.h"
+#include "sweep/options/pulse_meas.h"
 #include "service/service.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
@@ -101,8 +101,8 @@ TEST_F(Composed, TheServerKeysShowTheServersStateAtOnce) {
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   TKivSpeedButton server, port;
-  main.Keys().AddKey("btSocketServer", server);
-  main.Keys().AddKey("btSocketPort", port);
+  main.SoftKeys().Keys().AddKey("btSocketServer", server);
+  main.SoftKeys().Keys().AddKey("btSocketPort", port);
   EXPECT_EQ(main.DelayedStartup(), 0);
   ASSERT_TRUE(m.Remote().SocketServer().Enabled());
   EXPECT_FALSE(m.Remote().SocketServer().Active());
@@ -117,7 +117,7 @@ TEST_F(Composed, TheServerKeysShowTheServersStateAtOnce) {
   EXPECT_EQ(port.SubCaption(), std::to_string(free));
   EXPECT_FALSE(port.Enabled());
   main.Shutdown();
-  main.Keys().Clear();
+  main.SoftKeys().Keys().Clear();
 }
 
 // Two nested calibration sweeps (on two channels) reach the main window's progress cell
@@ -261,11 +261,13 @@ TEST_F(Composed, WithoutAMainWindowTheCalibrationFilesAndFileOptionsWorkOnTheAna
 
 TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   const void* mainWindow = nullptr;
+  const void* calWindow = nullptr;
   const PointTimeCalHost* pointTimeHost = nullptr;
   {
     ProgramModules m(loop, options, std::move(frontEnd));
     TMain& main = m.Main();
     mainWindow = &main;
+    calWindow = static_cast<CalMainWindow*>(&main.Calibration());
     TScanner& scanner = m.Scanner();
 
     EXPECT_EQ(InstalledMessageBoxPresenter(), &boxes);
@@ -286,7 +288,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_TRUE(m.Environment().HislipVisaResourceHook);
     EXPECT_TRUE(m.CalKits().OnSystemZ0Change);
     EXPECT_EQ(InstalledCalMeasureState(), &m.CalMeasure());
-    EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main));
+    EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main.Calibration()));
     EXPECT_EQ(&InstalledCableTable(), static_cast<const CableTable*>(&m.CableTable()));
     EXPECT_FALSE(m.ChannelStore().IsFilled(0));
     // The service object serves the calibrations; the engine's dialogs have their hosts.
@@ -342,7 +344,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_EQ(InstalledScanRangeHost(), nullptr);
   EXPECT_EQ(InstalledScanner(), nullptr);
   EXPECT_EQ(InstalledCalMeasureState(), nullptr);
-  EXPECT_NE(static_cast<const void*>(&InstalledCalMainWindow()), mainWindow);
+  EXPECT_NE(static_cast<const void*>(&InstalledCalMainWindow()), calWindow);
   EXPECT_NE(static_cast<const void*>(&InstalledChannelViews()), mainWindow);
   EXPECT_FALSE(DirectReceiverAccessOffered());
   EXPECT_EQ(InstalledCableTable().Count(), 0) << "no cables again";

@@ -9,7 +9,7 @@
 #include "link/power_meter/instrument_libraries.h"
 #include "link/power_meter/power_meter.h"
 #include "link/power_meter/power_meter_replies.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "support/platform/emulated_sensor.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "link/device.h"
-#include "model/channel_accessors.h"
-#include "model/sweep_services.h"
+#include "model/channel/channel_accessors.h"
+#include "model/plan/sweep_services.h"
 #include "support/expect_abort.h"
 #include "support/scoped_install.h"
 #include "support/scpi/command_cases.h"

@@ -9,7 +9,7 @@
 #include "calkit/power_meter_cal.h"
 #include "link/power_meter/instrument_libraries.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "model/stages/correction_tables.h"
 #include "platform/poll_event_loop.h"
 #include "service/power_sensor_meter.h"

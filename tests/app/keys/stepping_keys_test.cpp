@@ -18,11 +18,11 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/step_size_dialog.h"
 #include "display/step_sizes.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/numerics/numeric.h"
 #include "instrument/analyzer_context.h"
 #include "instrument/state_keys.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "support/instrument/storing_service.h"
 #include "support/scoped_install.h"
@@ -61,12 +61,12 @@ protected:
     main.reset();
   }
 
-  TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeyPages().Key(id)); }
+  TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeys().Pages().Key(id)); }
   double Stepped(KeyId id, double value, int rate) {
     Edit(id).OnIncrement(value, rate);
     return value;
   }
-  void Click(KeyId id) { main->SoftKeyPages().Key(id).Execute(); }
+  void Click(KeyId id) { main->SoftKeys().Pages().Key(id).Execute(); }
   TScanRange& Range() { return GetActiveScanRange(); }
   TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
   TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
@@ -168,20 +168,20 @@ TEST_F(SteppingKeys, AModelWithoutAQuantumLeavesTheValue) {
 
 TEST_F(SteppingKeys, TheRightButtonOpensTheStepSizeDialogOfTheKeysQuantity) {
   int popups = 0;
-  main->ShowStepSizeMenu = [&](int, int) { ++popups; };
+  main->Menus().ShowStepSizeMenu = [&](int, int) { ++popups; };
   Range().SetSweepType(kSweepPow);
   TKivEditButton& start = Edit(KeyId::btStart);
   start.OnMouseDown(start, TMouseButton::Left, {}, 4, 4);
   EXPECT_EQ(popups, 0);
   start.OnMouseDown(start, TMouseButton::Right, {}, 4, 4);
   EXPECT_EQ(popups, 1);
-  EXPECT_EQ(main->StepSizeTag(), StepKey(0, 3));
-  main->OpenStepSizeDialog();
+  EXPECT_EQ(main->Menus().StepSizeTag(), StepKey(0, 3));
+  main->Menus().OpenStepSizeDialog();
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0], steps.Find(StepKey(0, 3))->name + " Step");
   // Another key keeps its own quantity until the next right press.
   Edit(KeyId::btPoints).OnMouseDown(Edit(KeyId::btPoints), TMouseButton::Right, {}, 0, 0);
-  EXPECT_EQ(main->StepSizeTag(), kPointsStepKey);
+  EXPECT_EQ(main->Menus().StepSizeTag(), kPointsStepKey);
 }
 
 TEST_F(SteppingKeys, TheAdapterDelayIsEnteredAndShownInItsUnit) {
@@ -203,10 +203,10 @@ TEST_F(SteppingKeys, TheAdapterDelayIsEnteredAndShownInItsUnit) {
 TEST_F(SteppingKeys, RadioKeysPassTheirPositionAndReturn) {
   Click(KeyId::btARPort2);
   EXPECT_EQ(Cal().Setup().F1Port, 1);
-  EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbAdapterRemoval).Topmost());
+  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbAdapterRemoval).Topmost());
   Click(KeyId::btEDDistUnits3);
   EXPECT_EQ(Trace().Settings().EDDistUnits, 2);
-  EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbElectricalDelay).Topmost());
+  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbElectricalDelay).Topmost());
   Click(KeyId::btEDMedia);
   EXPECT_EQ(Trace().Settings().EDMedia, 1);
   const bool imd = Range().GetImdRejection();
@@ -236,7 +236,7 @@ TEST(SteppingKeysWithoutChannels, EveryKeyEndsQuietly) {
       // The CW time calibration asks its own question before it measures.
       if (row.action == KeyAction::btCWTimeCalClick) continue;
       SCOPED_TRACE(row.name);
-      TKivSpeedButton& key = main.SoftKeyPages().Key(KeyIdOf(row));
+      TKivSpeedButton& key = main.SoftKeys().Pages().Key(KeyIdOf(row));
       auto* edit = dynamic_cast<TKivEditButton*>(&key);
       if (!edit) {
         key.Execute();

@@ -24,8 +24,8 @@
 #include "scpi/collect_host.h"
 #include "scpi/command_cases.h"
 #include "support/calkit/fake_ecal.h"
-#include "foundation/data_folders.h"
-#include "model/channel_accessors.h"
+#include "foundation/files/data_folders.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "support/calkit/cal_data_peer.h"
@@ -524,7 +524,7 @@ TEST(ScalarMixerKeysAndCommands, TheKeysInstallTheTablesTheCommandsDo) {
                           KeyId::btSMCShortP2F1, KeyId::btSMCLoadP1F1, KeyId::btSMCLoadP2F1,
                           KeyId::btSMCThruF1,    KeyId::btSMCPowerP1F1, KeyId::btSMCPowerP2F1};
     h.Collect([&](int step) {
-      main.SoftKeyPages().Key(keys[step]).Execute();
+      main.SoftKeys().Pages().Key(keys[step]).Execute();
       if (step < 7) {
         ASSERT_EQ(h.state.State, 1) << "no measurement started at step " << step;
         ASSERT_TRUE(h.RunUntil([&] { return h.state.State == 0; }));
@@ -532,7 +532,7 @@ TEST(ScalarMixerKeysAndCommands, TheKeysInstallTheTablesTheCommandsDo) {
       }
     });
     EXPECT_EQ(h.Cal().GetMixerPowerReadings(1, 0).size(), static_cast<std::size_t>(h.Points()));
-    main.SoftKeyPages().Key(KeyId::btScalarMixerApply).Execute();
+    main.SoftKeys().Pages().Key(KeyId::btScalarMixerApply).Execute();
     viaKeys = h.Tables();
   }
   {
@@ -577,7 +577,7 @@ TEST_F(VectorMixerHost, TheKeysCharacterizeTheMixerTheCommandsDo) {
       {{openStd, KeyId::btVMCOpen}, {shortStd, KeyId::btVMCShort}, {loadStd, KeyId::btVMCLoad}}};
   for (const auto& [standard, key] : keys) {
     ConnectBehindMixer(standard);
-    main.SoftKeyPages().Key(key).Execute();
+    main.SoftKeys().Pages().Key(key).Execute();
     ASSERT_EQ(state.State, 1) << "no measurement started";
     ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
     ASSERT_FALSE(state.Failed);
@@ -585,14 +585,14 @@ TEST_F(VectorMixerHost, TheKeysCharacterizeTheMixerTheCommandsDo) {
   EXPECT_TRUE(Cal().IsOpenMeasured(0) && Cal().IsShortMeasured(0) && Cal().IsLoadMeasured(0));
 
   dialogs.QueueFile(std::nullopt);
-  main.SoftKeyPages().Key(KeyId::btVMCSave).Execute();
+  main.SoftKeys().Pages().Key(KeyId::btVMCSave).Execute();
   EXPECT_TRUE(Cal().IsOpenMeasured(0)) << "Cancel uses nothing up";
 
   const fs::path viaKeys = GetDataFilePath(DataFolder::Touchstone, "CalMixer", ".s2p", true);
   fs::create_directories(viaKeys.parent_path());
   fs::remove(viaKeys);
   dialogs.QueueFile(viaKeys.string());
-  main.SoftKeyPages().Key(KeyId::btVMCSave).Execute();
+  main.SoftKeys().Pages().Key(KeyId::btVMCSave).Execute();
   ASSERT_EQ(dialogs.FileRequests().size(), 2u);
   EXPECT_EQ(dialogs.FileRequests().back().fileName, "CalMixer");
   ASSERT_TRUE(fs::is_regular_file(viaKeys));

@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "instrument/analyzer_context.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "platform/poll_event_loop.h"
 #include "scpi/servers/remote_startup.h"
 #include "scpi/commands/sweep_engine_access.h"
