@@ -82,6 +82,8 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       analyzer_(modules_.analyzer ? modules_.analyzer : ownAnalyzer_.get()),
       context_(ComposeContext(modules_, *analyzer_)),
       hideMainWindow_(hideMainWindow),
+      channelWindows_(std::make_unique<ChannelWindowsController>(*this, modules_, *analyzer_)),
+      viewClock_(std::make_unique<ViewClockController>(*analyzer_, *channelWindows_, [this] { RefreshSoftKeys(); })),
       cellar_(std::make_unique<CellarController>(
           modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
           CellarController::WindowHooks{[this] { Relayout(); }, [this] { PanelsChanged(); },
@@ -93,7 +95,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       touchstone_(std::make_unique<TouchstoneController>(*this, modules_)),
       serviceKeys_(std::make_unique<ServiceKeysController>(*this)),
       placement_(std::make_unique<PlacementController>(modules_, Sections)),
-      arrangement_(std::make_unique<ChannelArrangementController>(*this, modules_, *analyzer_, views_, viewClock_)),
+      arrangement_(std::make_unique<ChannelArrangementController>(modules_, *analyzer_, channelWindows_->All(), *viewClock_)),
       displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)) {
   analyzer_->AttachWindow(this);
   displaySetup_->SetDisplayUpdate(true);
@@ -127,7 +129,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
 
 TMain::~TMain() {
   Shutdown();
-  FreeChannels();
+  channelWindows_->Free();
   if (analyzer_->Window() == this) analyzer_->AttachWindow(nullptr);
 }
 
@@ -137,59 +139,6 @@ void TMain::Report(const std::string& step, const std::string& what) const {
     return;
   }
   ShowErrorBox(step + ": " + what);
-}
-
-void TMain::CreateChannels() {
-  analyzer_->CreateChannels();
-  for (int i = 0; i < kChannelWindowCount; ++i) {
-    auto& slot = views_[static_cast<std::size_t>(i)];
-    if (slot) continue;
-    slot = std::make_unique<TView>(i, analyzer_->Channel(i));
-    TView& view = *slot;
-    if (modules_.textMeasure) view.FooterTextWidth = modules_.textMeasure(view.FrameFont());
-    // A refresh repaints the title line and the diagrams and advances the gauge; the frames
-    // change only with the arrangement, which repaints the whole area.
-    view.OnInvalidate = [this, i, &view] {
-      arrangement_->RepaintPart(i, view.TitleRect());
-      arrangement_->RepaintPart(i, view.PaintAreaRect());
-      arrangement_->RepaintPart(i, view.SweepPanelRect());
-    };
-    // The footer also changes while screen updating is off: only its strip and the offset
-    // rows are painted again.
-    view.OnFooter = [this, i, &view] {
-      arrangement_->RepaintPart(i, view.FooterRect());
-      arrangement_->RepaintPart(i, view.OffsetPanelRect());
-    };
-    // A press in a window gives the soft keys the focus and makes the window the active one.
-    view.OnMouseDown = [this, i](TView&) {
-      FocusSoftKeys();
-      arrangement_->SetActiveView(i);
-    };
-    view.OnRefresh = [this](TView&) {
-      if (cellar_->Panel().Shown(CellarEditor::MarkerTable)) RunIfSet(RepaintMarkerTable);
-    };
-    view.OnSegmEdit = [this](TView&) {
-      if (TKivButtonBar* page = keys_.Page("bbSegmEdit")) page->SetTopmost(true);
-    };
-    // Whatever changed in the window or its channel may show on the keys.
-    view.OnChange = [this](TView&) { RequestRefresh(); };
-    view.OnSchedule = [this](int ticks) {
-      if (viewClock_) viewClock_->Schedule(ticks);
-    };
-    view.OnDiagramDblClick = [this](TView&) { arrangement_->CycleMaximize(); };
-    view.SweepPositionQuery = [this] { return modules_.sweep ? modules_.sweep->MeasuringPosition() : SweepPosition{}; };
-  }
-}
-
-void TMain::FreeChannels() {
-  if (ChannelWindowsClosing) ChannelWindowsClosing();
-  if (&InstalledChannelViews() == this) InstallChannelViews(nullptr);
-  // Each channel goes right after its window, as when the window owned it.
-  for (std::size_t i = views_.size(); i-- > 0;) {
-    views_[i].reset();
-    analyzer_->FreeChannel(static_cast<int>(i));
-  }
-  analyzer_->FreeChannels();
 }
 
 int TMain::DelayedStartup() {
@@ -205,13 +154,9 @@ int TMain::DelayedStartup() {
   // Up to the guard check; a shut-down that began while these pumped messages stops the rest.
   const LifeCycleStep early[] = {
       {"synthesizer", {}},  // the sweep engine made its synthesizer of the model's family
-      {"channel windows", [this] { CreateChannels(); InstallChannelViews(this); }},
+      {"channel windows", [this] { channelWindows_->Create(); }},
       {"channel layout", [this] { arrangement_->SetChannelLayout(0); arrangement_->SetActiveView(0); }},
-      {"view clock", [this] {
-         if (platform::hasMainLoop())
-           viewClock_ = std::make_unique<TViewClock>(platform::mainLoop(), kViewClockPeriod,
-                                                     TViewClock::Hooks{[this] { TickViews(); }, [this] { return TicksUntilDue(); }});
-       }},
+      {"view clock", [this] { viewClock_->Start(); }},
       {"calibration records", {}},
       {"start-up guard", [this] { startupGuard_ = false; }},
       {"soft-key panel", [this] {
@@ -288,7 +233,7 @@ void TMain::Shutdown() {
          moduleKeys_->RemoveModuleHooks();
        }},
       {"view clock", [this] {
-         viewClock_.reset();
+         viewClock_->Stop();
          status_->StopTimers();
        }},
       {"stop sweep", [sweep] { if (sweep) sweep->StopSweep(); }},
@@ -320,7 +265,7 @@ void TMain::Shutdown() {
            cal->Channel = nullptr;
          }
        }},
-      {"free channel windows", [this] { FreeChannels(); }},
+      {"free channel windows", [this] { channelWindows_->Free(); }},
       {"remove empty folders", [] {
          for (TDataFolderKind kind : {DataFolder::Segment, DataFolder::Limit, DataFolder::State, DataFolder::CalKit})
            RemoveFolderWhenEmpty(kind);
@@ -328,25 +273,6 @@ void TMain::Shutdown() {
   };
   RunEachStep(steps, report);
   if (platform::hasMainLoop()) platform::mainLoop().setFinalizing();
-}
-
-void TMain::TickViews() {
-  if (refreshCountdown_ > 0 && --refreshCountdown_ == 0) RefreshSoftKeys();
-  for (int i = 0; i < ViewCount(); ++i)
-    if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled()) v->Tick();
-}
-
-int TMain::TicksUntilDue() const {
-  int due = refreshCountdown_ > 0 ? refreshCountdown_ : 0;
-  for (int i = 0; i < ViewCount(); ++i)
-    if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled())
-      if (const int t = v->TicksUntilDue(); t > 0 && (due == 0 || t < due)) due = t;
-  return due;
-}
-
-void TMain::RequestRefresh() {
-  if (viewClock_) viewClock_->Schedule(kRefreshTicks);
-  refreshCountdown_ = kRefreshTicks;
 }
 
 void TMain::LoadPrintSettings() {
@@ -501,7 +427,7 @@ void TMain::DisplayPropertiesChanged() {
   RefreshColorKeys();
   // The channel windows: their diagrams in the channel size, footer, title and offset rows in
   // the channel-state size (measured in that font).
-  for (auto& view : views_) {
+  for (auto& view : channelWindows_->All()) {
     if (!view) continue;
     view->SetDiagramFontSize(d.GetChanFontSize());
     const TFont footerFont = view->FrameFont();
@@ -536,12 +462,12 @@ void TMain::DisplayPropertiesChanged() {
   const int barHeight = d.StatusBarVisible() ? size + 8 : 0;
   const bool heightChanged = barHeight != status_->Bar().Height();
   status_->Bar().SetHeight(barHeight);
-  for (int i = 0; i < ViewCount(); ++i)
-    if (auto& view = views_[static_cast<std::size_t>(i)]) view->InvalidateDiagramLayouts();
+  for (int i = 0; i < analyzer_->ViewCount(); ++i)
+    if (auto& view = channelWindows_->All()[static_cast<std::size_t>(i)]) view->InvalidateDiagramLayouts();
   menuBar_.color = v.MenuBarColor;
   menuBar_.fontColor = v.MenuBarFontColor;
   // Hidden channel status bars leave every window without a footer.
-  for (auto& view : views_)
+  for (auto& view : channelWindows_->All())
     if (view) view->SetFooterHidden(!d.ChannelStatusVisible());
   // The graph area shrinks or grows by the status bar and the soft-key panel.
   if ((heightChanged || softKeyPanelWidth_ != panelWidthBefore) && clientWidth_ > 0) Relayout();
@@ -550,8 +476,8 @@ void TMain::DisplayPropertiesChanged() {
 }
 
 void TMain::RefreshColorKeys() {
-  if (!modules_.display || ActiveView() < 0) return;
-  const auto* view = views_[static_cast<std::size_t>(ActiveView())].get();
+  if (!modules_.display || analyzer_->ActiveView() < 0) return;
+  const auto* view = channelWindows_->All()[static_cast<std::size_t>(analyzer_->ActiveView())].get();
   if (!view) return;
   const DisplaySettings& v = modules_.display->Settings();
   const auto t = static_cast<std::size_t>(std::clamp(view->Channel().ActiveTraceIndex, 0, kDisplayColors - 1));
@@ -571,17 +497,15 @@ void TMain::FullScreenChanged() {
 
 void TMain::DeviceReadoutsChanged() {
   moduleKeys_->RefreshDeviceReadoutKeys();
-  for (TChannel* channel : Views())
+  for (TChannel* channel : analyzer_->Views())
     if (channel)
       for (int t = 0; t < channel->TraceCount(); ++t) channel->Trace(t).RefreshAxis();
-  RequestRefresh();
+  viewClock_->RequestRefresh();
 }
 
-void TMain::SetActiveChannel(int channel) { arrangement_->SetActiveView(channel); }
+void TMain::SetActiveChannel(int channel) { channelWindows_->SetActiveChannel(channel); }
 
-void TMain::ChangeChannelLayout(int layout) {
-  if (layout != ChannelLayout() || arrangement_->GetChannelMaximize()) arrangement_->SetChannelLayout(layout);
-}
+void TMain::ChangeChannelLayout(int layout) { channelWindows_->ChangeChannelLayout(layout); }
 
 void TMain::Terminate() {
   if (!modules_.terminate) return;

@@ -30,6 +30,7 @@
 #include "app/startup/life_cycle_steps.h"
 #include "app/touchstone/touchstone_controller.h"
 #include "app/window/channel_arrangement_controller.h"
+#include "app/window/channel_windows_controller.h"
 #include "app/window/display_setup_controller.h"
 #include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
@@ -39,6 +40,7 @@
 #include "app/window/status_bar.h"
 #include "app/window/status_controller.h"
 #include "app/window/view_clock.h"
+#include "app/window/view_clock_controller.h"
 #include "app/window/window_bounds.h"
 #include "calkit/cal_hosts.h"
 #include "controls/canvas.h"
@@ -70,9 +72,6 @@ class ServiceAccess;
 
 inline constexpr int kChannelWindowCount = kChannelCount;
 inline constexpr const char* kAutorecallName = "Autorecall";
-// View-clock ticks from the last refresh request to the full soft-key refresh.
-inline constexpr int kRefreshTicks = 5;
-inline constexpr std::chrono::milliseconds kViewClockPeriod{15};
 // Hardware family of the scripted module, which reports its temperature only when asked.
 inline constexpr int kTemperatureRequestFamily = 1;
 inline constexpr std::chrono::milliseconds kTemperatureInterval{10000};
@@ -176,7 +175,7 @@ class TSoftKeyPages;
 class TMainMenu;
 class SoftKeyRefresh;
 
-class TMain final : public ChannelViews, public AnalyzerWindow, public CalMainWindow {
+class TMain final : public AnalyzerWindow, public CalMainWindow {
 public:
   TMain(MainWindowModules modules, bool hideMainWindow);
   ~TMain() override;
@@ -206,23 +205,16 @@ public:
   // The context the key handlers work on.
   const AnalyzerContext& Context() const { return context_; }
 
-  // ---- ChannelViews over the analyzer's values; AnalyzerWindow: its requests arranged
-  std::span<TChannel* const> Views() const override { return analyzer_->Views(); }
-  int ViewCount() const override { return analyzer_->ViewCount(); }
-  int ActiveView() const override { return analyzer_->ActiveView(); }
+  // ---- AnalyzerWindow: the analyzer's layout and active-channel requests arranged
   void SetActiveChannel(int channel) override;
-  int ChannelLayout() const override { return analyzer_->ChannelLayout(); }
   void ChangeChannelLayout(int layout) override;
 
-  TView& View(int index) const { return *views_.at(static_cast<std::size_t>(index)); }
-  // The view clock: the refresh countdown, then one tick for every shown channel window.
-  void TickViews();
-  // The tick on which the refresh countdown or a shown window's countdown ends, 0 none.
-  int TicksUntilDue() const;
-  // Something the keys show changed: the full soft-key refresh follows kRefreshTicks view-clock
-  // ticks after the last request, so a burst of changes costs one refresh.
-  void RequestRefresh();
-  int RefreshCountdown() const { return refreshCountdown_; }
+  // The sixteen channel windows over the analyzer's channels.
+  ChannelWindowsController& ChannelWindows() { return *channelWindows_; }
+  const ChannelWindowsController& ChannelWindows() const { return *channelWindows_; }
+  // The soft keys' refresh countdown and the channel windows' ticks.
+  ViewClockController& ViewClock() { return *viewClock_; }
+  const ViewClockController& ViewClock() const { return *viewClock_; }
   // The soft-key refresh, run when the countdown reaches 0: the rules of the page in front and
   // of the pages whose choice its keys show (nothing before the start-up made the channels),
   // then FullSoftKeyRefresh where set.
@@ -276,9 +268,6 @@ public:
   // The marker settings changed: the precision keys, the marker-table key, and the marker
   // table shown or hidden in the bottom panel.
   void MarkerPropertiesChanged();
-  // Repaints the marker table (the front end sets it); run at a channel window's refresh while
-  // the table shows.
-  std::function<void()> RepaintMarkerTable;
 
   // ---- the calibration keys: the standard keys' state and sub-pages, the kit, standard, class,
   // limit and loss editors' keys, the channel calibration files
@@ -294,10 +283,6 @@ public:
   // active trace's active marker; the front end sets it (without one the keys open nothing).
   std::function<void()> EditActiveMarkerStimulus;
   // ---- end of the marker keys
-
-  // Runs before the channel windows are freed (at the shut-down), so that what the front end
-  // made for them (the graph area's mouse routers) goes first.
-  std::function<void()> ChannelWindowsClosing;
 
   // ---- time domain, cable, pulse and standard keys
   // The modules these keys act on; null in a window built without them.
@@ -460,8 +445,6 @@ private:
   // default extension; none when cancelled or without dialogs.
   std::optional<std::string> ChooseDataFile(bool save, int folderKind, const char* filter, const char* extension,
                                             const std::string& fileName = {});
-  void CreateChannels();
-  void FreeChannels();
   void Report(const std::string& step, const std::string& what) const;
 
   MainWindowModules modules_;
@@ -475,12 +458,11 @@ private:
   bool shutdownRan_ = false;
   bool startupGuard_ = true;
   bool windowShown_ = false;
-  std::array<std::unique_ptr<TView>, kChannelWindowCount> views_;
+  std::unique_ptr<ChannelWindowsController> channelWindows_;
   int clientWidth_ = 0, clientHeight_ = 0;
   bool displayHidden_ = false;
-  std::unique_ptr<TViewClock> viewClock_;
+  std::unique_ptr<ViewClockController> viewClock_;
   int calProgressUsers_ = 0;
-  int refreshCountdown_ = 0;
   TMainWindowKeys keys_;
   std::unique_ptr<TSoftKeyPages> softKeyPages_;
   std::unique_ptr<SoftKeyRefresh> softKeyRefresh_;

@@ -61,7 +61,7 @@ void TMain::CheckPowerSensorConnection() {
 
 void TMain::RunVmcCharacterizationWithModule() {
   TECal* ecal = modules_.ecal;
-  if (!ecal || ViewCount() <= 0) return;
+  if (!ecal || analyzer_->ViewCount() <= 0) return;
   TChannel& channel = GetActiveChannel();
   try {
     if (ecal->RunVmcCharacterization(channel, GetTCalData(channel).Setup().VMCPort)) SaveVmcCharacterization();
@@ -75,7 +75,7 @@ void TMain::RunVmcCharacterizationWithModule() {
 }
 
 void TMain::SaveVmcCharacterization() {
-  if (ViewCount() <= 0) return;
+  if (analyzer_->ViewCount() <= 0) return;
   const std::optional<std::string> path = ChooseDataFile(
       true, DataFolder::Touchstone, "2-Port Touchstone files (*.s2p)|*.s2p|All files (*.*)|*.*", "s2p", "CalMixer");
   if (!path) return;
@@ -87,7 +87,7 @@ void TMain::SaveVmcCharacterization() {
 // ---- the trace export
 
 void TMain::SaveTraceDataKey() {
-  if (ViewCount() <= 0) return;
+  if (analyzer_->ViewCount() <= 0) return;
   const std::optional<std::string> path =
       ChooseDataFile(true, DataFolder::Csv, "CSV files (*.csv)|*.csv|All files (*.*)|*.*", "csv", "Trace01");
   if (!path) return;
@@ -136,11 +136,11 @@ void TMain::ShowSecurityLevel(int level, bool changed) {
                     "btSaveTrace", "btSaveAsS2P"},
                    level == static_cast<int>(Security::None));
   if (!changed) return;
-  for (int i = 0; i < ViewCount(); ++i) {
-    View(i).UpdateAll();
-    View(i).InvalidateDiagrams();
+  for (int i = 0; i < analyzer_->ViewCount(); ++i) {
+    channelWindows_->View(i).UpdateAll();
+    channelWindows_->View(i).InvalidateDiagrams();
   }
-  RequestRefresh();
+  viewClock_->RequestRefresh();
 }
 
 }  // namespace orbel

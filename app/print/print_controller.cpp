@@ -219,9 +219,9 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
       display->SetInvertColor(Inverted() != s.InvertColor);
     });
     // The windows last: a display change rebuilds their footers, which would show the tags again.
-    for (int i = 0; i < main_.ViewCount(); ++i) {
+    for (int i = 0; i < main_.Analyzer().ViewCount(); ++i) {
       if (main_.Arrangement().ViewBounds(i).Empty()) continue;
-      TView& view = main_.View(i);
+      TView& view = main_.ChannelWindows().View(i);
       windows.emplace_back(&view, view.Color());
       view.SetColor(blackWhite ? kWhite : gray ? GreyColor(kPrintFaceColor) : kPrintFaceColor);
       view.SetPrintLayout(blackWhite);
@@ -240,7 +240,7 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
       const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
       frame.stamp = DateTimeText(true, false, now, modules_.shortDate) + " " + DateTimeText(false, true, now, nullptr);
     }
-    if (main_.ViewCount() > 0) frame.font = main_.View(0).DiagramFont();
+    if (main_.Analyzer().ViewCount() > 0) frame.font = main_.ChannelWindows().View(0).DiagramFont();
     frame.font.color = clBlack;
     image = painter->Paint(main_, frame);
   } catch (...) {

@@ -40,7 +40,7 @@ void DisplaySetupController::SetDisplayUpdate(bool on) {
   orbel::SetDisplayUpdate(on);
   if (TKivSpeedButton* key = main_.Keys().Key("btDisplayUpdate")) key->SetSubCaption(TranslateText(on ? "ON" : "OFF"));
   main_.Status().Bar().SetVisible(StatusCell::UpdateOff, !on);
-  main_.RequestRefresh();
+  main_.ViewClock().RequestRefresh();
 }
 
 std::string DisplaySetupController::GetSaveTypeText() const { return SaveTypeText(analyzer_.StateKeys().SaveTypeSelect); }

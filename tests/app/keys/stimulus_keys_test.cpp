@@ -182,7 +182,7 @@ TEST_F(StimulusKeys, SwitchKeysTurnTheirSettingOverAndBack) {
       {KeyId::btCorrection, [](TMain&) { return GetActiveScanRange().CorrectionEnabled; }},
       {KeyId::btSmoothing, [](TMain&) { return GetActiveTraceOfActiveChannel().Settings().Smoothing; }},
       {KeyId::btAutoSelectZ0, [](TMain&) { return TCalKitsDM::Current()->AutoSelectZ0; }},
-      {KeyId::btSegmDisplay, [](TMain& m) { return m.View(m.ActiveView()).ShowSegmBaseOrder(); }},
+      {KeyId::btSegmDisplay, [](TMain& m) { return m.ChannelWindows().View(m.Analyzer().ActiveView()).ShowSegmBaseOrder(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(KeyName(c.key));

@@ -380,8 +380,8 @@ TEST(CellarEditorWidgets, EveryEditorWithAWidgetJoinsThePanel) {
     EXPECT_EQ(cellar.Editor(editor) != nullptr, hasWidget) << i;
   }
   EXPECT_EQ(cellar.Editor(static_cast<CellarEditor>(kCellarEditorCount)), nullptr);
-  ASSERT_TRUE(static_cast<bool>(main.RepaintMarkerTable));
-  main.RepaintMarkerTable();
+  ASSERT_TRUE(static_cast<bool>(main.ChannelWindows().RepaintMarkerTable));
+  main.ChannelWindows().RepaintMarkerTable();
   main.Shutdown();
   // The shut-down saved the window's sections; later tests start without them.
   std::filesystem::remove(TDisplayProperties::InterfaceFilePath(false));

@@ -219,7 +219,7 @@ TEST_F(MainWindowPanels, AHiddenWindowShowsNoPage) {
 // opens the segment page, a refresh repaints the marker table only while it shows.
 TEST_F(MainWindowPanels, ChannelWindowsReachThePagesAndTheMarkerTable) {
   TMain& m = Make(false);
-  TView& view = m.View(0);
+  TView& view = m.ChannelWindows().View(0);
   Page("bbFormat").SetTopmost(true);
   Page("bbMain").TopButton().SetFocus();
   ASSERT_FALSE(Page("bbFormat").TopButton().Focused());
@@ -229,7 +229,7 @@ TEST_F(MainWindowPanels, ChannelWindowsReachThePagesAndTheMarkerTable) {
   EXPECT_TRUE(Page("bbSegmEdit").Topmost());
 
   int repaints = 0;
-  m.RepaintMarkerTable = [&] { ++repaints; };
+  m.ChannelWindows().RepaintMarkerTable = [&] { ++repaints; };
   view.OnRefresh(view);
   EXPECT_EQ(repaints, 0);
   markers.SetMarkerTable(true);

@@ -131,23 +131,23 @@ TEST_F(StatusWindow, ABurstOfRequestsGivesOneRefreshFiveTicksAfterTheLastAndWind
   m.FullSoftKeyRefresh = [&] { ++refreshes; };
   // Requests 30 ms (two view-clock ticks) apart.
   for (int burst = 0; burst < 3; ++burst) {
-    m.RequestRefresh();
-    m.TickViews();
-    m.TickViews();
+    m.ViewClock().RequestRefresh();
+    m.ViewClock().Tick();
+    m.ViewClock().Tick();
   }
   EXPECT_EQ(refreshes, 0);
-  m.TickViews();
-  m.TickViews();
+  m.ViewClock().Tick();
+  m.ViewClock().Tick();
   EXPECT_EQ(refreshes, 0) << "four ticks after the last request";
-  m.TickViews();
+  m.ViewClock().Tick();
   EXPECT_EQ(refreshes, 1);
-  EXPECT_EQ(m.RefreshCountdown(), 0);
+  EXPECT_EQ(m.ViewClock().RefreshCountdown(), 0);
   // Idle: no refresh, but a window's repaint request still counts down and repaints.
-  m.View(0).RequestRepaint();
-  const int before = m.View(0).RepaintCountdown();
+  m.ChannelWindows().View(0).RequestRepaint();
+  const int before = m.ChannelWindows().View(0).RepaintCountdown();
   ASSERT_GT(before, 0);
-  m.TickViews();
-  EXPECT_LT(m.View(0).RepaintCountdown(), before);
+  m.ViewClock().Tick();
+  EXPECT_LT(m.ChannelWindows().View(0).RepaintCountdown(), before);
   EXPECT_EQ(refreshes, 1);
 }
 
