@@ -83,14 +83,15 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       context_(ComposeContext(modules_, *analyzer_)),
       hideMainWindow_(hideMainWindow),
       channelWindows_(std::make_unique<ChannelWindowsController>(*this, modules_, *analyzer_)),
+      panels_(std::make_unique<PanelsController>(*this, modules_)),
       viewClock_(std::make_unique<ViewClockController>(*analyzer_, *channelWindows_, [this] { RefreshSoftKeys(); })),
       cellar_(std::make_unique<CellarController>(
           modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
-          CellarController::WindowHooks{[this] { Relayout(); }, [this] { PanelsChanged(); },
-                                        [this] { return clientHeight_; }})),
+          CellarController::WindowHooks{[this] { panels_->Relayout(); }, [this] { panels_->Changed(); },
+                                        [this] { return panels_->ClientHeight(); }})),
       calibration_(std::make_unique<CalibrationController>(*this, modules_)),
       status_(std::make_unique<StatusController>(*this, modules_, [this] { DeviceReadoutsChanged(); })),
-      locks_(std::make_unique<LockController>(*this, modules_, [this] { PanelsChanged(); })),
+      locks_(std::make_unique<LockController>(*this, modules_, [this] { panels_->Changed(); })),
       moduleKeys_(std::make_unique<ModuleKeysController>(*this, modules_)),
       touchstone_(std::make_unique<TouchstoneController>(*this, modules_)),
       serviceKeys_(std::make_unique<ServiceKeysController>(*this)),
@@ -123,7 +124,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       analyzer_->SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
   };
   status_->Bar().OnChange = [this] {
-    if (modules_.repaintWindow && clientWidth_ > 0) modules_.repaintWindow(StatusBarRect());
+    if (modules_.repaintWindow && panels_->ClientWidth() > 0) modules_.repaintWindow(panels_->StatusBarRect());
   };
 }
 
@@ -170,7 +171,7 @@ int TMain::DelayedStartup() {
            modules_.display->OnWindowFrameChange = [this](TDisplayProperties&) { FullScreenChanged(); };
        }},
       // The bottom panel takes its share of the client height; its editors fill it.
-      {"bottom panel", [this] { Relayout(); }},
+      {"bottom panel", [this] { panels_->Relayout(); }},
       {"editor events", [this] { calibration_->InstallCalEditorEvents(); }},
       // The pages were translated as they were built.
       {"language key", [this] { softKeyPages_->EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
@@ -283,20 +284,6 @@ void TMain::LoadPrintSettings() {
   Sections.saveAtClose = read.saveAtClose;
 }
 
-void TMain::SetClientSize(int width, int height) {
-  clientWidth_ = std::max(0, width);
-  clientHeight_ = std::max(0, height);
-  Relayout();
-}
-
-void TMain::Relayout() {
-  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeyPanelWidth_, status_->Bar().Height(), cellar_->Panel());
-  arrangement_->SetGraphArea(layout_.graphArea);
-  PanelsChanged();
-}
-
-void TMain::PanelsChanged() const { RunIfSet(modules_.panelsChanged); }
-
 TKivButtonBar* TMain::FrontPage() const {
   for (TKivButtonBar* page : keys_.Pages())
     if (page && page->Topmost()) return page;
@@ -334,10 +321,6 @@ void TMain::RemoveMarkerEvents() {
   modules_.markers->OnChange = std::move(markersBefore_);
   markersBefore_ = nullptr;
   markerEventsInstalled_ = false;
-}
-
-TRect TMain::StatusBarRect() const {
-  return {0, std::max(0, clientHeight_ - status_->Bar().Height()), clientWidth_, clientHeight_};
 }
 
 void TMain::InstallDisplayEvents() {
@@ -470,9 +453,9 @@ void TMain::DisplayPropertiesChanged() {
   for (auto& view : channelWindows_->All())
     if (view) view->SetFooterHidden(!d.ChannelStatusVisible());
   // The graph area shrinks or grows by the status bar and the soft-key panel.
-  if ((heightChanged || softKeyPanelWidth_ != panelWidthBefore) && clientWidth_ > 0) Relayout();
+  if ((heightChanged || softKeyPanelWidth_ != panelWidthBefore) && panels_->ClientWidth() > 0) panels_->Relayout();
   // The front end shows the menu bar with the panels.
-  if (menuBar_ != menuBarBefore) PanelsChanged();
+  if (menuBar_ != menuBarBefore) panels_->Changed();
 }
 
 void TMain::RefreshColorKeys() {
@@ -514,20 +497,6 @@ void TMain::Terminate() {
 
 void TMain::SetMainWindowVisible(bool visible) {
   if (modules_.setVisible) modules_.setVisible(visible);
-}
-
-void TMain::HideDisplay() {
-  if (displayHidden_) return;
-  displayHidden_ = true;
-  if (modules_.repaintWindow) modules_.repaintWindow({0, 0, clientWidth_, clientHeight_});
-  PanelsChanged();
-}
-
-void TMain::ShowDisplay() {
-  if (!displayHidden_) return;
-  displayHidden_ = false;
-  if (modules_.repaintWindow) modules_.repaintWindow({0, 0, clientWidth_, clientHeight_});
-  PanelsChanged();
 }
 
 }  // namespace orbel

@@ -37,6 +37,7 @@
 #include "app/window/main_window_sections.h"
 #include "app/window/placement_controller.h"
 #include "app/window/module_keys_controller.h"
+#include "app/window/panels_controller.h"
 #include "app/window/status_bar.h"
 #include "app/window/status_controller.h"
 #include "app/window/view_clock.h"
@@ -191,11 +192,6 @@ public:
   void Terminate();
   // Shows or hides the main form; the program goes on running and serving.
   void SetMainWindowVisible(bool visible);
-  // Remote control hides the window's contents behind one label ("Remote Control") and shows
-  // them again; the program measures and serves as before.
-  void HideDisplay();
-  void ShowDisplay();
-  bool DisplayHidden() const { return displayHidden_; }
   // True from construction until the start-up made the channels, and again from the shut-down.
   bool StartupGuard() const { return startupGuard_; }
   bool WindowShown() const { return windowShown_; }
@@ -233,10 +229,6 @@ public:
   // ---- the status bar and the instrument's status it shows
   StatusController& Status() { return *status_; }
   const StatusController& Status() const { return *status_; }
-  // The window's client size: the graph area is what the status bar leaves above it.
-  void SetClientSize(int width, int height);
-  // The status bar's strip at the bottom of the client area.
-  TRect StatusBarRect() const;
   // The display settings changed: the display, font, colour, line and label keys, the soft-key
   // pages' sizes, the menu bar, the status font and height, the sample widths, the hidden bars;
   // and the window's frame after a change of full screen or title bar.
@@ -260,8 +252,9 @@ public:
   void FocusSoftKeys();
 
   // ---- the panels
-  // Where the soft-key panel, the graph area, the bottom panel and the status bar lie.
-  const MainWindowLayout& Layout() const { return layout_; }
+  // The client size, where the panels lie, remote control's hiding of the window's contents.
+  PanelsController& Panels() { return *panels_; }
+  const PanelsController& Panels() const { return *panels_; }
   // The bottom panel: its editors and marker table, which shows in front, its height and fonts.
   CellarController& Cellar() { return *cellar_; }
   const CellarController& Cellar() const { return *cellar_; }
@@ -437,9 +430,6 @@ private:
   void RemoveDisplayEvents();
   void InstallMarkerEvents();
   void RemoveMarkerEvents();
-  // Places the panels in the client area and tells the front end.
-  void Relayout();
-  void PanelsChanged() const;
   void ApplyState(TFastIni& store);
   // The file dialog of a data folder's kind: its last folder, the filter, for a save dialog the
   // default extension; none when cancelled or without dialogs.
@@ -459,8 +449,7 @@ private:
   bool startupGuard_ = true;
   bool windowShown_ = false;
   std::unique_ptr<ChannelWindowsController> channelWindows_;
-  int clientWidth_ = 0, clientHeight_ = 0;
-  bool displayHidden_ = false;
+  std::unique_ptr<PanelsController> panels_;
   std::unique_ptr<ViewClockController> viewClock_;
   int calProgressUsers_ = 0;
   TMainWindowKeys keys_;
@@ -469,7 +458,6 @@ private:
   MainMenuBarLook menuBar_;
   int softKeyPanelWidth_ = 0;
   std::unique_ptr<CellarController> cellar_;
-  MainWindowLayout layout_{};
   // The marker settings' handler that was there before this window's (kept running first).
   std::function<void(TMarkerProperties&)> markersBefore_;
   bool markerEventsInstalled_ = false;

@@ -170,7 +170,7 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
   };
   std::vector<std::pair<TView*, TColor>> windows;
   // The print area holds the marker table when it shows in front of the bottom panel.
-  TMarkerTable* table = main_.Cellar().Panel().Front() == CellarEditor::MarkerTable && !main_.Layout().cellar.Empty()
+  TMarkerTable* table = main_.Cellar().Panel().Front() == CellarEditor::MarkerTable && !main_.Panels().Layout().cellar.Empty()
                             ? main_.Cellar().Editors().MarkerTable1.get()
                             : nullptr;
   bool tableFramed = false;
@@ -232,8 +232,8 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
       tableFramed = true;
       table->SetFramed(blackWhite);
       frame.markerTable = table;
-      frame.markerTableRect = main_.Layout().cellar;
-      frame.area.bottom = std::max(frame.area.bottom, main_.Layout().cellar.bottom);
+      frame.markerTableRect = main_.Panels().Layout().cellar;
+      frame.area.bottom = std::max(frame.area.bottom, main_.Panels().Layout().cellar.bottom);
     }
     frame.stamped = DateStamp();
     if (frame.stamped) {

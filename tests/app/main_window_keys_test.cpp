@@ -262,7 +262,7 @@ TEST_F(WindowKeys, TheSoftKeyFontSizePicksTheRowOfTheTitleHeightAndThePanelWidth
 
 TEST_F(WindowKeys, HiddenChannelStatusBarsLeaveEveryFooterWithoutHeight) {
   TMain& m = Make();
-  m.SetClientSize(800, 600);
+  m.Panels().SetClientSize(800, 600);
   const int paintBottom = m.ChannelWindows().View(0).PaintAreaRect().bottom;
   const int footer = m.ChannelWindows().View(0).FooterRect().Height();
   EXPECT_EQ(footer, display.GetChanStateFontSize() + 3);
@@ -284,7 +284,7 @@ TEST_F(WindowKeys, HiddenChannelStatusBarsLeaveEveryFooterWithoutHeight) {
 
 TEST_F(WindowKeys, EveryChannelWindowTakesTheChannelAndChannelStateFontSizes) {
   TMain& m = Make();
-  m.SetClientSize(800, 600);
+  m.Panels().SetClientSize(800, 600);
   display.SetCoupleFontSize(false);
   display.SetChanFontSize(16);
   display.SetChanStateFontSize(13);

@@ -417,17 +417,17 @@ TEST_F(MainWindowLifeCycle, TheViewClockShowsARepaintOnItsThirdTickAlsoOnceDispl
 TEST_F(MainWindowLifeCycle, HidingTheDisplayRepaintsTheWholeWindowOncePerChange) {
   std::vector<TRect> repainted;
   auto main = RecordingRepaints(repainted);
-  main->SetClientSize(800, 640);
+  main->Panels().SetClientSize(800, 640);
   InstallMainWindowServices(main->Services());
   repainted.clear();
-  EXPECT_FALSE(main->DisplayHidden());
+  EXPECT_FALSE(main->Panels().DisplayHidden());
   HideDisplay();
   HideDisplay();
-  EXPECT_TRUE(main->DisplayHidden());
+  EXPECT_TRUE(main->Panels().DisplayHidden());
   EXPECT_EQ(repainted, (std::vector<TRect>{{0, 0, 800, 640}}));
   ShowDisplay();
   ShowDisplay();
-  EXPECT_FALSE(main->DisplayHidden());
+  EXPECT_FALSE(main->Panels().DisplayHidden());
   EXPECT_EQ(repainted.size(), 2u);
   InstallMainWindowServices(nullptr);
   main->Shutdown();

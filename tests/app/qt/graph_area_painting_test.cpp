@@ -268,7 +268,7 @@ TEST(GraphAreaPainting, ResizingTheFormLaysEveryWindowOutAnewInItsNewCell) {
   };
   TMainForm* shown = nullptr;
   hooks.resized = [&main, &shown](int w, int h) {
-    main.SetClientSize(w, h);
+    main.Panels().SetClientSize(w, h);
     if (shown) shown->ApplyPanels(main);
   };
   main.Status().Bar().SetHeight(0);  // the graph area is the whole client area

@@ -425,9 +425,9 @@ struct PrintWithMarkerTable : PrintArea {
 
 TEST_F(PrintWithMarkerTable, TheMarkerTableInFrontIsPrintedBelowTheWindowsFlatInBlackAndWhite) {
   MeasureFirstTrace(*main);
-  main->SetClientSize(640, 520);
+  main->Panels().SetClientSize(640, 520);
   main->Cellar().Show(CellarEditor::MarkerTable, true);
-  const MainWindowLayout& layout = main->Layout();
+  const MainWindowLayout& layout = main->Panels().Layout();
   ASSERT_FALSE(layout.cellar.Empty());
   TMarkerTable& table = *main->Cellar().Editors().MarkerTable1;
   table.ScrollBox1().SetBounds(0, 0, layout.cellar.Width(), layout.cellar.Height());
@@ -456,7 +456,7 @@ TEST_F(PrintWithMarkerTable, TheMarkerTableInFrontIsPrintedBelowTheWindowsFlatIn
   main->Cellar().Show(CellarEditor::SegmEdit, true);
   main->Print().SaveScreenImage("table.png");
   EXPECT_EQ(painter.seen.tableOuter, -1);
-  EXPECT_EQ(QImage(QString::fromStdString(ImagePath("table.png"))).height(), main->Layout().graphArea.Height());
+  EXPECT_EQ(QImage(QString::fromStdString(ImagePath("table.png"))).height(), main->Panels().Layout().graphArea.Height());
 }
 
 bool PrintToolPresent(const char* tool) {

@@ -174,10 +174,10 @@ TEST_F(StatusWindow, TheDateCellGoesWithDateAndTimeAndComesBackAtTheNextSecond) 
 
 TEST_F(StatusWindow, TheStatusFontSetsTheBarHeightAndAHiddenBarStaysHidden) {
   TMain& m = Make();
-  m.SetClientSize(800, 600);
+  m.Panels().SetClientSize(800, 600);
   display.SetStatusFontSize(14);
   EXPECT_EQ(m.Status().Bar().Height(), 22);
-  EXPECT_EQ(m.StatusBarRect(), (TRect{0, 578, 800, 600}));
+  EXPECT_EQ(m.Panels().StatusBarRect(), (TRect{0, 578, 800, 600}));
   EXPECT_EQ(m.Arrangement().ViewBounds(0).bottom, 578) << "the graph area is what the bar leaves";
   display.SetStatusBarVisible(false);
   EXPECT_EQ(m.Status().Bar().Height(), 0);
