@@ -84,6 +84,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       hideMainWindow_(hideMainWindow),
       channelWindows_(std::make_unique<ChannelWindowsController>(*this, modules_, *analyzer_)),
       panels_(std::make_unique<PanelsController>(*this, modules_)),
+      displayLook_(std::make_unique<DisplayLookController>(*this, modules_, menuBar_, softKeyPanelWidth_)),
       viewClock_(std::make_unique<ViewClockController>(*analyzer_, *channelWindows_, [this] { RefreshSoftKeys(); })),
       cellar_(std::make_unique<CellarController>(
           modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
@@ -163,13 +164,9 @@ int TMain::DelayedStartup() {
       {"soft-key panel", [this] {
          if (modules_.adoptSoftKeyPages) modules_.adoptSoftKeyPages(keys_.Pages());
        }},
-      {"display settings", [this] { InstallDisplayEvents(); }},
+      {"display settings", [this] { displayLook_->InstallDisplayEvents(); }},
       {"window placement", [this] { RunIfSet(LoadMainWindowPlacement); }},
-      {"full screen", [this] {
-         FullScreenChanged();
-         if (modules_.display)
-           modules_.display->OnWindowFrameChange = [this](TDisplayProperties&) { FullScreenChanged(); };
-       }},
+      {"full screen", [this] { displayLook_->InstallFrameEvents(); }},
       // The bottom panel takes its share of the client height; its editors fill it.
       {"bottom panel", [this] { panels_->Relayout(); }},
       {"editor events", [this] { calibration_->InstallCalEditorEvents(); }},
@@ -178,7 +175,7 @@ int TMain::DelayedStartup() {
       {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
       {"trim pages", [this] { TrimPages(); }},
       {"performance test type", [this] { serviceKeys_->SetPerformanceTestType(serviceKeys_->PerfTestPrimary()); }},
-      {"marker settings", [this] { InstallMarkerEvents(); }},
+      {"marker settings", [this] { displayLook_->InstallMarkerEvents(); }},
       {"register and power meter hooks", [this] { moduleKeys_->InstallChannelStoreHooks(); }},
   };
   RunEachStep(early, report);
@@ -227,10 +224,10 @@ void TMain::Shutdown() {
   const LifeCycleStep steps[] = {
       {"remove events", [this] {
          status_->RemoveScannerEvents();
-         RemoveDisplayEvents();
+         displayLook_->RemoveDisplayEvents();
          calibration_->RemoveCalEditorEvents();
          calibration_->RemoveCalKitEvents();
-         RemoveMarkerEvents();
+         displayLook_->RemoveMarkerEvents();
          moduleKeys_->RemoveModuleHooks();
        }},
       {"view clock", [this] {
@@ -294,188 +291,6 @@ void TMain::FocusSoftKeys() {
   // With the soft keys hidden, the root page comes to the front behind them.
   if (modules_.display && !modules_.display->SoftKeysVisible()) return softKeyPages_->ShowMainPage();
   if (TKivButtonBar* page = FrontPage()) page->TopButton().SetFocus();
-}
-
-void TMain::MarkerPropertiesChanged() {
-  if (!modules_.markers) return;
-  const TMarkerProperties& m = *modules_.markers;
-  keys_.SetSubCaption("btStimulusPrecision", std::to_string(m.StimulusPrecision()));
-  keys_.SetSubCaption("btResponsePrecision", std::to_string(m.ResponsePrecision()));
-  keys_.SetChecked("btMarkerTable", m.MarkerTable());
-  cellar_->Show(CellarEditor::MarkerTable, m.MarkerTable());
-}
-
-void TMain::InstallMarkerEvents() {
-  if (!modules_.markers || markerEventsInstalled_) return;
-  MarkerPropertiesChanged();
-  markersBefore_ = modules_.markers->OnChange;
-  modules_.markers->OnChange = [this](TMarkerProperties& m) {
-    if (markersBefore_) markersBefore_(m);
-    MarkerPropertiesChanged();
-  };
-  markerEventsInstalled_ = true;
-}
-
-void TMain::RemoveMarkerEvents() {
-  if (!modules_.markers || !markerEventsInstalled_) return;
-  modules_.markers->OnChange = std::move(markersBefore_);
-  markersBefore_ = nullptr;
-  markerEventsInstalled_ = false;
-}
-
-void TMain::InstallDisplayEvents() {
-  if (!modules_.display) return;
-  DisplayPropertiesChanged();
-  modules_.display->OnChange = [this](TDisplayProperties&) { DisplayPropertiesChanged(); };
-}
-
-void TMain::RemoveDisplayEvents() {
-  if (!modules_.display) return;
-  modules_.display->OnChange = nullptr;
-  modules_.display->OnWindowFrameChange = nullptr;
-}
-
-namespace {
-
-// The second lines of a colour's three keys: its red, green and blue components.
-void SetColorKeys(const TMainWindowKeys& keys, const std::string& prefix, TColor color) {
-  const TColor rgb = ColorToRGB(color);
-  keys.SetSubCaption(prefix + "R", std::to_string(RedOf(rgb)));
-  keys.SetSubCaption(prefix + "G", std::to_string(GreenOf(rgb)));
-  keys.SetSubCaption(prefix + "B", std::to_string(BlueOf(rgb)));
-}
-
-// The soft-key pages at the soft-key font size s: the title key's height of row s and the font.
-void SizeSoftKeyPages(const TMainWindowKeys& keys, int s) {
-  const int top = SoftKeyTopHeight(s);
-  for (TKivButtonBar* page : keys.Pages()) {
-    TFont font = page->Font();
-    font.size = s;
-    page->SetFont(font);
-    page->TopButton().SetFont(font);
-    page->TopButton().SetHeight(top);
-    for (int i = 0; i < page->ButtonCount(); ++i) page->GetButton(i)->SetFont(font);
-  }
-}
-
-}  // namespace
-
-void TMain::DisplayPropertiesChanged() {
-  if (!modules_.display) return;
-  const TDisplayProperties& d = *modules_.display;
-  const DisplaySettings& v = d.Settings();
-  const TMainWindowKeys& k = keys_;
-  // The display options.
-  k.SetChecked("btFullScreen", v.FullScreen);
-  k.SetChecked("btInvertColor", v.InvertColor);
-  k.SetSubCaption("btMainMenu", OnOffText(v.MainMenu));
-  const MainMenuBarLook menuBarBefore = menuBar_;
-  menuBar_.visible = v.MainMenu;
-  // The font keys: "Item Font Size" is on while each area has its own size.
-  k.SetSubCaption("btCoupleFonts", OnOffText(!v.CoupleFontSize));
-  k.SetSubCaption("btFontItem", OnOffText(!v.CoupleFontSize));
-  k.SetSubCaption("btFontSize", std::to_string(v.FontSize));
-  const std::pair<const char*, int> sizes[] = {{"btChanFontSize", d.GetChanFontSize()},
-                                               {"btChanStateFontSize", d.GetChanStateFontSize()},
-                                               {"btStatusFontSize", d.GetStatusFontSize()},
-                                               {"btBtnFontSize", d.GetBtnFontSize()},
-                                               {"btFontMenuBarSize", d.GetMenuFontSize()}};
-  for (const auto& [name, size] : sizes) {
-    k.SetSubCaption(name, std::to_string(size));
-    k.SetEnabled(name, !v.CoupleFontSize);
-  }
-  for (const char* name : {"btFontSmall", "btFontMedium", "btFontLarge", "btFontMax"})
-    if (TKivSpeedButton* key = k.Key(name)) key->SetChecked(v.CoupleFontSize && v.FontSize == key->Tag());
-  // The colour keys.
-  SetColorKeys(k, "btColorBkgnd", v.BkgndColor);
-  SetColorKeys(k, "btColorGrid", v.GridColor);
-  SetColorKeys(k, "btColorMenuBar", v.MenuBarColor);
-  SetColorKeys(k, "btColorMenuFont", v.MenuBarFontColor);
-  // The line keys.
-  k.SetSubCaption("btTraceWidth", std::to_string(v.TraceWidth));
-  k.SetSubCaption("btMemWidth", std::to_string(v.MemWidth));
-  k.CheckPageKey("bbTraceStyle", v.TraceStyle);
-  k.CheckPageKey("bbMemStyle", v.MemStyle);
-  k.CheckPageKey("bbGridStyle", v.GridStyle);
-  k.CheckPageKey("bbGraticuleStyle", v.GraticuleStyle);
-  // The label keys.
-  const std::pair<const char*, bool> labels[] = {
-      {"btFreqLabel", v.FrequencyLabel},          {"btSystemDateEnable", v.SystemDateEnable},
-      {"btSystemTimeEnable", v.SystemTimeEnable}, {"btCycleTimeLink", v.CycleTimeEnable},
-      {"btCycleTimeEnable", v.CycleTimeEnable},   {"btSweepMarkEnable", v.SweepMarkEnable},
-      {"btMkrCustomColor", v.MkrCustomColorEnable}, {"btMemCustomColor", v.MemCustomColorEnable}};
-  for (const auto& [name, on] : labels) k.SetSubCaption(name, OnOffText(on));
-  k.SetKeysEnabled({"btColorMkrR", "btColorMkrG", "btColorMkrB", "btMkrColorDlg"}, v.MkrCustomColorEnable);
-  k.SetKeysEnabled({"btColorMemR", "btColorMemG", "btColorMemB", "btMemColorDlg"}, v.MemCustomColorEnable);
-  RefreshColorKeys();
-  // The channel windows: their diagrams in the channel size, footer, title and offset rows in
-  // the channel-state size (measured in that font).
-  for (auto& view : channelWindows_->All()) {
-    if (!view) continue;
-    view->SetDiagramFontSize(d.GetChanFontSize());
-    const TFont footerFont = view->FrameFont();
-    view->SetFooterFontSize(d.GetChanStateFontSize());
-    // Measured again only in a new font: colours and lines leave the footer as it is.
-    if (modules_.textMeasure && (!view->FooterTextWidth || !(view->FrameFont() == footerFont))) {
-      view->FooterTextWidth = modules_.textMeasure(view->FrameFont());
-      view->UpdateFooter();
-    }
-  }
-  // The soft-key pages; the panel takes its width only once there are pages to show.
-  const int keyFont = d.GetBtnFontSize();
-  SizeSoftKeyPages(k, keyFont);
-  const int panelWidthBefore = softKeyPanelWidth_;
-  softKeyPanelWidth_ = d.SoftKeysVisible() && !k.Pages().empty()
-                           ? SoftKeyBarWidth(keyFont) + kBtnSpacerLeftWidth + kBtnSpacerRightWidth
-                           : 0;
-  k.SetMenuChecked("miHideSoftkeyBar", !d.SoftKeysVisible());
-  menuBar_.fontSize = d.GetMenuFontSize();
-  // The lower panel: the marker table in the channel size, the editors in the channel-state size.
-  cellar_->ApplyFonts();
-  // The status bar: its font, the two cells of fixed width, its height.
-  const int size = d.GetStatusFontSize();
-  status_->Bar().SetFontSize(size);
-  if (modules_.textMeasure) {
-    TFont font = status_->Bar().Font();
-    font.size = size;
-    status_->Bar().SetTextMeasure(modules_.textMeasure(font));
-  }
-  SizeLabelForSample(status_->Bar(), StatusCell::ScannerStatus, size, TranslateText("Meas"));
-  SizeLabelForSample(status_->Bar(), StatusCell::CycleTime, size, "9.99 ms");
-  const int barHeight = d.StatusBarVisible() ? size + 8 : 0;
-  const bool heightChanged = barHeight != status_->Bar().Height();
-  status_->Bar().SetHeight(barHeight);
-  for (int i = 0; i < analyzer_->ViewCount(); ++i)
-    if (auto& view = channelWindows_->All()[static_cast<std::size_t>(i)]) view->InvalidateDiagramLayouts();
-  menuBar_.color = v.MenuBarColor;
-  menuBar_.fontColor = v.MenuBarFontColor;
-  // Hidden channel status bars leave every window without a footer.
-  for (auto& view : channelWindows_->All())
-    if (view) view->SetFooterHidden(!d.ChannelStatusVisible());
-  // The graph area shrinks or grows by the status bar and the soft-key panel.
-  if ((heightChanged || softKeyPanelWidth_ != panelWidthBefore) && panels_->ClientWidth() > 0) panels_->Relayout();
-  // The front end shows the menu bar with the panels.
-  if (menuBar_ != menuBarBefore) panels_->Changed();
-}
-
-void TMain::RefreshColorKeys() {
-  if (!modules_.display || analyzer_->ActiveView() < 0) return;
-  const auto* view = channelWindows_->All()[static_cast<std::size_t>(analyzer_->ActiveView())].get();
-  if (!view) return;
-  const DisplaySettings& v = modules_.display->Settings();
-  const auto t = static_cast<std::size_t>(std::clamp(view->Channel().ActiveTraceIndex, 0, kDisplayColors - 1));
-  SetColorKeys(keys_, "btColorTrace", v.TraceColor[t]);
-  SetColorKeys(keys_, "btColorMem", v.MemColor[t]);
-  SetColorKeys(keys_, "btColorMkr", v.MkrColor[t]);
-}
-
-void TMain::FullScreenChanged() {
-  if (!modules_.display) return;
-  MainWindowFrame frame;
-  frame.fullScreen = modules_.display->Settings().FullScreen;
-  keys_.SetChecked("btFullScreen", frame.fullScreen);
-  frame.border = !frame.fullScreen && modules_.display->TitleBarVisible();
-  if (modules_.applyFrame) modules_.applyFrame(frame);
 }
 
 void TMain::DeviceReadoutsChanged() {

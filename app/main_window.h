@@ -31,6 +31,7 @@
 #include "app/touchstone/touchstone_controller.h"
 #include "app/window/channel_arrangement_controller.h"
 #include "app/window/channel_windows_controller.h"
+#include "app/window/display_look_controller.h"
 #include "app/window/display_setup_controller.h"
 #include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
@@ -229,13 +230,8 @@ public:
   // ---- the status bar and the instrument's status it shows
   StatusController& Status() { return *status_; }
   const StatusController& Status() const { return *status_; }
-  // The display settings changed: the display, font, colour, line and label keys, the soft-key
-  // pages' sizes, the menu bar, the status font and height, the sample widths, the hidden bars;
-  // and the window's frame after a change of full screen or title bar.
-  void DisplayPropertiesChanged();
-  void FullScreenChanged();
-  // The colour keys of the active channel's active trace.
-  void RefreshColorKeys();
+  // The keys, panels, windows and frame that show the display and marker settings.
+  DisplayLookController& DisplayLook() { return *displayLook_; }
 
   // ---- keys, pages and menu items by name (none until the soft-key pages and the menu exist)
   TMainWindowKeys& Keys() { return keys_; }
@@ -258,9 +254,6 @@ public:
   // The bottom panel: its editors and marker table, which shows in front, its height and fonts.
   CellarController& Cellar() { return *cellar_; }
   const CellarController& Cellar() const { return *cellar_; }
-  // The marker settings changed: the precision keys, the marker-table key, and the marker
-  // table shown or hidden in the bottom panel.
-  void MarkerPropertiesChanged();
 
   // ---- the calibration keys: the standard keys' state and sub-pages, the kit, standard, class,
   // limit and loss editors' keys, the channel calibration files
@@ -426,10 +419,6 @@ private:
   void LoadPrintSettings();
   // After the status refreshed the device readouts: their keys, the traces' axes, the soft keys.
   void DeviceReadoutsChanged();
-  void InstallDisplayEvents();
-  void RemoveDisplayEvents();
-  void InstallMarkerEvents();
-  void RemoveMarkerEvents();
   void ApplyState(TFastIni& store);
   // The file dialog of a data folder's kind: its last folder, the filter, for a save dialog the
   // default extension; none when cancelled or without dialogs.
@@ -450,6 +439,7 @@ private:
   bool windowShown_ = false;
   std::unique_ptr<ChannelWindowsController> channelWindows_;
   std::unique_ptr<PanelsController> panels_;
+  std::unique_ptr<DisplayLookController> displayLook_;
   std::unique_ptr<ViewClockController> viewClock_;
   int calProgressUsers_ = 0;
   TMainWindowKeys keys_;
@@ -458,9 +448,6 @@ private:
   MainMenuBarLook menuBar_;
   int softKeyPanelWidth_ = 0;
   std::unique_ptr<CellarController> cellar_;
-  // The marker settings' handler that was there before this window's (kept running first).
-  std::function<void(TMarkerProperties&)> markersBefore_;
-  bool markerEventsInstalled_ = false;
   int stepSizeTag_ = 0;  // value-key stepping
   std::unique_ptr<CalibrationController> calibration_;
   std::unique_ptr<StatusController> status_;

@@ -625,7 +625,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Enable("btLossCompenDelete", loss && NamesRow(edit.GetCurrentRow(), loss->Count()));
          if (InFront(r, "bbLossCompenEdit")) edit.Fill(r.cal);
        }},
-      {kSync, {"btColorTraceR", "btColorTraceG", "btColorTraceB"}, [](R r) { r.main.RefreshColorKeys(); }},
+      {kSync, {"btColorTraceR", "btColorTraceG", "btColorTraceB"}, [](R r) { r.main.DisplayLook().RefreshColorKeys(); }},
       // ---- fixture simulator
       {kSync,
        {"btFixtSimEnable", "btFixtureSim", "btPortZConvOn", "btPortZConv", "btPortZConvMethod", "btPort1ConvZ0Real",

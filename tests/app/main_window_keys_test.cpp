@@ -227,7 +227,7 @@ TEST_F(WindowKeys, TheColourKeysFollowTheActiveTraceOfTheActiveChannel) {
   TMain& m = Make();
   display.SetTraceColor(3, RGB(10, 20, 30));
   m.ChannelWindows().View(0).Channel().ActiveTraceIndex = 3;
-  m.RefreshColorKeys();
+  m.DisplayLook().RefreshColorKeys();
   EXPECT_EQ(Sub("btColorTraceR") + "," + Sub("btColorTraceG") + "," + Sub("btColorTraceB"), "10,20,30");
   // An index beyond the colour table (a damaged state) reads the last colour, never beyond.
   m.ChannelWindows().View(0).Channel().ActiveTraceIndex = 99;
