@@ -85,6 +85,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       channelWindows_(std::make_unique<ChannelWindowsController>(*this, modules_, *analyzer_)),
       panels_(std::make_unique<PanelsController>(*this, modules_)),
       displayLook_(std::make_unique<DisplayLookController>(*this, modules_, menuBar_, softKeyPanelWidth_)),
+      sections_(std::make_unique<SectionsController>(keys_)),
       viewClock_(std::make_unique<ViewClockController>(*analyzer_, *channelWindows_, [this] { RefreshSoftKeys(); })),
       cellar_(std::make_unique<CellarController>(
           modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
@@ -96,9 +97,9 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       moduleKeys_(std::make_unique<ModuleKeysController>(*this, modules_)),
       touchstone_(std::make_unique<TouchstoneController>(*this, modules_)),
       serviceKeys_(std::make_unique<ServiceKeysController>(*this)),
-      placement_(std::make_unique<PlacementController>(modules_, Sections)),
+      placement_(std::make_unique<PlacementController>(modules_, *sections_)),
       arrangement_(std::make_unique<ChannelArrangementController>(modules_, *analyzer_, channelWindows_->All(), *viewClock_)),
-      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)) {
+      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, *sections_)) {
   analyzer_->AttachWindow(this);
   displaySetup_->SetDisplayUpdate(true);
   softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
@@ -121,7 +122,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     const std::string path = GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false);
     std::error_code ec;
     const bool restart = modules_.device && modules_.device->RestartPending;
-    if (auto type = AutorecallSaveType(restart, Sections.saveAtClose, std::filesystem::is_regular_file(path, ec)))
+    if (auto type = AutorecallSaveType(restart, sections_->GetSaveAtClose(), std::filesystem::is_regular_file(path, ec)))
       analyzer_->SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
   };
   status_->Bar().OnChange = [this] {
@@ -248,7 +249,7 @@ void TMain::Shutdown() {
       {"save hardware settings", [this] { if (modules_.device) SaveDeviceSettings(*modules_.device); }},
       {"save servers", [this] { if (modules_.servers) modules_.servers->SaveAndClose(); }},
       {"save interface sections", [this] {
-         MainWindowSections sections = Sections;
+         MainWindowSections sections = sections_->Values();
          sections.printTime = print_->DateStamp();
          sections.printInverted = print_->Inverted();
          if (modules_.placement) sections.placement = modules_.placement();
@@ -277,8 +278,8 @@ void TMain::LoadPrintSettings() {
   const MainWindowSections read = LoadMainWindowSections(placement_->PlacementDefaults());
   print_->SetDateStamp(read.printTime);
   print_->SetInverted(read.printInverted);
-  Sections.printColor = read.printColor;
-  Sections.saveAtClose = read.saveAtClose;
+  sections_->SetPrintColor(read.printColor);
+  sections_->AdoptStoredSaveAtClose(read.saveAtClose);
 }
 
 TKivButtonBar* TMain::FrontPage() const {

@@ -37,6 +37,7 @@
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
 #include "app/window/placement_controller.h"
+#include "app/window/sections_controller.h"
 #include "app/window/module_keys_controller.h"
 #include "app/window/panels_controller.h"
 #include "app/window/status_bar.h"
@@ -336,8 +337,9 @@ public:
   // Steps that wait for later work keep their places in the sequence; these name them.
   std::function<void()> LoadMainWindowPlacement, LoadPrintAndAutorecall, RecallAutorecallState,
       InstallSweepEvents, SaveAutorecallState;
-  // The print options and the autorecall switch, written with the placement at shut-down.
-  MainWindowSections Sections;
+  // The placement, the print options and the autorecall switch, written at shut-down.
+  SectionsController& Sections() { return *sections_; }
+  const SectionsController& Sections() const { return *sections_; }
   // The print options, the print image and the ways it leaves the window.
   PrintController& Print() { return *print_; }
   const PrintController& Print() const { return *print_; }
@@ -349,10 +351,6 @@ public:
   TMarkerProperties* Markers() const { return modules_.markers; }
 
   // ---- stimulus and save/recall keys
-  // The save-at-close switch ("Save Session"): stored and shown ON/OFF on its key and menu
-  // item; an unchanged value does nothing.
-  void SetSaveAtClose(bool on);
-  bool GetSaveAtClose() const { return Sections.saveAtClose; }
   // The file dialog of a data folder's kind for the keys' own files: its last folder, the
   // filter and, for a save, the default extension; none when cancelled.
   std::optional<std::string> ChooseKeyFile(bool save, int folderKind, const char* filter, const char* extension);
@@ -440,6 +438,7 @@ private:
   std::unique_ptr<ChannelWindowsController> channelWindows_;
   std::unique_ptr<PanelsController> panels_;
   std::unique_ptr<DisplayLookController> displayLook_;
+  std::unique_ptr<SectionsController> sections_;
   std::unique_ptr<ViewClockController> viewClock_;
   int calProgressUsers_ = 0;
   TMainWindowKeys keys_;

@@ -110,21 +110,21 @@ std::optional<std::string> ReadPrintTemplate(const std::string& path, bool& unre
 
 bool PrintController::DateStamp() const {
   const TKivSpeedButton* key = main_.Keys().Key("btPrintTime");
-  return key ? key->Checked() : main_.Sections.printTime;
+  return key ? key->Checked() : main_.Sections().PrintTime();
 }
 
 void PrintController::SetDateStamp(bool on) {
-  main_.Sections.printTime = on;
+  main_.Sections().SetPrintTime(on);
   main_.Keys().SetChecked("btPrintTime", on);
 }
 
 bool PrintController::Inverted() const {
   const TKivSpeedButton* key = main_.Keys().Key("btPrintInverted");
-  return key ? key->Checked() : main_.Sections.printInverted;
+  return key ? key->Checked() : main_.Sections().PrintInverted();
 }
 
 void PrintController::SetInverted(bool on) {
-  main_.Sections.printInverted = on;
+  main_.Sections().SetPrintInverted(on);
   main_.Keys().SetChecked("btPrintInverted", on);
 }
 
@@ -133,10 +133,10 @@ void PrintController::SetImageText(std::string_view text) {
   else if (StartsWithTextAscii(text, "INV")) SetInverted(true);
 }
 
-const std::string& PrintController::ColorText() const { return main_.Sections.printColor; }
+const std::string& PrintController::ColorText() const { return main_.Sections().PrintColor(); }
 
 void PrintController::SetColorText(std::string_view text) {
-  if (auto color = PrintColorOf(text)) main_.Sections.printColor = *color;
+  if (auto color = PrintColorOf(text)) main_.Sections().SetPrintColor(*color);
 }
 
 
@@ -146,8 +146,8 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
   PrintImagePainter* painter = InstalledPrintImagePainter();
   TDisplayProperties* display = modules_.display;
   if (!painter || !display) throw ScreenImagesNotMade();
-  const bool gray = main_.Sections.printColor == "GRAY";
-  const bool blackWhite = main_.Sections.printColor == "BW";
+  const bool gray = main_.Sections().PrintColor() == "GRAY";
+  const bool blackWhite = main_.Sections().PrintColor() == "BW";
   TFastIni saved;
   display->Save(saved, kInterfaceSection);
   // The settings change many at a time: the windows hear of each batch once, not of every

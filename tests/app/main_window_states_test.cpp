@@ -491,7 +491,7 @@ TEST_F(StateFiles, ADamagedAutorecallStillShowsAndConnectsWithThePreset) {
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].rfind("autorecall state: Cannot read file", 0), 0u) << failures[0];
   EXPECT_EQ(main->Analyzer().PresetCount(), 1);
-  main->Sections.saveAtClose = true;
+  main->Sections().SetSaveAtClose(true);
   main->Shutdown();
   EXPECT_TRUE(TFastIni(Path(kAutorecallName)).SectionExists("Channel0")) << "saved with type 4 at close";
 }

@@ -319,7 +319,7 @@ TEST_F(StimulusKeys, SaveSessionTurnsOverAndDeletesTheSavedSessionEitherWay) {
     ASSERT_TRUE(fs::exists(StateFile("Autorecall.sta")));
     ASSERT_TRUE(Key(KeyId::btSaveStateAuto).Checked());
     Key(KeyId::btSaveAtClose).Execute();
-    EXPECT_EQ(main->GetSaveAtClose(), expected);
+    EXPECT_EQ(main->Sections().GetSaveAtClose(), expected);
     EXPECT_EQ(Key(KeyId::btSaveAtClose).SubCaption(), OnOffText(expected));
     EXPECT_FALSE(fs::exists(StateFile("Autorecall.sta")));
     EXPECT_FALSE(Key(KeyId::btSaveStateAuto).Checked());

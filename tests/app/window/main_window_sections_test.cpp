@@ -167,8 +167,8 @@ TEST_F(SectionsAtStartup, TheWindowComesBackWhereItWasClosedWithItsOptions) {
   EXPECT_TRUE(failures.empty());
   ASSERT_EQ(applied.size(), 1u);
   EXPECT_EQ(applied[0], (MainWindowPlacement{2, 700, d.height, 1920 - 350, d.centreY}));
-  EXPECT_EQ(main->Sections.printColor, "GRAY");
-  EXPECT_TRUE(main->Sections.saveAtClose);
+  EXPECT_EQ(main->Sections().PrintColor(), "GRAY");
+  EXPECT_TRUE(main->Sections().GetSaveAtClose());
 }
 
 TEST_F(SectionsAtStartup, AnUnreadableFileLeavesTheDefaultsAndTheWindowStillShows) {
@@ -178,7 +178,7 @@ TEST_F(SectionsAtStartup, AnUnreadableFileLeavesTheDefaultsAndTheWindowStillShow
   EXPECT_EQ(failures, (std::vector<std::string>{"window placement", "print set-up and autorecall"}));
   ASSERT_EQ(applied.size(), 1u);
   EXPECT_EQ(applied[0], main->Placement().PlacementDefaults());
-  EXPECT_FALSE(main->Sections.saveAtClose);
+  EXPECT_FALSE(main->Sections().GetSaveAtClose());
   EXPECT_EQ(shown, 1);
   main->Shutdown();
   fs::remove_all(InterfaceFile());
