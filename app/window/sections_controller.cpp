@@ -7,8 +7,17 @@ namespace orbel {
 void SectionsController::SetSaveAtClose(bool on) {
   if (on == sections_.saveAtClose) return;
   sections_.saveAtClose = on;
-  keys_.SetSubCaption("btSaveAtClose", OnOffText(on));
-  keys_.SetMenuChecked("miSaveAtClose", on);
+  ShowSaveAtClose();
+}
+
+void SectionsController::AdoptStoredSaveAtClose(bool on) {
+  sections_.saveAtClose = on;
+  ShowSaveAtClose();
+}
+
+void SectionsController::ShowSaveAtClose() const {
+  keys_.SetSubCaption("btSaveAtClose", OnOffText(sections_.saveAtClose));
+  keys_.SetMenuChecked("miSaveAtClose", sections_.saveAtClose);
 }
 
 }  // namespace orbel

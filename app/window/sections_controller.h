@@ -34,10 +34,12 @@ public:
   // item; an unchanged value does nothing.
   void SetSaveAtClose(bool on);
   bool GetSaveAtClose() const { return sections_.saveAtClose; }
-  // The switch as "Interface.dat" gave it at start-up, stored only.
-  void AdoptStoredSaveAtClose(bool on) { sections_.saveAtClose = on; }
+  // The switch as "Interface.dat" gave it at start-up, stored and shown whatever it was.
+  void AdoptStoredSaveAtClose(bool on);
 
 private:
+  void ShowSaveAtClose() const;
+
   const TMainWindowKeys& keys_;
   MainWindowSections sections_;
 };

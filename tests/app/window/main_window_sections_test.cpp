@@ -171,6 +171,27 @@ TEST_F(SectionsAtStartup, TheWindowComesBackWhereItWasClosedWithItsOptions) {
   EXPECT_TRUE(main->Sections().GetSaveAtClose());
 }
 
+// The stored "Save Session" switch shows on its key and menu item from the start, ON or OFF.
+TEST_F(SectionsAtStartup, TheStoredSaveAtCloseSwitchShowsOnItsKeyAndMenuItem) {
+  for (bool stored : {true, false}) {
+    SCOPED_TRACE(stored);
+    {
+      TFastIni store(InterfaceFile());
+      store.WriteBool("Autorecall", "SaveAtClose", stored);
+      store.Save();
+    }
+    auto main = Make();
+    main->DelayedStartup();
+    EXPECT_EQ(main->Sections().GetSaveAtClose(), stored);
+    ASSERT_NE(main->Keys().Key("btSaveAtClose"), nullptr);
+    EXPECT_EQ(main->Keys().Key("btSaveAtClose")->SubCaption(), OnOffText(stored));
+    ASSERT_NE(main->Keys().MenuItem("miSaveAtClose"), nullptr);
+    EXPECT_EQ(main->Keys().MenuItem("miSaveAtClose")->checked, stored);
+    main->Shutdown();
+  }
+  fs::remove_all(InterfaceFile());
+}
+
 TEST_F(SectionsAtStartup, AnUnreadableFileLeavesTheDefaultsAndTheWindowStillShows) {
   fs::create_directories(InterfaceFile() / "x");  // a folder where the file should be
   auto main = Make();
