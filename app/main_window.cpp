@@ -1,5 +1,4 @@
 #include "app/main_window.h"
-#include "app/soft_key_refresh.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "app/keys/soft_key_pages.h"
-#include "app/main_menu.h"
 #include "app/editors/cellar_controller.h"
 #include "app/editors/main_window_editors.h"
 #include "app/editors/marker_table.h"
@@ -33,15 +31,15 @@
 #include "display/display_update.h"
 #include "display/marker_properties.h"
 #include "display/layout_cells.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/text/text_format.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/alerts/misc_setup.h"
 #include "link/device.h"
 #include "link/hardware_settings.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "platform/event_loop.h"
 #include "sweep/scanner/scanner.h"
@@ -70,6 +68,7 @@ AnalyzerContext ComposeContext(const MainWindowModules& modules, TAnalyzer& anal
   if (!context.channelStore) context.channelStore = modules.channelStore;
   if (!context.ecal) context.ecal = modules.ecal;
   if (!context.ecalModules) context.ecalModules = modules.ecalModules;
+  if (!context.service) context.service = modules.service;
   return context;
 }
 
@@ -84,9 +83,10 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       hideMainWindow_(hideMainWindow),
       channelWindows_(std::make_unique<ChannelWindowsController>(*this, modules_, *analyzer_)),
       panels_(std::make_unique<PanelsController>(*this, modules_)),
-      displayLook_(std::make_unique<DisplayLookController>(*this, modules_, menuBar_, softKeyPanelWidth_)),
-      sections_(std::make_unique<SectionsController>(keys_)),
-      viewClock_(std::make_unique<ViewClockController>(*analyzer_, *channelWindows_, [this] { RefreshSoftKeys(); })),
+      displayLook_(std::make_unique<DisplayLookController>(*this, modules_)),
+      viewClock_(std::make_unique<ViewClockController>(*analyzer_, *channelWindows_, [this] { softKeys_->Refresh(); })),
+      softKeys_(std::make_unique<SoftKeyController>(*this, modules_)),
+      sections_(std::make_unique<SectionsController>(softKeys_->Keys())),
       cellar_(std::make_unique<CellarController>(
           modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
           CellarController::WindowHooks{[this] { panels_->Relayout(); }, [this] { panels_->Changed(); },
@@ -99,32 +99,16 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       serviceKeys_(std::make_unique<ServiceKeysController>(*this)),
       placement_(std::make_unique<PlacementController>(modules_, *sections_)),
       arrangement_(std::make_unique<ChannelArrangementController>(modules_, *analyzer_, channelWindows_->All(), *viewClock_)),
-      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, *sections_)) {
-  analyzer_->AttachWindow(this);
+      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, *sections_)),
+      csvExport_(std::make_unique<CsvExportController>(*analyzer_, softKeys_->Keys(), modules_)),
+      security_(std::make_unique<SecurityLevelController>(*this)),
+      meterKeys_(std::make_unique<MeterKeysController>(*analyzer_, modules_)),
+      analyzerPart_(std::make_unique<AnalyzerWindowPart>(*this, modules_, *channelWindows_, *displaySetup_, *arrangement_)),
+      startup_(std::make_unique<StartupController>(modules_, *analyzer_, *sections_, *print_, *placement_, *status_)) {
+  analyzer_->AttachWindow(analyzerPart_.get());
   displaySetup_->SetDisplayUpdate(true);
-  softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
-  mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
-  softKeyRefresh_ = std::make_unique<SoftKeyRefresh>(*this);
-  keys_.OnPageFront = [this](TKivButtonBar& page) { RefreshPageKeys(page); };
-  InstallSweepEvents = [this] { status_->InstallScannerEvents(); };
-  LoadMainWindowPlacement = [this] { placement_->LoadWindowPlacement(); };
-  LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
-  // A damaged "Autorecall.sta" is reported and leaves the preset state.
-  RecallAutorecallState = [this] {
-    try {
-      analyzer_->RecallState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false));
-    } catch (...) {
-      analyzer_->Preset();
-      throw;
-    }
-  };
-  SaveAutorecallState = [this] {
-    const std::string path = GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false);
-    std::error_code ec;
-    const bool restart = modules_.device && modules_.device->RestartPending;
-    if (auto type = AutorecallSaveType(restart, sections_->GetSaveAtClose(), std::filesystem::is_regular_file(path, ec)))
-      analyzer_->SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
-  };
+  softKeys_->MakePages();
+  menus_ = std::make_unique<MenuController>(*this, softKeys_->Keys(), modules_.stepSizes);
   status_->Bar().OnChange = [this] {
     if (modules_.repaintWindow && panels_->ClientWidth() > 0) modules_.repaintWindow(panels_->StatusBarRect());
   };
@@ -133,7 +117,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
 TMain::~TMain() {
   Shutdown();
   channelWindows_->Free();
-  if (analyzer_->Window() == this) analyzer_->AttachWindow(nullptr);
+  if (analyzer_->Window() == analyzerPart_.get()) analyzer_->AttachWindow(nullptr);
 }
 
 void TMain::Report(const std::string& step, const std::string& what) const {
@@ -163,18 +147,22 @@ int TMain::DelayedStartup() {
       {"calibration records", {}},
       {"start-up guard", [this] { startupGuard_ = false; }},
       {"soft-key panel", [this] {
-         if (modules_.adoptSoftKeyPages) modules_.adoptSoftKeyPages(keys_.Pages());
+         if (modules_.adoptSoftKeyPages) modules_.adoptSoftKeyPages(softKeys_->Keys().Pages());
        }},
       {"display settings", [this] { displayLook_->InstallDisplayEvents(); }},
-      {"window placement", [this] { RunIfSet(LoadMainWindowPlacement); }},
+      {"window placement", [this] { RunIfSet(startup_->LoadMainWindowPlacement); }},
       {"full screen", [this] { displayLook_->InstallFrameEvents(); }},
       // The bottom panel takes its share of the client height; its editors fill it.
       {"bottom panel", [this] { panels_->Relayout(); }},
       {"editor events", [this] { calibration_->InstallCalEditorEvents(); }},
       // The pages were translated as they were built.
-      {"language key", [this] { softKeyPages_->EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
-      {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
-      {"trim pages", [this] { TrimPages(); }},
+      {"language key", [this] { softKeys_->Pages().EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
+      {"print set-up and autorecall", [this] { RunIfSet(startup_->LoadPrintAndAutorecall); }},
+      {"trim pages", [this] {
+         softKeys_->TrimPages();
+         status_->Bar().SetVisible(StatusCell::Temperature, false);
+         status_->Bar().SetVisible(StatusCell::SerialN, false);
+       }},
       {"performance test type", [this] { serviceKeys_->SetPerformanceTestType(serviceKeys_->PerfTestPrimary()); }},
       {"marker settings", [this] { displayLook_->InstallMarkerEvents(); }},
       {"register and power meter hooks", [this] { moduleKeys_->InstallChannelStoreHooks(); }},
@@ -186,15 +174,15 @@ int TMain::DelayedStartup() {
       {"kit library events", [this] { calibration_->InstallCalKitEvents(); }},
       {"engine, cable and calibration module hooks", [this] { moduleKeys_->InstallEngineHooks(); }},
       {"device and pulse hooks", [this] { moduleKeys_->InstallDeviceHooks(); }},
-      {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
+      {"autorecall state", [this] { RunIfSet(startup_->RecallAutorecallState); }},
       {"diagram cursors", [] { LoadDiagramCursors(); }},
       {"show window", [this] {
          if (hideMainWindow_) return;
          RunIfSet(modules_.showWindow);
          windowShown_ = true;
-         softKeyPages_->ShowMainPage();
+         softKeys_->Pages().ShowMainPage();
        }},
-      {"sweep events", [this] { RunIfSet(InstallSweepEvents); }},
+      {"sweep events", [this] { RunIfSet(startup_->InstallSweepEvents); }},
       {"not ready", [this] {
          status_->Bar().SetState(StatusCell::Ready, TranslateText("Not Ready"), true);
        }},
@@ -206,14 +194,6 @@ int TMain::DelayedStartup() {
   // The remote clients are served only now: the autorecall above would undo what they set.
   if (!shutdownRan_ && modules_.servers) modules_.servers->StartupEnded();
   return failed;
-}
-
-void TMain::TrimPages() {
-  softKeyPages_->TrimPages();
-  status_->Bar().SetVisible(StatusCell::Temperature, false);
-  status_->Bar().SetVisible(StatusCell::SerialN, false);
-  for (const char* item : {"miSAChannelWindow1", "miDemoMode"})
-    if (TMainMenuItem* m = keys_.MenuItem(item)) m->enabled = false;
 }
 
 void TMain::Shutdown() {
@@ -240,7 +220,7 @@ void TMain::Shutdown() {
          if (CalMeasureState* cal = InstalledCalMeasureState()) EndCalSweep(*cal);
        }},
       {"restore selected kit", [this] { if (modules_.calKits) modules_.calKits->RestoreSelectedKit(); }},
-      {"save autorecall state", [this] { RunIfSet(SaveAutorecallState); }},
+      {"save autorecall state", [this] { RunIfSet(startup_->SaveAutorecallState); }},
       {"save kit library", [this] { if (modules_.calKits) modules_.calKits->SaveAll(); }},
       {"save display settings", [this] {
          if (modules_.display && !modules_.display->SaveInterfaceFile()) throw EAbort("\"Interface.dat\" not saved");
@@ -274,26 +254,6 @@ void TMain::Shutdown() {
   if (platform::hasMainLoop()) platform::mainLoop().setFinalizing();
 }
 
-void TMain::LoadPrintSettings() {
-  const MainWindowSections read = LoadMainWindowSections(placement_->PlacementDefaults());
-  print_->SetDateStamp(read.printTime);
-  print_->SetInverted(read.printInverted);
-  sections_->SetPrintColor(read.printColor);
-  sections_->AdoptStoredSaveAtClose(read.saveAtClose);
-}
-
-TKivButtonBar* TMain::FrontPage() const {
-  for (TKivButtonBar* page : keys_.Pages())
-    if (page && page->Topmost()) return page;
-  return nullptr;
-}
-
-void TMain::FocusSoftKeys() {
-  // With the soft keys hidden, the root page comes to the front behind them.
-  if (modules_.display && !modules_.display->SoftKeysVisible()) return softKeyPages_->ShowMainPage();
-  if (TKivButtonBar* page = FrontPage()) page->TopButton().SetFocus();
-}
-
 void TMain::DeviceReadoutsChanged() {
   moduleKeys_->RefreshDeviceReadoutKeys();
   for (TChannel* channel : analyzer_->Views())
@@ -301,10 +261,6 @@ void TMain::DeviceReadoutsChanged() {
       for (int t = 0; t < channel->TraceCount(); ++t) channel->Trace(t).RefreshAxis();
   viewClock_->RequestRefresh();
 }
-
-void TMain::SetActiveChannel(int channel) { channelWindows_->SetActiveChannel(channel); }
-
-void TMain::ChangeChannelLayout(int layout) { channelWindows_->ChangeChannelLayout(layout); }
 
 void TMain::Terminate() {
   if (!modules_.terminate) return;

@@ -7,7 +7,7 @@
 #include "app/window/view_clock_controller.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 
 namespace orbel {
 
@@ -39,14 +39,14 @@ void ChannelWindowsController::Create() {
     };
     // A press in a window gives the soft keys the focus and makes the window the active one.
     view.OnMouseDown = [this, i](TView&) {
-      main_.FocusSoftKeys();
+      main_.SoftKeys().Focus();
       main_.Arrangement().SetActiveView(i);
     };
     view.OnRefresh = [this](TView&) {
       if (main_.Cellar().Panel().Shown(CellarEditor::MarkerTable)) RunIfSet(RepaintMarkerTable);
     };
     view.OnSegmEdit = [this](TView&) {
-      if (TKivButtonBar* page = main_.Keys().Page("bbSegmEdit")) page->SetTopmost(true);
+      if (TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbSegmEdit")) page->SetTopmost(true);
     };
     // Whatever changed in the window or its channel may show on the keys.
     view.OnChange = [this](TView&) { main_.ViewClock().RequestRefresh(); };

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "instrument/analyzer.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 
 namespace orbel {
 

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/editors/cellar_controller.h"
+#include "app/keys/menu_controller.h"
+#include "app/keys/soft_key_controller.h"
 #include "app/main_window.h"
 #include "app/window/channel_windows_controller.h"
 #include "app/window/panels_controller.h"
@@ -16,17 +18,17 @@
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/text/text_format.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 
 namespace orbel {
 
 void DisplayLookController::MarkersChanged() {
   if (!modules_.markers) return;
   const TMarkerProperties& m = *modules_.markers;
-  main_.Keys().SetSubCaption("btStimulusPrecision", std::to_string(m.StimulusPrecision()));
-  main_.Keys().SetSubCaption("btResponsePrecision", std::to_string(m.ResponsePrecision()));
-  main_.Keys().SetChecked("btMarkerTable", m.MarkerTable());
+  const TMainWindowKeys& keys = main_.SoftKeys().Keys();
+  keys.SetSubCaption("btStimulusPrecision", std::to_string(m.StimulusPrecision()));
+  keys.SetSubCaption("btResponsePrecision", std::to_string(m.ResponsePrecision()));
+  keys.SetChecked("btMarkerTable", m.MarkerTable());
   main_.Cellar().Show(CellarEditor::MarkerTable, m.MarkerTable());
 }
 
@@ -75,32 +77,19 @@ void SetColorKeys(const TMainWindowKeys& keys, const std::string& prefix, TColor
   keys.SetSubCaption(prefix + "B", std::to_string(BlueOf(rgb)));
 }
 
-// The soft-key pages at the soft-key font size s: the title key's height of row s and the font.
-void SizeSoftKeyPages(const TMainWindowKeys& keys, int s) {
-  const int top = SoftKeyTopHeight(s);
-  for (TKivButtonBar* page : keys.Pages()) {
-    TFont font = page->Font();
-    font.size = s;
-    page->SetFont(font);
-    page->TopButton().SetFont(font);
-    page->TopButton().SetHeight(top);
-    for (int i = 0; i < page->ButtonCount(); ++i) page->GetButton(i)->SetFont(font);
-  }
-}
-
 }  // namespace
 
 void DisplayLookController::DisplayChanged() {
   if (!modules_.display) return;
   const TDisplayProperties& d = *modules_.display;
   const DisplaySettings& v = d.Settings();
-  const TMainWindowKeys& k = main_.Keys();
+  const TMainWindowKeys& k = main_.SoftKeys().Keys();
   // The display options.
   k.SetChecked("btFullScreen", v.FullScreen);
   k.SetChecked("btInvertColor", v.InvertColor);
   k.SetSubCaption("btMainMenu", OnOffText(v.MainMenu));
-  const MainMenuBarLook menuBarBefore = menuBar_;
-  menuBar_.visible = v.MainMenu;
+  MainMenuBarLook menuBar = main_.Menus().Bar();
+  menuBar.visible = v.MainMenu;
   // The font keys: "Item Font Size" is on while each area has its own size.
   k.SetSubCaption("btCoupleFonts", OnOffText(!v.CoupleFontSize));
   k.SetSubCaption("btFontItem", OnOffText(!v.CoupleFontSize));
@@ -151,15 +140,10 @@ void DisplayLookController::DisplayChanged() {
       view->UpdateFooter();
     }
   }
-  // The soft-key pages; the panel takes its width only once there are pages to show.
-  const int keyFont = d.GetBtnFontSize();
-  SizeSoftKeyPages(k, keyFont);
-  const int panelWidthBefore = softKeyPanelWidth_;
-  softKeyPanelWidth_ = d.SoftKeysVisible() && !k.Pages().empty()
-                           ? SoftKeyBarWidth(keyFont) + kBtnSpacerLeftWidth + kBtnSpacerRightWidth
-                           : 0;
+  // The soft-key pages and the panel's width.
+  const bool panelWidthChanged = main_.SoftKeys().SizePages(d.GetBtnFontSize(), d.SoftKeysVisible());
   k.SetMenuChecked("miHideSoftkeyBar", !d.SoftKeysVisible());
-  menuBar_.fontSize = d.GetMenuFontSize();
+  menuBar.fontSize = d.GetMenuFontSize();
   // The lower panel: the marker table in the channel size, the editors in the channel-state size.
   main_.Cellar().ApplyFonts();
   // The status bar: its font, the two cells of fixed width, its height.
@@ -177,15 +161,16 @@ void DisplayLookController::DisplayChanged() {
   main_.Status().Bar().SetHeight(barHeight);
   for (int i = 0; i < main_.Analyzer().ViewCount(); ++i)
     if (auto& view = main_.ChannelWindows().All()[static_cast<std::size_t>(i)]) view->InvalidateDiagramLayouts();
-  menuBar_.color = v.MenuBarColor;
-  menuBar_.fontColor = v.MenuBarFontColor;
+  menuBar.color = v.MenuBarColor;
+  menuBar.fontColor = v.MenuBarFontColor;
+  const bool menuBarChanged = main_.Menus().SetBar(menuBar);
   // Hidden channel status bars leave every window without a footer.
   for (auto& view : main_.ChannelWindows().All())
     if (view) view->SetFooterHidden(!d.ChannelStatusVisible());
   // The graph area shrinks or grows by the status bar and the soft-key panel.
-  if ((heightChanged || softKeyPanelWidth_ != panelWidthBefore) && main_.Panels().ClientWidth() > 0) main_.Panels().Relayout();
+  if ((heightChanged || panelWidthChanged) && main_.Panels().ClientWidth() > 0) main_.Panels().Relayout();
   // The front end shows the menu bar with the panels.
-  if (menuBar_ != menuBarBefore) main_.Panels().Changed();
+  if (menuBarChanged) main_.Panels().Changed();
 }
 
 void DisplayLookController::RefreshColorKeys() {
@@ -195,16 +180,16 @@ void DisplayLookController::RefreshColorKeys() {
   if (!view) return;
   const DisplaySettings& v = modules_.display->Settings();
   const auto t = static_cast<std::size_t>(std::clamp(view->Channel().ActiveTraceIndex, 0, kDisplayColors - 1));
-  SetColorKeys(main_.Keys(), "btColorTrace", v.TraceColor[t]);
-  SetColorKeys(main_.Keys(), "btColorMem", v.MemColor[t]);
-  SetColorKeys(main_.Keys(), "btColorMkr", v.MkrColor[t]);
+  SetColorKeys(main_.SoftKeys().Keys(), "btColorTrace", v.TraceColor[t]);
+  SetColorKeys(main_.SoftKeys().Keys(), "btColorMem", v.MemColor[t]);
+  SetColorKeys(main_.SoftKeys().Keys(), "btColorMkr", v.MkrColor[t]);
 }
 
 void DisplayLookController::FullScreenChanged() {
   if (!modules_.display) return;
   MainWindowFrame frame;
   frame.fullScreen = modules_.display->Settings().FullScreen;
-  main_.Keys().SetChecked("btFullScreen", frame.fullScreen);
+  main_.SoftKeys().Keys().SetChecked("btFullScreen", frame.fullScreen);
   frame.border = !frame.fullScreen && modules_.display->TitleBarVisible();
   if (modules_.applyFrame) modules_.applyFrame(frame);
 }

@@ -11,15 +11,11 @@ namespace orbel {
 
 class TMain;
 class TMarkerProperties;
-struct MainMenuBarLook;
 struct MainWindowModules;
 
 class DisplayLookController {
 public:
-  // The menu bar's look and the soft-key panel's width are the window's (its menu and panel
-  // show them); this sets them as the display settings give them.
-  DisplayLookController(TMain& main, const MainWindowModules& modules, MainMenuBarLook& menuBar, int& softKeyPanelWidth)
-      : main_(main), modules_(modules), menuBar_(menuBar), softKeyPanelWidth_(softKeyPanelWidth) {}
+  DisplayLookController(TMain& main, const MainWindowModules& modules) : main_(main), modules_(modules) {}
   DisplayLookController(const DisplayLookController&) = delete;
   DisplayLookController& operator=(const DisplayLookController&) = delete;
 
@@ -45,8 +41,6 @@ public:
 private:
   TMain& main_;
   const MainWindowModules& modules_;
-  MainMenuBarLook& menuBar_;
-  int& softKeyPanelWidth_;
   std::function<void(TMarkerProperties&)> markersBefore_;
   bool markerEventsInstalled_ = false;
 };

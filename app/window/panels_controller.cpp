@@ -21,7 +21,7 @@ TRect PanelsController::StatusBarRect() const {
 }
 
 void PanelsController::Relayout() {
-  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, main_.SoftKeyPanelWidth(), main_.Status().Bar().Height(),
+  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, main_.SoftKeys().PanelWidth(), main_.Status().Bar().Height(),
                              main_.Cellar().Panel());
   main_.Arrangement().SetGraphArea(layout_.graphArea);
   Changed();

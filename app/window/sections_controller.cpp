@@ -1,6 +1,6 @@
 #include "app/window/sections_controller.h"
 
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
 
 namespace orbel {
 

@@ -3,7 +3,7 @@
 // header suffix names (1-based; the checked accessor raises 201): the shared bindings of
 // scpi/commands/handler_bindings.h with the channel's range as the object's way in. A setting reads its
 // parameter before it looks the channel up.
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/handler_bindings.h"
 
 namespace orbel {

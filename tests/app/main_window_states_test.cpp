@@ -22,13 +22,13 @@
 #include "display/layout_cells.h"
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/encrypted_settings.h"
 #include "foundation/settings/fast_ini.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/settings/security_level.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "support/expect_abort.h"
 #include "support/scoped_install.h"
@@ -109,7 +109,7 @@ TEST_F(StateFiles, ARecalledStateGivesChannelsThatSaveTheSameText) {
   auto first = Make();
   int three = 0;
   while (LayoutCellCount(three) != 3) ++three;
-  first->ChangeChannelLayout(three);
+  first->ChannelWindows().ChangeChannelLayout(three);
   ASSERT_EQ(first->Analyzer().ViewCount(), 3);
   for (int i = 0; i < 3; ++i) {
     TChannel& c = first->ChannelWindows().View(i).Channel();
@@ -151,14 +151,14 @@ TEST_F(StateFiles, AStateOfDefaultsWritesNoneOfTheWindowsKeys) {
 
 TEST_F(StateFiles, MissingDamagedAndForeignStates) {
   auto main = Make();
-  main->ChangeChannelLayout(3);
+  main->ChannelWindows().ChangeChannelLayout(3);
   main->Analyzer().SetSaveType(3);
   // Missing: the preset state, and false.
   EXPECT_FALSE(main->Analyzer().RecallState(Path("absent")));
   EXPECT_EQ(main->Analyzer().ChannelLayout(), 0);
   EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, 1);
   // Another program's text, and a file that does not decode: nothing changes.
-  main->ChangeChannelLayout(3);
+  main->ChannelWindows().ChangeChannelLayout(3);
   for (const char* text : {"[Other]\nKey=1\n", "\x01\x02garbage\xff\xfe"}) {
     WriteText(Path("foreign"), text);
     ExpectAbort([&] { main->Analyzer().RecallState(Path("foreign")); }, 200, "Cannot read file \"foreign.sta\"");
@@ -193,7 +193,7 @@ TEST_F(StateFiles, AStateCutInsideItsChannelSectionsChangesNothing) {
   auto first = Make();
   int three = 0;
   while (LayoutCellCount(three) != 3) ++three;
-  first->ChangeChannelLayout(three);
+  first->ChannelWindows().ChangeChannelLayout(three);
   for (int i = 0; i < 3; ++i) {
     first->ChannelWindows().View(i).Channel().SetTraceCount(i + 2);
     first->ChannelWindows().View(i).Channel().ScanRange->SetPortExtension(0, 1e-9 * (i + 1));
@@ -241,7 +241,7 @@ TEST_F(StateFiles, ANewStateCutInsideItsLastWindowOrItsMarkChangesNothing) {
   ASSERT_GE(windows, 10);
   const int last = windows - 1;
   auto first = Make();
-  first->ChangeChannelLayout(most);
+  first->ChannelWindows().ChangeChannelLayout(most);
   first->ChannelWindows().View(last).Channel().SetTraceCount(4);
   first->ChannelWindows().View(last).Channel().ScanRange->SetPortExtension(0, 2e-9);
   first->ChannelWindows().View(last).Channel().ScanRange->SetPortExtensionsEnabled(true);
@@ -291,7 +291,7 @@ TEST_F(StateFiles, AStateSavesBackTheSameBytesAndAnOlderOneWithoutTheMarkStillLo
   int three = 0;
   while (LayoutCellCount(three) != 3) ++three;
   auto first = Make();
-  first->ChangeChannelLayout(three);
+  first->ChannelWindows().ChangeChannelLayout(three);
   for (int i = 0; i < 3; ++i) first->ChannelWindows().View(i).Channel().SetTraceCount(i + 2);
   first->ChannelWindows().View(2).Channel().ScanRange->SetPortExtension(1, 4e-9);
   first->Arrangement().SetActiveView(1);
@@ -329,7 +329,7 @@ TEST_F(StateFiles, AnEncryptedStateEndsWithTheMarkAndACutOneChangesNothing) {
   int three = 0;
   while (LayoutCellCount(three) != 3) ++three;
   auto first = Make();
-  first->ChangeChannelLayout(three);
+  first->ChannelWindows().ChangeChannelLayout(three);
   first->Analyzer().SetSecurityLevel(static_cast<int>(Security::High));
   first->Analyzer().SaveState(Path("secret"), 4, false);
   const std::string whole = ReadText(Path("secret"));
@@ -355,7 +355,7 @@ TEST_F(StateFiles, AnEncryptedStateEndsWithTheMarkAndACutOneChangesNothing) {
 
 TEST_F(StateFiles, ACalibrationOfChannelZeroCorrectsChannelTwoAndADamagedOneKeepsIt) {
   auto main = Make();
-  main->ChangeChannelLayout(3);
+  main->ChannelWindows().ChangeChannelLayout(3);
   ASSERT_GE(main->Analyzer().ViewCount(), 3);
   main->ChannelWindows().View(0).Channel().ScanRange->SetPortExtension(1, 2.5e-9);
   main->Analyzer().SaveChannelCal(Path("cal0", ".cal"), 0, false);
@@ -376,7 +376,7 @@ TEST_F(StateFiles, ACalibrationOfChannelZeroCorrectsChannelTwoAndADamagedOneKeep
 
 TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   auto main = Make();
-  main->ChangeChannelLayout(3);
+  main->ChannelWindows().ChangeChannelLayout(3);
   const std::string defaultFolder = GetHistoryFolder(DataFolder::State, true);
   const fs::path folder = fs::path(GetDataFolder(DataFolder::State, true)) / "keys";
   fs::create_directories(folder);
@@ -460,7 +460,7 @@ TEST_F(StateFiles, AReplaceAnsweredNoOrAnUnwritableFolderKeepsTheOldFile) {
 TEST_F(StateFiles, ThePresetPutsEverySettingBackToItsDefault) {
   auto main = Make();
   auto fresh = Make();
-  main->ChangeChannelLayout(3);
+  main->ChannelWindows().ChangeChannelLayout(3);
   main->ChannelWindows().View(0).Channel().SetTraceCount(5);
   main->Analyzer().SetCsvSource(1);
   main->Arrangement().SetChannelMaximize(true);
@@ -481,7 +481,7 @@ TEST(Autorecall, TheShutdownsSaveTypeFollowsRestartSwitchAndFile) {
       {true, true, false, 0},              {true, true, true, 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TMain::AutorecallSaveType(c.restart, c.saveAtClose, c.exists), c.type)
+    EXPECT_EQ(StartupController::AutorecallSaveType(c.restart, c.saveAtClose, c.exists), c.type)
         << c.restart << c.saveAtClose << c.exists;
 }
 
@@ -498,7 +498,7 @@ TEST_F(StateFiles, ADamagedAutorecallStillShowsAndConnectsWithThePreset) {
 
 TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) {
   auto main = Make();
-  ScopedInstall servicesSeam{InstallMainWindowServices, main->Services()};
+  ScopedInstall servicesSeam{InstallMainWindowServices, WindowServicesOf(*main)};
   // The remote commands reach the states through the session's analyzer.
   TAnalyzer& analyzer = main->Analyzer();
   WriteText(Path("remote"), "old");
@@ -514,8 +514,8 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
   }
   EXPECT_FALSE(analyzer.TouchLoadFrequency());
   analyzer.SetTouchLoadFrequency(true);
-  EXPECT_TRUE(main->GetTouchLoadFrequency());
-  main->ChangeChannelLayout(1);
+  EXPECT_TRUE(main->Analyzer().TouchLoadFrequency());
+  main->ChannelWindows().ChangeChannelLayout(1);
   EXPECT_FALSE(GetChannelMaximize());
   SetChannelMaximize(true);
   EXPECT_TRUE(main->Arrangement().GetChannelMaximize());
@@ -527,7 +527,7 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
 // file byte for byte.
 TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
   auto main = Make();
-  ScopedInstall servicesSeam{InstallMainWindowServices, main->Services()};
+  ScopedInstall servicesSeam{InstallMainWindowServices, WindowServicesOf(*main)};
   // The remote commands reach the options and files through the session's analyzer.
   TAnalyzer& analyzer = main->Analyzer();
   analyzer.SetSaveType(3);

@@ -183,10 +183,10 @@ TEST_F(SectionsAtStartup, TheStoredSaveAtCloseSwitchShowsOnItsKeyAndMenuItem) {
     auto main = Make();
     main->DelayedStartup();
     EXPECT_EQ(main->Sections().GetSaveAtClose(), stored);
-    ASSERT_NE(main->Keys().Key("btSaveAtClose"), nullptr);
-    EXPECT_EQ(main->Keys().Key("btSaveAtClose")->SubCaption(), OnOffText(stored));
-    ASSERT_NE(main->Keys().MenuItem("miSaveAtClose"), nullptr);
-    EXPECT_EQ(main->Keys().MenuItem("miSaveAtClose")->checked, stored);
+    ASSERT_NE(main->SoftKeys().Keys().Key("btSaveAtClose"), nullptr);
+    EXPECT_EQ(main->SoftKeys().Keys().Key("btSaveAtClose")->SubCaption(), OnOffText(stored));
+    ASSERT_NE(main->SoftKeys().Keys().MenuItem("miSaveAtClose"), nullptr);
+    EXPECT_EQ(main->SoftKeys().Keys().MenuItem("miSaveAtClose")->checked, stored);
     main->Shutdown();
   }
   fs::remove_all(InterfaceFile());
@@ -213,8 +213,8 @@ TEST_F(SectionsAtStartup, ThePrintSwitchesLiveOnTheirKeysOnceRegistered) {
   }
   auto main = Make();
   TKivSpeedButton time, inverted;
-  main->Keys().AddKey("btPrintTime", time);
-  main->Keys().AddKey("btPrintInverted", inverted);
+  main->SoftKeys().Keys().AddKey("btPrintTime", time);
+  main->SoftKeys().Keys().AddKey("btPrintInverted", inverted);
   main->DelayedStartup();
   EXPECT_FALSE(time.Checked());
   EXPECT_TRUE(inverted.Checked()) << "its default";
