@@ -61,7 +61,7 @@ struct States {
     };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    main->ChangeChannelLayout(15);
+    main->ChannelWindows().ChangeChannelLayout(15);
     std::mt19937 g(5);
     std::uniform_real_distribution<double> u(-1, 1);
     const int ports[2] = {0, 1};
