@@ -35,16 +35,21 @@
 #include "app/touchstone/touchstone_controller.h"
 #include "app/window/analyzer_window_part.h"
 #include "app/window/channel_arrangement_controller.h"
+#include "app/window/channel_windows_controller.h"
+#include "app/window/display_look_controller.h"
 #include "app/window/display_setup_controller.h"
 #include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
+#include "app/window/panels_controller.h"
 #include "app/window/placement_controller.h"
+#include "app/window/sections_controller.h"
 #include "app/window/security_level_controller.h"
 #include "app/window/module_keys_controller.h"
 #include "app/window/status_bar.h"
 #include "app/window/status_controller.h"
 #include "app/window/view_clock.h"
+#include "app/window/view_clock_controller.h"
 #include "app/window/window_bounds.h"
 #include "calkit/cal_hosts.h"
 #include "controls/canvas.h"
@@ -76,9 +81,6 @@ class TStepSizeDM;
 class ServiceAccess;
 
 inline constexpr int kChannelWindowCount = kChannelCount;
-// View-clock ticks from the last refresh request to the full soft-key refresh.
-inline constexpr int kRefreshTicks = 5;
-inline constexpr std::chrono::milliseconds kViewClockPeriod{15};
 // Hardware family of the scripted module, which reports its temperature only when asked.
 inline constexpr int kTemperatureRequestFamily = 1;
 inline constexpr std::chrono::milliseconds kTemperatureInterval{10000};
@@ -172,10 +174,10 @@ class MeasurementLock;
 struct MainWindowEditors;
 class PrintController;
 
-class TMain final : public ChannelViews {
+class TMain final {
 public:
   TMain(MainWindowModules modules, bool hideMainWindow);
-  ~TMain() override;
+  ~TMain();
   TMain(const TMain&) = delete;
   TMain& operator=(const TMain&) = delete;
 
@@ -188,11 +190,6 @@ public:
   void Terminate();
   // Shows or hides the main form; the program goes on running and serving.
   void SetMainWindowVisible(bool visible);
-  // Remote control hides the window's contents behind one label ("Remote Control") and shows
-  // them again; the program measures and serves as before.
-  void HideDisplay();
-  void ShowDisplay();
-  bool DisplayHidden() const { return displayHidden_; }
   // True from construction until the start-up made the channels, and again from the shut-down.
   bool StartupGuard() const { return startupGuard_; }
   bool WindowShown() const { return windowShown_; }
@@ -202,38 +199,18 @@ public:
   // The context the key handlers work on.
   const AnalyzerContext& Context() const { return context_; }
 
-  // ---- ChannelViews over the analyzer's values; the analyzer's requests arranged
-  std::span<TChannel* const> Views() const override { return analyzer_->Views(); }
-  int ViewCount() const override { return analyzer_->ViewCount(); }
-  int ActiveView() const override { return analyzer_->ActiveView(); }
-  void SetActiveChannel(int channel) override;
-  int ChannelLayout() const override { return analyzer_->ChannelLayout(); }
-  void ChangeChannelLayout(int layout) override;
-
-  TView& View(int index) const { return *views_.at(static_cast<std::size_t>(index)); }
-  // The view clock: the refresh countdown, then one tick for every shown channel window.
-  void TickViews();
-  // The tick on which the refresh countdown or a shown window's countdown ends, 0 none.
-  int TicksUntilDue() const;
-  // Something the keys show changed: the soft-key refresh (SoftKeys().Refresh()) follows
-  // kRefreshTicks view-clock ticks after the last request, so a burst of changes costs one.
-  void RequestRefresh();
-  int RefreshCountdown() const { return refreshCountdown_; }
+  // The sixteen channel windows over the analyzer's channels, the installed channel views.
+  ChannelWindowsController& ChannelWindows() { return *channelWindows_; }
+  const ChannelWindowsController& ChannelWindows() const { return *channelWindows_; }
+  // The soft keys' refresh countdown and the channel windows' ticks.
+  ViewClockController& ViewClock() { return *viewClock_; }
+  const ViewClockController& ViewClock() const { return *viewClock_; }
 
   // ---- the status bar and the instrument's status it shows
   StatusController& Status() { return *status_; }
   const StatusController& Status() const { return *status_; }
-  // The window's client size: the graph area is what the status bar leaves above it.
-  void SetClientSize(int width, int height);
-  // The status bar's strip at the bottom of the client area.
-  TRect StatusBarRect() const;
-  // The display settings changed: the display, font, colour, line and label keys, the soft-key
-  // pages' sizes, the menu bar, the status font and height, the sample widths, the hidden bars;
-  // and the window's frame after a change of full screen or title bar.
-  void DisplayPropertiesChanged();
-  void FullScreenChanged();
-  // The colour keys of the active channel's active trace.
-  void RefreshColorKeys();
+  // The keys, panels, windows and frame that show the display and marker settings.
+  DisplayLookController& DisplayLook() { return *displayLook_; }
 
   // ---- the soft-key panel: keys, pages and menu items by name, the page in front, the
   // keyboard, the refresh, the plug-in keys
@@ -244,17 +221,12 @@ public:
   const MenuController& Menus() const { return *menus_; }
 
   // ---- the panels
-  // Where the soft-key panel, the graph area, the bottom panel and the status bar lie.
-  const MainWindowLayout& Layout() const { return layout_; }
+  // The client size, where the panels lie, remote control's hiding of the window's contents.
+  PanelsController& Panels() { return *panels_; }
+  const PanelsController& Panels() const { return *panels_; }
   // The bottom panel: its editors and marker table, which shows in front, its height and fonts.
   CellarController& Cellar() { return *cellar_; }
   const CellarController& Cellar() const { return *cellar_; }
-  // The marker settings changed: the precision keys, the marker-table key, and the marker
-  // table shown or hidden in the bottom panel.
-  void MarkerPropertiesChanged();
-  // Repaints the marker table (the front end sets it); run at a channel window's refresh while
-  // the table shows.
-  std::function<void()> RepaintMarkerTable;
 
   // ---- the calibration keys: the standard keys' state and sub-pages, the kit, standard, class,
   // limit and loss editors' keys, the channel calibration files
@@ -268,10 +240,6 @@ public:
   // active trace's active marker; the front end sets it (without one the keys open nothing).
   std::function<void()> EditActiveMarkerStimulus;
   // ---- end of the marker keys
-
-  // Runs before the channel windows are freed (at the shut-down), so that what the front end
-  // made for them (the graph area's mouse routers) goes first.
-  std::function<void()> ChannelWindowsClosing;
 
   // The modules the window was made with (any may be null), which its keys and parts act on.
   const MainWindowModules& Modules() const { return modules_; }
@@ -295,8 +263,9 @@ public:
   // The life cycle's steps that reach other parts: placement, print set-up, autorecall, sweep
   // events.
   StartupController& Startup() { return *startup_; }
-  // The print options and the autorecall switch, written with the placement at shut-down.
-  MainWindowSections Sections;
+  // The placement, the print options and the autorecall switch, written at shut-down.
+  SectionsController& Sections() { return *sections_; }
+  const SectionsController& Sections() const { return *sections_; }
   // The print options, the print image and the ways it leaves the window.
   PrintController& Print() { return *print_; }
   const PrintController& Print() const { return *print_; }
@@ -305,10 +274,6 @@ public:
   const PlacementController& Placement() const { return *placement_; }
 
   // ---- stimulus and save/recall keys
-  // The save-at-close switch ("Save Session"): stored and shown ON/OFF on its key and menu
-  // item; an unchanged value does nothing.
-  void SetSaveAtClose(bool on);
-  bool GetSaveAtClose() const { return Sections.saveAtClose; }
   // ---- end of the stimulus and save/recall keys
 
   // ---- power meter, calibration module, trace export, active channel, security and server
@@ -327,15 +292,6 @@ private:
 
   // After the status refreshed the device readouts: their keys, the traces' axes, the soft keys.
   void DeviceReadoutsChanged();
-  void InstallDisplayEvents();
-  void RemoveDisplayEvents();
-  void InstallMarkerEvents();
-  void RemoveMarkerEvents();
-  // Places the panels in the client area and tells the front end.
-  void Relayout();
-  void PanelsChanged() const;
-  void CreateChannels();
-  void FreeChannels();
   void Report(const std::string& step, const std::string& what) const;
 
   MainWindowModules modules_;
@@ -350,17 +306,13 @@ private:
   bool shutdownRan_ = false;
   bool startupGuard_ = true;
   bool windowShown_ = false;
-  std::array<std::unique_ptr<TView>, kChannelWindowCount> views_;
-  int clientWidth_ = 0, clientHeight_ = 0;
-  bool displayHidden_ = false;
-  std::unique_ptr<TViewClock> viewClock_;
-  int refreshCountdown_ = 0;
+  std::unique_ptr<ChannelWindowsController> channelWindows_;
+  std::unique_ptr<PanelsController> panels_;
+  std::unique_ptr<DisplayLookController> displayLook_;
+  std::unique_ptr<ViewClockController> viewClock_;
   std::unique_ptr<SoftKeyController> softKeys_;
+  std::unique_ptr<SectionsController> sections_;
   std::unique_ptr<CellarController> cellar_;
-  MainWindowLayout layout_{};
-  // The marker settings' handler that was there before this window's (kept running first).
-  std::function<void(TMarkerProperties&)> markersBefore_;
-  bool markerEventsInstalled_ = false;
   std::unique_ptr<CalibrationController> calibration_;
   std::unique_ptr<StatusController> status_;
   std::unique_ptr<LockController> locks_;

@@ -24,8 +24,8 @@ public:
   void GoToRemoteLockout() override { main_.Locks().SetRemoteState(2); }
   void Terminate() override { main_.Terminate(); }
   void SetMainWindowVisible(bool visible) override { main_.SetMainWindowVisible(visible); }
-  void HideDisplay() override { main_.HideDisplay(); }
-  void ShowDisplay() override { main_.ShowDisplay(); }
+  void HideDisplay() override { main_.Panels().HideDisplay(); }
+  void ShowDisplay() override { main_.Panels().ShowDisplay(); }
   std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption,
                                                         const std::string& subCaption) override {
     return main_.Locks().BeginMeasurementLock(caption, subCaption);

@@ -70,7 +70,7 @@ struct PrintScene {
     main->DelayedStartup();
     main->Arrangement().SetGraphArea({0, 0, kWidth, kHeight});
     main->Arrangement().SetChannelLayout(15);
-    for (int w = 0; w < 16; ++w) Measure(main->View(w).Channel(), w);
+    for (int w = 0; w < 16; ++w) Measure(main->ChannelWindows().View(w).Channel(), w);
     main->Print().SetDateStamp(true);
     main->Print().SetInverted(false);
   }

@@ -275,7 +275,7 @@ LayoutLoad SixteenWindowsInProcess() {
     };
     r.held = measure(r.heldShares);
     const auto sweeps = loop.startPeriodic(std::chrono::milliseconds(50), [&main] {
-      for (int i = 0; i < main.ViewCount(); ++i) main.View(i).RequestRepaint();
+      for (int i = 0; i < main.Analyzer().ViewCount(); ++i) main.ChannelWindows().View(i).RequestRepaint();
     });
     r.sweeping = measure(r.sweepingShares);
     loop.stopTimer(sweeps);

@@ -57,7 +57,7 @@ public:
     InstallChannelParts(&parts_);
     main_ = std::make_unique<TMain>(MainWindowModules{}, true);
     main_->DelayedStartup();
-    TChannel& channel = main_->View(0).Channel();
+    TChannel& channel = main_->ChannelWindows().View(0).Channel();
     channel.SetTraceCount(4);
     for (int t = 0; t < 4; ++t) {
       for (int m = 0; m < 4; ++m) SetMarkerEnabled(channel.Trace(t), m, true);
@@ -79,7 +79,7 @@ public:
   TMain& Main() { return *main_; }
   TKivButtonBar& Front() { return *front_; }
   TKivButtonBar& Other() { return *other_; }
-  TScanRange& Range() { return *main_->View(0).Channel().ScanRange; }
+  TScanRange& Range() { return *main_->ChannelWindows().View(0).Channel().ScanRange; }
 
   // A change that gives every key of the front page a new look.
   void RewriteFrontPage() {
@@ -100,7 +100,7 @@ public:
   // A change of every trace-, marker- and sweep-bound key of every page.
   void RewriteEverything() {
     RewriteFrontPage();
-    TTrace& trace = static_cast<TTrace&>(main_->View(0).Channel().ActiveTrace());
+    TTrace& trace = static_cast<TTrace&>(main_->ChannelWindows().View(0).Channel().ActiveTrace());
     trace.Scales().SetFormat(flip_ ? 9 : 0);
     trace.TimeDomain().SetTransform(flip_);
     trace.Markers().SetActiveMarker(flip_ ? 2 : 0);

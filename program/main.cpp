@@ -234,13 +234,13 @@ int RunProgram(int argc, char** argv) {
   TMainForm::Hooks formHooks;
   formHooks.onClose = endProgram;
   formHooks.paint = [&](QPainter& painter, const QRegion& dirty) {
-    if (main.DisplayHidden()) return PaintRemoteControlLabel(painter, form->rect(), form->palette().window().color());
+    if (main.Panels().DisplayHidden()) return PaintRemoteControlLabel(painter, form->rect(), form->palette().window().color());
     return PaintStatusBar(painter, main, dirty);
   };
   formHooks.paintGraphArea = [&](QPainter& painter, const QRegion& dirty) {
     return PaintGraphArea(painter, main, modules.Display().Settings(), dirty);
   };
-  formHooks.resized = [&](int w, int h) { main.SetClientSize(w, h); };
+  formHooks.resized = [&](int w, int h) { main.Panels().SetClientSize(w, h); };
   formHooks.cellarSplitterMoved = [&](int height) { main.Cellar().SplitterMoved(height); };
   formHooks.keyDown = [&](int key, TShiftState shift) { return main.SoftKeys().KeyDown(key, shift); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
@@ -307,7 +307,7 @@ int RunProgram(int argc, char** argv) {
   int startupFailures = 0;
   const platform::TimerId delayInit =
       loop.startTimer(std::chrono::milliseconds(20), [&] {
-        main.SetClientSize(form->width(), form->ClientHeight());
+        main.Panels().SetClientSize(form->width(), form->ClientHeight());
         startupFailures = main.DelayedStartup();
         // Clients find the program only once the engine, the device and the channels exist; the
         // start-up's end has released the remote servers' clients already.

@@ -785,7 +785,7 @@ void CalibrationController::SaveChannelCalibrationKey() {
   if (!path) return;
   ShowFailureInBox([&] {
     // The dialog asked before letting an existing file be chosen.
-    main_.Analyzer().SaveChannelCal(TAnalyzer::LocalStatePath(*path, ".cal"), main_.ActiveView(), false);
+    main_.Analyzer().SaveChannelCal(TAnalyzer::LocalStatePath(*path, ".cal"), main_.Analyzer().ActiveView(), false);
     SaveHistoryFolder(DataFolder::State, *path);
   });
 }
@@ -794,7 +794,7 @@ void CalibrationController::RecallChannelCalibrationKey() {
   const std::optional<std::string> path = cal_keys::ChooseCalFile(modules_.dialogs, false);
   if (!path) return;
   ShowFailureInBox([&] {
-    main_.Analyzer().RecallChannelCal(TAnalyzer::LocalStatePath(*path, ".cal"), main_.ActiveView());
+    main_.Analyzer().RecallChannelCal(TAnalyzer::LocalStatePath(*path, ".cal"), main_.Analyzer().ActiveView());
     SaveHistoryFolder(DataFolder::State, *path);
   });
 }

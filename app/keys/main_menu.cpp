@@ -147,7 +147,7 @@ void MenuReadAction(std::string_view action, MainMenuRow& row, int line) {
 void RunMenuSetter(TMain& main, MenuSetter setter, int value) {
   DispatchKeyAction(KeyAction::None, [&] {
     switch (setter) {
-      case MenuSetter::ChannelLayout: return main.ChangeChannelLayout(value);
+      case MenuSetter::ChannelLayout: return main.ChannelWindows().ChangeChannelLayout(value);
       case MenuSetter::TraceCount: return GetActiveChannel().SetTraceCount(value);
       case MenuSetter::TraceLayout: return GetActiveChannelView().SetTraceLayout(value);
       case MenuSetter::SweepType: return GetActiveScanRange().SetSweepType(value);

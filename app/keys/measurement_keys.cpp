@@ -38,7 +38,7 @@ bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().SoftKeys()
 
 // ---- layout and measured parameter
 
-void btChanLayout1Click(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().ChangeChannelLayout(key.Ordinal()); }
+void btChanLayout1Click(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().ChannelWindows().ChangeChannelLayout(key.Ordinal()); }
 void btTraceLayout1Click(const KeyContext& ctx, TKivSpeedButton& key) { ActiveWindow(ctx).SetTraceLayout(key.Ordinal()); }
 
 void btS11Click(const KeyContext& ctx, TKivSpeedButton& key) {

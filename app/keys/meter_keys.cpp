@@ -160,14 +160,14 @@ void btPrevTraceClick(const KeyContext& ctx, TKivSpeedButton&) { StepActiveTrace
 void btNextChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Arrangement().StepActiveView(1); }
 void btPrevChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Arrangement().StepActiveView(-1); }
 void btMaximizeTraceClick(const KeyContext& ctx, TKivSpeedButton&) {
-  if (ctx.Main().ViewCount() <= 0) return;
-  TView& view = ctx.Main().View(ctx.Main().ActiveView());
+  if (ctx.Analyzer().ViewCount() <= 0) return;
+  TView& view = ctx.Main().ChannelWindows().View(ctx.Analyzer().ActiveView());
   view.SetMaximize(!view.IsMaximized());
-  ctx.Main().RequestRefresh();
+  ctx.Main().ViewClock().RequestRefresh();
 }
 void btMaximizeChannelClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Main().Arrangement().SetChannelMaximize(!ctx.Main().Arrangement().GetChannelMaximize());
-  ctx.Main().RequestRefresh();
+  ctx.Main().ViewClock().RequestRefresh();
 }
 
 // ---- the security level

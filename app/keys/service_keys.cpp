@@ -206,7 +206,7 @@ double VCOCalNumGet(const KeyContext& ctx, TKivEditButton&) { return GetSelected
 void VCOCalNumSet(const KeyContext& ctx, TKivEditButton&, double value) {
   if (!SetSelectedVco(EngineModel(ctx), value)) return;
   ctx.Range().PlanChanged(true);
-  ctx.Main().RequestRefresh();
+  ctx.Main().ViewClock().RequestRefresh();
 }
 void VCOCalNumIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
 

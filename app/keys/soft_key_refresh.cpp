@@ -23,9 +23,9 @@ RefreshReads GatherReads(TMain& main) {
   RefreshReads r{main, main.SoftKeys().Keys()};
   r.device = main.Modules().device;
   r.hidden = SecurityLevel() != Security::None;
-  const int active = main.ActiveView();
+  const int active = main.Analyzer().ActiveView();
   if (active < 0 || active >= kChannelWindowCount) return r;
-  r.view = &main.View(active);
+  r.view = &main.ChannelWindows().View(active);
   r.channel = &r.view->Channel();
   r.range = r.channel->ScanRange.get();
   r.cal = dynamic_cast<TCalData*>(r.channel->CalData.get());

@@ -144,7 +144,7 @@ std::vector<SoftKeyRule> MakeRules() {
        [](R r) {
          const TPulseMeas* pulse = r.main.Modules().pulse;
          const bool available = pulse && r.device && r.device->HasPulseMeas;
-         const int active = r.main.ActiveView();
+         const int active = r.main.Analyzer().ActiveView();
          const int mode = available ? pulse->GetChannelMode(active < 0 ? 0 : active) : 2;
          CheckRadioByTag(r.keys, "bbPulseMode", mode);
          r.Enable("btPulseAcqDelay", available);
@@ -154,7 +154,7 @@ std::vector<SoftKeyRule> MakeRules() {
       {kLead, {"bbTraceLayout", "bbChanLayout"},
        [](R r) {
          if (r.view) CheckRadioAt(r.keys, "bbTraceLayout", r.view->TraceLayout());
-         CheckRadioByTag(r.keys, "bbChanLayout", r.main.ChannelLayout());
+         CheckRadioByTag(r.keys, "bbChanLayout", r.main.Analyzer().ChannelLayout());
        }},
 
       // ---- measurement parameter
@@ -498,10 +498,10 @@ std::vector<SoftKeyRule> MakeRules() {
        {"btActiveChanTrace", "btActiveTrace", "btNextTrace", "btPrevTrace", "btMaximizeTrace", "bbActiveTrace",
         "bbActiveChannel"},
        [](R r) {
-         CheckRadioAt(r.keys, "bbActiveChannel", r.main.ActiveView());
+         CheckRadioAt(r.keys, "bbActiveChannel", r.main.Analyzer().ActiveView());
          if (!r.channel) return;
          const int n = r.channel->TraceCount();
-         r.Enable("btActiveChanTrace", n > 1 || r.main.ViewCount() > 1);
+         r.Enable("btActiveChanTrace", n > 1 || r.main.Analyzer().ViewCount() > 1);
          for (const char* key : {"btActiveTrace", "btNextTrace", "btPrevTrace", "btMaximizeTrace"}) r.Enable(key, n > 1);
          for (const char* item : {"miActiveTrace", "miNextTrace", "miPrevTrace", "miMaximizeTrace"}) EnableMenu(r, item, n > 1);
          CheckRadioAt(r.keys, "bbActiveTrace", r.channel->ActiveTraceIndex);
@@ -625,7 +625,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.Enable("btLossCompenDelete", loss && NamesRow(edit.GetCurrentRow(), loss->Count()));
          if (InFront(r, "bbLossCompenEdit")) edit.Fill(r.cal);
        }},
-      {kSync, {"btColorTraceR", "btColorTraceG", "btColorTraceB"}, [](R r) { r.main.RefreshColorKeys(); }},
+      {kSync, {"btColorTraceR", "btColorTraceG", "btColorTraceB"}, [](R r) { r.main.DisplayLook().RefreshColorKeys(); }},
       // ---- fixture simulator
       {kSync,
        {"btFixtSimEnable", "btFixtureSim", "btPortZConvOn", "btPortZConv", "btPortZConvMethod", "btPort1ConvZ0Real",

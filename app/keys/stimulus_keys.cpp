@@ -162,7 +162,8 @@ void btDeleteAllStateFilesClick(const KeyContext& ctx, TKivSpeedButton&) {
 }
 
 void btSaveAtCloseClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Main().SetSaveAtClose(!ctx.Main().GetSaveAtClose());
+  SectionsController& sections = ctx.Main().Sections();
+  sections.SetSaveAtClose(!sections.GetSaveAtClose());
   // Either way the saved session goes: the next start recalls one only if shut-down writes it.
   RemoveQuietly(StatePath(kAutorecallName));
   ctx.Main().SoftKeys().Pages().Key(KeyId::btSaveStateAuto).SetChecked(false);
@@ -324,13 +325,6 @@ void SetZ0(const KeyContext& ctx, TKivEditButton&, double v) {
 
 }  // namespace
 }  // namespace stimulus_keys
-
-void TMain::SetSaveAtClose(bool on) {
-  if (on == Sections.saveAtClose) return;
-  Sections.saveAtClose = on;
-  softKeys_->Keys().SetSubCaption("btSaveAtClose", OnOffText(on));
-  softKeys_->Keys().SetMenuChecked("miSaveAtClose", on);
-}
 
 void RegisterStimulusKeys(KeyActionTable& table) {
   using namespace stimulus_keys;

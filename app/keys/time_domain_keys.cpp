@@ -229,7 +229,7 @@ void btPulseMode0Click(const KeyContext& ctx, TKivSpeedButton& key) {
     p.SetSynchronous(false);
   } else {
     p.SetSynchronous(true);
-    p.SetChannelMode(ctx.Main().ActiveView(), key.Tag());
+    p.SetChannelMode(ctx.Analyzer().ActiveView(), key.Tag());
   }
   ctx.Main().SoftKeys().Pages().Page(PageId::bbPulseMeas).SetTopmost(true);
 }

@@ -110,21 +110,21 @@ std::optional<std::string> ReadPrintTemplate(const std::string& path, bool& unre
 
 bool PrintController::DateStamp() const {
   const TKivSpeedButton* key = main_.SoftKeys().Keys().Key("btPrintTime");
-  return key ? key->Checked() : main_.Sections.printTime;
+  return key ? key->Checked() : main_.Sections().PrintTime();
 }
 
 void PrintController::SetDateStamp(bool on) {
-  main_.Sections.printTime = on;
+  main_.Sections().SetPrintTime(on);
   main_.SoftKeys().Keys().SetChecked("btPrintTime", on);
 }
 
 bool PrintController::Inverted() const {
   const TKivSpeedButton* key = main_.SoftKeys().Keys().Key("btPrintInverted");
-  return key ? key->Checked() : main_.Sections.printInverted;
+  return key ? key->Checked() : main_.Sections().PrintInverted();
 }
 
 void PrintController::SetInverted(bool on) {
-  main_.Sections.printInverted = on;
+  main_.Sections().SetPrintInverted(on);
   main_.SoftKeys().Keys().SetChecked("btPrintInverted", on);
 }
 
@@ -133,10 +133,10 @@ void PrintController::SetImageText(std::string_view text) {
   else if (StartsWithTextAscii(text, "INV")) SetInverted(true);
 }
 
-const std::string& PrintController::ColorText() const { return main_.Sections.printColor; }
+const std::string& PrintController::ColorText() const { return main_.Sections().PrintColor(); }
 
 void PrintController::SetColorText(std::string_view text) {
-  if (auto color = PrintColorOf(text)) main_.Sections.printColor = *color;
+  if (auto color = PrintColorOf(text)) main_.Sections().SetPrintColor(*color);
 }
 
 
@@ -146,8 +146,8 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
   PrintImagePainter* painter = InstalledPrintImagePainter();
   TDisplayProperties* display = modules_.display;
   if (!painter || !display) throw ScreenImagesNotMade();
-  const bool gray = main_.Sections.printColor == "GRAY";
-  const bool blackWhite = main_.Sections.printColor == "BW";
+  const bool gray = main_.Sections().PrintColor() == "GRAY";
+  const bool blackWhite = main_.Sections().PrintColor() == "BW";
   TFastIni saved;
   display->Save(saved, kInterfaceSection);
   // The settings change many at a time: the windows hear of each batch once, not of every
@@ -170,7 +170,7 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
   };
   std::vector<std::pair<TView*, TColor>> windows;
   // The print area holds the marker table when it shows in front of the bottom panel.
-  TMarkerTable* table = main_.Cellar().Panel().Front() == CellarEditor::MarkerTable && !main_.Layout().cellar.Empty()
+  TMarkerTable* table = main_.Cellar().Panel().Front() == CellarEditor::MarkerTable && !main_.Panels().Layout().cellar.Empty()
                             ? main_.Cellar().Editors().MarkerTable1.get()
                             : nullptr;
   bool tableFramed = false;
@@ -219,9 +219,9 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
       display->SetInvertColor(Inverted() != s.InvertColor);
     });
     // The windows last: a display change rebuilds their footers, which would show the tags again.
-    for (int i = 0; i < main_.ViewCount(); ++i) {
+    for (int i = 0; i < main_.Analyzer().ViewCount(); ++i) {
       if (main_.Arrangement().ViewBounds(i).Empty()) continue;
-      TView& view = main_.View(i);
+      TView& view = main_.ChannelWindows().View(i);
       windows.emplace_back(&view, view.Color());
       view.SetColor(blackWhite ? kWhite : gray ? GreyColor(kPrintFaceColor) : kPrintFaceColor);
       view.SetPrintLayout(blackWhite);
@@ -232,15 +232,15 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
       tableFramed = true;
       table->SetFramed(blackWhite);
       frame.markerTable = table;
-      frame.markerTableRect = main_.Layout().cellar;
-      frame.area.bottom = std::max(frame.area.bottom, main_.Layout().cellar.bottom);
+      frame.markerTableRect = main_.Panels().Layout().cellar;
+      frame.area.bottom = std::max(frame.area.bottom, main_.Panels().Layout().cellar.bottom);
     }
     frame.stamped = DateStamp();
     if (frame.stamped) {
       const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
       frame.stamp = DateTimeText(true, false, now, modules_.shortDate) + " " + DateTimeText(false, true, now, nullptr);
     }
-    if (main_.ViewCount() > 0) frame.font = main_.View(0).DiagramFont();
+    if (main_.Analyzer().ViewCount() > 0) frame.font = main_.ChannelWindows().View(0).DiagramFont();
     frame.font.color = clBlack;
     image = painter->Paint(main_, frame);
   } catch (...) {

@@ -72,7 +72,7 @@ void AddCellarEditorWidgets(TCellarWidget& cellar, TMain& main) {
   if (e.MarkerTable1) {
     QPointer<TMarkerTableWidget> table = new TMarkerTableWidget(*e.MarkerTable1);
     cellar.AddEditor(CellarEditor::MarkerTable, table);
-    main.RepaintMarkerTable = [table] {
+    main.ChannelWindows().RepaintMarkerTable = [table] {
       if (table && table->widget()) table->widget()->update();
     };
   }

@@ -15,16 +15,16 @@ TGraphAreaMouse::TGraphAreaMouse(QWidget& form, TMain& main, const DisplaySettin
   form_.setMouseTracking(true);
   form_.installEventFilter(this);
   main_.EditActiveMarkerStimulus = [this] {
-    const int view = main_.ActiveView();
-    if (view >= 0 && view < main_.ViewCount()) Router(view).EditActiveMarkerStimulus();
+    const int view = main_.Analyzer().ActiveView();
+    if (view >= 0 && view < main_.Analyzer().ViewCount()) Router(view).EditActiveMarkerStimulus();
   };
   // The title key names the window; its router's popups hold the editor over that window.
   main_.OpenTitleEditor = [this](TView& window) {
-    for (int i = 0; i < main_.ViewCount(); ++i)
-      if (&main_.View(i) == &window) return Router(i).Popups().OpenTitleEditor();
+    for (int i = 0; i < main_.Analyzer().ViewCount(); ++i)
+      if (&main_.ChannelWindows().View(i) == &window) return Router(i).Popups().OpenTitleEditor();
   };
   // The routers hold their windows: they go before them.
-  main_.ChannelWindowsClosing = [this] { DropRouters(); };
+  main_.ChannelWindows().Closing = [this] { DropRouters(); };
 }
 
 void TGraphAreaMouse::DropRouters() {
@@ -35,7 +35,7 @@ void TGraphAreaMouse::DropRouters() {
 TGraphAreaMouse::~TGraphAreaMouse() {
   main_.EditActiveMarkerStimulus = nullptr;
   main_.OpenTitleEditor = nullptr;
-  main_.ChannelWindowsClosing = nullptr;
+  main_.ChannelWindows().Closing = nullptr;
   form_.removeEventFilter(this);
   DropRouters();
 }
@@ -43,7 +43,7 @@ TGraphAreaMouse::~TGraphAreaMouse() {
 TDiagramMouseRouter& TGraphAreaMouse::Router(int view) {
   auto& r = routers_.at(static_cast<std::size_t>(view));
   if (!r) {
-    r = std::make_unique<TDiagramMouseRouter>(form_, main_.View(view), [this, view] {
+    r = std::make_unique<TDiagramMouseRouter>(form_, main_.ChannelWindows().View(view), [this, view] {
       const TRect b = main_.Arrangement().ViewBounds(view);
       return QPoint(b.left, b.top);
     });
@@ -52,7 +52,7 @@ TDiagramMouseRouter& TGraphAreaMouse::Router(int view) {
 }
 
 int TGraphAreaMouse::ViewAt(QPoint p) const {
-  for (int i = 0; i < main_.ViewCount(); ++i)
+  for (int i = 0; i < main_.Analyzer().ViewCount(); ++i)
     if (RectHolds(main_.Arrangement().ViewBounds(i), p.x(), p.y())) return i;
   return -1;
 }

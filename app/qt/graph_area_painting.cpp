@@ -16,7 +16,7 @@ template <class PaintWindowPart>
 QRegion PaintWindows(QPainter& painter, const TMain& main, const QRegion& dirty, PaintWindowPart paint) {
   QRegion covered;
   TQPainterCanvas canvas(painter);
-  for (int i = 0; i < main.ViewCount(); ++i) {
+  for (int i = 0; i < main.Analyzer().ViewCount(); ++i) {
     const TRect bounds = main.Arrangement().ViewBounds(i);
     if (bounds.Empty()) continue;
     const QRect place(bounds.left, bounds.top, bounds.Width(), bounds.Height());
@@ -33,7 +33,7 @@ QRegion PaintWindows(QPainter& painter, const TMain& main, const QRegion& dirty,
       canvas.Save();
       canvas.Translate(bounds.left, bounds.top);
       canvas.IntersectClipRect(part);
-      paint(canvas, main.View(i), part);
+      paint(canvas, main.ChannelWindows().View(i), part);
       canvas.Restore();
     }
   }

@@ -75,7 +75,7 @@ QWidget& TMainForm::GraphArea() const { return *graphArea_; }
 void TMainForm::AttachMainMenu(TMain& main) {
   if (menuBar_) return;
   menuBar_ = new TMainMenuBar(main.Menus().MainMenu(), this);
-  menuBar_->ApplyLook(main.Menus().Bar(), main.DisplayHidden());
+  menuBar_->ApplyLook(main.Menus().Bar(), main.Panels().DisplayHidden());
   menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
   if (hooks_.resized) hooks_.resized(width(), ClientHeight());
 }
@@ -99,14 +99,14 @@ void TMainForm::ApplyPanels(const TMain& main) {
   if (menuBar_) {
     const int before = ClientTop();
     // The remote-control label covers the whole form, bar and all.
-    menuBar_->ApplyLook(main.Menus().Bar(), main.DisplayHidden());
+    menuBar_->ApplyLook(main.Menus().Bar(), main.Panels().DisplayHidden());
     menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
     // A bar shown or hidden changes the client height: the window lays itself out again.
     if (ClientTop() != before && hooks_.resized) hooks_.resized(width(), ClientHeight());
   }
   const int top = ClientTop();
-  const MainWindowLayout& l = main.Layout();
-  const bool hidden = main.DisplayHidden();
+  const MainWindowLayout& l = main.Panels().Layout();
+  const bool hidden = main.Panels().DisplayHidden();
   softKeyBar_->setGeometry(ToQRect(l.softKeys, top));
   softKeyBar_->setVisible(!hidden && !l.softKeys.Empty());
   softKeyBar_->setEnabled(main.Locks().SoftKeysEnabled());

@@ -6,7 +6,7 @@
 namespace orbel {
 
 QRegion PaintStatusBar(QPainter& painter, const TMain& main, const QRegion& dirty) {
-  const TRect r = main.StatusBarRect();
+  const TRect r = main.Panels().StatusBarRect();
   if (r.Empty()) return {};
   const QRect strip(r.left, r.top, r.Width(), r.Height());
   if ((dirty & strip).isEmpty()) return strip;

@@ -1,4 +1,5 @@
 #include "app/startup/startup_controller.h"
+#include "app/window/sections_controller.h"
 
 #include <filesystem>
 #include <string>
@@ -15,7 +16,7 @@
 namespace orbel {
 
 StartupController::StartupController(const MainWindowModules& modules, TAnalyzer& analyzer,
-                                     MainWindowSections& sections, PrintController& print,
+                                     SectionsController& sections, PrintController& print,
                                      PlacementController& placement, StatusController& status) {
   InstallSweepEvents = [&status] { status.InstallScannerEvents(); };
   LoadMainWindowPlacement = [&placement] { placement.LoadWindowPlacement(); };
@@ -23,8 +24,8 @@ StartupController::StartupController(const MainWindowModules& modules, TAnalyzer
     const MainWindowSections read = LoadMainWindowSections(placement.PlacementDefaults());
     print.SetDateStamp(read.printTime);
     print.SetInverted(read.printInverted);
-    sections.printColor = read.printColor;
-    sections.saveAtClose = read.saveAtClose;
+    sections.SetPrintColor(read.printColor);
+    sections.AdoptStoredSaveAtClose(read.saveAtClose);
   };
   RecallAutorecallState = [&analyzer] {
     try {
@@ -38,7 +39,7 @@ StartupController::StartupController(const MainWindowModules& modules, TAnalyzer
     const std::string path = GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false);
     std::error_code ec;
     const bool restart = modules.device && modules.device->RestartPending;
-    if (auto type = AutorecallSaveType(restart, sections.saveAtClose, std::filesystem::is_regular_file(path, ec)))
+    if (auto type = AutorecallSaveType(restart, sections.GetSaveAtClose(), std::filesystem::is_regular_file(path, ec)))
       analyzer.SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
   };
 }

@@ -13,13 +13,13 @@ class PlacementController;
 class PrintController;
 class StatusController;
 struct MainWindowModules;
-struct MainWindowSections;
+class SectionsController;
 
 inline constexpr const char* kAutorecallName = "Autorecall";
 
 class StartupController {
 public:
-  StartupController(const MainWindowModules& modules, TAnalyzer& analyzer, MainWindowSections& sections,
+  StartupController(const MainWindowModules& modules, TAnalyzer& analyzer, SectionsController& sections,
                     PrintController& print, PlacementController& placement, StatusController& status);
   StartupController(const StartupController&) = delete;
   StartupController& operator=(const StartupController&) = delete;

@@ -1,7 +1,7 @@
 #include "app/window/channel_arrangement_controller.h"
 
 #include "app/main_window.h"
-#include "app/window/view_clock.h"
+#include "app/window/view_clock_controller.h"
 #include "display/channel_window.h"
 #include "display/layout_cells.h"
 #include "model/channel/channel.h"
@@ -48,7 +48,7 @@ void ChannelArrangementController::SetChannelLayout(int layout) {
   analyzer_.SetLayout(layout);
   maximizeChannel_ = false;
   // The windows that leave the clock's care take the ticks that passed while they were shown.
-  if (clock_) clock_->Schedule(1);
+  clock_.Schedule(1);
   for (int i = 0; i < kChannelCount; ++i)
     if (auto& v = views_[static_cast<std::size_t>(i)]) v->SetEnabled(i < analyzer_.ViewCount());
   Arrange();
@@ -83,7 +83,7 @@ void ChannelArrangementController::CycleMaximize() {
   } else {
     SetChannelMaximize(true);
   }
-  main_.RequestRefresh();
+  clock_.RequestRefresh();
 }
 
 void ChannelArrangementController::StepActiveView(int step) {

@@ -4,24 +4,23 @@
 // part in graph-area pixels. Owned by the main window (TMain::Arrangement()); the keys, the
 // remote commands and the front end's graph area call it.
 #include <array>
-#include <memory>
 
+#include "app/window/channel_windows_controller.h"
 #include "controls/canvas.h"
 #include "instrument/analyzer.h"
 
 namespace orbel {
 
-class TMain;
 class TView;
-class TViewClock;
+class ViewClockController;
 struct MainWindowModules;
 
 class ChannelArrangementController {
 public:
-  using Views = std::array<std::unique_ptr<TView>, kChannelCount>;
-  ChannelArrangementController(TMain& main, const MainWindowModules& modules, TAnalyzer& analyzer,
-                               const Views& views, const std::unique_ptr<TViewClock>& clock)
-      : main_(main), modules_(modules), analyzer_(analyzer), views_(views), clock_(clock) {}
+  using Views = ChannelWindowsController::Windows;
+  ChannelArrangementController(const MainWindowModules& modules, TAnalyzer& analyzer, const Views& views,
+                               ViewClockController& clock)
+      : modules_(modules), analyzer_(analyzer), views_(views), clock_(clock) {}
   ChannelArrangementController(const ChannelArrangementController&) = delete;
   ChannelArrangementController& operator=(const ChannelArrangementController&) = delete;
 
@@ -47,11 +46,10 @@ public:
   void UpdateHighlight();
 
 private:
-  TMain& main_;
   const MainWindowModules& modules_;
   TAnalyzer& analyzer_;
   const Views& views_;
-  const std::unique_ptr<TViewClock>& clock_;
+  ViewClockController& clock_;
   bool maximizeChannel_ = false;
   std::array<TRect, kChannelCount> viewBounds_{};
   TRect graphArea_{};

@@ -7,6 +7,7 @@
 
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
+#include "app/window/sections_controller.h"
 #include "app/window/placement_controller.h"
 #include "app/save_type_text.h"
 #include "app/touchstone_loads.h"
@@ -40,7 +41,7 @@ void DisplaySetupController::SetDisplayUpdate(bool on) {
   orbel::SetDisplayUpdate(on);
   if (TKivSpeedButton* key = main_.SoftKeys().Keys().Key("btDisplayUpdate")) key->SetSubCaption(TranslateText(on ? "ON" : "OFF"));
   main_.Status().Bar().SetVisible(StatusCell::UpdateOff, !on);
-  main_.RequestRefresh();
+  main_.ViewClock().RequestRefresh();
 }
 
 std::string DisplaySetupController::GetSaveTypeText() const { return SaveTypeText(analyzer_.StateKeys().SaveTypeSelect); }
@@ -78,8 +79,8 @@ void DisplaySetupController::DisplaySettingsFileKey(bool save) {
 void DisplaySetupController::RestoreDisplayDefaults() {
   if (modules_.display) modules_.display->ResetToDefaults();
   const MainWindowScreen screen = modules_.screen ? modules_.screen() : MainWindowScreen{};
-  sections_.placement = PlaceOnDesktop(placement_.PlacementDefaults(), screen.desktop, screen.frameWidth, screen.frameHeight);
-  if (modules_.applyPlacement) modules_.applyPlacement(sections_.placement);
+  sections_.SetPlacement(PlaceOnDesktop(placement_.PlacementDefaults(), screen.desktop, screen.frameWidth, screen.frameHeight));
+  if (modules_.applyPlacement) modules_.applyPlacement(sections_.Placement());
 }
 
 std::optional<TColor> DisplaySetupController::ChooseColor(TColor initial) {

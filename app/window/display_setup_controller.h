@@ -14,12 +14,12 @@ class TMain;
 class TAnalyzer;
 class PlacementController;
 struct MainWindowModules;
-struct MainWindowSections;
+class SectionsController;
 
 class DisplaySetupController {
 public:
   DisplaySetupController(TMain& main, const MainWindowModules& modules, TAnalyzer& analyzer,
-                            PlacementController& placement, MainWindowSections& sections)
+                            PlacementController& placement, SectionsController& sections)
       : main_(main), modules_(modules), analyzer_(analyzer), placement_(placement), sections_(sections) {}
   DisplaySetupController(const DisplaySetupController&) = delete;
   DisplaySetupController& operator=(const DisplaySetupController&) = delete;
@@ -46,7 +46,7 @@ private:
   const MainWindowModules& modules_;
   TAnalyzer& analyzer_;
   PlacementController& placement_;
-  MainWindowSections& sections_;
+  SectionsController& sections_;
 };
 
 }  // namespace orbel

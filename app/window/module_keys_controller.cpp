@@ -105,7 +105,7 @@ void ModuleKeysController::ECalChanged() {
   // The mixer characterization and the adapter removal need a reflection calibration on the
   // port their own procedures calibrate.
   bool mixerCal = false, adapterCal = false;
-  if (p && main_.ViewCount() > 0) {
+  if (p && main_.Analyzer().ViewCount() > 0) {
     TChannel& channel = GetActiveChannel();
     const TCalData& cal = GetTCalData(channel);
     mixerCal = channel.ScanRange->Corrections().HasPortReflectionCal(cal.Setup().VMCPort);
@@ -318,14 +318,14 @@ void ModuleKeysController::ScannerSettingsChanged() {
 
 void ModuleKeysController::CableTableChanged() {
   // A channel whose cable index no longer names a row keeps its cable settings.
-  for (TChannel* channel : main_.Views())
+  for (TChannel* channel : main_.Analyzer().Views())
     if (channel) channel->CableTableChanged();
-  main_.RequestRefresh();
+  main_.ViewClock().RequestRefresh();
 }
 
 void ModuleKeysController::CableSelectionChanged() {
   const TCableTableEdit* edit = modules_.cableTableEdit;
-  if (!edit || main_.ViewCount() <= 0) return;
+  if (!edit || main_.Analyzer().ViewCount() <= 0) return;
   main_.SoftKeys().Keys().SetChecked("btSelectCable", edit->GetCurrentRow() == GetActiveChannel().SelectedCable);
 }
 
@@ -439,7 +439,7 @@ void ModuleKeysController::PulseMeasChanged() {
   const TPulseSettings& s = pulse->Values();
   const TMainWindowKeys& k = main_.SoftKeys().Keys();
   const bool available = modules_.device && modules_.device->HasPulseMeas;
-  const int mode = available ? pulse->GetChannelMode(main_.ActiveView() < 0 ? 0 : main_.ActiveView()) : kPulseNotAvailable;
+  const int mode = available ? pulse->GetChannelMode(main_.Analyzer().ActiveView() < 0 ? 0 : main_.Analyzer().ActiveView()) : kPulseNotAvailable;
   const bool internalAsync = !s.ExtPulseEnable;
   k.SetSubCaption("btPulseMeasEn", OnOffText(s.Enabled));
   k.CheckPageKeyByTag("bbPulseMode", mode);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/main_window.h"
+#include "app/window/sections_controller.h"
 #include "display/display_properties.h"
 
 namespace orbel {
@@ -27,8 +28,8 @@ void PlacementController::LoadWindowPlacement() {
   } catch (...) {
     failed = std::current_exception();
   }
-  sections_.placement = PlaceOnDesktop(stored, screen.desktop, screen.frameWidth, screen.frameHeight);
-  if (modules_.applyPlacement) modules_.applyPlacement(sections_.placement);
+  sections_.SetPlacement(PlaceOnDesktop(stored, screen.desktop, screen.frameWidth, screen.frameHeight));
+  if (modules_.applyPlacement) modules_.applyPlacement(sections_.Placement());
   if (failed) std::rethrow_exception(failed);
 }
 

@@ -5,6 +5,7 @@
 // bounds last set). Owned by the main window (TMain::Placement()); the display keys, the print
 // preview and the remote window commands call it.
 #include "app/window/main_window_sections.h"
+#include "app/window/sections_controller.h"
 #include "app/window/window_bounds.h"
 
 namespace orbel {
@@ -13,8 +14,8 @@ struct MainWindowModules;
 
 class PlacementController {
 public:
-  // The placement read is kept in `sections`, which are written with it at shut-down.
-  PlacementController(const MainWindowModules& modules, MainWindowSections& sections)
+  // The placement read is kept in `sections`, which are written at shut-down.
+  PlacementController(const MainWindowModules& modules, SectionsController& sections)
       : modules_(modules), sections_(sections) {}
   PlacementController(const PlacementController&) = delete;
   PlacementController& operator=(const PlacementController&) = delete;
@@ -32,7 +33,7 @@ public:
 
 private:
   const MainWindowModules& modules_;
-  MainWindowSections& sections_;
+  SectionsController& sections_;
   WindowBounds windowBounds_{};
 };
 

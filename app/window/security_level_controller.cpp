@@ -29,11 +29,11 @@ void SecurityLevelController::Show(int level, bool changed) {
                     "btSaveTrace", "btSaveAsS2P"},
                    level == static_cast<int>(Security::None));
   if (!changed) return;
-  for (int i = 0; i < main_.ViewCount(); ++i) {
-    main_.View(i).UpdateAll();
-    main_.View(i).InvalidateDiagrams();
+  for (int i = 0; i < main_.Analyzer().ViewCount(); ++i) {
+    main_.ChannelWindows().View(i).UpdateAll();
+    main_.ChannelWindows().View(i).InvalidateDiagrams();
   }
-  main_.RequestRefresh();
+  main_.ViewClock().RequestRefresh();
 }
 
 }  // namespace orbel

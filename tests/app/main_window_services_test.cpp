@@ -79,7 +79,7 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    main->SetClientSize(800, 640);
+    main->Panels().SetClientSize(800, 640);
     InstallMainWindowServices(WindowServicesOf(*main));
   }
   ~WindowServicesRows() override {
@@ -216,9 +216,9 @@ TEST_F(WindowServicesRows, TheDisplayComesBackAsItWasAndTheAdjustLockCanLeaveUpd
   const bool left = m.Locks().LeftPartEnabled(), softKeys = m.Locks().SoftKeysEnabled();
   const int lock = m.Locks().LockState();
   HideDisplay();
-  EXPECT_TRUE(m.DisplayHidden());
+  EXPECT_TRUE(m.Panels().DisplayHidden());
   ShowDisplay();
-  EXPECT_FALSE(m.DisplayHidden());
+  EXPECT_FALSE(m.Panels().DisplayHidden());
   EXPECT_EQ(m.Locks().LeftPartEnabled(), left);
   EXPECT_EQ(m.Locks().SoftKeysEnabled(), softKeys);
   EXPECT_EQ(m.Locks().LockState(), lock);

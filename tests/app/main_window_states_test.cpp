@@ -74,7 +74,7 @@ protected:
   // The section's lines as a channel window saves them.
   static std::vector<std::string> Saved(TMain& main, int window, int saveType) {
     TFastIni store;
-    main.View(window).SaveSettings(store, "Channel", saveType);
+    main.ChannelWindows().View(window).SaveSettings(store, "Channel", saveType);
     std::vector<std::string> lines;
     store.ReadSectionValues("Channel", lines);
     return lines;
@@ -92,8 +92,8 @@ protected:
                                const std::vector<std::vector<std::string>>& before) {
     WriteText(Path("cut"), whole.substr(0, length));
     ExpectAbort([&] { main.Analyzer().RecallState(Path("cut")); }, 200, "Cannot read file \"cut.sta\"");
-    EXPECT_EQ(main.ChannelLayout(), 0);
-    EXPECT_EQ(main.ActiveView(), 0);
+    EXPECT_EQ(main.Analyzer().ChannelLayout(), 0);
+    EXPECT_EQ(main.Analyzer().ActiveView(), 0);
     for (std::size_t i = 0; i < windows.size(); ++i) EXPECT_EQ(Saved(main, windows[i], 4), before[i]) << windows[i];
   }
 
@@ -109,15 +109,15 @@ TEST_F(StateFiles, ARecalledStateGivesChannelsThatSaveTheSameText) {
   auto first = Make();
   int three = 0;
   while (LayoutCellCount(three) != 3) ++three;
-  first->ChangeChannelLayout(three);
-  ASSERT_EQ(first->ViewCount(), 3);
+  first->ChannelWindows().ChangeChannelLayout(three);
+  ASSERT_EQ(first->Analyzer().ViewCount(), 3);
   for (int i = 0; i < 3; ++i) {
-    TChannel& c = first->View(i).Channel();
+    TChannel& c = first->ChannelWindows().View(i).Channel();
     c.SetTraceCount(i + 2);
     c.ScanRange->SetPortExtension(0, 1e-9 * (i + 1));
     c.ScanRange->SetPortExtensionsEnabled(true);
   }
-  first->View(1).SetXSpacingText("OBAS");
+  first->ChannelWindows().View(1).SetXSpacingText("OBAS");
   first->Arrangement().SetActiveView(2);
   first->Analyzer().SetTouchstoneFormat(0);
   first->Analyzer().SetCsvFormat(2);
@@ -127,10 +127,10 @@ TEST_F(StateFiles, ARecalledStateGivesChannelsThatSaveTheSameText) {
     EXPECT_EQ(file.SectionExists("Channel" + std::to_string(i)), i < 3) << i;
 
   auto second = Make();
-  second->View(5).Channel().SetTraceCount(4);  // beyond the saved layout: back to its defaults
+  second->ChannelWindows().View(5).Channel().SetTraceCount(4);  // beyond the saved layout: back to its defaults
   EXPECT_TRUE(second->Analyzer().RecallState(Path("three")));
-  EXPECT_EQ(second->ChannelLayout(), three);
-  EXPECT_EQ(second->ActiveView(), 2);
+  EXPECT_EQ(second->Analyzer().ChannelLayout(), three);
+  EXPECT_EQ(second->Analyzer().ActiveView(), 2);
   EXPECT_EQ(second->Analyzer().StateKeys().TouchFormat, 0);
   EXPECT_EQ(second->Analyzer().StateKeys().FormatCSV, 2);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(*second, i, 4), Saved(*first, i, 4)) << i;
@@ -151,18 +151,18 @@ TEST_F(StateFiles, AStateOfDefaultsWritesNoneOfTheWindowsKeys) {
 
 TEST_F(StateFiles, MissingDamagedAndForeignStates) {
   auto main = Make();
-  main->ChangeChannelLayout(3);
+  main->ChannelWindows().ChangeChannelLayout(3);
   main->Analyzer().SetSaveType(3);
   // Missing: the preset state, and false.
   EXPECT_FALSE(main->Analyzer().RecallState(Path("absent")));
-  EXPECT_EQ(main->ChannelLayout(), 0);
+  EXPECT_EQ(main->Analyzer().ChannelLayout(), 0);
   EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, 1);
   // Another program's text, and a file that does not decode: nothing changes.
-  main->ChangeChannelLayout(3);
+  main->ChannelWindows().ChangeChannelLayout(3);
   for (const char* text : {"[Other]\nKey=1\n", "\x01\x02garbage\xff\xfe"}) {
     WriteText(Path("foreign"), text);
     ExpectAbort([&] { main->Analyzer().RecallState(Path("foreign")); }, 200, "Cannot read file \"foreign.sta\"");
-    EXPECT_EQ(main->ChannelLayout(), 3);
+    EXPECT_EQ(main->Analyzer().ChannelLayout(), 3);
   }
   // Stored codes outside their lists keep their defaults; the layout and index are clamped.
   TFastIni bad(Path("bad"));
@@ -183,8 +183,8 @@ TEST_F(StateFiles, MissingDamagedAndForeignStates) {
   EXPECT_EQ(main->Analyzer().StateKeys().S1PPort, 0);
   EXPECT_EQ(main->Analyzer().StateKeys().SourceCSV, 0);
   EXPECT_EQ(main->Analyzer().StateKeys().FormatCSV, 0);
-  EXPECT_EQ(main->ChannelLayout(), kLayoutCount - 1);
-  EXPECT_EQ(main->ActiveView(), 0);
+  EXPECT_EQ(main->Analyzer().ChannelLayout(), kLayoutCount - 1);
+  EXPECT_EQ(main->Analyzer().ActiveView(), 0);
 }
 
 // A file cut inside its channel sections names windows it no longer holds: refused whole,
@@ -193,10 +193,10 @@ TEST_F(StateFiles, AStateCutInsideItsChannelSectionsChangesNothing) {
   auto first = Make();
   int three = 0;
   while (LayoutCellCount(three) != 3) ++three;
-  first->ChangeChannelLayout(three);
+  first->ChannelWindows().ChangeChannelLayout(three);
   for (int i = 0; i < 3; ++i) {
-    first->View(i).Channel().SetTraceCount(i + 2);
-    first->View(i).Channel().ScanRange->SetPortExtension(0, 1e-9 * (i + 1));
+    first->ChannelWindows().View(i).Channel().SetTraceCount(i + 2);
+    first->ChannelWindows().View(i).Channel().ScanRange->SetPortExtension(0, 1e-9 * (i + 1));
   }
   first->Arrangement().SetActiveView(2);
   first->Analyzer().SaveState(Path("whole"), 4, false);
@@ -217,15 +217,15 @@ TEST_F(StateFiles, AStateCutInsideItsChannelSectionsChangesNothing) {
   };
 
   auto main = Make();
-  main->View(0).Channel().SetTraceCount(3);
-  main->View(1).Channel().ScanRange->SetPortExtension(0, 7e-9);
+  main->ChannelWindows().View(0).Channel().SetTraceCount(3);
+  main->ChannelWindows().View(1).Channel().ScanRange->SetPortExtension(0, 7e-9);
   const std::vector<std::vector<std::string>> before = {Saved(*main, 0, 4), Saved(*main, 1, 4), Saved(*main, 2, 4)};
   for (const auto& cut : cuts) {
     SCOPED_TRACE(cut.where);
     ExpectCutRefused(*main, whole, cut.length, {0, 1, 2}, before);
   }
   EXPECT_TRUE(main->Analyzer().RecallState(Path("whole")));
-  EXPECT_EQ(main->ChannelLayout(), three);
+  EXPECT_EQ(main->Analyzer().ChannelLayout(), three);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(*main, i, 4), Saved(*first, i, 4)) << i;
 }
 
@@ -241,10 +241,10 @@ TEST_F(StateFiles, ANewStateCutInsideItsLastWindowOrItsMarkChangesNothing) {
   ASSERT_GE(windows, 10);
   const int last = windows - 1;
   auto first = Make();
-  first->ChangeChannelLayout(most);
-  first->View(last).Channel().SetTraceCount(4);
-  first->View(last).Channel().ScanRange->SetPortExtension(0, 2e-9);
-  first->View(last).Channel().ScanRange->SetPortExtensionsEnabled(true);
+  first->ChannelWindows().ChangeChannelLayout(most);
+  first->ChannelWindows().View(last).Channel().SetTraceCount(4);
+  first->ChannelWindows().View(last).Channel().ScanRange->SetPortExtension(0, 2e-9);
+  first->ChannelWindows().View(last).Channel().ScanRange->SetPortExtensionsEnabled(true);
   first->Arrangement().SetActiveView(last);
   first->Analyzer().SaveState(Path("marked"), 4, false);
   const std::string whole = ReadText(Path("marked"));
@@ -269,7 +269,7 @@ TEST_F(StateFiles, ANewStateCutInsideItsLastWindowOrItsMarkChangesNothing) {
   };
 
   auto main = Make();
-  main->View(0).Channel().SetTraceCount(3);
+  main->ChannelWindows().View(0).Channel().SetTraceCount(3);
   const std::vector<std::vector<std::string>> before = {Saved(*main, 0, 4), Saved(*main, last, 4)};
   for (const auto& cut : cuts) {
     SCOPED_TRACE(cut.where);
@@ -279,8 +279,8 @@ TEST_F(StateFiles, ANewStateCutInsideItsLastWindowOrItsMarkChangesNothing) {
     auto fresh = Make();
     WriteText(Path("cut"), whole.substr(0, length));
     EXPECT_TRUE(fresh->Analyzer().RecallState(Path("cut"))) << length;
-    EXPECT_EQ(fresh->ChannelLayout(), most);
-    EXPECT_EQ(fresh->ActiveView(), last);
+    EXPECT_EQ(fresh->Analyzer().ChannelLayout(), most);
+    EXPECT_EQ(fresh->Analyzer().ActiveView(), last);
     EXPECT_EQ(Saved(*fresh, last, 4), Saved(*first, last, 4));
   }
 }
@@ -291,9 +291,9 @@ TEST_F(StateFiles, AStateSavesBackTheSameBytesAndAnOlderOneWithoutTheMarkStillLo
   int three = 0;
   while (LayoutCellCount(three) != 3) ++three;
   auto first = Make();
-  first->ChangeChannelLayout(three);
-  for (int i = 0; i < 3; ++i) first->View(i).Channel().SetTraceCount(i + 2);
-  first->View(2).Channel().ScanRange->SetPortExtension(1, 4e-9);
+  first->ChannelWindows().ChangeChannelLayout(three);
+  for (int i = 0; i < 3; ++i) first->ChannelWindows().View(i).Channel().SetTraceCount(i + 2);
+  first->ChannelWindows().View(2).Channel().ScanRange->SetPortExtension(1, 4e-9);
   first->Arrangement().SetActiveView(1);
   first->Analyzer().SetCsvFormat(1);
   first->Analyzer().SaveState(Path("trip"), 4, false);
@@ -314,8 +314,8 @@ TEST_F(StateFiles, AStateSavesBackTheSameBytesAndAnOlderOneWithoutTheMarkStillLo
   WriteText(Path("older"), older);
   auto third = Make();
   ASSERT_TRUE(third->Analyzer().RecallState(Path("older")));
-  EXPECT_EQ(third->ChannelLayout(), three);
-  EXPECT_EQ(third->ActiveView(), 1);
+  EXPECT_EQ(third->Analyzer().ChannelLayout(), three);
+  EXPECT_EQ(third->Analyzer().ActiveView(), 1);
   EXPECT_EQ(third->Analyzer().StateKeys().FormatCSV, 1);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Saved(*third, i, 4), Saved(*first, i, 4)) << i;
 }
@@ -329,7 +329,7 @@ TEST_F(StateFiles, AnEncryptedStateEndsWithTheMarkAndACutOneChangesNothing) {
   int three = 0;
   while (LayoutCellCount(three) != 3) ++three;
   auto first = Make();
-  first->ChangeChannelLayout(three);
+  first->ChannelWindows().ChangeChannelLayout(three);
   first->Analyzer().SetSecurityLevel(static_cast<int>(Security::High));
   first->Analyzer().SaveState(Path("secret"), 4, false);
   const std::string whole = ReadText(Path("secret"));
@@ -345,25 +345,25 @@ TEST_F(StateFiles, AnEncryptedStateEndsWithTheMarkAndACutOneChangesNothing) {
     SCOPED_TRACE(cut);
     WriteText(Path("cut"), whole.substr(0, whole.size() - cut));
     ExpectAbort([&] { main->Analyzer().RecallState(Path("cut")); }, 200, "Cannot read file \"cut.sta\"");
-    EXPECT_EQ(main->ChannelLayout(), 0);
+    EXPECT_EQ(main->Analyzer().ChannelLayout(), 0);
     EXPECT_EQ(SecurityLevel(), Security::None);
   }
   EXPECT_TRUE(main->Analyzer().RecallState(Path("secret")));
-  EXPECT_EQ(main->ChannelLayout(), three);
+  EXPECT_EQ(main->Analyzer().ChannelLayout(), three);
   EXPECT_EQ(SecurityLevel(), Security::High);
 }
 
 TEST_F(StateFiles, ACalibrationOfChannelZeroCorrectsChannelTwoAndADamagedOneKeepsIt) {
   auto main = Make();
-  main->ChangeChannelLayout(3);
-  ASSERT_GE(main->ViewCount(), 3);
-  main->View(0).Channel().ScanRange->SetPortExtension(1, 2.5e-9);
+  main->ChannelWindows().ChangeChannelLayout(3);
+  ASSERT_GE(main->Analyzer().ViewCount(), 3);
+  main->ChannelWindows().View(0).Channel().ScanRange->SetPortExtension(1, 2.5e-9);
   main->Analyzer().SaveChannelCal(Path("cal0", ".cal"), 0, false);
   const TFastIni file(Path("cal0", ".cal"));
   EXPECT_FALSE(file.ValueExists("VNA Calibration", "Channel Number"));
   EXPECT_FALSE(file.ValueExists("VNA Calibration", "Serial Number")) << "not connected";
   EXPECT_TRUE(main->Analyzer().RecallChannelCal(Path("cal0", ".cal"), 2));
-  EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
+  EXPECT_EQ(main->ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
   // A file saved from channel 1 names it.
   main->Analyzer().SaveChannelCal(Path("cal1", ".cal"), 1, false);
   EXPECT_EQ(TFastIni(Path("cal1", ".cal")).ReadInteger("VNA Calibration", "Channel Number", 0), 1);
@@ -371,17 +371,17 @@ TEST_F(StateFiles, ACalibrationOfChannelZeroCorrectsChannelTwoAndADamagedOneKeep
   EXPECT_FALSE(main->Analyzer().RecallChannelCal(Path("absent", ".cal"), 2));
   WriteText(Path("broken", ".cal"), "\x01\x02garbage");
   ExpectAbort([&] { main->Analyzer().RecallChannelCal(Path("broken", ".cal"), 2); }, 200, "Cannot read file \"broken.cal\"");
-  EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
+  EXPECT_EQ(main->ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
 }
 
 TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   auto main = Make();
-  main->ChangeChannelLayout(3);
+  main->ChannelWindows().ChangeChannelLayout(3);
   const std::string defaultFolder = GetHistoryFolder(DataFolder::State, true);
   const fs::path folder = fs::path(GetDataFolder(DataFolder::State, true)) / "keys";
   fs::create_directories(folder);
   const std::string file = (folder / "k.cal").string();
-  main->View(0).Channel().ScanRange->SetPortExtension(1, 3.5e-9);
+  main->ChannelWindows().View(0).Channel().ScanRange->SetPortExtension(1, 3.5e-9);
   // Cancel: nothing written, no folder remembered.
   main->Calibration().SaveChannelCalibrationKey();
   EXPECT_FALSE(fs::exists(file));
@@ -401,10 +401,10 @@ TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   main->Arrangement().SetActiveView(2);
   dialogs.QueueFile(std::nullopt);
   main->Calibration().RecallChannelCalibrationKey();
-  EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 0) << "Cancel recalls nothing";
+  EXPECT_EQ(main->ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 0) << "Cancel recalls nothing";
   dialogs.QueueFile(file);
   main->Calibration().RecallChannelCalibrationKey();
-  EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
+  EXPECT_EQ(main->ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
   const FileDialogRequest& open = dialogs.FileRequests().back();
   EXPECT_FALSE(open.save);
   EXPECT_EQ(open.defaultExtension, "");
@@ -414,7 +414,7 @@ TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   WriteText((folder / "bad.cal").string(), "\x01garbage");
   dialogs.QueueFile((folder / "bad.cal").string());
   main->Calibration().RecallChannelCalibrationKey();
-  EXPECT_EQ(main->View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
+  EXPECT_EQ(main->ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Cannot read file \"bad.cal\""}));
 }
 
@@ -460,12 +460,12 @@ TEST_F(StateFiles, AReplaceAnsweredNoOrAnUnwritableFolderKeepsTheOldFile) {
 TEST_F(StateFiles, ThePresetPutsEverySettingBackToItsDefault) {
   auto main = Make();
   auto fresh = Make();
-  main->ChangeChannelLayout(3);
-  main->View(0).Channel().SetTraceCount(5);
+  main->ChannelWindows().ChangeChannelLayout(3);
+  main->ChannelWindows().View(0).Channel().SetTraceCount(5);
   main->Analyzer().SetCsvSource(1);
   main->Arrangement().SetChannelMaximize(true);
   main->Analyzer().Preset();
-  EXPECT_EQ(main->ChannelLayout(), 0);
+  EXPECT_EQ(main->Analyzer().ChannelLayout(), 0);
   EXPECT_FALSE(main->Arrangement().GetChannelMaximize());
   EXPECT_EQ(main->Analyzer().StateKeys().SourceCSV, 0);
   for (int i = 0; i < kChannelWindowCount; ++i) EXPECT_EQ(Saved(*main, i, 4), Saved(*fresh, i, 4)) << i;
@@ -491,7 +491,7 @@ TEST_F(StateFiles, ADamagedAutorecallStillShowsAndConnectsWithThePreset) {
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].rfind("autorecall state: Cannot read file", 0), 0u) << failures[0];
   EXPECT_EQ(main->Analyzer().PresetCount(), 1);
-  main->Sections.saveAtClose = true;
+  main->Sections().SetSaveAtClose(true);
   main->Shutdown();
   EXPECT_TRUE(TFastIni(Path(kAutorecallName)).SectionExists("Channel0")) << "saved with type 4 at close";
 }
@@ -515,7 +515,7 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
   EXPECT_FALSE(analyzer.TouchLoadFrequency());
   analyzer.SetTouchLoadFrequency(true);
   EXPECT_TRUE(main->Analyzer().TouchLoadFrequency());
-  main->ChangeChannelLayout(1);
+  main->ChannelWindows().ChangeChannelLayout(1);
   EXPECT_FALSE(GetChannelMaximize());
   SetChannelMaximize(true);
   EXPECT_TRUE(main->Arrangement().GetChannelMaximize());

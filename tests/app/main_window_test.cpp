@@ -100,10 +100,10 @@ TEST_F(MainWindowLifeCycle, StartsShowsConnectsAndShutsDownOnceOverCloseAndDestr
   EXPECT_FALSE(main->StartupGuard());
   EXPECT_EQ(journal.events, (std::vector<std::string>{"server settings", "shown", "connect"}));
   // The channels are reachable through the checked accessors with layout 0.
-  EXPECT_EQ(main->ChannelLayout(), 0);
-  EXPECT_EQ(main->ViewCount(), 1);
-  EXPECT_EQ(main->ActiveView(), 0);
-  EXPECT_EQ(&GetChannel(0), main->Views()[0]);
+  EXPECT_EQ(main->Analyzer().ChannelLayout(), 0);
+  EXPECT_EQ(main->Analyzer().ViewCount(), 1);
+  EXPECT_EQ(main->Analyzer().ActiveView(), 0);
+  EXPECT_EQ(&GetChannel(0), main->Analyzer().Views()[0]);
   EXPECT_THROW(GetChannel(1), EAbort);
 
   journal.events.clear();
@@ -142,7 +142,7 @@ TEST_F(MainWindowLifeCycle, ShutdownEndsARunningCalibrationSweepAndFreesTheRecor
   ScopedInstall calSeam{InstallCalMeasureState, &cal};
   auto main = Make();
   main->DelayedStartup();
-  cal.Channel = main->Views()[0];
+  cal.Channel = main->Analyzer().Views()[0];
   cal.State = 1;  // a standard's sweep requested and not yet done
   bool endedWhileRunning = false;
   sweep.onDisconnect = [&] { endedWhileRunning = cal.State == 0 && cal.Failed; };
@@ -175,7 +175,7 @@ TEST_F(MainWindowLifeCycle, ThePresetEndsTheStandardsMeasurementAndClearsEveryCh
   ScopedInstall calSeam{InstallCalMeasureState, &cal};
   auto main = Make();
   main->DelayedStartup();
-  cal.Channel = main->Views()[0];
+  cal.Channel = main->Analyzer().Views()[0];
   cal.State = 1;
   parts.clears = 0;
   // Reached as the remote commands reach it: the session's analyzer.
@@ -320,19 +320,19 @@ TEST_F(MainWindowLifeCycle, LayoutAndActiveViewAreClampedIntoRange) {
   main->DelayedStartup();
   main->Arrangement().SetChannelLayout(7);
   main->Arrangement().SetActiveView(3);
-  EXPECT_EQ(main->ViewCount(), 4);
-  EXPECT_EQ(main->ActiveView(), 3);
-  main->ChangeChannelLayout(1);  // two windows: the active one moves into range
-  EXPECT_EQ(main->ViewCount(), 2);
-  EXPECT_EQ(main->ActiveView(), 1);
+  EXPECT_EQ(main->Analyzer().ViewCount(), 4);
+  EXPECT_EQ(main->Analyzer().ActiveView(), 3);
+  main->ChannelWindows().ChangeChannelLayout(1);  // two windows: the active one moves into range
+  EXPECT_EQ(main->Analyzer().ViewCount(), 2);
+  EXPECT_EQ(main->Analyzer().ActiveView(), 1);
   main->Arrangement().SetChannelLayout(99);
-  EXPECT_EQ(main->ChannelLayout(), 15);
-  EXPECT_EQ(main->ViewCount(), 16);
+  EXPECT_EQ(main->Analyzer().ChannelLayout(), 15);
+  EXPECT_EQ(main->Analyzer().ViewCount(), 16);
   main->Arrangement().SetActiveView(-5);
-  EXPECT_EQ(main->ActiveView(), 0);
+  EXPECT_EQ(main->Analyzer().ActiveView(), 0);
   main->Arrangement().SetChannelMaximize(true);
   EXPECT_TRUE(main->Arrangement().GetChannelMaximize());
-  main->ChangeChannelLayout(15);  // the same layout while maximised clears the maximisation
+  main->ChannelWindows().ChangeChannelLayout(15);  // the same layout while maximised clears the maximisation
   EXPECT_FALSE(main->Arrangement().GetChannelMaximize());
 }
 
@@ -345,15 +345,15 @@ TEST_F(MainWindowLifeCycle, WindowsTakeTheirLayoutCellsAndTheActiveOneIsFramedAn
   const TRect cells[] = {{0, 0, 400, 300}, {400, 0, 800, 300}, {0, 300, 400, 600}, {400, 300, 800, 600}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(main->Arrangement().ViewBounds(i), cells[i]) << i;
-    EXPECT_TRUE(main->View(i).Enabled());
-    EXPECT_EQ(main->View(i).Highlighted(), i == 2) << i;
+    EXPECT_TRUE(main->ChannelWindows().View(i).Enabled());
+    EXPECT_EQ(main->ChannelWindows().View(i).Highlighted(), i == 2) << i;
   }
-  EXPECT_FALSE(main->View(4).Enabled());
-  EXPECT_EQ(GetView(2), &main->View(2));
+  EXPECT_FALSE(main->ChannelWindows().View(4).Enabled());
+  EXPECT_EQ(GetView(2), &main->ChannelWindows().View(2));
 
   main->Arrangement().SetActiveView(1);  // activating another window moves the frame
-  EXPECT_TRUE(main->View(1).Highlighted());
-  EXPECT_FALSE(main->View(2).Highlighted());
+  EXPECT_TRUE(main->ChannelWindows().View(1).Highlighted());
+  EXPECT_FALSE(main->ChannelWindows().View(2).Highlighted());
   main->Arrangement().SetChannelMaximize(true);
   EXPECT_EQ(main->Arrangement().ViewBounds(1), (TRect{0, 0, 800, 600}));
   EXPECT_TRUE(main->Arrangement().ViewBounds(0).Empty());
@@ -388,7 +388,7 @@ TEST_F(MainWindowLifeCycle, TheViewClockShowsARepaintOnItsThirdTickAlsoOnceDispl
     repaints.clear();
 
     const auto asked = loop.now();
-    main.View(0).RequestRepaint();
+    main.ChannelWindows().View(0).RequestRepaint();
     loop.processEvents(milliseconds(44));
     EXPECT_TRUE(repaints.empty());
     loop.processEvents(milliseconds(1));
@@ -397,7 +397,7 @@ TEST_F(MainWindowLifeCycle, TheViewClockShowsARepaintOnItsThirdTickAlsoOnceDispl
 
     repaints.clear();
     SetDisplayUpdate(false);
-    main.View(0).RequestRepaint();
+    main.ChannelWindows().View(0).RequestRepaint();
     loop.processEvents(milliseconds(300));
     EXPECT_TRUE(repaints.empty());
     SetDisplayUpdate(true);
@@ -417,17 +417,17 @@ TEST_F(MainWindowLifeCycle, TheViewClockShowsARepaintOnItsThirdTickAlsoOnceDispl
 TEST_F(MainWindowLifeCycle, HidingTheDisplayRepaintsTheWholeWindowOncePerChange) {
   std::vector<TRect> repainted;
   auto main = RecordingRepaints(repainted);
-  main->SetClientSize(800, 640);
+  main->Panels().SetClientSize(800, 640);
   InstallMainWindowServices(WindowServicesOf(*main));
   repainted.clear();
-  EXPECT_FALSE(main->DisplayHidden());
+  EXPECT_FALSE(main->Panels().DisplayHidden());
   HideDisplay();
   HideDisplay();
-  EXPECT_TRUE(main->DisplayHidden());
+  EXPECT_TRUE(main->Panels().DisplayHidden());
   EXPECT_EQ(repainted, (std::vector<TRect>{{0, 0, 800, 640}}));
   ShowDisplay();
   ShowDisplay();
-  EXPECT_FALSE(main->DisplayHidden());
+  EXPECT_FALSE(main->Panels().DisplayHidden());
   EXPECT_EQ(repainted.size(), 2u);
   InstallMainWindowServices(nullptr);
   main->Shutdown();
@@ -440,17 +440,17 @@ TEST_F(MainWindowLifeCycle, ARepaintCoversItsOwnWindowAndAMoveTheWholeArea) {
   main.Arrangement().SetChannelLayout(15);
   ASSERT_FALSE(repainted.empty());
   EXPECT_EQ(repainted.back(), (TRect{0, 0, 800, 600})) << "the windows moved";
-  for (int tick = 0; tick < 5; ++tick) main.TickViews();  // the highlight's repaint
+  for (int tick = 0; tick < 5; ++tick) main.ViewClock().Tick();  // the highlight's repaint
   repainted.clear();
 
-  for (int tick = 0; tick < 10; ++tick) main.TickViews();
+  for (int tick = 0; tick < 10; ++tick) main.ViewClock().Tick();
   EXPECT_TRUE(repainted.empty()) << "nothing changed, nothing is painted";
-  main.View(9).RequestRepaint();
-  for (int tick = 0; tick < 3; ++tick) main.TickViews();
+  main.ChannelWindows().View(9).RequestRepaint();
+  for (int tick = 0; tick < 3; ++tick) main.ViewClock().Tick();
   // The diagrams and the gauge of window 9, inside its bounds; its frames stay as they are.
   const TRect b = main.Arrangement().ViewBounds(9);
-  const std::vector<TRect> parts{main.View(9).PaintAreaRect().Offset(b.left, b.top),
-                                 main.View(9).SweepPanelRect().Offset(b.left, b.top)};
+  const std::vector<TRect> parts{main.ChannelWindows().View(9).PaintAreaRect().Offset(b.left, b.top),
+                                 main.ChannelWindows().View(9).SweepPanelRect().Offset(b.left, b.top)};
   EXPECT_EQ(repainted, parts);
   for (const TRect& r : repainted) {
     EXPECT_TRUE(r.left > b.left && r.top > b.top && r.right < b.right && r.bottom < b.bottom);
@@ -476,12 +476,12 @@ TEST_F(MainWindowLifeCycle, EveryPlacementLaysEachShownWindowOutAtItsBoundsSize)
     main.Arrangement().SetGraphArea(c.area);
     main.Arrangement().SetChannelLayout(c.layout);
     main.Arrangement().SetChannelMaximize(c.maximize);
-    for (int i = 0; i < main.ViewCount(); ++i) {
+    for (int i = 0; i < main.Analyzer().ViewCount(); ++i) {
       const TRect b = main.Arrangement().ViewBounds(i);
       if (b.Empty()) continue;  // hidden behind the maximised one
-      EXPECT_EQ(main.View(i).WindowWidth(), b.Width()) << "layout " << c.layout << " window " << i;
-      EXPECT_EQ(main.View(i).WindowHeight(), b.Height()) << "layout " << c.layout << " window " << i;
-      EXPECT_EQ(main.View(i).FooterRect().bottom, b.Height() - 4) << "inside the two frames";
+      EXPECT_EQ(main.ChannelWindows().View(i).WindowWidth(), b.Width()) << "layout " << c.layout << " window " << i;
+      EXPECT_EQ(main.ChannelWindows().View(i).WindowHeight(), b.Height()) << "layout " << c.layout << " window " << i;
+      EXPECT_EQ(main.ChannelWindows().View(i).FooterRect().bottom, b.Height() - 4) << "inside the two frames";
     }
   }
 }
@@ -491,15 +491,15 @@ TEST_F(MainWindowLifeCycle, AFooterRebuildRepaintsOnlyThatWindowsFooterAlsoWithS
   auto owner = RecordingRepaints(repainted);
   TMain& main = *owner;
   main.Arrangement().SetChannelLayout(7);
-  for (int tick = 0; tick < 5; ++tick) main.TickViews();
+  for (int tick = 0; tick < 5; ++tick) main.ViewClock().Tick();
   repainted.clear();
 
   SetDisplayUpdate(false);
-  main.View(3).ChannelChanged();  // a footer rebuild and a diagram repaint pending
-  for (int tick = 0; tick < 10; ++tick) main.TickViews();
+  main.ChannelWindows().View(3).ChannelChanged();  // a footer rebuild and a diagram repaint pending
+  for (int tick = 0; tick < 10; ++tick) main.ViewClock().Tick();
   SetDisplayUpdate(true);
   ASSERT_EQ(repainted.size(), 1u) << "the footer only; the diagrams wait";
-  const TRect footer = main.View(3).FooterRect().Offset(400, 300);
+  const TRect footer = main.ChannelWindows().View(3).FooterRect().Offset(400, 300);
   EXPECT_EQ(repainted[0], footer);
   EXPECT_EQ(footer.bottom, 596);
   EXPECT_EQ(footer.Width(), 392);
@@ -507,7 +507,7 @@ TEST_F(MainWindowLifeCycle, AFooterRebuildRepaintsOnlyThatWindowsFooterAlsoWithS
   main.Arrangement().SetActiveView(3);
   main.Arrangement().SetChannelMaximize(true);  // window 0 is hidden now: its footer asks for nothing
   repainted.clear();
-  main.View(0).UpdateFooter();
+  main.ChannelWindows().View(0).UpdateFooter();
   EXPECT_TRUE(repainted.empty());
   main.Shutdown();
 }

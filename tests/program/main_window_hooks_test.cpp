@@ -222,7 +222,7 @@ TEST_F(ModuleHooks, AStoredChannelRegisterChecksItsKeyAndEnablesItsRecallKey) {
   TMain& m = Make();
   EXPECT_EQ(Checks("bbSaveChannel"), (std::vector<bool>{false, false, false, false}));
   EXPECT_FALSE(PageKey("bbRecallChannel", 2).Enabled()) << "run once at installation";
-  store.Store(2, m.View(0), 0);
+  store.Store(2, m.ChannelWindows().View(0), 0);
   EXPECT_EQ(Checks("bbSaveChannel"), (std::vector<bool>{false, false, true, false}));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(PageKey("bbRecallChannel", i).Enabled(), i == 2) << i;
   store.ClearAll();
@@ -389,7 +389,7 @@ TEST_F(ModuleHooks, TheSetupAndTheCableEditorsSelectionShowAtOnce) {
 
   cables.InsertEntry(0);
   cables.InsertEntry(1);
-  TChannel& channel = m.View(0).Channel();
+  TChannel& channel = m.ChannelWindows().View(0).Channel();
   channel.SelectCable(1);
   cableEdit.Fill(channel);
   for (int row : {0, 1, 2}) {

@@ -93,7 +93,7 @@ struct PageWalk : ::testing::Test {
 
   // The countdown's ticks, so that the refresh of the page in front runs.
   static void RunRefresh(TMain& main) {
-    for (int i = 0; i <= kRefreshTicks; ++i) main.TickViews();
+    for (int i = 0; i <= kRefreshTicks; ++i) main.ViewClock().Tick();
   }
 
   // One press of a key as a user would give it.

@@ -128,8 +128,8 @@ TEST_F(Composed, CalibrationInProgressStaysUntilBothNestedSweepsEnd) {
   ASSERT_EQ(main.DelayedStartup(), 0);
   const auto shown = [&main] { return main.Status().Bar().Visible(StatusCell::CalProgress); };
   CalMeasureState outer, inner;
-  outer.Channel = main.Views()[0];
-  inner.Channel = main.Views()[1];
+  outer.Channel = main.Analyzer().Views()[0];
+  inner.Channel = main.Analyzer().Views()[1];
   PrepareCalSweep(outer, false, 0, false);
   PrepareCalSweep(inner, false, 0, false);
   EXPECT_TRUE(shown());
@@ -322,7 +322,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     // *RST over the raw socket then reaches the main window's preset.
     EXPECT_EQ(main.DelayedStartup(), 0);
     EXPECT_EQ(boxes.shown, 0) << boxes.questions;
-    EXPECT_EQ(&InstalledChannelViews(), static_cast<ChannelViews*>(&main));
+    EXPECT_EQ(&InstalledChannelViews(), static_cast<ChannelViews*>(&main.ChannelWindows()));
     test::LineClient client([this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); });
     ASSERT_TRUE(client.Connect(m.Remote().SocketServer().Port()));
     EXPECT_EQ(client.Query("*RST;*OPC?"), "1");

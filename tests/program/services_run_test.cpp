@@ -124,9 +124,9 @@ TEST_F(ComposedServices, TheRemoteCommandsReachTheRowsOverTheRawSocket) {
   // Hidden and shown again, the window is as it was.
   const bool left = main.Locks().LeftPartEnabled();
   EXPECT_EQ(run("DISP:HIDE"), kNoError);
-  EXPECT_TRUE(main.DisplayHidden());
+  EXPECT_TRUE(main.Panels().DisplayHidden());
   EXPECT_EQ(run("DISP:SHOW"), kNoError);
-  EXPECT_FALSE(main.DisplayHidden());
+  EXPECT_FALSE(main.Panels().DisplayHidden());
   EXPECT_EQ(main.Locks().LeftPartEnabled(), left);
 
   // A screen image whose extension reads ".png" in any case is a PNG.

@@ -416,7 +416,7 @@ TEST_F(DisplayKeys, SetDefaultsRestoresTheLookAndTheDefaultPlacement) {
   const MainWindowPlacement placement = main->Placement().PlacementDefaults();
   display.SetBtnFontSize(defaults.BtnFontSize + 4);
   display.SetTraceStyle(2);
-  main->Sections.placement = MainWindowPlacement{2, 700, 500, 100, 100};
+  main->Sections().SetPlacement(MainWindowPlacement{2, 700, 500, 100, 100});
   placements.clear();
   Click(KeyId::btDisplayDefaults);
   EXPECT_EQ(display.Settings().BtnFontSize, defaults.BtnFontSize);
@@ -425,7 +425,7 @@ TEST_F(DisplayKeys, SetDefaultsRestoresTheLookAndTheDefaultPlacement) {
   EXPECT_EQ(placements[0], placement);
   EXPECT_EQ(placements[0].state, 0);
   EXPECT_EQ(placements[0].centreX, 960) << "centred on the primary screen";
-  EXPECT_EQ(main->Sections.placement, placement) << "the shut-down saves the default placement";
+  EXPECT_EQ(main->Sections().Placement(), placement) << "the shut-down saves the default placement";
 }
 
 // "Including Trace Transform" writes what the trace shows, here its conjugate conversion, for

@@ -311,17 +311,17 @@ TEST_F(KitKeys, NestedCalibrationSweepsKeepTheProgressCellUntilTheLastEnds) {
 }
 
 TEST_F(KitKeys, TheBottomPanelKeepsAMovedSplittersShareThroughResizes) {
-  main->SetClientSize(1200, 1000);
+  main->Panels().SetClientSize(1200, 1000);
   Page(PageId::bbCalKitsEdit).SetTopmost(true);
-  EXPECT_EQ(main->Layout().cellar.Height(), 312);
+  EXPECT_EQ(main->Panels().Layout().cellar.Height(), 312);
   main->Cellar().SplitterMoved(250);
   EXPECT_DOUBLE_EQ(main->Cellar().Panel().Ratio(), 0.25);
   struct Case {
     int height, panel;
   };
   for (const Case& c : {Case{800, 200}, Case{1003, 250}, Case{1000, 250}}) {
-    main->SetClientSize(1200, c.height);
-    EXPECT_EQ(main->Layout().cellar.Height(), c.panel) << c.height;
+    main->Panels().SetClientSize(1200, c.height);
+    EXPECT_EQ(main->Panels().Layout().cellar.Height(), c.panel) << c.height;
   }
 }
 

@@ -199,9 +199,9 @@ TEST_F(MainMenu, ATopLevelMenuWithTheSoftKeysHiddenBringsTheRootPageToTheFront) 
 }
 
 TEST_F(MainMenu, HideSoftkeyBarTwiceRestoresThePanel) {
-  main->SetClientSize(1000, 700);
+  main->Panels().SetClientSize(1000, 700);
   const int width = main->SoftKeys().PanelWidth();
-  const MainWindowLayout layout = main->Layout();
+  const MainWindowLayout layout = main->Panels().Layout();
   ASSERT_GT(width, 0);
   Click("miHideSoftkeyBar");
   EXPECT_FALSE(display.SoftKeysVisible());
@@ -210,7 +210,7 @@ TEST_F(MainMenu, HideSoftkeyBarTwiceRestoresThePanel) {
   Click("miHideSoftkeyBar");
   EXPECT_TRUE(display.SoftKeysVisible());
   EXPECT_EQ(main->SoftKeys().PanelWidth(), width);
-  EXPECT_EQ(main->Layout(), layout);
+  EXPECT_EQ(main->Panels().Layout(), layout);
   EXPECT_FALSE(main->SoftKeys().Keys().MenuItem("miHideSoftkeyBar")->checked);
 }
 

@@ -226,11 +226,11 @@ TEST_F(WindowKeys, EachDisplayChangeReachesItsKeys) {
 TEST_F(WindowKeys, TheColourKeysFollowTheActiveTraceOfTheActiveChannel) {
   TMain& m = Make();
   display.SetTraceColor(3, RGB(10, 20, 30));
-  m.View(0).Channel().ActiveTraceIndex = 3;
-  m.RefreshColorKeys();
+  m.ChannelWindows().View(0).Channel().ActiveTraceIndex = 3;
+  m.DisplayLook().RefreshColorKeys();
   EXPECT_EQ(Sub("btColorTraceR") + "," + Sub("btColorTraceG") + "," + Sub("btColorTraceB"), "10,20,30");
   // An index beyond the colour table (a damaged state) reads the last colour, never beyond.
-  m.View(0).Channel().ActiveTraceIndex = 99;
+  m.ChannelWindows().View(0).Channel().ActiveTraceIndex = 99;
   display.SetTraceColor(kDisplayColors - 1, RGB(1, 1, 1));
   EXPECT_EQ(Sub("btColorTraceR"), "1");
 }
@@ -262,42 +262,42 @@ TEST_F(WindowKeys, TheSoftKeyFontSizePicksTheRowOfTheTitleHeightAndThePanelWidth
 
 TEST_F(WindowKeys, HiddenChannelStatusBarsLeaveEveryFooterWithoutHeight) {
   TMain& m = Make();
-  m.SetClientSize(800, 600);
-  const int paintBottom = m.View(0).PaintAreaRect().bottom;
-  const int footer = m.View(0).FooterRect().Height();
+  m.Panels().SetClientSize(800, 600);
+  const int paintBottom = m.ChannelWindows().View(0).PaintAreaRect().bottom;
+  const int footer = m.ChannelWindows().View(0).FooterRect().Height();
   EXPECT_EQ(footer, display.GetChanStateFontSize() + 3);
   display.SetChannelStatusVisible(false);
-  for (int i = 0; i < kChannelWindowCount; ++i) EXPECT_TRUE(m.View(i).FooterHidden()) << i;
-  EXPECT_EQ(m.View(0).FooterRect().Height(), 0);
-  EXPECT_EQ(m.View(0).PaintAreaRect().bottom, paintBottom + footer) << "the diagrams take the footer's room";
+  for (int i = 0; i < kChannelWindowCount; ++i) EXPECT_TRUE(m.ChannelWindows().View(i).FooterHidden()) << i;
+  EXPECT_EQ(m.ChannelWindows().View(0).FooterRect().Height(), 0);
+  EXPECT_EQ(m.ChannelWindows().View(0).PaintAreaRect().bottom, paintBottom + footer) << "the diagrams take the footer's room";
   // Later display changes keep them hidden; showing them brings the windows' own footer back.
   display.SetCommonFontSize(12);
-  EXPECT_EQ(m.View(0).FooterRect().Height(), 0);
+  EXPECT_EQ(m.ChannelWindows().View(0).FooterRect().Height(), 0);
   display.SetChannelStatusVisible(true);
-  EXPECT_EQ(m.View(0).FooterRect().Height(), 12 + 3) << "the channel-state font size of 12";
-  EXPECT_EQ(m.View(0).PaintAreaRect().bottom, m.View(0).FooterRect().top);
+  EXPECT_EQ(m.ChannelWindows().View(0).FooterRect().Height(), 12 + 3) << "the channel-state font size of 12";
+  EXPECT_EQ(m.ChannelWindows().View(0).PaintAreaRect().bottom, m.ChannelWindows().View(0).FooterRect().top);
   // A window laid out later while hidden has no footer either.
   display.SetChannelStatusVisible(false);
   m.Arrangement().SetChannelLayout(3);
-  EXPECT_EQ(m.View(1).FooterRect().Height(), 0);
+  EXPECT_EQ(m.ChannelWindows().View(1).FooterRect().Height(), 0);
 }
 
 TEST_F(WindowKeys, EveryChannelWindowTakesTheChannelAndChannelStateFontSizes) {
   TMain& m = Make();
-  m.SetClientSize(800, 600);
+  m.Panels().SetClientSize(800, 600);
   display.SetCoupleFontSize(false);
   display.SetChanFontSize(16);
   display.SetChanStateFontSize(13);
   for (int i = 0; i < kChannelWindowCount; ++i) {
-    EXPECT_EQ(FontPixelHeight(m.View(i).DiagramFont()), 16) << i;
-    EXPECT_EQ(m.View(i).FooterFontSize(), 13) << i;
+    EXPECT_EQ(FontPixelHeight(m.ChannelWindows().View(i).DiagramFont()), 16) << i;
+    EXPECT_EQ(m.ChannelWindows().View(i).FooterFontSize(), 13) << i;
   }
-  EXPECT_EQ(m.View(0).FooterRect().Height(), 13 + 3);
+  EXPECT_EQ(m.ChannelWindows().View(0).FooterRect().Height(), 13 + 3);
   // Coupled, both follow the common size.
   display.SetCoupleFontSize(true);
   display.SetCommonFontSize(20);
-  EXPECT_EQ(FontPixelHeight(m.View(15).DiagramFont()), 20);
-  EXPECT_EQ(m.View(15).FooterFontSize(), 20);
+  EXPECT_EQ(FontPixelHeight(m.ChannelWindows().View(15).DiagramFont()), 20);
+  EXPECT_EQ(m.ChannelWindows().View(15).FooterFontSize(), 20);
 }
 
 TEST_F(WindowKeys, TheMarkerTableAndTheEditorsFollowTheirFontSizesUntilRemoved) {

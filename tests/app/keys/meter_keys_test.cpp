@@ -338,13 +338,13 @@ TEST_F(MeterKeys, OptionTextsBeginWithTheirKeywordInAnyCase) {
 
 TEST_F(MeterKeys, ChannelAndTraceStepsWrapAroundTheShownWindowsAndTraces) {
   ShowWindows(4);
-  ASSERT_EQ(main->ActiveView(), 0);
+  ASSERT_EQ(main->Analyzer().ActiveView(), 0);
   PressOn(PageId::bbActiveChanTrace, KeyId::btPrevChannel);
-  EXPECT_EQ(main->ActiveView(), 3);
+  EXPECT_EQ(main->Analyzer().ActiveView(), 3);
   PressOn(PageId::bbActiveChanTrace, KeyId::btNextChannel);
-  EXPECT_EQ(main->ActiveView(), 0);
+  EXPECT_EQ(main->Analyzer().ActiveView(), 0);
   PressOn(PageId::bbActiveChannel, KeyId::btActiveChannel3);
-  EXPECT_EQ(main->ActiveView(), 2);
+  EXPECT_EQ(main->Analyzer().ActiveView(), 2);
   EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbActiveChanTrace));
 
   TChannel& channel = GetActiveChannel();
@@ -361,7 +361,7 @@ TEST_F(MeterKeys, ChannelAndTraceStepsWrapAroundTheShownWindowsAndTraces) {
 
 TEST_F(MeterKeys, DoubleClicksCycleChannelAndDiagramMaximisation) {
   ShowWindows(4);
-  TView& view = main->View(0);
+  TView& view = main->ChannelWindows().View(0);
   ASSERT_TRUE(view.OnDiagramDblClick) << "every window's double-click is the cycle";
   GetActiveChannel().SetTraceCount(2);
   struct State {
@@ -388,10 +388,10 @@ TEST_F(MeterKeys, MaximizeKeysToggle) {
   PressOn(PageId::bbActiveChanTrace, KeyId::btMaximizeChannel);
   EXPECT_TRUE(main->Arrangement().GetChannelMaximize());
   PressOn(PageId::bbActiveChanTrace, KeyId::btMaximizeTrace);
-  EXPECT_TRUE(main->View(0).IsMaximized());
+  EXPECT_TRUE(main->ChannelWindows().View(0).IsMaximized());
   PressOn(PageId::bbActiveChanTrace, KeyId::btMaximizeTrace);
   PressOn(PageId::bbActiveChanTrace, KeyId::btMaximizeChannel);
-  EXPECT_FALSE(main->View(0).IsMaximized());
+  EXPECT_FALSE(main->ChannelWindows().View(0).IsMaximized());
   EXPECT_FALSE(main->Arrangement().GetChannelMaximize());
 }
 

@@ -67,7 +67,7 @@ protected:
   }
   // The refresh countdown run out, so the keys show the model's state (as between user presses).
   void Refresh() {
-    for (int i = 0; i <= kRefreshTicks; ++i) main->TickViews();
+    for (int i = 0; i <= kRefreshTicks; ++i) main->ViewClock().Tick();
   }
   void PressOwn(KeyId id) {
     Refresh();

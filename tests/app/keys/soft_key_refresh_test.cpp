@@ -202,13 +202,13 @@ protected:
 
   // The countdown runs out.
   void Refresh() {
-    main->RequestRefresh();
-    for (int i = 0; i < kRefreshTicks; ++i) main->TickViews();
+    main->ViewClock().RequestRefresh();
+    for (int i = 0; i < kRefreshTicks; ++i) main->ViewClock().Tick();
   }
   void Front(const char* page) { pages.at(page)->SetTopmost(true); }
   TKivSpeedButton& Key(const char* name) { return *main->SoftKeys().Keys().Key(name); }
   std::string Sub(const char* name) { return Key(name).SubCaption(); }
-  TChannel& Channel() { return main->View(0).Channel(); }
+  TChannel& Channel() { return main->ChannelWindows().View(0).Channel(); }
   TScanRange& Range() { return *Channel().ScanRange; }
   TTrace& Trace() { return static_cast<TTrace&>(Channel().ActiveTrace()); }
 
@@ -348,16 +348,16 @@ TEST_F(FrontPage, ABurstOfChangesGivesOneRefresh) {
   Front("bbTrigger");
   for (int mode : {0, 1, 0, 1}) {
     Range().SetTriggerMode(mode);
-    main->RequestRefresh();
-    main->TickViews();
-    main->TickViews();
+    main->ViewClock().RequestRefresh();
+    main->ViewClock().Tick();
+    main->ViewClock().Tick();
   }
   EXPECT_EQ(refreshes, 0) << "each change restarts the countdown";
   EXPECT_FALSE(Key("btSingle").Checked());
-  for (int i = 0; i < kRefreshTicks; ++i) main->TickViews();
+  for (int i = 0; i < kRefreshTicks; ++i) main->ViewClock().Tick();
   EXPECT_EQ(refreshes, 1);
   EXPECT_TRUE(Key("btSingle").Checked()) << "the last change shows";
-  main->TickViews();
+  main->ViewClock().Tick();
   EXPECT_EQ(refreshes, 1);
 }
 
@@ -367,11 +367,11 @@ TEST_F(FrontPage, AChangeOfTheChannelAsksForTheRefreshItself) {
   Front("bbFormat");
   for (int format : {1, 5, 1}) {
     Trace().Scales().SetFormat(format);
-    EXPECT_EQ(main->RefreshCountdown(), kRefreshTicks) << "each change restarts the countdown";
-    main->TickViews();
+    EXPECT_EQ(main->ViewClock().RefreshCountdown(), kRefreshTicks) << "each change restarts the countdown";
+    main->ViewClock().Tick();
   }
   EXPECT_EQ(refreshes, 0);
-  for (int i = 1; i < kRefreshTicks; ++i) main->TickViews();
+  for (int i = 1; i < kRefreshTicks; ++i) main->ViewClock().Tick();
   EXPECT_EQ(refreshes, 1);
   EXPECT_TRUE(Key("btPhase").Checked());
 }
@@ -484,8 +484,8 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
        }},
       {"fail-sign position", "bbLimitFailSign",
        [&] {
-         main->View(0).SetFailSignXPos(37);
-         main->View(0).SetFailSignYPos(100);
+         main->ChannelWindows().View(0).SetFailSignXPos(37);
+         main->ChannelWindows().View(0).SetFailSignYPos(100);
        },
        [&] {
          EXPECT_EQ(Sub("btFailSignXPos1"), "37 %");

@@ -182,7 +182,7 @@ TEST_F(StimulusKeys, SwitchKeysTurnTheirSettingOverAndBack) {
       {KeyId::btCorrection, [](TMain&) { return GetActiveScanRange().CorrectionEnabled; }},
       {KeyId::btSmoothing, [](TMain&) { return GetActiveTraceOfActiveChannel().Settings().Smoothing; }},
       {KeyId::btAutoSelectZ0, [](TMain&) { return TCalKitsDM::Current()->AutoSelectZ0; }},
-      {KeyId::btSegmDisplay, [](TMain& m) { return m.View(m.ActiveView()).ShowSegmBaseOrder(); }},
+      {KeyId::btSegmDisplay, [](TMain& m) { return m.ChannelWindows().View(m.Analyzer().ActiveView()).ShowSegmBaseOrder(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(KeyName(c.key));
@@ -319,7 +319,7 @@ TEST_F(StimulusKeys, SaveSessionTurnsOverAndDeletesTheSavedSessionEitherWay) {
     ASSERT_TRUE(fs::exists(StateFile("Autorecall.sta")));
     ASSERT_TRUE(Key(KeyId::btSaveStateAuto).Checked());
     Key(KeyId::btSaveAtClose).Execute();
-    EXPECT_EQ(main->GetSaveAtClose(), expected);
+    EXPECT_EQ(main->Sections().GetSaveAtClose(), expected);
     EXPECT_EQ(Key(KeyId::btSaveAtClose).SubCaption(), OnOffText(expected));
     EXPECT_FALSE(fs::exists(StateFile("Autorecall.sta")));
     EXPECT_FALSE(Key(KeyId::btSaveStateAuto).Checked());

@@ -57,15 +57,15 @@ struct FormFixture {
 
 TEST(GraphAreaMouse, APressMakesItsWindowActiveAndAFooterClickReachesThatWindow) {
   FormFixture f;
-  ASSERT_GE(f.main->ViewCount(), 2);
-  ASSERT_EQ(f.main->ActiveView(), 0);
+  ASSERT_GE(f.main->Analyzer().ViewCount(), 2);
+  ASSERT_EQ(f.main->Analyzer().ActiveView(), 0);
   const TRect second = f.main->Arrangement().ViewBounds(1);
-  const TRect paint = f.main->View(1).PaintAreaRect();
+  const TRect paint = f.main->ChannelWindows().View(1).PaintAreaRect();
   f.Send(QEvent::MouseButtonPress, {second.left + paint.left + 20, second.top + paint.top + 20});
   f.Send(QEvent::MouseButtonRelease, {second.left + paint.left + 20, second.top + paint.top + 20});
-  EXPECT_EQ(f.main->ActiveView(), 1);
+  EXPECT_EQ(f.main->Analyzer().ActiveView(), 1);
   // The start name of the second window's footer toggles that window's centre priority.
-  TView& view = f.main->View(1);
+  TView& view = f.main->ChannelWindows().View(1);
   view.UpdateFooter();
   const TRect name = view.Footer().Label(FooterLabel::StartName).rect;
   const QPoint at(second.left + (name.left + name.right) / 2, second.top + (name.top + name.bottom) / 2);
@@ -73,7 +73,7 @@ TEST(GraphAreaMouse, APressMakesItsWindowActiveAndAFooterClickReachesThatWindow)
   f.Send(QEvent::MouseButtonPress, at);
   f.Send(QEvent::MouseButtonRelease, at);
   EXPECT_TRUE(view.Channel().ScanRange->CenterPriority);
-  EXPECT_FALSE(f.main->View(0).Channel().ScanRange->CenterPriority);
+  EXPECT_FALSE(f.main->ChannelWindows().View(0).Channel().ScanRange->CenterPriority);
 }
 
 // The marker keys reach the active window's diagram through the graph area while it lives;
@@ -83,7 +83,7 @@ TEST(GraphAreaMouse, MarkerKeysReachTheActiveDiagramOnlyWhileTheGraphAreaLives) 
   ASSERT_TRUE(f.main->EditActiveMarkerStimulus);
   SetMarkerEnabled(GetActiveTraceOfActiveChannel(), 0, true);
   f.main->EditActiveMarkerStimulus();
-  EXPECT_FALSE(f.mouse->Router(f.main->ActiveView()).Mouse(0).MarkerEditorOpen());
+  EXPECT_FALSE(f.mouse->Router(f.main->Analyzer().ActiveView()).Mouse(0).MarkerEditorOpen());
   f.mouse.reset();
   EXPECT_FALSE(f.main->EditActiveMarkerStimulus);
 }
@@ -91,11 +91,11 @@ TEST(GraphAreaMouse, MarkerKeysReachTheActiveDiagramOnlyWhileTheGraphAreaLives) 
 // "Edit Title Label" opens the title editor over the active window only, showing its title line.
 TEST(GraphAreaMouse, TheTitleKeyOpensTheActiveWindowsTitleEditor) {
   FormFixture f;
-  ASSERT_GE(f.main->ViewCount(), 2);
+  ASSERT_GE(f.main->Analyzer().ViewCount(), 2);
   f.main->Arrangement().SetActiveView(1);
-  f.main->View(1).SetTitle("DUT 7");
+  f.main->ChannelWindows().View(1).SetTitle("DUT 7");
   f.main->SoftKeys().Pages().Key(KeyId::btEditTitleLabel).Execute();
-  EXPECT_TRUE(f.main->View(1).GetShowTitle());
+  EXPECT_TRUE(f.main->ChannelWindows().View(1).GetShowTitle());
   const TInplacedEdit* editor = f.mouse->Router(1).Popups().Editor();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->Text(), "DUT 7");

@@ -39,7 +39,7 @@ protected:
     m.adoptSoftKeyPages = [this](const std::vector<TKivButtonBar*>& p) { form->SoftKeyBar().AdoptPages(p); };
     main = std::make_unique<TMain>(std::move(m), false);
     TMainForm::Hooks hooks;
-    hooks.resized = [this](int w, int h) { main->SetClientSize(w, h); };
+    hooks.resized = [this](int w, int h) { main->Panels().SetClientSize(w, h); };
     form = std::make_unique<TMainForm>(std::move(hooks));
     form->AttachMainMenu(*main);
     main->DelayedStartup();
@@ -77,19 +77,19 @@ TEST_F(MainMenuBarOnForm, TheClientAreaLiesBelowTheBarOfTheNineMenus) {
   EXPECT_EQ(Bar().geometry(), QRect(0, 0, 1000, top));
   EXPECT_EQ(form->ClientHeight(), 700 - top);
   EXPECT_EQ(form->SoftKeyBar().geometry().top(), top);
-  EXPECT_EQ(main->Layout().statusBar.bottom, 700 - top) << "the status bar ends at the form's bottom";
+  EXPECT_EQ(main->Panels().Layout().statusBar.bottom, 700 - top) << "the status bar ends at the form's bottom";
   // The display setting hides the bar, and the client area takes the whole form.
   display.SetShowMainMenu(false);
   QApplication::processEvents();
   EXPECT_EQ(form->ClientTop(), 0);
   EXPECT_EQ(form->SoftKeyBar().geometry().top(), 0);
-  EXPECT_EQ(main->Layout().statusBar.bottom, 700);
+  EXPECT_EQ(main->Panels().Layout().statusBar.bottom, 700);
   // Shown again; a hidden display (remote control) hides it with the rest and brings it back.
   display.SetShowMainMenu(true);
   EXPECT_EQ(form->ClientTop(), top);
-  main->HideDisplay();
+  main->Panels().HideDisplay();
   EXPECT_EQ(form->ClientTop(), 0);
-  main->ShowDisplay();
+  main->Panels().ShowDisplay();
   EXPECT_EQ(form->ClientTop(), top);
 }
 

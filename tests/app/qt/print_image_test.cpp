@@ -80,14 +80,14 @@ class RecordingPainter final : public PrintImagePainter {
 public:
   std::unique_ptr<PrintImage> Paint(const TMain& main, const PrintImageFrame& frame) override {
     seen.display = main.Modules().display->Settings();
-    seen.windowColor = main.View(0).Color();
-    seen.printLayout = main.View(0).PrintLayout();
-    seen.outerFrame = main.View(0).OutterBorder().BorderWidthNew();
+    seen.windowColor = main.ChannelWindows().View(0).Color();
+    seen.printLayout = main.ChannelWindows().View(0).PrintLayout();
+    seen.outerFrame = main.ChannelWindows().View(0).OutterBorder().BorderWidthNew();
     seen.frame = frame;
     seen.tableOuter = frame.markerTable ? frame.markerTable->OutterBorder().BorderWidthNew() : -1;
     seen.tagShown = false;
     for (int t = 0; t < kFooterTagCount; ++t)
-      seen.tagShown = seen.tagShown || main.View(0).StatusTag(static_cast<FooterTag>(t)).panel.Visible();
+      seen.tagShown = seen.tagShown || main.ChannelWindows().View(0).StatusTag(static_cast<FooterTag>(t)).panel.Visible();
     std::unique_ptr<PrintImage> image = qt.Paint(main, frame);
     if (fail) throw EAbort("Out of paper", 200);
     return image;
@@ -131,7 +131,7 @@ struct PrintArea : testing::Test {
     SetMessageBoxPresenter(nullptr);
   }
   static std::string ImagePath(const std::string& name) { return GetDataFolder(DataFolder::Image, false) + name; }
-  int StampHeight() const { return QFontMetrics(ToQFont(main->View(0).DiagramFont())).height() + 2; }
+  int StampHeight() const { return QFontMetrics(ToQFont(main->ChannelWindows().View(0).DiagramFont())).height() + 2; }
   // The graph area as the screen paints it now.
   QImage Screen() {
     QImage image(kArea.Width(), kArea.Height(), QImage::Format_RGB32);
@@ -194,7 +194,7 @@ TEST_F(PrintArea, SavesPngOrBitmapOfThePrintAreaAndTheStampRow) {
   main->Print().SetDateStamp(true);
   main->Print().SaveScreenImage("again.png");
   EXPECT_EQ(painter.seen.frame.stamp.size(), std::string("2024-06-10 06:13:20").size());
-  EXPECT_EQ(painter.seen.frame.font.name, main->View(0).DiagramFont().name);
+  EXPECT_EQ(painter.seen.frame.font.name, main->ChannelWindows().View(0).DiagramFont().name);
   EXPECT_EQ(painter.seen.frame.font.color, clBlack);
 }
 
@@ -239,9 +239,9 @@ TEST_F(PrintArea, ColourModesChangeWhatIsPaintedAndEverythingComesBack) {
     EXPECT_EQ(s.outerFrame == 0, c.flat);
     // The screen as it was.
     EXPECT_EQ(display.Settings(), before);
-    EXPECT_EQ(main->View(0).Color(), clBtnFace);
-    EXPECT_FALSE(main->View(0).PrintLayout());
-    EXPECT_EQ(main->View(0).OutterBorder().BorderWidthNew(), 1);
+    EXPECT_EQ(main->ChannelWindows().View(0).Color(), clBtnFace);
+    EXPECT_FALSE(main->ChannelWindows().View(0).PrintLayout());
+    EXPECT_EQ(main->ChannelWindows().View(0).OutterBorder().BorderWidthNew(), 1);
   }
   // The inverted key toggles what the screen shows.
   display.SetInvertColor(true);
@@ -255,7 +255,7 @@ TEST_F(PrintArea, ColourModesChangeWhatIsPaintedAndEverythingComesBack) {
   painter.fail = true;
   ExpectAbort([&] { main->Print().SaveScreenImage("failed.png"); }, 200, "Out of paper");
   EXPECT_EQ(display.Settings(), before);
-  EXPECT_FALSE(main->View(0).PrintLayout());
+  EXPECT_FALSE(main->ChannelWindows().View(0).PrintLayout());
   EXPECT_FALSE(std::filesystem::exists(ImagePath("failed.png")));
 }
 
@@ -293,7 +293,7 @@ TEST_F(PrintArea, WithoutAPrinterTheScreenGoesToADatedPdfAndTheCallerIsToldWhere
 
 // The first window's first trace measured, its first marker shown.
 void MeasureFirstTrace(TMain& main) {
-  TChannel& channel = main.View(0).Channel();
+  TChannel& channel = main.ChannelWindows().View(0).Channel();
   TScanRange& range = *channel.ScanRange;
   TTrace& trace = AsTrace(channel.Trace(0));
   trace.RefreshAxis();
@@ -425,9 +425,9 @@ struct PrintWithMarkerTable : PrintArea {
 
 TEST_F(PrintWithMarkerTable, TheMarkerTableInFrontIsPrintedBelowTheWindowsFlatInBlackAndWhite) {
   MeasureFirstTrace(*main);
-  main->SetClientSize(640, 520);
+  main->Panels().SetClientSize(640, 520);
   main->Cellar().Show(CellarEditor::MarkerTable, true);
-  const MainWindowLayout& layout = main->Layout();
+  const MainWindowLayout& layout = main->Panels().Layout();
   ASSERT_FALSE(layout.cellar.Empty());
   TMarkerTable& table = *main->Cellar().Editors().MarkerTable1;
   table.ScrollBox1().SetBounds(0, 0, layout.cellar.Width(), layout.cellar.Height());
@@ -456,7 +456,7 @@ TEST_F(PrintWithMarkerTable, TheMarkerTableInFrontIsPrintedBelowTheWindowsFlatIn
   main->Cellar().Show(CellarEditor::SegmEdit, true);
   main->Print().SaveScreenImage("table.png");
   EXPECT_EQ(painter.seen.tableOuter, -1);
-  EXPECT_EQ(QImage(QString::fromStdString(ImagePath("table.png"))).height(), main->Layout().graphArea.Height());
+  EXPECT_EQ(QImage(QString::fromStdString(ImagePath("table.png"))).height(), main->Panels().Layout().graphArea.Height());
 }
 
 bool PrintToolPresent(const char* tool) {

@@ -246,7 +246,7 @@ protected:
     m.adoptSoftKeyPages = [this](const std::vector<TKivButtonBar*>& p) { form->SoftKeyBar().AdoptPages(p); };
     main = std::make_unique<TMain>(std::move(m), false);
     TMainForm::Hooks hooks;
-    hooks.resized = [this](int w, int h) { main->SetClientSize(w, h); };
+    hooks.resized = [this](int w, int h) { main->Panels().SetClientSize(w, h); };
     hooks.cellarSplitterMoved = [this](int h) { main->Cellar().SplitterMoved(h); };
     form = std::make_unique<TMainForm>(std::move(hooks));
     markerTable = new QWidget;
@@ -305,10 +305,10 @@ TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
   EXPECT_TRUE(form->SoftKeyBar().isEnabled());
   EXPECT_FALSE(form->LeftFrame().isEnabled());
   main->Locks().SetRemoteState(0);
-  main->HideDisplay();
+  main->Panels().HideDisplay();
   EXPECT_FALSE(form->SoftKeyBar().isVisible());
   EXPECT_FALSE(form->LeftFrame().isVisible());
-  main->ShowDisplay();
+  main->Panels().ShowDisplay();
   EXPECT_TRUE(form->LeftFrame().isVisible());
 }
 
@@ -380,8 +380,8 @@ TEST(CellarEditorWidgets, EveryEditorWithAWidgetJoinsThePanel) {
     EXPECT_EQ(cellar.Editor(editor) != nullptr, hasWidget) << i;
   }
   EXPECT_EQ(cellar.Editor(static_cast<CellarEditor>(kCellarEditorCount)), nullptr);
-  ASSERT_TRUE(static_cast<bool>(main.RepaintMarkerTable));
-  main.RepaintMarkerTable();
+  ASSERT_TRUE(static_cast<bool>(main.ChannelWindows().RepaintMarkerTable));
+  main.ChannelWindows().RepaintMarkerTable();
   main.Shutdown();
   // The shut-down saved the window's sections; later tests start without them.
   std::filesystem::remove(TDisplayProperties::InterfaceFilePath(false));

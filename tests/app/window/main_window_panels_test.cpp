@@ -145,23 +145,23 @@ protected:
 // shows, the bottom panel with its splitter; the marker settings show and hide the table.
 TEST_F(MainWindowPanels, TheGraphAreaGivesWayToThePanelsAndTheMarkerTableShowsBelowIt) {
   TMain& m = Make();
-  m.SetClientSize(1000, 700);
+  m.Panels().SetClientSize(1000, 700);
   const int keys = m.SoftKeys().PanelWidth(), status = m.Status().Bar().Height();
   ASSERT_GT(keys, 0);
   ASSERT_GT(status, 0);
   const TRect full{0, 0, 1000 - keys, 700 - status};
-  EXPECT_EQ(m.Layout().graphArea, full);
-  EXPECT_EQ(m.Layout().softKeys, (TRect{1000 - keys, 0, 1000, 700 - status}));
+  EXPECT_EQ(m.Panels().Layout().graphArea, full);
+  EXPECT_EQ(m.Panels().Layout().softKeys, (TRect{1000 - keys, 0, 1000, 700 - status}));
   EXPECT_EQ(m.Arrangement().ViewBounds(0), full) << "the channel window fills the graph area";
 
   panelChanges = 0;
   markers.SetMarkerTable(true);
   EXPECT_TRUE(markerTableKey.Checked());
   EXPECT_EQ(m.Cellar().Panel().Front(), CellarEditor::MarkerTable);
-  EXPECT_EQ(m.Layout().cellar.Height(), 218) << "0.312 of the client height";
-  EXPECT_EQ(m.Layout().cellar.bottom, 700 - status);
-  EXPECT_EQ(m.Layout().graphArea.bottom, 700 - status - 218 - kCellarSplitterHeight);
-  EXPECT_EQ(m.Arrangement().ViewBounds(0), m.Layout().graphArea);
+  EXPECT_EQ(m.Panels().Layout().cellar.Height(), 218) << "0.312 of the client height";
+  EXPECT_EQ(m.Panels().Layout().cellar.bottom, 700 - status);
+  EXPECT_EQ(m.Panels().Layout().graphArea.bottom, 700 - status - 218 - kCellarSplitterHeight);
+  EXPECT_EQ(m.Arrangement().ViewBounds(0), m.Panels().Layout().graphArea);
   EXPECT_GE(panelChanges, 1);
   EXPECT_EQ(earlierHandlerRuns, 1);
 
@@ -170,19 +170,19 @@ TEST_F(MainWindowPanels, TheGraphAreaGivesWayToThePanelsAndTheMarkerTableShowsBe
   markers.SetMarkerTable(false);
   EXPECT_FALSE(markerTableKey.Checked());
   EXPECT_EQ(m.Cellar().Panel().Front(), CellarEditor::SegmEdit);
-  EXPECT_EQ(m.Layout().cellar.Height(), 218);
+  EXPECT_EQ(m.Panels().Layout().cellar.Height(), 218);
   m.Cellar().Show(CellarEditor::SegmEdit, false);
   EXPECT_FALSE(m.Cellar().Panel().Visible());
-  EXPECT_EQ(m.Layout().graphArea, full);
+  EXPECT_EQ(m.Panels().Layout().graphArea, full);
 
   m.Cellar().Show(CellarEditor::LimitEdit, true);
   m.Cellar().SplitterMoved(350);
   EXPECT_EQ(m.Cellar().Panel().Ratio(), 0.5);
-  m.SetClientSize(1000, 360);
-  EXPECT_EQ(m.Layout().cellar.Height(), 180) << "the splitter's share, kept through a resize";
+  m.Panels().SetClientSize(1000, 360);
+  EXPECT_EQ(m.Panels().Layout().cellar.Height(), 180) << "the splitter's share, kept through a resize";
   display.SetStatusFontSize(20);
-  EXPECT_EQ(m.Layout().statusBar.Height(), m.Status().Bar().Height());
-  EXPECT_EQ(m.Layout().cellar.bottom, 360 - m.Status().Bar().Height()) << "a taller status bar moves the panels";
+  EXPECT_EQ(m.Panels().Layout().statusBar.Height(), m.Status().Bar().Height());
+  EXPECT_EQ(m.Panels().Layout().cellar.bottom, 360 - m.Status().Bar().Height()) << "a taller status bar moves the panels";
 }
 
 TEST_F(MainWindowPanels, TheLocksAndTheHiddenDisplayTellTheFrontEnd) {
@@ -193,8 +193,8 @@ TEST_F(MainWindowPanels, TheLocksAndTheHiddenDisplayTellTheFrontEnd) {
   EXPECT_FALSE(m.Locks().LeftPartEnabled());
   m.Locks().EndOffsetAdjustLock(true);
   m.Locks().SetRemoteState(1);
-  m.HideDisplay();
-  m.ShowDisplay();
+  m.Panels().HideDisplay();
+  m.Panels().ShowDisplay();
   EXPECT_EQ(panelChanges, 5);
 }
 
@@ -219,7 +219,7 @@ TEST_F(MainWindowPanels, AHiddenWindowShowsNoPage) {
 // opens the segment page, a refresh repaints the marker table only while it shows.
 TEST_F(MainWindowPanels, ChannelWindowsReachThePagesAndTheMarkerTable) {
   TMain& m = Make(false);
-  TView& view = m.View(0);
+  TView& view = m.ChannelWindows().View(0);
   Page("bbFormat").SetTopmost(true);
   Page("bbMain").TopButton().SetFocus();
   ASSERT_FALSE(Page("bbFormat").TopButton().Focused());
@@ -229,7 +229,7 @@ TEST_F(MainWindowPanels, ChannelWindowsReachThePagesAndTheMarkerTable) {
   EXPECT_TRUE(Page("bbSegmEdit").Topmost());
 
   int repaints = 0;
-  m.RepaintMarkerTable = [&] { ++repaints; };
+  m.ChannelWindows().RepaintMarkerTable = [&] { ++repaints; };
   view.OnRefresh(view);
   EXPECT_EQ(repaints, 0);
   markers.SetMarkerTable(true);

@@ -167,8 +167,29 @@ TEST_F(SectionsAtStartup, TheWindowComesBackWhereItWasClosedWithItsOptions) {
   EXPECT_TRUE(failures.empty());
   ASSERT_EQ(applied.size(), 1u);
   EXPECT_EQ(applied[0], (MainWindowPlacement{2, 700, d.height, 1920 - 350, d.centreY}));
-  EXPECT_EQ(main->Sections.printColor, "GRAY");
-  EXPECT_TRUE(main->Sections.saveAtClose);
+  EXPECT_EQ(main->Sections().PrintColor(), "GRAY");
+  EXPECT_TRUE(main->Sections().GetSaveAtClose());
+}
+
+// The stored "Save Session" switch shows on its key and menu item from the start, ON or OFF.
+TEST_F(SectionsAtStartup, TheStoredSaveAtCloseSwitchShowsOnItsKeyAndMenuItem) {
+  for (bool stored : {true, false}) {
+    SCOPED_TRACE(stored);
+    {
+      TFastIni store(InterfaceFile());
+      store.WriteBool("Autorecall", "SaveAtClose", stored);
+      store.Save();
+    }
+    auto main = Make();
+    main->DelayedStartup();
+    EXPECT_EQ(main->Sections().GetSaveAtClose(), stored);
+    ASSERT_NE(main->SoftKeys().Keys().Key("btSaveAtClose"), nullptr);
+    EXPECT_EQ(main->SoftKeys().Keys().Key("btSaveAtClose")->SubCaption(), OnOffText(stored));
+    ASSERT_NE(main->SoftKeys().Keys().MenuItem("miSaveAtClose"), nullptr);
+    EXPECT_EQ(main->SoftKeys().Keys().MenuItem("miSaveAtClose")->checked, stored);
+    main->Shutdown();
+  }
+  fs::remove_all(InterfaceFile());
 }
 
 TEST_F(SectionsAtStartup, AnUnreadableFileLeavesTheDefaultsAndTheWindowStillShows) {
@@ -178,7 +199,7 @@ TEST_F(SectionsAtStartup, AnUnreadableFileLeavesTheDefaultsAndTheWindowStillShow
   EXPECT_EQ(failures, (std::vector<std::string>{"window placement", "print set-up and autorecall"}));
   ASSERT_EQ(applied.size(), 1u);
   EXPECT_EQ(applied[0], main->Placement().PlacementDefaults());
-  EXPECT_FALSE(main->Sections.saveAtClose);
+  EXPECT_FALSE(main->Sections().GetSaveAtClose());
   EXPECT_EQ(shown, 1);
   main->Shutdown();
   fs::remove_all(InterfaceFile());

@@ -131,23 +131,23 @@ TEST_F(StatusWindow, ABurstOfRequestsGivesOneRefreshFiveTicksAfterTheLastAndWind
   m.SoftKeys().FullRefresh = [&] { ++refreshes; };
   // Requests 30 ms (two view-clock ticks) apart.
   for (int burst = 0; burst < 3; ++burst) {
-    m.RequestRefresh();
-    m.TickViews();
-    m.TickViews();
+    m.ViewClock().RequestRefresh();
+    m.ViewClock().Tick();
+    m.ViewClock().Tick();
   }
   EXPECT_EQ(refreshes, 0);
-  m.TickViews();
-  m.TickViews();
+  m.ViewClock().Tick();
+  m.ViewClock().Tick();
   EXPECT_EQ(refreshes, 0) << "four ticks after the last request";
-  m.TickViews();
+  m.ViewClock().Tick();
   EXPECT_EQ(refreshes, 1);
-  EXPECT_EQ(m.RefreshCountdown(), 0);
+  EXPECT_EQ(m.ViewClock().RefreshCountdown(), 0);
   // Idle: no refresh, but a window's repaint request still counts down and repaints.
-  m.View(0).RequestRepaint();
-  const int before = m.View(0).RepaintCountdown();
+  m.ChannelWindows().View(0).RequestRepaint();
+  const int before = m.ChannelWindows().View(0).RepaintCountdown();
   ASSERT_GT(before, 0);
-  m.TickViews();
-  EXPECT_LT(m.View(0).RepaintCountdown(), before);
+  m.ViewClock().Tick();
+  EXPECT_LT(m.ChannelWindows().View(0).RepaintCountdown(), before);
   EXPECT_EQ(refreshes, 1);
 }
 
@@ -174,10 +174,10 @@ TEST_F(StatusWindow, TheDateCellGoesWithDateAndTimeAndComesBackAtTheNextSecond) 
 
 TEST_F(StatusWindow, TheStatusFontSetsTheBarHeightAndAHiddenBarStaysHidden) {
   TMain& m = Make();
-  m.SetClientSize(800, 600);
+  m.Panels().SetClientSize(800, 600);
   display.SetStatusFontSize(14);
   EXPECT_EQ(m.Status().Bar().Height(), 22);
-  EXPECT_EQ(m.StatusBarRect(), (TRect{0, 578, 800, 600}));
+  EXPECT_EQ(m.Panels().StatusBarRect(), (TRect{0, 578, 800, 600}));
   EXPECT_EQ(m.Arrangement().ViewBounds(0).bottom, 578) << "the graph area is what the bar leaves";
   display.SetStatusBarVisible(false);
   EXPECT_EQ(m.Status().Bar().Height(), 0);

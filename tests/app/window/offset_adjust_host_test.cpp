@@ -42,7 +42,7 @@ protected:
     main.reset();
     SetDisplayUpdate(true);
   }
-  TChannel& Channel() { return *main->Views()[0]; }
+  TChannel& Channel() { return *main->Analyzer().Views()[0]; }
   TScanRange& Range() { return *Channel().ScanRange; }
   bool Running() { return dynamic_cast<TOffsetAdjustExecutor&>(*Channel().OffsetAdjust).IsRunning(); }
   // The window as the adjustment leaves it alone, or as its lock holds it.

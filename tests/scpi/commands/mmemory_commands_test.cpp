@@ -595,14 +595,14 @@ TEST_F(MmemoryTest, AStateCutInsideItsLastWindowIsRefusedAndChangesNothing) {
                             "\r\nFormatCSV=2\r\n\r\n[Channel0]\r\nTraceCount=2\r\n\r\n"
                             "[Channel1]\r\nTraceCount=3\r\nPoints=51\r\n\r\n[State End]\r\nWindows=2\r\n\r\n";
   const std::string path = GetDataFilePath(DataFolder::State, "cut", ".sta", true);
-  const int layout = main.ChannelLayout();
+  const int layout = main.Analyzer().ChannelLayout();
   writeFile(path, whole.substr(0, whole.find("Points=")));
   EXPECT_EQ(Run("MMEM:LOAD:STAT \"cut\""), "-200,\"Cannot read file \"\"cut.sta\"\"\"");
-  EXPECT_EQ(main.ChannelLayout(), layout);
+  EXPECT_EQ(main.Analyzer().ChannelLayout(), layout);
   EXPECT_EQ(main.Analyzer().StateKeys().FormatCSV, 0);
   writeFile(path, whole);
   EXPECT_EQ(Run("MMEM:LOAD:STAT \"cut\""), kNoError);
-  EXPECT_EQ(main.ChannelLayout(), two);
+  EXPECT_EQ(main.Analyzer().ChannelLayout(), two);
   EXPECT_EQ(main.Analyzer().StateKeys().FormatCSV, 2);
 }
 

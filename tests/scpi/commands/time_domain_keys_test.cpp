@@ -258,7 +258,7 @@ TEST_F(TimeDomainKeys, ThePulseModeKeysChooseSynchronousOrNotAndReturn) {
   EXPECT_TRUE(Page(PageId::bbPulseMeas).Topmost());
   Key(KeyId::btPulseMode2).Execute();
   EXPECT_TRUE(pulse.Values().Synchronous);
-  EXPECT_EQ(pulse.GetChannelMode(main->ActiveView()), 1);
+  EXPECT_EQ(pulse.GetChannelMode(main->Analyzer().ActiveView()), 1);
 }
 
 TEST_F(TimeDomainKeys, TheTouchstoneGridCheckAsksOnlyForAnotherGrid) {

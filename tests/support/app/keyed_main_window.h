@@ -60,7 +60,7 @@ protected:
     Press(id);
   }
   TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
-  TView& Window() { return main->View(main->ActiveView()); }
+  TView& Window() { return main->ChannelWindows().View(main->Analyzer().ActiveView()); }
   TScanner& Engine() { return *swept.scanner; }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
