@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,7 +138,8 @@ private:
   }
 
   // The front page with its sweep-type page, the radio pages the rules name, and every other
-  // key of the rules on pages of 16.
+  // key of the rules on pages of 16. The window has made the page table's keys and pages
+  // already: the bench's own take their names, each name once.
   void MakePages() {
     TKivButtonBar& main = NewPage("bbMain", nullptr);
     Finish(main, "bbMain");
@@ -153,9 +155,11 @@ private:
 
     TKivButtonBar* page = nullptr;
     int onPage = 0, count = 0;
+    std::set<std::string> made{std::begin(kFrontKeys), std::end(kFrontKeys)};
+    made.insert({"bbMain", "bbStimulus", "bbSweepType"});
     for (const SoftKeyRule& rule : SoftKeyRules())
       for (const char* name : rule.targets) {
-        if (main_->SoftKeys().Keys().Key(name) || main_->SoftKeys().Keys().Page(name)) continue;
+        if (!made.insert(name).second) continue;
         if (name[0] == 'b' && name[1] == 'b') {
           TKivButtonBar& radio = NewPage(name, "bbMain");
           for (int k = 0; k < 8; ++k) NewKey(radio, std::string(name) + "_" + std::to_string(k), k).SetRadioItem(true);

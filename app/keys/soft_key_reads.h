@@ -51,4 +51,16 @@ std::string ValueWithUnitText(double value, const std::string& unit);
 // A percentage shown as "%i %".
 std::string PercentText(int percent);
 
+// The reads the rules share. `x` within [lo, hi]; a port's number as shown (port 0 is "1").
+bool InRange(int x, int lo, int hi);
+std::string PortText(int port0);
+// The calibration queries on the store's two ports; a port outside them is never measured.
+bool CalPort(int p);
+// The installed engine is ready to sweep.
+bool EngineReady();
+// An editor's current row names an entry of its table (not the empty last row).
+bool NamesRow(int row, int count);
+// An editor page refills its editor only while it is in front: a page behind shows nothing.
+bool InFront(const RefreshReads& r, const char* page);
+
 }  // namespace orbel

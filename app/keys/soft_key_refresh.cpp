@@ -14,6 +14,8 @@
 #include "foundation/settings/security_level.h"
 #include "foundation/text/str_mult.h"
 #include "model/channel/channel.h"
+#include "sweep/scanner/scanner.h"
+#include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 
 namespace orbel {
@@ -64,6 +66,19 @@ void RefreshReads::Hidden(const char* key, const std::string& text) const {
 std::string ValueWithUnit(double value, int unitKind) { return Str_Mult(value) + UnitSymbol(unitKind); }
 std::string ValueWithUnitText(double value, const std::string& unit) { return Str_Mult(value) + unit; }
 std::string PercentText(int percent) { return std::to_string(percent) + " %"; }
+
+bool InRange(int x, int lo, int hi) { return x >= lo && x <= hi; }
+std::string PortText(int port0) { return std::to_string(port0 + 1); }
+bool CalPort(int p) { return p == 0 || p == 1; }
+bool EngineReady() {
+  const TScanner* scanner = InstalledScanner();
+  return scanner && scanner->Ready();
+}
+bool NamesRow(int row, int count) { return row >= 0 && row < count; }
+bool InFront(const RefreshReads& r, const char* page) {
+  const TKivButtonBar* p = r.keys.Page(page);
+  return p && p->Topmost();
+}
 
 void CheckRadioAt(const TMainWindowKeys& keys, const char* page, int position) {
   if (const TKivButtonBar* bar = keys.Page(page)) CheckRadioKey(*bar, bar->GetButton(position));
