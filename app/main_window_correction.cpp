@@ -10,7 +10,7 @@ namespace orbel {
 void TMain::SetSystemCorrection(bool on) { SetSystemCorrectionOfAllChannels(on); }
 
 void TMain::SetRcvCorrection(bool on) {
-  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).SetRcvCorrection(on);
+  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).Raw().SetRcvCorrection(on);
 }
 
 }  // namespace orbel

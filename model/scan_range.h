@@ -83,10 +83,16 @@ private:
   int last_ = -1;
 };
 
-class TScanRange : private RawRangeHost, public TRawScanRange, public CorrectionSettings, public SimulatorSettings {
+class TScanRange : private RawRangeHost, private TRawScanRange, public CorrectionSettings, public SimulatorSettings {
 public:
   TScanRange();
   ~TScanRange() override;
+
+  // ---- the parts beneath: the sweep plan and the raw range that holds its points and waves
+  TStimulusRange& Plan() { return *this; }
+  const TStimulusRange& Plan() const { return *this; }
+  TRawScanRange& Raw() { return *this; }
+  const TRawScanRange& Raw() const { return *this; }
 
   // ---- raw waves
   Complex GetRefWave(int r, int s, int i);

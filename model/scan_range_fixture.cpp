@@ -259,7 +259,7 @@ std::unique_ptr<TFixtRange> TScanRange::ResampleFixtParam(const TFixtParam& netw
                                                           std::unique_ptr<TFixtRange> room) const {
   std::unique_ptr<TFixtRange> r = std::move(room);
   if (r) r->ResetOnPlan(*this);
-  else r = std::make_unique<TFixtRange>(*this);
+  else r = std::make_unique<TFixtRange>(Plan());
   TFixtParam::IntervalCache interval;
   for (int i = 0; i < Count(); ++i) {
     TFixtPoint& p = r->Points[static_cast<size_t>(i)];

@@ -62,7 +62,7 @@ public:
   // One line of a point; the lines after the first leave the frequency column empty.
   void DataLine(int point, bool first, const std::vector<std::pair<int, int>>& columns) {
     const char sep = blank_ ? ' ' : '\t';
-    std::string line = first ? Number(range_.GetPointFrequency(point)) : (blank_ ? std::string(17, ' ') : "\t");
+    std::string line = first ? Number(range_.Plan().GetPointFrequency(point)) : (blank_ ? std::string(17, ' ') : "\t");
     for (const auto& [r, s] : columns) {
       const Complex v = range_.ScanPoint(point)->Data[r][s];
       double a = v.re, b = v.im;
