@@ -329,7 +329,7 @@ TEST_F(MeasureTest, ScalarMixerThruUnderFrequencyOffsetSweepsEachPortsRangeInTur
   Range().Raw().SetFomOffset(1, 1e9);  // port 2 measures 1 GHz above port 1
   std::vector<std::pair<double, double>> spans;
   Range().Raw().OnSweepRequest = [&](TRawScanRange& r, int) {
-    spans.emplace_back(r.GetPointFrequency(0), r.GetPointFrequency(r.Count() - 1));
+    spans.emplace_back(r.Plan().GetPointFrequency(0), r.Plan().GetPointFrequency(r.Plan().Count() - 1));
     EXPECT_FALSE(r.FomState);  // each pass sweeps its port's range with the offset off
   };
   struct Case {

@@ -104,8 +104,8 @@ public:
     r.Raw().SetFomAdjEnable(true);
     r.Raw().OnSweepRequest = [this](TRawScanRange& range, int mode) {
       EXPECT_EQ(mode, 0);
-      ifbws.push_back(range.IFBW);
-      spans.push_back(range.GetSweepSpan());
+      ifbws.push_back(range.Plan().IFBW);
+      spans.push_back(range.Plan().GetSweepSpan());
       pending = true;
     };
   }
