@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "foundation/calendar.h"
+#include "foundation/time/calendar.h"
 #include "foundation/localisation/temperature_units.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/numerics/numeric.h"

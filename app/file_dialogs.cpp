@@ -1,6 +1,6 @@
 #include "app/file_dialogs.h"
 
-#include "foundation/folder_history.h"
+#include "foundation/files/folder_history.h"
 
 namespace orbel {
 
@@ -43,7 +43,7 @@ std::optional<std::string> ChooseDataFile(DialogPresenter* dialogs, bool save, i
   FileDialogRequest request;
   request.save = save;
   request.filter = filter;
-  if (save) request.defaultExtension = extension;
+  if (save && extension) request.defaultExtension = extension;
   request.initialFolder = GetHistoryFolder(folderKind, save);
   request.fileName = fileName;
   std::optional<std::string> path = dialogs->ChooseFile(request);

@@ -1,5 +1,4 @@
 #include "app/main_window.h"
-#include "app/soft_key_refresh.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "app/keys/soft_key_pages.h"
-#include "app/main_menu.h"
 #include "app/editors/cellar_controller.h"
 #include "app/editors/main_window_editors.h"
 #include "app/editors/marker_table.h"
@@ -33,15 +31,15 @@
 #include "display/display_update.h"
 #include "display/marker_properties.h"
 #include "display/layout_cells.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/text/text_format.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/alerts/misc_setup.h"
 #include "link/device.h"
 #include "link/hardware_settings.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "platform/event_loop.h"
 #include "sweep/scanner/scanner.h"
@@ -70,6 +68,7 @@ AnalyzerContext ComposeContext(const MainWindowModules& modules, TAnalyzer& anal
   if (!context.channelStore) context.channelStore = modules.channelStore;
   if (!context.ecal) context.ecal = modules.ecal;
   if (!context.ecalModules) context.ecalModules = modules.ecalModules;
+  if (!context.service) context.service = modules.service;
   return context;
 }
 
@@ -82,6 +81,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       analyzer_(modules_.analyzer ? modules_.analyzer : ownAnalyzer_.get()),
       context_(ComposeContext(modules_, *analyzer_)),
       hideMainWindow_(hideMainWindow),
+      softKeys_(std::make_unique<SoftKeyController>(*this, modules_)),
       cellar_(std::make_unique<CellarController>(
           modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
           CellarController::WindowHooks{[this] { Relayout(); }, [this] { PanelsChanged(); },
@@ -94,32 +94,16 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
       serviceKeys_(std::make_unique<ServiceKeysController>(*this)),
       placement_(std::make_unique<PlacementController>(modules_, Sections)),
       arrangement_(std::make_unique<ChannelArrangementController>(*this, modules_, *analyzer_, views_, viewClock_)),
-      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)) {
-  analyzer_->AttachWindow(this);
+      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, Sections)),
+      csvExport_(std::make_unique<CsvExportController>(*analyzer_, softKeys_->Keys(), modules_)),
+      security_(std::make_unique<SecurityLevelController>(*this)),
+      meterKeys_(std::make_unique<MeterKeysController>(*analyzer_, modules_)),
+      analyzerPart_(std::make_unique<AnalyzerWindowPart>(*this, modules_, *this, *displaySetup_, *arrangement_)),
+      startup_(std::make_unique<StartupController>(modules_, *analyzer_, Sections, *print_, *placement_, *status_)) {
+  analyzer_->AttachWindow(analyzerPart_.get());
   displaySetup_->SetDisplayUpdate(true);
-  softKeyPages_ = std::make_unique<TSoftKeyPages>(*this, keys_);
-  mainMenu_ = std::make_unique<TMainMenu>(*this, keys_);
-  softKeyRefresh_ = std::make_unique<SoftKeyRefresh>(*this);
-  keys_.OnPageFront = [this](TKivButtonBar& page) { RefreshPageKeys(page); };
-  InstallSweepEvents = [this] { status_->InstallScannerEvents(); };
-  LoadMainWindowPlacement = [this] { placement_->LoadWindowPlacement(); };
-  LoadPrintAndAutorecall = [this] { LoadPrintSettings(); };
-  // A damaged "Autorecall.sta" is reported and leaves the preset state.
-  RecallAutorecallState = [this] {
-    try {
-      analyzer_->RecallState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false));
-    } catch (...) {
-      analyzer_->Preset();
-      throw;
-    }
-  };
-  SaveAutorecallState = [this] {
-    const std::string path = GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", false);
-    std::error_code ec;
-    const bool restart = modules_.device && modules_.device->RestartPending;
-    if (auto type = AutorecallSaveType(restart, Sections.saveAtClose, std::filesystem::is_regular_file(path, ec)))
-      analyzer_->SaveState(GetDataFilePath(DataFolder::State, kAutorecallName, ".sta", true), *type, false);
-  };
+  softKeys_->MakePages();
+  menus_ = std::make_unique<MenuController>(*this, softKeys_->Keys(), modules_.stepSizes);
   status_->Bar().OnChange = [this] {
     if (modules_.repaintWindow && clientWidth_ > 0) modules_.repaintWindow(StatusBarRect());
   };
@@ -128,7 +112,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
 TMain::~TMain() {
   Shutdown();
   FreeChannels();
-  if (analyzer_->Window() == this) analyzer_->AttachWindow(nullptr);
+  if (analyzer_->Window() == analyzerPart_.get()) analyzer_->AttachWindow(nullptr);
 }
 
 void TMain::Report(const std::string& step, const std::string& what) const {
@@ -162,14 +146,14 @@ void TMain::CreateChannels() {
     };
     // A press in a window gives the soft keys the focus and makes the window the active one.
     view.OnMouseDown = [this, i](TView&) {
-      FocusSoftKeys();
+      softKeys_->Focus();
       arrangement_->SetActiveView(i);
     };
     view.OnRefresh = [this](TView&) {
       if (cellar_->Panel().Shown(CellarEditor::MarkerTable)) RunIfSet(RepaintMarkerTable);
     };
     view.OnSegmEdit = [this](TView&) {
-      if (TKivButtonBar* page = keys_.Page("bbSegmEdit")) page->SetTopmost(true);
+      if (TKivButtonBar* page = softKeys_->Keys().Page("bbSegmEdit")) page->SetTopmost(true);
     };
     // Whatever changed in the window or its channel may show on the keys.
     view.OnChange = [this](TView&) { RequestRefresh(); };
@@ -215,10 +199,10 @@ int TMain::DelayedStartup() {
       {"calibration records", {}},
       {"start-up guard", [this] { startupGuard_ = false; }},
       {"soft-key panel", [this] {
-         if (modules_.adoptSoftKeyPages) modules_.adoptSoftKeyPages(keys_.Pages());
+         if (modules_.adoptSoftKeyPages) modules_.adoptSoftKeyPages(softKeys_->Keys().Pages());
        }},
       {"display settings", [this] { InstallDisplayEvents(); }},
-      {"window placement", [this] { RunIfSet(LoadMainWindowPlacement); }},
+      {"window placement", [this] { RunIfSet(startup_->LoadMainWindowPlacement); }},
       {"full screen", [this] {
          FullScreenChanged();
          if (modules_.display)
@@ -228,9 +212,13 @@ int TMain::DelayedStartup() {
       {"bottom panel", [this] { Relayout(); }},
       {"editor events", [this] { calibration_->InstallCalEditorEvents(); }},
       // The pages were translated as they were built.
-      {"language key", [this] { softKeyPages_->EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
-      {"print set-up and autorecall", [this] { RunIfSet(LoadPrintAndAutorecall); }},
-      {"trim pages", [this] { TrimPages(); }},
+      {"language key", [this] { softKeys_->Pages().EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
+      {"print set-up and autorecall", [this] { RunIfSet(startup_->LoadPrintAndAutorecall); }},
+      {"trim pages", [this] {
+         softKeys_->TrimPages();
+         status_->Bar().SetVisible(StatusCell::Temperature, false);
+         status_->Bar().SetVisible(StatusCell::SerialN, false);
+       }},
       {"performance test type", [this] { serviceKeys_->SetPerformanceTestType(serviceKeys_->PerfTestPrimary()); }},
       {"marker settings", [this] { InstallMarkerEvents(); }},
       {"register and power meter hooks", [this] { moduleKeys_->InstallChannelStoreHooks(); }},
@@ -242,15 +230,15 @@ int TMain::DelayedStartup() {
       {"kit library events", [this] { calibration_->InstallCalKitEvents(); }},
       {"engine, cable and calibration module hooks", [this] { moduleKeys_->InstallEngineHooks(); }},
       {"device and pulse hooks", [this] { moduleKeys_->InstallDeviceHooks(); }},
-      {"autorecall state", [this] { RunIfSet(RecallAutorecallState); }},
+      {"autorecall state", [this] { RunIfSet(startup_->RecallAutorecallState); }},
       {"diagram cursors", [] { LoadDiagramCursors(); }},
       {"show window", [this] {
          if (hideMainWindow_) return;
          RunIfSet(modules_.showWindow);
          windowShown_ = true;
-         softKeyPages_->ShowMainPage();
+         softKeys_->Pages().ShowMainPage();
        }},
-      {"sweep events", [this] { RunIfSet(InstallSweepEvents); }},
+      {"sweep events", [this] { RunIfSet(startup_->InstallSweepEvents); }},
       {"not ready", [this] {
          status_->Bar().SetState(StatusCell::Ready, TranslateText("Not Ready"), true);
        }},
@@ -262,14 +250,6 @@ int TMain::DelayedStartup() {
   // The remote clients are served only now: the autorecall above would undo what they set.
   if (!shutdownRan_ && modules_.servers) modules_.servers->StartupEnded();
   return failed;
-}
-
-void TMain::TrimPages() {
-  softKeyPages_->TrimPages();
-  status_->Bar().SetVisible(StatusCell::Temperature, false);
-  status_->Bar().SetVisible(StatusCell::SerialN, false);
-  for (const char* item : {"miSAChannelWindow1", "miDemoMode"})
-    if (TMainMenuItem* m = keys_.MenuItem(item)) m->enabled = false;
 }
 
 void TMain::Shutdown() {
@@ -296,7 +276,7 @@ void TMain::Shutdown() {
          if (CalMeasureState* cal = InstalledCalMeasureState()) EndCalSweep(*cal);
        }},
       {"restore selected kit", [this] { if (modules_.calKits) modules_.calKits->RestoreSelectedKit(); }},
-      {"save autorecall state", [this] { RunIfSet(SaveAutorecallState); }},
+      {"save autorecall state", [this] { RunIfSet(startup_->SaveAutorecallState); }},
       {"save kit library", [this] { if (modules_.calKits) modules_.calKits->SaveAll(); }},
       {"save display settings", [this] {
          if (modules_.display && !modules_.display->SaveInterfaceFile()) throw EAbort("\"Interface.dat\" not saved");
@@ -331,7 +311,7 @@ void TMain::Shutdown() {
 }
 
 void TMain::TickViews() {
-  if (refreshCountdown_ > 0 && --refreshCountdown_ == 0) RefreshSoftKeys();
+  if (refreshCountdown_ > 0 && --refreshCountdown_ == 0) softKeys_->Refresh();
   for (int i = 0; i < ViewCount(); ++i)
     if (auto& v = views_[static_cast<std::size_t>(i)]; v && v->Enabled()) v->Tick();
 }
@@ -349,14 +329,6 @@ void TMain::RequestRefresh() {
   refreshCountdown_ = kRefreshTicks;
 }
 
-void TMain::LoadPrintSettings() {
-  const MainWindowSections read = LoadMainWindowSections(placement_->PlacementDefaults());
-  print_->SetDateStamp(read.printTime);
-  print_->SetInverted(read.printInverted);
-  Sections.printColor = read.printColor;
-  Sections.saveAtClose = read.saveAtClose;
-}
-
 void TMain::SetClientSize(int width, int height) {
   clientWidth_ = std::max(0, width);
   clientHeight_ = std::max(0, height);
@@ -364,31 +336,20 @@ void TMain::SetClientSize(int width, int height) {
 }
 
 void TMain::Relayout() {
-  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeyPanelWidth_, status_->Bar().Height(), cellar_->Panel());
+  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, softKeys_->PanelWidth(), status_->Bar().Height(), cellar_->Panel());
   arrangement_->SetGraphArea(layout_.graphArea);
   PanelsChanged();
 }
 
 void TMain::PanelsChanged() const { RunIfSet(modules_.panelsChanged); }
 
-TKivButtonBar* TMain::FrontPage() const {
-  for (TKivButtonBar* page : keys_.Pages())
-    if (page && page->Topmost()) return page;
-  return nullptr;
-}
-
-void TMain::FocusSoftKeys() {
-  // With the soft keys hidden, the root page comes to the front behind them.
-  if (modules_.display && !modules_.display->SoftKeysVisible()) return softKeyPages_->ShowMainPage();
-  if (TKivButtonBar* page = FrontPage()) page->TopButton().SetFocus();
-}
-
 void TMain::MarkerPropertiesChanged() {
   if (!modules_.markers) return;
   const TMarkerProperties& m = *modules_.markers;
-  keys_.SetSubCaption("btStimulusPrecision", std::to_string(m.StimulusPrecision()));
-  keys_.SetSubCaption("btResponsePrecision", std::to_string(m.ResponsePrecision()));
-  keys_.SetChecked("btMarkerTable", m.MarkerTable());
+  const TMainWindowKeys& keys = softKeys_->Keys();
+  keys.SetSubCaption("btStimulusPrecision", std::to_string(m.StimulusPrecision()));
+  keys.SetSubCaption("btResponsePrecision", std::to_string(m.ResponsePrecision()));
+  keys.SetChecked("btMarkerTable", m.MarkerTable());
   cellar_->Show(CellarEditor::MarkerTable, m.MarkerTable());
 }
 
@@ -436,32 +397,19 @@ void SetColorKeys(const TMainWindowKeys& keys, const std::string& prefix, TColor
   keys.SetSubCaption(prefix + "B", std::to_string(BlueOf(rgb)));
 }
 
-// The soft-key pages at the soft-key font size s: the title key's height of row s and the font.
-void SizeSoftKeyPages(const TMainWindowKeys& keys, int s) {
-  const int top = SoftKeyTopHeight(s);
-  for (TKivButtonBar* page : keys.Pages()) {
-    TFont font = page->Font();
-    font.size = s;
-    page->SetFont(font);
-    page->TopButton().SetFont(font);
-    page->TopButton().SetHeight(top);
-    for (int i = 0; i < page->ButtonCount(); ++i) page->GetButton(i)->SetFont(font);
-  }
-}
-
 }  // namespace
 
 void TMain::DisplayPropertiesChanged() {
   if (!modules_.display) return;
   const TDisplayProperties& d = *modules_.display;
   const DisplaySettings& v = d.Settings();
-  const TMainWindowKeys& k = keys_;
+  const TMainWindowKeys& k = softKeys_->Keys();
   // The display options.
   k.SetChecked("btFullScreen", v.FullScreen);
   k.SetChecked("btInvertColor", v.InvertColor);
   k.SetSubCaption("btMainMenu", OnOffText(v.MainMenu));
-  const MainMenuBarLook menuBarBefore = menuBar_;
-  menuBar_.visible = v.MainMenu;
+  MainMenuBarLook menuBar = menus_->Bar();
+  menuBar.visible = v.MainMenu;
   // The font keys: "Item Font Size" is on while each area has its own size.
   k.SetSubCaption("btCoupleFonts", OnOffText(!v.CoupleFontSize));
   k.SetSubCaption("btFontItem", OnOffText(!v.CoupleFontSize));
@@ -512,15 +460,10 @@ void TMain::DisplayPropertiesChanged() {
       view->UpdateFooter();
     }
   }
-  // The soft-key pages; the panel takes its width only once there are pages to show.
-  const int keyFont = d.GetBtnFontSize();
-  SizeSoftKeyPages(k, keyFont);
-  const int panelWidthBefore = softKeyPanelWidth_;
-  softKeyPanelWidth_ = d.SoftKeysVisible() && !k.Pages().empty()
-                           ? SoftKeyBarWidth(keyFont) + kBtnSpacerLeftWidth + kBtnSpacerRightWidth
-                           : 0;
+  // The soft-key pages and the panel's width.
+  const bool panelWidthChanged = softKeys_->SizePages(d.GetBtnFontSize(), d.SoftKeysVisible());
   k.SetMenuChecked("miHideSoftkeyBar", !d.SoftKeysVisible());
-  menuBar_.fontSize = d.GetMenuFontSize();
+  menuBar.fontSize = d.GetMenuFontSize();
   // The lower panel: the marker table in the channel size, the editors in the channel-state size.
   cellar_->ApplyFonts();
   // The status bar: its font, the two cells of fixed width, its height.
@@ -538,15 +481,16 @@ void TMain::DisplayPropertiesChanged() {
   status_->Bar().SetHeight(barHeight);
   for (int i = 0; i < ViewCount(); ++i)
     if (auto& view = views_[static_cast<std::size_t>(i)]) view->InvalidateDiagramLayouts();
-  menuBar_.color = v.MenuBarColor;
-  menuBar_.fontColor = v.MenuBarFontColor;
+  menuBar.color = v.MenuBarColor;
+  menuBar.fontColor = v.MenuBarFontColor;
+  const bool menuBarChanged = menus_->SetBar(menuBar);
   // Hidden channel status bars leave every window without a footer.
   for (auto& view : views_)
     if (view) view->SetFooterHidden(!d.ChannelStatusVisible());
   // The graph area shrinks or grows by the status bar and the soft-key panel.
-  if ((heightChanged || softKeyPanelWidth_ != panelWidthBefore) && clientWidth_ > 0) Relayout();
+  if ((heightChanged || panelWidthChanged) && clientWidth_ > 0) Relayout();
   // The front end shows the menu bar with the panels.
-  if (menuBar_ != menuBarBefore) PanelsChanged();
+  if (menuBarChanged) PanelsChanged();
 }
 
 void TMain::RefreshColorKeys() {
@@ -555,16 +499,16 @@ void TMain::RefreshColorKeys() {
   if (!view) return;
   const DisplaySettings& v = modules_.display->Settings();
   const auto t = static_cast<std::size_t>(std::clamp(view->Channel().ActiveTraceIndex, 0, kDisplayColors - 1));
-  SetColorKeys(keys_, "btColorTrace", v.TraceColor[t]);
-  SetColorKeys(keys_, "btColorMem", v.MemColor[t]);
-  SetColorKeys(keys_, "btColorMkr", v.MkrColor[t]);
+  SetColorKeys(softKeys_->Keys(), "btColorTrace", v.TraceColor[t]);
+  SetColorKeys(softKeys_->Keys(), "btColorMem", v.MemColor[t]);
+  SetColorKeys(softKeys_->Keys(), "btColorMkr", v.MkrColor[t]);
 }
 
 void TMain::FullScreenChanged() {
   if (!modules_.display) return;
   MainWindowFrame frame;
   frame.fullScreen = modules_.display->Settings().FullScreen;
-  keys_.SetChecked("btFullScreen", frame.fullScreen);
+  softKeys_->Keys().SetChecked("btFullScreen", frame.fullScreen);
   frame.border = !frame.fullScreen && modules_.display->TitleBarVisible();
   if (modules_.applyFrame) modules_.applyFrame(frame);
 }

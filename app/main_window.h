@@ -20,21 +20,27 @@
 #include "app/calibration/calibration_controller.h"
 #include "app/editors/cellar_controller.h"
 #include "app/editors/main_window_editors.h"
+#include "app/export/csv_export_controller.h"
 #include "app/file_dialogs.h"
 #include "app/instrument_status.h"
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
+#include "app/keys/menu_controller.h"
+#include "app/keys/soft_key_controller.h"
 #include "app/main_window_links.h"
+#include "app/meter/meter_keys_controller.h"
 #include "instrument/state_keys.h"
-#include "app/plugins.h"
 #include "app/service/service_keys_controller.h"
 #include "app/startup/life_cycle_steps.h"
+#include "app/startup/startup_controller.h"
 #include "app/touchstone/touchstone_controller.h"
+#include "app/window/analyzer_window_part.h"
 #include "app/window/channel_arrangement_controller.h"
 #include "app/window/display_setup_controller.h"
 #include "app/window/lock_controller.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
 #include "app/window/placement_controller.h"
+#include "app/window/security_level_controller.h"
 #include "app/window/module_keys_controller.h"
 #include "app/window/status_bar.h"
 #include "app/window/status_controller.h"
@@ -44,7 +50,7 @@
 #include "controls/canvas.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "platform/event_loop.h"
 
 namespace orbel {
@@ -66,10 +72,10 @@ class TPulseMeas;
 class TECal;
 class TECalCollection;
 class TIcmConfig;
+class TStepSizeDM;
 class ServiceAccess;
 
 inline constexpr int kChannelWindowCount = kChannelCount;
-inline constexpr const char* kAutorecallName = "Autorecall";
 // View-clock ticks from the last refresh request to the full soft-key refresh.
 inline constexpr int kRefreshTicks = 5;
 inline constexpr std::chrono::milliseconds kViewClockPeriod{15};
@@ -150,6 +156,8 @@ struct MainWindowModules {
   TPowerMeter* powerMeter = nullptr;
   TPulseMeas* pulse = nullptr;
   ServiceAccess* service = nullptr;
+  // The value keys' step sizes and their dialog; none: the keys step by defaults.
+  TStepSizeDM* stepSizes = nullptr;
   TECal* ecal = nullptr;
   TIcmConfig* icmConfig = nullptr;
   // The connected calibration modules, scanned once the engine is connected.
@@ -158,25 +166,13 @@ struct MainWindowModules {
   TCableTableEdit* cableTableEdit = nullptr;
 };
 
-// The menu tool bar as the display settings give it; the main menu paints it.
-struct MainMenuBarLook {
-  bool visible = true;
-  TColor color = 0;
-  TColor fontColor = 0;
-  int fontSize = 0;
-  friend bool operator==(const MainMenuBarLook&, const MainMenuBarLook&) = default;
-};
-
 
 class MainWindowServices;
 class MeasurementLock;
 struct MainWindowEditors;
 class PrintController;
-class TSoftKeyPages;
-class TMainMenu;
-class SoftKeyRefresh;
 
-class TMain final : public ChannelViews, public AnalyzerWindow, public CalMainWindow {
+class TMain final : public ChannelViews {
 public:
   TMain(MainWindowModules modules, bool hideMainWindow);
   ~TMain() override;
@@ -206,7 +202,7 @@ public:
   // The context the key handlers work on.
   const AnalyzerContext& Context() const { return context_; }
 
-  // ---- ChannelViews over the analyzer's values; AnalyzerWindow: its requests arranged
+  // ---- ChannelViews over the analyzer's values; the analyzer's requests arranged
   std::span<TChannel* const> Views() const override { return analyzer_->Views(); }
   int ViewCount() const override { return analyzer_->ViewCount(); }
   int ActiveView() const override { return analyzer_->ActiveView(); }
@@ -219,24 +215,10 @@ public:
   void TickViews();
   // The tick on which the refresh countdown or a shown window's countdown ends, 0 none.
   int TicksUntilDue() const;
-  // Something the keys show changed: the full soft-key refresh follows kRefreshTicks view-clock
-  // ticks after the last request, so a burst of changes costs one refresh.
+  // Something the keys show changed: the soft-key refresh (SoftKeys().Refresh()) follows
+  // kRefreshTicks view-clock ticks after the last request, so a burst of changes costs one.
   void RequestRefresh();
   int RefreshCountdown() const { return refreshCountdown_; }
-  // The soft-key refresh, run when the countdown reaches 0: the rules of the page in front and
-  // of the pages whose choice its keys show (nothing before the start-up made the channels),
-  // then FullSoftKeyRefresh where set.
-  void RefreshSoftKeys();
-  std::function<void()> FullSoftKeyRefresh;
-  // Every page's rules, in their order; the front-page refresh shows what this shows.
-  void RefreshAllSoftKeys();
-  // The rules of one page (and of the pages whose choice its keys show); a page that comes to
-  // the front runs them before its OnShow.
-  void RefreshPageKeys(const TKivButtonBar& page);
-  // The synchronisation of the measurement, calibration, marker, analysis, power and
-  // frequency-offset keys with the port extension, and its own part of the port extension.
-  void SyncSoftKeys();
-  void SyncPortExtensionKeys();
 
   // ---- the status bar and the instrument's status it shows
   StatusController& Status() { return *status_; }
@@ -253,19 +235,13 @@ public:
   // The colour keys of the active channel's active trace.
   void RefreshColorKeys();
 
-  // ---- keys, pages and menu items by name (none until the soft-key pages and the menu exist)
-  TMainWindowKeys& Keys() { return keys_; }
-  const TMainWindowKeys& Keys() const { return keys_; }
-  const MainMenuBarLook& MenuBar() const { return menuBar_; }
-  // Every soft-key page of the page table, built with the window and registered in Keys().
-  TSoftKeyPages& SoftKeyPages() { return *softKeyPages_; }
-  // The soft-key panel's width from the soft-key font (0 while the soft keys are hidden).
-  int SoftKeyPanelWidth() const { return softKeyPanelWidth_; }
-  // The page in front of the soft-key panel, none before one came to the front.
-  TKivButtonBar* FrontPage() const;
-  // The page in front gets the keyboard focus on its title key; with the soft keys hidden the
-  // root page comes to the front first.
-  void FocusSoftKeys();
+  // ---- the soft-key panel: keys, pages and menu items by name, the page in front, the
+  // keyboard, the refresh, the plug-in keys
+  SoftKeyController& SoftKeys() { return *softKeys_; }
+  const SoftKeyController& SoftKeys() const { return *softKeys_; }
+  // ---- the main menu and its bar, the step-size popup
+  MenuController& Menus() { return *menus_; }
+  const MenuController& Menus() const { return *menus_; }
 
   // ---- the panels
   // Where the soft-key panel, the graph area, the bottom panel and the status bar lie.
@@ -284,10 +260,8 @@ public:
   // limit and loss editors' keys, the channel calibration files
   CalibrationController& Calibration() { return *calibration_; }
   const CalibrationController& Calibration() const { return *calibration_; }
-  // ---- analysis keys
-  // The limit-folder file dialog of the limit and ripple table keys; none when cancelled.
-  std::optional<std::string> ChooseLimitTableFile(bool save, const char* filter, const char* extension);
-  // ---- end of the analysis keys
+  // The file dialogs of the data folders that the keys and the window's parts open.
+  const FileChooser& Files() const { return files_; }
 
   // ---- marker keys
   // Opens the marker stimulus editor of the active channel window's active diagram for the
@@ -299,12 +273,8 @@ public:
   // made for them (the graph area's mouse routers) goes first.
   std::function<void()> ChannelWindowsClosing;
 
-  // ---- time domain, cable, pulse and standard keys
-  // The modules these keys act on; null in a window built without them.
-  TCableTable* CableTable() const { return modules_.cableTable; }
-  TPulseMeas* PulseMeas() const { return modules_.pulse; }
-  TCalKitsDM* CalKits() const { return modules_.calKits; }
-  // ---- end of the time domain, cable, pulse and standard keys
+  // The modules the window was made with (any may be null), which its keys and parts act on.
+  const MainWindowModules& Modules() const { return modules_; }
 
 
   // ---- the Touchstone files: the export and import keys, the grid check
@@ -316,55 +286,15 @@ public:
   // ---- the keys, menu items and cells that show the modules' settings, with their hooks
   ModuleKeysController& ModuleKeys() { return *moduleKeys_; }
 
-  // Remote Touchstone loads first adapt the sweep to the file's frequencies; the analyzer's
-  // switch, not stored.
-  bool GetTouchLoadFrequency() const { return analyzer_->TouchLoadFrequency(); }
-  void SetTouchLoadFrequency(bool on) { analyzer_->SetTouchLoadFrequency(on); }
   // The channel windows' arrangement in the graph area, the active window, maximising.
   ChannelArrangementController& Arrangement() { return *arrangement_; }
   const ChannelArrangementController& Arrangement() const { return *arrangement_; }
 
 
-  // "Save Cable Table to File..." (save) and "Load Cable Table from File...": the table to or
-  // from the file the dialog gives; a loaded file does not mark the table modified.
-  void CableTableFileKey(bool save);
-  // ---- AnalyzerWindow: the window's keys and section of a state, the keys that show the
-  // security level and the export options.
-  bool StateDisplayUpdate() const override;
-  void SetStateDisplayUpdate(bool on) override;
-  bool StateChannelMaximized() const override;
-  void SetStateChannelMaximize(bool on) override;
-  void ShowSecurityLevel(int level, bool changed) override;
-  void ShowCsvOptions() override;
-  void SaveStatePart(TFastIni& store) const override;
-  void LoadStatePart(TFastIni& store) override;
-  // The save type of "Autorecall" at shut-down, or none: 0 for a restart when asked or when
-  // the file exists, else 4 when asked.
-  static std::optional<int> AutorecallSaveType(bool restartPending, bool saveAtClose, bool fileExists);
-  // What the remote commands reach of this window (the program installs it).
-  std::unique_ptr<MainWindowServices> Services();
 
-  // ---- value-key stepping: the step-size popup and the Touchstone type query
-  // A right press on a main value key keeps its step key here until the next one and pops the
-  // "Step Size" menu up at (x, y) through the front end's hook (none offscreen).
-  int StepSizeTag() const { return stepSizeTag_; }
-  void PopupStepSizeMenu(int stepKey, int x, int y);
-  std::function<void(int x, int y)> ShowStepSizeMenu;
-  // The menu's "Step Size" item: the step-size dialog of the kept step key.
-  void OpenStepSizeDialog();
-  // ---- end of value-key stepping
-
-  // ---- CalMainWindow (main_window_kit.cpp): the calibration progress cell "Calibration in
-  // Progress..." shows while any user is left; a surplus hide keeps the count at 0.
-  void ShowCalProgress() override;
-  void HideCalProgress() override;
-  // The kit list, standards and class editors show the kit library again.
-  void RefreshCalKits() override;
-  bool CalProgressShown() const { return calProgressUsers_ > 0; }
-
-  // Steps that wait for later work keep their places in the sequence; these name them.
-  std::function<void()> LoadMainWindowPlacement, LoadPrintAndAutorecall, RecallAutorecallState,
-      InstallSweepEvents, SaveAutorecallState;
+  // The life cycle's steps that reach other parts: placement, print set-up, autorecall, sweep
+  // events.
+  StartupController& Startup() { return *startup_; }
   // The print options and the autorecall switch, written with the placement at shut-down.
   MainWindowSections Sections;
   // The print options, the print image and the ways it leaves the window.
@@ -373,79 +303,29 @@ public:
   // The window's placement on the desktop, its defaults and its frame's bounds.
   PlacementController& Placement() { return *placement_; }
   const PlacementController& Placement() const { return *placement_; }
-  TDisplayProperties* Display() const { return modules_.display; }
-  TDevice* Device() const { return modules_.device; }
-  TMarkerProperties* Markers() const { return modules_.markers; }
+  TStepSizeDM* StepSizes() const { return modules_.stepSizes; }
 
   // ---- stimulus and save/recall keys
   // The save-at-close switch ("Save Session"): stored and shown ON/OFF on its key and menu
   // item; an unchanged value does nothing.
   void SetSaveAtClose(bool on);
   bool GetSaveAtClose() const { return Sections.saveAtClose; }
-  // The file dialog of a data folder's kind for the keys' own files: its last folder, the
-  // filter and, for a save, the default extension; none when cancelled.
-  std::optional<std::string> ChooseKeyFile(bool save, int folderKind, const char* filter, const char* extension);
   // ---- end of the stimulus and save/recall keys
 
-  // ---- frequency offset, power and receiver calibration, port extension and correction keys
-  // The factory system correction of all sixteen channels' scan ranges, whatever each had: the
-  // one operation behind the "System Correction" key and menu item, SYSTem:CORRection and the
-  // services row.
-  void SetSystemCorrection(bool on);
-  // The receiver-correction switch of all sixteen channels (a switch without effect here).
-  void SetRcvCorrection(bool on);
-  // ---- end of the frequency offset, power and receiver calibration, port extension and
-  // correction keys
   // ---- power meter, calibration module, trace export, active channel, security and server
-  // keys (main_window_meter.cpp)
-  TPowerMeter* PowerMeter() const { return modules_.powerMeter; }
-  TIcmConfig* IcmConfig() const { return modules_.icmConfig; }
-  RemoteServerControl* Servers() const { return modules_.servers; }
-  // "Write LO Power from File...": the engine writes the chosen file into the module's memory;
-  // a box tells how it went. Cancel changes nothing.
-  void WriteLoPowerFromFileKey();
-  // "Check Connection...": connects the power meter and shows the sensor type it reports (then
-  // disconnects), or the failure box.
-  void CheckPowerSensorConnection();
-  // The vector mixer characterization with the calibration module on the active channel, then
-  // its save; afterwards the running standard measurement ends, the kit chosen before comes
-  // back and the standards no longer count as measured by the module.
-  void RunVmcCharacterizationWithModule();
-  // The characterized mixer into the Touchstone file a save dialog gives.
-  void SaveVmcCharacterization();
-  // "Save..." of the trace export: the CSV file a save dialog gives, with the five options.
-  void SaveTraceDataKey();
-  // The export options as remote control names them: "ACT"/"ALL", "DISP"/"RI"/"DB",
-  // "LOC"/"POIN". A text that begins with one of them (any case) sets it; any other raises
-  // "Parameter error" (220).
-  std::string GetCsvScopeStr() const;
-  void SetCsvScopeStr(std::string_view text);
-  std::string GetCsvFormatStr() const;
-  void SetCsvFormatStr(std::string_view text);
-  std::string GetCsvSeparatorStr() const;
-  void SetCsvSeparatorStr(std::string_view text);
-  // High (2) asks first; every other level is agreed at once.
-  bool ConfirmSecurityLevel(int level);
+  // keys
+  // The LO power, power sensor and module mixer characterization keys' dialogs and boxes.
+  MeterKeysController& MeterKeys() { return *meterKeys_; }
+  // The trace export: its CSV file key, the options' remote-control texts and their keys.
+  CsvExportController& CsvExport() { return *csvExport_; }
+  // The security level's question and the keys that show it.
+  SecurityLevelController& Security() { return *security_; }
   // ---- end of the power meter, module, export, active channel, security and server keys
   // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
-  // The modules these keys act on; null in a window built without them.
-  ServiceAccess* ServiceObject() const { return modules_.service; }
-  // The module backup's dialog: a save starts on `fileName`, an open on the name it last gave;
-  // none when cancelled. The folder is remembered on OK.
-  std::optional<std::string> ChooseECalBackupFile(bool save, const std::string& fileName);
-
-private:
-  std::string ecalRecoveryName_;
-
-public:
   // ---- end of the kit, class, ADC and calibration module keys
 
 private:
 
-  // The start-up's trim of the pages and the status cells this system never shows.
-  void TrimPages();
-  // Reads "Print Setup" and "Autorecall" (a file that cannot be read raises, the defaults stay).
-  void LoadPrintSettings();
   // After the status refreshed the device readouts: their keys, the traces' axes, the soft keys.
   void DeviceReadoutsChanged();
   void InstallDisplayEvents();
@@ -455,16 +335,12 @@ private:
   // Places the panels in the client area and tells the front end.
   void Relayout();
   void PanelsChanged() const;
-  void ApplyState(TFastIni& store);
-  // The file dialog of a data folder's kind: its last folder, the filter, for a save dialog the
-  // default extension; none when cancelled or without dialogs.
-  std::optional<std::string> ChooseDataFile(bool save, int folderKind, const char* filter, const char* extension,
-                                            const std::string& fileName = {});
   void CreateChannels();
   void FreeChannels();
   void Report(const std::string& step, const std::string& what) const;
 
   MainWindowModules modules_;
+  FileChooser files_{modules_.dialogs};
   std::unique_ptr<PrintController> print_;
   // Made when the modules give no analyzer.
   std::unique_ptr<TAnalyzer> ownAnalyzer_;
@@ -479,19 +355,13 @@ private:
   int clientWidth_ = 0, clientHeight_ = 0;
   bool displayHidden_ = false;
   std::unique_ptr<TViewClock> viewClock_;
-  int calProgressUsers_ = 0;
   int refreshCountdown_ = 0;
-  TMainWindowKeys keys_;
-  std::unique_ptr<TSoftKeyPages> softKeyPages_;
-  std::unique_ptr<SoftKeyRefresh> softKeyRefresh_;
-  MainMenuBarLook menuBar_;
-  int softKeyPanelWidth_ = 0;
+  std::unique_ptr<SoftKeyController> softKeys_;
   std::unique_ptr<CellarController> cellar_;
   MainWindowLayout layout_{};
   // The marker settings' handler that was there before this window's (kept running first).
   std::function<void(TMarkerProperties&)> markersBefore_;
   bool markerEventsInstalled_ = false;
-  int stepSizeTag_ = 0;  // value-key stepping
   std::unique_ptr<CalibrationController> calibration_;
   std::unique_ptr<StatusController> status_;
   std::unique_ptr<LockController> locks_;
@@ -501,6 +371,12 @@ private:
   std::unique_ptr<PlacementController> placement_;
   std::unique_ptr<ChannelArrangementController> arrangement_;
   std::unique_ptr<DisplaySetupController> displaySetup_;
+  std::unique_ptr<CsvExportController> csvExport_;
+  std::unique_ptr<SecurityLevelController> security_;
+  std::unique_ptr<MeterKeysController> meterKeys_;
+  // What the window does with its analyzer's changes and adds to its states; attached to it.
+  std::unique_ptr<AnalyzerWindowPart> analyzerPart_;
+  std::unique_ptr<StartupController> startup_;
 
   // ---- measurement keys
 public:
@@ -513,55 +389,15 @@ public:
 private:
   // ---- end of the measurement keys
 
-  // ---- main-window services (main_window_window_services.cpp)
-public:
-  // The "ECal Characterization..." panel of the calibration-module procedures (a status cell):
-  // shown or hidden, in its warning colours or not, and its label's text.
-  void ShowECalProgress(bool shown);
-  void SetECalProgressWarning(bool warning);
-  void SetECalProgressText(const std::string& text);
-  // The in-line module configuration page's hide event, away while a procedure shows the page
-  // and back afterwards; an unhooked event is kept for the hook, a second unhook keeps it.
-  void UnhookIcmConfigEditHide();
-  void HookIcmConfigEditHide();
-
-private:
-  TNotifyEvent icmConfigEditHide_;
-  // ---- end of the main-window services
-  // ---- the main menu: its items, made with the window and registered in Keys()
-public:
-  TMainMenu& MainMenu() { return *mainMenu_; }
-
-private:
-  std::unique_ptr<TMainMenu> mainMenu_;
-  // ---- end of the main menu
+  // The main menu, made with the window and registered in SoftKeys().Keys().
+  std::unique_ptr<MenuController> menus_;
   // ---- service, fixture simulator and remote-state keys
 public:
   // The frequency alignment, the performance test type, the fixture networks, the about box.
   ServiceKeysController& ServiceKeys() { return *serviceKeys_; }
-  // The page in front: 0 clicks its title key (back to its parent page), n from 1 the key at
-  // position n under the title, when there is one (Alt+F1 to Alt+F12).
-  void PressSoftKey(int number);
 
 private:
   // ---- end of the service keys
-  // ---- plug-ins and the keyboard (main_window_plugins.cpp, main_window_keyboard.cpp)
-public:
-  // The plug-in programs, listed when the window is made; their labels are saved when it goes.
-  TPlugins& Plugins() { return *plugins_; }
-  // The plug-in list changed: the label editor refilled, the first ten plug-ins' labels on the
-  // keys of "Plugins" (enabled), the keys beyond them empty and disabled, and "Edit Button
-  // Labels" and "Plugins" enabled exactly while there is a plug-in.
-  void PluginsChanged();
-  // A key pressed anywhere in the main form, before the focused control sees it: true when it
-  // is swallowed. Remote with local lockout swallows every key, remote every key but Alt+F2;
-  // Alt+F1..F12 press the front page's soft keys, Ctrl+Alt+A..M bring the main pages to the
-  // front; any other key passes on.
-  bool FormKeyDown(int key, TShiftState shift);
-
-private:
-  std::unique_ptr<TPlugins> plugins_ = std::make_unique<TPlugins>();
-  // ---- end of the plug-ins and the keyboard
 };
 
 }  // namespace orbel

@@ -17,6 +17,7 @@ namespace orbel {
 
 class TDisplayProperties;
 class TMarkerProperties;
+class TMain;
 
 // The measurement lock of a long procedure: the main window's lock page with a caption, a
 // sub-caption and a Cancel key that sets the lock's cancel flag. The object owns the flag;
@@ -113,6 +114,9 @@ public:
 
 // Null puts the stand-in back.
 void InstallMainWindowServices(std::unique_ptr<MainWindowServices> services);
+// The services of a main window, each row one call to the window's operation that its keys use
+// too (main_window_window_services.cpp); the program installs them.
+std::unique_ptr<MainWindowServices> WindowServicesOf(TMain& main);
 MainWindowServices& InstalledMainWindowServices();
 
 bool HasHardwareWarnings();

@@ -7,9 +7,8 @@
 #include "app/main_window.h"
 #include "app/main_window_services.h"
 #include "app/print/print_controller.h"
-#include "controls/soft_keys/soft_key_bar.h"
 #include "display/display_update.h"
-#include "foundation/restart.h"
+#include "foundation/instance/restart.h"
 
 namespace orbel {
 namespace {
@@ -32,8 +31,8 @@ public:
     return main_.Locks().BeginMeasurementLock(caption, subCaption);
   }
   void EndMeasurementLock() override { main_.Locks().EndMeasurementLock(); }
-  TDisplayProperties* DisplayProperties() override { return main_.Display(); }
-  TMarkerProperties* MarkerProperties() override { return main_.Markers(); }
+  TDisplayProperties* DisplayProperties() override { return main_.Modules().display; }
+  TMarkerProperties* MarkerProperties() override { return main_.Modules().markers; }
   WindowBounds GetMainWindowBounds() const override { return main_.Placement().GetWindowBounds(); }
   void SetMainWindowBounds(const WindowBounds& bounds) override { main_.Placement().SetWindowBounds(bounds); }
   DesktopRect GetDesktop() const override { return main_.Placement().Desktop(); }
@@ -53,11 +52,11 @@ public:
   void ZeroPowerSensor() override { main_.Locks().ZeroPowerSensor(); }
   bool GetDisplayUpdate() const override { return orbel::GetDisplayUpdate(); }
   void SetDisplayUpdate(bool on) override { main_.DisplaySetup().SetDisplayUpdate(on); }
-  void ShowECalProgress(bool shown) override { main_.ShowECalProgress(shown); }
-  void SetECalProgressWarning(bool warning) override { main_.SetECalProgressWarning(warning); }
-  void SetECalProgressText(const std::string& text) override { main_.SetECalProgressText(text); }
-  void UnhookIcmConfigEditHide() override { main_.UnhookIcmConfigEditHide(); }
-  void HookIcmConfigEditHide() override { main_.HookIcmConfigEditHide(); }
+  void ShowECalProgress(bool shown) override { main_.ModuleKeys().ShowECalProgress(shown); }
+  void SetECalProgressWarning(bool warning) override { main_.ModuleKeys().SetECalProgressWarning(warning); }
+  void SetECalProgressText(const std::string& text) override { main_.ModuleKeys().SetECalProgressText(text); }
+  void UnhookIcmConfigEditHide() override { main_.ModuleKeys().UnhookIcmConfigEditHide(); }
+  void HookIcmConfigEditHide() override { main_.ModuleKeys().HookIcmConfigEditHide(); }
   void RestartProgram() override { RestartApplication(); }
 
 private:
@@ -66,25 +65,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MainWindowServices> TMain::Services() { return std::make_unique<WindowServices>(*this); }
-
-void TMain::ShowECalProgress(bool shown) { status_->Bar().SetVisible(StatusCell::ECalProgress, shown); }
-void TMain::SetECalProgressWarning(bool warning) { status_->Bar().SetWarning(StatusCell::ECalProgress, warning); }
-void TMain::SetECalProgressText(const std::string& text) { status_->Bar().SetText(StatusCell::ECalProgress, text); }
-
-void TMain::UnhookIcmConfigEditHide() {
-  TKivButtonBar* page = keys_.Page("bbIcmConfigEdit");
-  if (!page || !page->OnHide) return;
-  icmConfigEditHide_ = std::move(page->OnHide);
-  page->OnHide = nullptr;
-}
-
-void TMain::HookIcmConfigEditHide() {
-  TKivButtonBar* page = keys_.Page("bbIcmConfigEdit");
-  if (!page || !icmConfigEditHide_) return;
-  page->OnHide = std::move(icmConfigEditHide_);
-  icmConfigEditHide_ = nullptr;
-}
-
+std::unique_ptr<MainWindowServices> WindowServicesOf(TMain& main) { return std::make_unique<WindowServices>(main); }
 
 }  // namespace orbel

@@ -6,8 +6,8 @@
 
 #include "foundation/errors.h"
 #include "instrument/analyzer.h"
-#include "model/channel_accessors.h"
-#include "model/model_limits.h"
+#include "model/channel/channel_accessors.h"
+#include "model/plan/model_limits.h"
 #include "model/scan_range.h"
 #include "model/touchstone_read.h"
 #include "trace/external_data.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "foundation/localisation/translate_hook.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -4,7 +4,7 @@
 
 #include "automation/com_errors.h"
 #include "foundation/errors.h"
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 #include "platform/com/call_deferral.h"
 #include "platform/event_loop.h"
 

@@ -8,14 +8,14 @@
 // - when its caller goes away (Cancel): no result; `dropped` ends what the member started for
 //   this caller only (a measurement of its own);
 // - at shut-down: 0x80040200 with the description "Finalized", as every wait of the program.
-// The wait itself is the one form the SCPI connections park on (foundation/pending_wait.h).
+// The wait itself is the one form the SCPI connections park on (foundation/waits/pending_wait.h).
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
-#include "foundation/pending_wait.h"
+#include "foundation/waits/pending_wait.h"
 #include "platform/com/error_info.h"
 #include "platform/com/guid.h"
 #include "platform/com/variant.h"

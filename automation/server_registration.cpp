@@ -7,8 +7,8 @@
 #include "automation/application_classes.h"
 #include "automation/type_library.h"
 #include "automation/type_library_description.h"
-#include "foundation/message_boxes.h"
-#include "foundation/resource_file.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/files/resource_file.h"
 #include "platform/com/type_library_lookup.h"
 #include "platform/ipc/registry.h"
 

@@ -3,7 +3,7 @@
 // the emulated module built beside the benchmark programs.
 #pragma once
 
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 #include "link/device.h"
 #include "link/link_environment.h"
 #include "link/transports/pxi_io.h"

@@ -30,7 +30,7 @@
 #include "bench/peak_memory.h"
 #include "calkit/data/cal_data_parts.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 
 namespace orbel {

@@ -25,10 +25,10 @@
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/kits/cal_std.h"
-#include "calsolve/apply_calibration.h"
+#include "calsolve/apply/apply_calibration.h"
 #include "foundation/numerics/complex_matrix.h"
 #include "link/device.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 
 namespace orbel {
 namespace {

@@ -8,7 +8,7 @@
 #include "link/link_records.h"
 #include "link/transports/pxi_io.h"
 #include "link/threads/scanner_threads.h"
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 #include "platform/fpga/nifpga_library.h"
 
 #include "bench/bench_link_support.h"

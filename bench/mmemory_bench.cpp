@@ -15,8 +15,8 @@
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
 #include "bench/target_report.h"
-#include "foundation/atomic_file.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/atomic_file.h"
+#include "foundation/files/data_folders.h"
 #include "platform/poll_event_loop.h"
 #include "scpi/servers/socket_server.h"
 

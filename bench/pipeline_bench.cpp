@@ -29,7 +29,7 @@
 
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "model/scan_range.h"
 

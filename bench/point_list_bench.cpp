@@ -11,7 +11,7 @@
 #include "bench/median_collector.h"
 #include "bench/target_report.h"
 #include "link/device.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_services.h"

@@ -34,7 +34,7 @@
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "trace/trace.h"

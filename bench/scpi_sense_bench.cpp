@@ -15,9 +15,9 @@
 
 #include "bench/median_collector.h"
 #include "link/device.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
-#include "model/channel_services.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_services.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/parameters.h"
 #include "scpi/parser/scpi_parser.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/soft_key_refresh.h"
+#include "app/keys/soft_key_refresh.h"
 #include "bench/median_collector.h"
 #include "bench/soft_key_page_paint.h"
 #include "calkit/data/cal_data_parts.h"
@@ -29,8 +29,8 @@
 #include "display/channel_window.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/settings/security_level.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "trace/trace.h"
@@ -67,7 +67,7 @@ public:
     front_->SetTopmost(true);
   }
   ~Window() {
-    main_->Keys().Clear();
+    main_->SoftKeys().Keys().Clear();
     main_->Shutdown();
     main_.reset();
     pages_.clear();
@@ -117,7 +117,7 @@ private:
     page->SetParent(&panel_);
     page->TopButton().SetHeight(kKeyHeight);
     page->TopButton().SetCaption(name);
-    if (parent) page->TopButton().SetLink(main_->Keys().Page(parent));
+    if (parent) page->TopButton().SetLink(main_->SoftKeys().Keys().Page(parent));
     TKivButtonBar& ref = *page;
     pages_.push_back(std::move(page));
     return ref;
@@ -127,13 +127,13 @@ private:
     key.SetTop(index);
     key.SetStyle(bsModern);
     key.SetCaption(name);
-    main_->Keys().AddKey(name, key);
+    main_->SoftKeys().Keys().AddKey(name, key);
     return key;
   }
   void Finish(TKivButtonBar& page, const std::string& name) {
     page.SetBounds(0, 0, kWidth, Height());
     page.Loaded();
-    main_->Keys().AddPage(name, page);
+    main_->SoftKeys().Keys().AddPage(name, page);
   }
 
   // The front page with its sweep-type page, the radio pages the rules name, and every other
@@ -155,7 +155,7 @@ private:
     int onPage = 0, count = 0;
     for (const SoftKeyRule& rule : SoftKeyRules())
       for (const char* name : rule.targets) {
-        if (main_->Keys().Key(name) || main_->Keys().Page(name)) continue;
+        if (main_->SoftKeys().Keys().Key(name) || main_->SoftKeys().Keys().Page(name)) continue;
         if (name[0] == 'b' && name[1] == 'b') {
           TKivButtonBar& radio = NewPage(name, "bbMain");
           for (int k = 0; k < 8; ++k) NewKey(radio, std::string(name) + "_" + std::to_string(k), k).SetRadioItem(true);
@@ -170,7 +170,7 @@ private:
         NewKey(*page, name, onPage++);
       }
     if (page) Finish(*page, "bbFiller" + std::to_string(count));
-    other_ = main_->Keys().Page("bbFiller0");
+    other_ = main_->SoftKeys().Keys().Page("bbFiller0");
   }
 
   platform::PollEventLoop loop_{platform::PollEventLoop::ClockKind::Manual};
@@ -193,8 +193,8 @@ Window& TheWindow() {
 
 void BM_FrontRefreshNoChange(benchmark::State& state) {
   Window& w = TheWindow();
-  w.Main().RefreshSoftKeys();
-  for (auto _ : state) w.Main().RefreshSoftKeys();
+  w.Main().SoftKeys().Refresh();
+  for (auto _ : state) w.Main().SoftKeys().Refresh();
 }
 
 void BM_FrontRefreshRewriteAndPaint(benchmark::State& state) {
@@ -203,7 +203,7 @@ void BM_FrontRefreshRewriteAndPaint(benchmark::State& state) {
     state.PauseTiming();
     w.RewriteFrontPage();
     state.ResumeTiming();
-    w.Main().RefreshSoftKeys();
+    w.Main().SoftKeys().Refresh();
     w.Paint(w.Front());
   }
 }
@@ -233,14 +233,14 @@ void BM_PeerFullRefresh(benchmark::State& state) {
     state.PauseTiming();
     w.RewriteEverything();
     state.ResumeTiming();
-    w.Main().RefreshAllSoftKeys();
+    w.Main().SoftKeys().RefreshAll();
   }
 }
 
 void BM_PeerFullRefreshNoChange(benchmark::State& state) {
   Window& w = TheWindow();
-  w.Main().RefreshAllSoftKeys();
-  for (auto _ : state) w.Main().RefreshAllSoftKeys();
+  w.Main().SoftKeys().RefreshAll();
+  for (auto _ : state) w.Main().SoftKeys().RefreshAll();
 }
 
 BENCHMARK(BM_FrontRefreshNoChange)->Unit(benchmark::kMicrosecond)->UseRealTime();

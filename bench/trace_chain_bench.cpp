@@ -19,7 +19,7 @@
 #include "bench/median_collector.h"
 #include "bench/target_report.h"
 #include "link/device.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "trace/parameter_names.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"

@@ -17,7 +17,6 @@ public:
 };
 
 CalMainWindow* gWindow = nullptr;
-CalService* gService = nullptr;
 
 }  // namespace
 
@@ -27,10 +26,9 @@ CalMainWindow& InstalledCalMainWindow() {
 }
 void InstallCalMainWindow(CalMainWindow* window) { gWindow = window; }
 
-CalService& InstalledCalService() {
+CalService& CalServiceOrStandIn(CalService* service) {
   static NoService none;
-  return gService ? *gService : none;
+  return service ? *service : none;
 }
-void InstallCalService(CalService* service) { gService = service; }
 
 }  // namespace orbel

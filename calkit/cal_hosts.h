@@ -1,9 +1,10 @@
 #pragma once
 // What a standard measurement asks of the main window (its calibration progress cell and the
 // refresh of its kit pages) and of the service object (whether an adapter calibration keeps
-// the channel's corrections on, and the power meter's point-by-point sweep). app/ and service/ install their own at start-up; until then
-// stand-ins do nothing and answer false. The installers keep ownership and install nullptr
-// before destroying theirs.
+// the channel's corrections on, and the power meter's point-by-point sweep). app/ installs its
+// window at start-up; the service object is the measurement record's (CalMeasureState::Service)
+// and the session's (AnalyzerContext::calService). Until then stand-ins do nothing and answer
+// false. The installer keeps ownership and installs nullptr before destroying its window.
 namespace orbel {
 
 class CalMainWindow {
@@ -29,7 +30,7 @@ public:
 
 CalMainWindow& InstalledCalMainWindow();
 void InstallCalMainWindow(CalMainWindow* window);
-CalService& InstalledCalService();
-void InstallCalService(CalService* service);
+// The service given, or the stand-in (no adapter calibration, no meter sweep) when it is null.
+CalService& CalServiceOrStandIn(CalService* service);
 
 }  // namespace orbel

@@ -4,10 +4,10 @@
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "foundation/errors.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/settings/fast_ini.h"
-#include "foundation/waits.h"
-#include "model/channel.h"
+#include "foundation/waits/waits.h"
+#include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "sweep/scanner/scanner_module.h"
 

@@ -16,6 +16,7 @@
 
 namespace orbel {
 
+class CalService;
 class TCalKit;
 class TChannel;
 class TCorrRange;
@@ -67,6 +68,9 @@ struct CalMeasureState {
   // keys and automation.
   std::uint64_t Owner = 0;
   std::uint64_t ReportedNumber = 0;  // the last end told to the end hook
+  // The service object whose adapter calibration and power-meter sweeps the measurements use
+  // (not owned; the program's, set with the main window); null: the stand-in's answers.
+  CalService* Service = nullptr;
 
   CalMeasureState();
   ~CalMeasureState();

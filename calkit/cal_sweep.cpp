@@ -8,11 +8,11 @@
 #include "foundation/errors.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/localisation/unit_kind.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_format.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/stages/correction_tables.h"
 
 #include <functional>
@@ -99,7 +99,7 @@ void PrepareCalSweep(CalMeasureState& state, bool scalarMixer, int port, bool po
       throw ExecutionError();
     {
       PreparationBracket bracket(range.Plan(), data);
-      if (!InstalledCalService().AdapterCalActive() && !state.SecondTier) {
+      if (!CalServiceOrStandIn(state.Service).AdapterCalActive() && !state.SecondTier) {
         range.SetCorrectionEnabled(false);
         range.Raw().SetSystemCorrection(false);
         range.SetPortExtensionsEnabled(false);

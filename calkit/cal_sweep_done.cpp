@@ -5,8 +5,8 @@
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "foundation/abort.h"
-#include "foundation/misc_setup.h"
-#include "model/channel.h"
+#include "foundation/alerts/misc_setup.h"
+#include "model/channel/channel.h"
 
 #include <cmath>
 

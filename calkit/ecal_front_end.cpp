@@ -1,20 +1,9 @@
 #include "calkit/ecal_front_end.h"
 
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 
 namespace orbel {
-namespace {
-
-TECal* gECal = nullptr;
-
-}  // namespace
-
-TECal* InstalledECal() { return gECal; }
-void InstallECal(TECal* ecal) { gECal = ecal; }
-
-TECal& RequireECal() { return RequireECal(gECal); }
-
 TECal& RequireECal(TECal* ecal) {
   if (!ecal) throw VovizorModuleNotReady();
   return *ecal;

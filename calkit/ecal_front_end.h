@@ -2,8 +2,9 @@
 // The automatic calibration module's front end as the remote commands and the soft keys reach
 // it: the module procedures (each runs to its end before it returns and records its error
 // when it fails), the orientation table, the options and the selected characterization. The
-// program installs one (the module issues' form replaces the least form behind this same
-// interface); until then the remote forms below give "VoviZor Module not ready" (241).
+// program puts one in the session's context (the module issues' form replaces the least form
+// behind this same interface); a front end whose context has none gives "VoviZor Module not
+// ready" (241).
 #include <functional>
 #include <optional>
 #include <string>
@@ -157,12 +158,6 @@ public:
   virtual void RefreshModules() = 0;
 };
 
-// The installed front end, or null. The installer keeps ownership and installs nullptr before
-// destroying it.
-TECal* InstalledECal();
-void InstallECal(TECal* ecal);
-// The installed front end; "VoviZor Module not ready" (241) while none is installed.
-TECal& RequireECal();
 // The front end given (a session's); "VoviZor Module not ready" (241) when it is null.
 TECal& RequireECal(TECal* ecal);
 

@@ -11,8 +11,8 @@
 #include "calkit/data/loss_compen.h"
 #include "foundation/errors.h"
 #include "foundation/numerics/complex.h"
-#include "model/channel.h"
-#include "model/channel_services.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_services.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
@@ -72,7 +72,7 @@ bool RunMeterSweep(CalMeasureState& state, TChannel& channel, int p) {
   bool ok = false;
   try {
     const ActiveForMeterSweep active(channel);
-    ok = InstalledCalService().SetupPowerSensorTrace(p, 0);
+    ok = CalServiceOrStandIn(state.Service).SetupPowerSensorTrace(p, 0);
   } catch (...) {
     EndCalSweep(state);
     throw;

@@ -1,7 +1,7 @@
 #include "calsolve/calibration_record.h"
 
 #include "calkit/cal_measure.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/stages/correction_tables.h"
 
 namespace orbel {

@@ -4,7 +4,7 @@
 // the finished tables (method text, kit, IF bandwidth, power), from the installed measurement
 // record and the channel's stimulus. The soft keys, the SCPI commands and automation use it, so
 // a remote calibration is labelled as a local one.
-#include "calsolve/apply_calibration.h"
+#include "calsolve/apply/apply_calibration.h"
 
 namespace orbel {
 

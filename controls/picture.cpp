@@ -1,6 +1,6 @@
 #include "controls/picture.h"
 
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 
 #include <zlib.h>
 

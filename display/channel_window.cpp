@@ -11,8 +11,8 @@
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/settings/settings_table.h"
 #include "foundation/text/ascii_case.h"
-#include "model/channel.h"
-#include "model/channel_trace.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_trace.h"
 #include "model/scan_range.h"
 
 namespace orbel {

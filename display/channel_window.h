@@ -15,7 +15,7 @@
 #include "display/diagram/sub_view.h"
 #include "display/diagram/sweep_mark.h"
 #include "foundation/fobject.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 
 namespace orbel {
 

@@ -14,7 +14,7 @@
 #include "display/diagram/sub_view.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/security_level.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "platform/event_loop.h"
 #include "trace/values/display_formats.h"
 #include "trace/parameter_names.h"

@@ -1,6 +1,6 @@
 #include "display/display_properties.h"
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/text/ascii_case.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "controls/canvas.h"
-#include "model/channel_layout.h"
+#include "model/channel/channel_layout.h"
 
 namespace orbel {
 

@@ -1,7 +1,7 @@
 #include "display/memory_menu.h"
 
 #include "display/channel_window.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "trace/parameter_names.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"

@@ -117,13 +117,6 @@ void TStepSizeDM::StepFromSpan(double& value, int rate, int key, double span) co
   if (std::isfinite(stepped)) value = stepped;
 }
 
-namespace {
-TStepSizeDM* installedStepSizes = nullptr;
-}  // namespace
-
-void InstallStepSizes(TStepSizeDM* stepSizes) { installedStepSizes = stepSizes; }
-TStepSizeDM* InstalledStepSizes() { return installedStepSizes; }
-
 void TStepSizeDM::ShowStepSizeDialog(int key) {
   StepSizeEntry* e = Find(key);
   if (!e) return;

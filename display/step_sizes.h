@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/localisation/unit_kind.h"
-#include "foundation/modal_result.h"
+#include "foundation/alerts/modal_result.h"
 
 namespace orbel {
 
@@ -76,10 +76,6 @@ private:
   std::unique_ptr<StepSizePresenter> presenter_;
 };
 
-// The program's step sizes, for the footer, the diagrams and the value keys; null while none is
-// installed (tests without a program).
-void InstallStepSizes(TStepSizeDM* stepSizes);
-TStepSizeDM* InstalledStepSizes();
 
 // The automatic step of StepFromSpan: a 1, 2, 5 or 10 times the decade of span x 0.001.
 double StepFromSpanBase(double span);

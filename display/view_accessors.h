@@ -1,10 +1,10 @@
 #pragma once
 // The checked way in to the program's channel windows: the channel index checked as
-// model/channel_accessors.h checks it (201), giving TView so that no caller casts. A window
+// model/channel/channel_accessors.h checks it (201), giving TView so that no caller casts. A window
 // that is not a TView (a tool's or a test's quiet window) raises 200 "Channel windows not
 // installed".
 #include "display/channel_window.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 
 namespace orbel {
 

@@ -4,7 +4,7 @@
 
 #include "calkit/kits/cal_kit.h"
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "settings_probe.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "model/touchstone_read.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/abort.h"
 #include "fuzz_support.h"
-#include "sweep/adc_linearity.h"
+#include "sweep/adjust/adc_linearity.h"
 #include "sweep/factory/factory_checks.h"
 #include "sweep/factory/factory_memory.h"
 #include "sweep/factory/power_module.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/localisation/unit_kind.h"
 #include "foundation/settings/fast_ini.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "trace/limits/limit_line.h"

@@ -6,7 +6,7 @@
 
 #include "calkit/data/loss_compen.h"
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
 #include "settings_probe.h"

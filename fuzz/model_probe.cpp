@@ -2,7 +2,7 @@
 
 #include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "model/stimulus_range.h"
 
 namespace orbel::fuzz {

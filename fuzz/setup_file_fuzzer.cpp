@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "app/startup/startup_options.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
-#include "foundation/folder_history.h"
+#include "foundation/files/folder_history.h"
 #include "foundation/localisation/lang.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "fuzz_support.h"
 #include "silent_beeper.h"
 #include "link/device.h"

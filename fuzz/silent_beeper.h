@@ -1,6 +1,6 @@
 #pragma once
 // A beeper that sounds nothing, for the misc set-up that the set-up file targets create.
-#include "foundation/beeper.h"
+#include "foundation/alerts/beeper.h"
 
 namespace orbel::fuzz {
 

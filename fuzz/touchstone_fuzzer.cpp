@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/numerics/numeric.h"
 #include "fuzz_support.h"
 #include "model/stages/fixture_network.h"

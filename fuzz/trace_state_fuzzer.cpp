@@ -11,7 +11,7 @@
 #include "foundation/abort.h"
 #include "foundation/settings/fast_ini.h"
 #include "fuzz_support.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "model_probe.h"
 #include "settings_probe.h"

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "model/channel.h"
-#include "model/channel_layout.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_layout.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner_module.h"
 

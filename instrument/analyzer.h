@@ -12,7 +12,7 @@
 
 #include "foundation/fobject.h"
 #include "instrument/state_keys.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 
 namespace orbel {
 

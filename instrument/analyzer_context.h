@@ -11,6 +11,7 @@ struct CalMeasureState;
 class CalService;
 class ChannelViews;
 class MessageBoxPresenter;
+class ServiceAccess;
 namespace platform {
 class SystemClock;
 }
@@ -31,10 +32,11 @@ struct AnalyzerContext {
   // The channel windows the front ends work on: the analyzer's, or the window's that shows it.
   ChannelViews* channels = nullptr;
   // The record of a calibration standard's measurement, the channel registers, the service
-  // object's calibration part.
+  // object's calibration part and its part for the remote commands and the service keys.
   CalMeasureState* calMeasure = nullptr;
   TChannelStore* channelStore = nullptr;
   CalService* calService = nullptr;
+  ServiceAccess* service = nullptr;
   // The calibration module's front end and the collection of the connected modules.
   TECal* ecal = nullptr;
   TECalCollection* ecalModules = nullptr;

@@ -3,7 +3,7 @@
 #include "calkit/ecal_front_end.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/trigger_operations.h"
@@ -22,8 +22,7 @@ const ChannelViews& SessionChannels(const AnalyzerContext* context) {
 }
 
 TECal* FindSessionECalOf(const AnalyzerContext* context) {
-  if (context && context->ecal) return context->ecal;
-  return InstalledECal();
+  return context ? context->ecal : nullptr;
 }
 
 bool SessionReady(const AnalyzerContext* context) {

@@ -14,7 +14,8 @@ struct AnalyzerContext;
 TScanner* SessionScanner(const AnalyzerContext* context);
 // The context's channel windows, else its analyzer's channels, else the installed ones.
 const ChannelViews& SessionChannels(const AnalyzerContext* context);
-// The calibration module's front end; null when there is none.
+// The context's calibration module front end; null without a context or a front end in it
+// (there is no process-wide one).
 TECal* FindSessionECalOf(const AnalyzerContext* context);
 // An engine and Ready().
 bool SessionReady(const AnalyzerContext* context);

@@ -1,6 +1,6 @@
 #include "link/link_environment.h"
 
-#include "foundation/running_mutex.h"
+#include "foundation/instance/running_mutex.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,11 +1,11 @@
 #include "link/program_link_environment.h"
 
-#include "foundation/data_folders.h"
-#include "foundation/message_boxes.h"
-#include "foundation/pxi_resource_name.h"
-#include "foundation/resource_file.h"
-#include "foundation/running_mutex.h"
-#include "foundation/waits.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/instance/pxi_resource_name.h"
+#include "foundation/files/resource_file.h"
+#include "foundation/instance/running_mutex.h"
+#include "foundation/waits/waits.h"
 #include "platform/ipc/instance_table.h"
 #include "platform/ipc/instance_table_hooks.h"
 

@@ -6,12 +6,12 @@
 #include <system_error>
 #include <utility>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/numerics/numeric.h"
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/row_table.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 
 namespace orbel {
 namespace {
@@ -28,7 +28,7 @@ double Ranged(double v, double lo, double hi, double fallback) {
 std::string SectionOf(int i) { return "Cable" + std::to_string(i + 1); }
 
 // An entry is a section of its own; each key is left out at its default, the entry's
-// initialiser (model/channel_services.h).
+// initialiser (model/channel/channel_services.h).
 const RowTable<CableEntry, TCableTable>& CableRowTable() {
   using S = CableEntry;
   using T = TCableTable;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 
 namespace orbel {
 

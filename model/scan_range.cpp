@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "foundation/errors.h"
-#include "model/model_numeric.h"
+#include "model/plan/model_numeric.h"
 
 namespace orbel {
 

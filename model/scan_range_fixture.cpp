@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/errors.h"
-#include "model/model_numeric.h"
+#include "model/plan/model_numeric.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -7,13 +7,13 @@
 
 #include <filesystem>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/settings_table.h"
 #include "foundation/settings/row_table.h"
-#include "model/model_numeric.h"
-#include "model/segment_rows.h"
+#include "model/plan/model_numeric.h"
+#include "model/plan/segment_rows.h"
 #include "model/stimulus_range.h"
 
 namespace orbel {

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "foundation/errors.h"
-#include "model/model_numeric.h"
-#include "model/sweep_services.h"
+#include "model/plan/model_numeric.h"
+#include "model/plan/sweep_services.h"
 
 namespace orbel {
 

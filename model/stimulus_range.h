@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 
 namespace orbel {
 
@@ -232,7 +232,7 @@ public:
   void SetSegmentPower(int i, double p);
   void SetSegmentIFBW(int i, double x);
   void SetSegmentDelay(int i, double d);
-  // Replaces the column switches and the rows from the remote list (model/segment_data_list.h)
+  // Replaces the column switches and the rows from the remote list (model/plan/segment_data_list.h)
   // in one update bracket; a malformed list raises "Invalid segment data" (215) and changes
   // nothing.
   void SetSegmentDataList(const std::vector<double>& list);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/atomic_file.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/atomic_file.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/text/number_text.h"
 #include "link/device.h"

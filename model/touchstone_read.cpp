@@ -9,7 +9,7 @@
 #include <streambuf>
 #include <utility>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/number_text.h"

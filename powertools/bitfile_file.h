@@ -1,7 +1,7 @@
 #pragma once
 // The bitfile file of one open: a fresh file of its own name in the working folder, so that two
 // tools running at once never overwrite or delete each other's bitfile.
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 #include "link/transports/pxi_fpga_steps.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "powertools/power_tools.h"
 
-#include "foundation/data_folders.h"
-#include "foundation/resource_file.h"
-#include "foundation/running_mutex.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/files/resource_file.h"
+#include "foundation/instance/running_mutex.h"
 #include "link/transports/firmware_upload.h"
 #include "link/transports/pxi_fpga_steps.h"
 #include "platform/fpga/analyzer_module.h"

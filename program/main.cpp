@@ -43,7 +43,7 @@
 #include "controls/qt/qt_text_width.h"
 #include "display/display_properties.h"
 #include "display/qt/step_size_form.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "link/device.h"
 #include "platform/main_thread_ledger.h"
 #include "platform/qt/qt_event_loop.h"
@@ -242,7 +242,7 @@ int RunProgram(int argc, char** argv) {
   };
   formHooks.resized = [&](int w, int h) { main.SetClientSize(w, h); };
   formHooks.cellarSplitterMoved = [&](int height) { main.Cellar().SplitterMoved(height); };
-  formHooks.keyDown = [&](int key, TShiftState shift) { return main.FormKeyDown(key, shift); };
+  formHooks.keyDown = [&](int key, TShiftState shift) { return main.SoftKeys().KeyDown(key, shift); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
   form->AttachMainMenu(main);
   // The bottom panel's editors as widgets; the form owns them, and they go before the editors.

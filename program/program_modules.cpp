@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/main_window_offset_adjust.h"
-#include "foundation/data_folders.h"
-#include "model/channel_services.h"
+#include "app/window/offset_adjust_host.h"
+#include "foundation/files/data_folders.h"
+#include "model/channel/channel_services.h"
 #include "platform/system_clock.h"
 #include "app/main_window_services.h"
 #include "app/print/print_image.h"
-#include "app/service_access.h"
+#include "instrument/service_access.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/kits/cal_kits_dm.h"
@@ -23,11 +23,11 @@
 #include "display/display_settings.h"
 #include "display/marker_properties.h"
 #include "display/step_sizes.h"
-#include "foundation/beeper.h"
+#include "foundation/alerts/beeper.h"
 #include "foundation/errors.h"
 #include "foundation/localisation/lang.h"
-#include "foundation/message_boxes.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/alerts/misc_setup.h"
 #include "link/transports/demo_usb_io.h"
 #include "link/device.h"
 #include "link/device_host.h"
@@ -36,8 +36,8 @@
 #include "link/program_link_environment.h"
 #include "link/transports/pxi_io.h"
 #include "model/cable_table.h"
-#include "model/channel.h"
-#include "model/channel_store.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_store.h"
 #include "model/touchstone_read.h"
 #include "platform/event_loop.h"
 #include "scpi/servers/remote_startup.h"
@@ -45,10 +45,10 @@
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "display/display_update.h"
-#include "sweep/freq_ext_setup.h"
-#include "sweep/point_time_cal.h"
-#include "sweep/offset_adjust.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/freq_ext_setup.h"
+#include "sweep/adjust/point_time_cal.h"
+#include "sweep/adjust/offset_adjust.h"
+#include "sweep/options/pulse_meas.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_device_host.h"
 #include "sweep/scanner/scanner_module.h"
@@ -203,8 +203,6 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   scannerModuleSeam_ = Undo([] { InstallScannerModule(nullptr); });
   TScanner& scanner = Scanner();
   stepSizes_ = std::make_unique<TStepSizeDM>();
-  InstallStepSizes(stepSizes_.get());
-  stepSizesSeam_ = Undo([] { InstallStepSizes(nullptr); });
   // The pulse module: the sweep plan asks it, the engine sends its set-ups.
   pulseMeas_ = std::make_unique<TPulseMeas>(device);
   pulseMeas_->Install();
@@ -284,8 +282,6 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   calMeasureSeam_ = Undo([] { InstallCalMeasureState(nullptr); });
   // The automatic calibration module's front end (its least form until the module issues).
   ecal_ = std::make_unique<TECalLeastForm>();
-  InstallECal(ecal_.get());
-  ecalSeam_ = Undo([] { InstallECal(nullptr); });
   ecalModules_ = std::make_unique<TECalCollectionLeastForm>();
   icmConfig_ = std::make_unique<TIcmConfigLeastForm>();
   // The service object: the calibrations' power-sensor sweeps and the synthesizer-delay switch,
@@ -308,6 +304,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   context_.calMeasure = calMeasure_.get();
   context_.channelStore = channelStore_.get();
   context_.calService = service_.get();
+  context_.service = service_.get();
   context_.ecal = ecal_.get();
   context_.ecalModules = ecalModules_.get();
   context_.messageBoxes = frontEnd_.messageBoxes;
@@ -358,28 +355,27 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   modules.pulse = pulseMeas_.get();
   modules.service = service_.get();
   modules.ecal = ecal_.get();
+  modules.stepSizes = stepSizes_.get();
   modules.icmConfig = icmConfig_.get();
   modules.ecalModules = ecalModules_.get();
   main_ = std::make_unique<TMain>(std::move(modules), options.hideMainWindow);
   // The main window's parts: the offset adjustment's lock, the calibration progress cell and
   // the services of the remote commands.
   offsetAdjustHost_->SetMainWindow(main_.get());
-  InstallCalMainWindow(main_.get());
-  InstallMainWindowServices(main_->Services());
+  InstallCalMainWindow(&main_->Calibration());
+  InstallMainWindowServices(WindowServicesOf(*main_));
   mainWindowSeams_ = Undo([this] {
     InstallMainWindowServices(nullptr);
     InstallCalMainWindow(nullptr);
     offsetAdjustHost_->SetMainWindow(nullptr);
   });
 
-  InstallCalService(service_.get());
-  InstallServiceAccess(service_.get());
+  calMeasure_->Service = service_.get();
   pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_, *analyzer_);
   InstallPointTimeCalHost(pointTimeCalHost_.get());
-  serviceSeams_ = Undo([] {
+  serviceSeams_ = Undo([state = calMeasure_.get()] {
     InstallPointTimeCalHost(nullptr);
-    InstallServiceAccess(nullptr);
-    InstallCalService(nullptr);
+    state->Service = nullptr;
   });
 
   automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate,

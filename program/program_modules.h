@@ -167,7 +167,6 @@ private:
   Undo scannerModuleSeam_;
   // The step sizes of the value keys, the footer and the diagrams (not saved).
   std::unique_ptr<TStepSizeDM> stepSizes_;
-  Undo stepSizesSeam_;
   std::unique_ptr<TPulseMeas> pulseMeas_;
   Undo pulseSeam_;
   std::unique_ptr<ScannerServices> scannerServices_;
@@ -199,7 +198,6 @@ private:
   std::unique_ptr<CalMeasureState> calMeasure_;
   Undo calMeasureSeam_;
   std::unique_ptr<TECal> ecal_;
-  Undo ecalSeam_;
   std::unique_ptr<TECalCollection> ecalModules_;
   std::unique_ptr<TIcmConfig> icmConfig_;
   std::unique_ptr<PowerSensorMeter> meterSensor_;

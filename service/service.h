@@ -3,12 +3,13 @@
 // settings (stored and answered; the synthesizer delay is what the point time calibration
 // sets), the manual LO DAC control, the factory segment sweeps, the adapter calibration flag
 // and the power-sensor trace that the source power and scalar-mixer calibrations run. The
-// program creates one and installs it as the calibrations' service (InstallCalService) and as
-// the remote commands' (InstallServiceAccess); later service procedures extend this object.
+// program creates one and gives it to the calibrations' record (CalMeasureState::Service) and as
+// the session context's for the remote commands and the service keys (AnalyzerContext::service);
+// later service procedures extend this object.
 #include <functional>
 
-#include "app/service_access.h"
 #include "calkit/cal_hosts.h"
+#include "instrument/service_access.h"
 
 namespace orbel {
 

@@ -4,7 +4,7 @@
 // requested sweeps back. While it lives the adapter is in the engine's range list and the
 // range's sweep requests go to the engine.
 #include "model/scan_range.h"
-#include "model/sweep_services.h"
+#include "model/plan/sweep_services.h"
 #include "platform/main_thread_ledger.h"
 #include "sweep/sweep_range.h"
 

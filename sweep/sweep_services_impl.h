@@ -1,10 +1,10 @@
 #pragma once
-// The engine's side of what the raw scan range asks of it (model/sweep_services.h): the
+// The engine's side of what the raw scan range asks of it (model/plan/sweep_services.h): the
 // synthesizer search over the PXI synthesizer model, the factory tables of TPowerModule and
 // the device's receiver capabilities.
 #include <memory>
 
-#include "model/sweep_services.h"
+#include "model/plan/sweep_services.h"
 
 namespace orbel {
 

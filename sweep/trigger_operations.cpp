@@ -1,8 +1,8 @@
 #include "sweep/trigger_operations.h"
 
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_services.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner_module.h"
 

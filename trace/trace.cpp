@@ -12,7 +12,7 @@
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/write_ini.h"
 #include "foundation/text/ascii_case.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "trace/parameter_names.h"
 #include "trace/scan_range_reads.h"
 #include "trace/setting_store.h"

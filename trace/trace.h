@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "foundation/numerics/complex.h"
-#include "model/channel_trace.h"
+#include "model/channel/channel_trace.h"
 #include "model/touchstone_read.h"
 #include "trace/searches/analysis_functions.h"
 #include "trace/values/display_formats.h"

@@ -1,10 +1,10 @@
 #pragma once
 // The checked way in to the program's traces and markers: the look-ups of
-// model/channel_accessors.h with the same index checks and numbers (201 channel, 202 trace,
+// model/channel/channel_accessors.h with the same index checks and numbers (201 channel, 202 trace,
 // 203 marker, 204 a marker that is off), giving TTrace and TMarker so that no caller casts.
 // A channel whose traces were not made by TraceChannelParts raises 200 "Trace parts not
 // installed" instead of handing out an object of another class.
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "trace/trace.h"
 
 namespace orbel {

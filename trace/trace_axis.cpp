@@ -7,7 +7,7 @@
 #include "foundation/localisation/lang.h"
 #include "foundation/localisation/unit_kind.h"
 #include "foundation/numerics/numeric.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "trace/trace.h"
 #include "trace/trace_memories.h"
 

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "foundation/errors.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "trace/values/hold.h"
 #include "trace/parameter_names.h"
 #include "trace/scan_range_reads.h"

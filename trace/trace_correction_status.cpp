@@ -1,6 +1,6 @@
 #include "trace/trace_correction_status.h"
 
-#include "model/channel_trace.h"
+#include "model/channel/channel_trace.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"

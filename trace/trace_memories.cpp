@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/errors.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "trace/external_data.h"
 #include "trace/parameter_names.h"

@@ -1,7 +1,7 @@
 #include "trace/trace_parts.h"
 
-#include "model/channel.h"
-#include "model/plain_trace.h"
+#include "model/channel/channel.h"
+#include "model/channel/plain_trace.h"
 #include "trace/trace.h"
 
 namespace orbel {

@@ -1,7 +1,7 @@
 #pragma once
 // What the trace folder makes for every channel: its traces, with the calibration data and the
 // offset adjustment of the parts it is given (the program chains calkit/ and sweep/ there).
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "trace/markers/marker_readout_digits.h"
 
 namespace orbel {

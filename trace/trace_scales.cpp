@@ -10,7 +10,7 @@
 #include "foundation/numerics/numeric.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/localisation/unit_kind.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "trace/parameter_names.h"
 #include "trace/scan_range_reads.h"
 #include "trace/setting_store.h"

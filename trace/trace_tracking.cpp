@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "foundation/numerics/numeric.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "trace/trace.h"
 
 namespace orbel {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/errors.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "link/device.h"
 #include "sweep/scanner/scanner_module.h"
 

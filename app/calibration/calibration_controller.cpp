@@ -7,7 +7,7 @@
 #include "app/editors/main_window_editors.h"
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
@@ -17,16 +17,16 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/str_mult.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/localisation/unit_kind.h"
 #include "foundation/localisation/lang.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "model/media_code.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner_module.h"
@@ -175,19 +175,19 @@ StdKeyRule::Lead LoadLead(const TCalStd& s) {
 }  // namespace cal_keys
 
 void CalibrationController::SyncShortKey(int port, std::string_view key, bool extra) {
-  cal_keys::SyncStdKey(main_.Keys(), modules_.calKits, key, ScannerReady() && extra,
+  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady() && extra,
              {[port](const TCalKit& kit, int i) { return kit.GetShortStd(port, i); }});
 }
 
 void CalibrationController::SyncOpenKey(int port, std::string_view key, bool extra) {
-  cal_keys::SyncStdKey(main_.Keys(), modules_.calKits, key, ScannerReady() && extra,
+  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady() && extra,
              {[port](const TCalKit& kit, int i) { return kit.GetOpenStd(port, i); }});
 }
 
 void CalibrationController::SyncLoadKey(int port, std::string_view key, bool extra) {
   cal_keys::StdKeyRule rule{[port](const TCalKit& kit, int i) { return kit.GetLoadStd(port, i); }};
   rule.lead = cal_keys::LoadLead;
-  cal_keys::SyncStdKey(main_.Keys(), modules_.calKits, key, ScannerReady() && extra, rule);
+  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady() && extra, rule);
 }
 
 void CalibrationController::SyncThruKey(int port, int otherPort, std::string_view key) {
@@ -197,16 +197,16 @@ void CalibrationController::SyncThruKey(int port, int otherPort, std::string_vie
   rule.lead = [](const TCalStd& s) {
     return s.StdType == kStdUnknownThru ? cal_keys::StdKeyRule::Lead{"bbSubclass", false} : cal_keys::StdKeyRule::Lead{};
   };
-  cal_keys::SyncStdKey(main_.Keys(), modules_.calKits, key, ScannerReady(), rule);
+  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady(), rule);
 }
 
 void CalibrationController::SyncThru2PortKey(int port, int otherPort, std::string_view key) {
-  cal_keys::SyncStdKey(main_.Keys(), modules_.calKits, key, ScannerReady(),
+  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady(),
              {[port, otherPort](const TCalKit& kit, int i) { return kit.GetThruStd(otherPort, port, i); }});
 }
 
 void CalibrationController::SyncTRLThruKey(int port, int otherPort, std::string_view key) {
-  cal_keys::SyncStdKey(main_.Keys(), modules_.calKits, key, ScannerReady(),
+  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady(),
              {[port, otherPort](const TCalKit& kit, int i) { return kit.GetTRLThruStd(otherPort, port, i); }});
 }
 
@@ -216,11 +216,11 @@ void CalibrationController::SyncTRLLineKey(int port, int otherPort, std::string_
     return s.StdType == kStdLoad || s.StdType == kStdSlidingLoad ? cal_keys::StdKeyRule::Lead{"bbTRLMatch", true}
                                                                   : cal_keys::StdKeyRule::Lead{};
   };
-  cal_keys::SyncStdKey(main_.Keys(), modules_.calKits, key, ScannerReady(), rule);
+  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady(), rule);
 }
 
 void CalibrationController::SyncTRLReflectKey(int port, std::string_view key) {
-  cal_keys::SyncStdKey(main_.Keys(), modules_.calKits, key, ScannerReady(),
+  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady(),
              {[port](const TCalKit& kit, int i) { return kit.GetTRLReflStd(port, i); }});
 }
 
@@ -276,7 +276,7 @@ void CalibrationController::SyncCalStandardKeys() {
 
   const bool complete = range && (cal_keys::Holds([&] { return range->Corrections().HasPortReflectionCal(0) && range->Corrections().HasPortReflectionCal(1); }) ||
                                   cal_keys::Holds([&] { return range->Corrections().IsFullSoltCorrection(1, 0); }));
-  main_.Keys().SetEnabled("btComplete2Port1", ScannerReady() && complete);
+  main_.SoftKeys().Keys().SetEnabled("btComplete2Port1", ScannerReady() && complete);
 }
 
 // ---- the sub-pages
@@ -381,7 +381,7 @@ void CalibrationController::SyncSubclassKeys() {
   const TCalData* cal = cal_keys::ActiveCalData();
   if (!cal) return;
   const cal_keys::ClassMeasure measure{*cal, calKeys_};
-  const TKivButtonBar* page = main_.Keys().Page("bbSubclass");
+  const TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbSubclass");
   TSubclassInfo& info = main_.Cellar().Editors().SubclassInfo1;
   const bool mixer = calKeys_.CalScalarMixer || calKeys_.CalVectorMixer;
   for (int i = 0; i < kKitSubclasses; ++i) {
@@ -405,14 +405,14 @@ void CalibrationController::SyncTRLMatchKeys() {
   const TCalData* cal = cal_keys::ActiveCalData();
   if (!cal) return;
   const int p = calKeys_.CalPort, o = calKeys_.CalOtherPort, sub = calKeys_.CalSubclass;
-  main_.Keys().SetChecked("btTRLMatchFwd", cal_keys::Holds([&] { return cal->IsTRLLineSubclassUsed(o, p, sub); }));
-  main_.Keys().SetChecked("btTRLMatchRvs", cal_keys::Holds([&] { return cal->IsTRLLineSubclassUsed(p, o, sub); }));
+  main_.SoftKeys().Keys().SetChecked("btTRLMatchFwd", cal_keys::Holds([&] { return cal->IsTRLLineSubclassUsed(o, p, sub); }));
+  main_.SoftKeys().Keys().SetChecked("btTRLMatchRvs", cal_keys::Holds([&] { return cal->IsTRLLineSubclassUsed(p, o, sub); }));
 }
 
 void CalibrationController::SyncSlidingLoadKeys() {
   if (main_.StartupGuard()) return;
   const TCalData* cal = cal_keys::ActiveCalData();
-  const TKivButtonBar* page = main_.Keys().Page("bbSlidingLoad");
+  const TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbSlidingLoad");
   if (!cal || !page) return;
   const CalKeyState& k = calKeys_;
   const int sub = k.CalSubclass;
@@ -440,14 +440,14 @@ void CalibrationController::LimitEditRowChanged() {
   if (main_.StartupGuard()) return;
   const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetLimitLine().SegmentCount(); }, -1);
   const int row = main_.Cellar().Editors().LimitEdit1.GetCurrentRow();
-  main_.Keys().SetEnabled("btLimitDelete", row >= 0 && row < count);
+  main_.SoftKeys().Keys().SetEnabled("btLimitDelete", row >= 0 && row < count);
 }
 
 void CalibrationController::RippleLimitEditRowChanged() {
   if (main_.StartupGuard()) return;
   const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetRippleLimit().BandCount(); }, -1);
   const int row = main_.Cellar().Editors().RippleLimitEdit1.GetCurrentRow();
-  main_.Keys().SetEnabled("btRippleLimitDelete", row >= 0 && row < count);
+  main_.SoftKeys().Keys().SetEnabled("btRippleLimitDelete", row >= 0 && row < count);
 }
 
 void CalibrationController::LossCompenEditRowChanged() {
@@ -457,14 +457,14 @@ void CalibrationController::LossCompenEditRowChanged() {
   const TLossCompen* table = port >= 0 && port < kKitPorts ? &cal->LossTable(port) : nullptr;
   const int count = table ? table->Count() : -1;
   const int row = main_.Cellar().Editors().LossCompenEdit1.GetCurrentRow();
-  main_.Keys().SetEnabled("btLossCompenDelete", row >= 0 && row < count);
+  main_.SoftKeys().Keys().SetEnabled("btLossCompenDelete", row >= 0 && row < count);
 }
 
 void CalibrationController::StdDataEditRowChanged() {
   if (main_.StartupGuard()) return;
   const TCalStd* s = SelectedStandard();
   const int row = main_.Cellar().Editors().StdDataEdit1.GetCurrentRow();
-  main_.Keys().SetEnabled("btStdDataDelLine", s && row >= 0 && row < s->RowCount());
+  main_.SoftKeys().Keys().SetEnabled("btStdDataDelLine", s && row >= 0 && row < s->RowCount());
 }
 
 void CalibrationController::CalKitsChanged(TCalKit* changed) {
@@ -476,21 +476,21 @@ void CalibrationController::CalKitsChanged(TCalKit* changed) {
   if (changed && changed == selected && cal) cal->ClearMeasurements();
 
   const std::string label = selected ? selected->Label : std::string();
-  main_.Keys().SetSubCaption("btCalKit", label);
-  for (const char* page : cal_keys::kKitTitlePages) cal_keys::SetPageSubTitle(main_.Keys(), page, label);
+  main_.SoftKeys().Keys().SetSubCaption("btCalKit", label);
+  for (const char* page : cal_keys::kKitTitlePages) cal_keys::SetPageSubTitle(main_.SoftKeys().Keys(), page, label);
 
   SyncCalStandardKeys();
-  main_.SyncPortExtensionKeys();
+  main_.SoftKeys().SyncPortExtension();
 
   const double z1 = library->GetSystemZ0(0), z2 = library->GetSystemZ0(1);
-  main_.Keys().SetSubCaption("btPort1Z0", cal_keys::OhmText(z1));
-  main_.Keys().SetSubCaption("btPort2Z0", cal_keys::OhmText(z2));
-  main_.Keys().SetSubCaption("btAutoSelectZ0", OnOffText(library->AutoSelectZ0));
-  main_.Keys().SetSubCaption("btSystemZ0", z1 == z2 ? cal_keys::OhmText(z1) : cal_keys::OhmText(z1) + "/" + cal_keys::OhmText(z2));
+  main_.SoftKeys().Keys().SetSubCaption("btPort1Z0", cal_keys::OhmText(z1));
+  main_.SoftKeys().Keys().SetSubCaption("btPort2Z0", cal_keys::OhmText(z2));
+  main_.SoftKeys().Keys().SetSubCaption("btAutoSelectZ0", OnOffText(library->AutoSelectZ0));
+  main_.SoftKeys().Keys().SetSubCaption("btSystemZ0", z1 == z2 ? cal_keys::OhmText(z1) : cal_keys::OhmText(z1) + "/" + cal_keys::OhmText(z2));
 
   const TCalKit* edited = SelectedKit();
-  main_.Keys().SetEnabled("btAddStd", edited && edited->StdCount() < kMaxKitStds);
-  main_.Keys().SetEnabled("btPasteSTDs", edited && library->CanPasteStds());
+  main_.SoftKeys().Keys().SetEnabled("btAddStd", edited && edited->StdCount() < kMaxKitStds);
+  main_.SoftKeys().Keys().SetEnabled("btPasteSTDs", edited && library->CanPasteStds());
   main_.Cellar().Editors().CalKitsEdit1.Fill();
   SyncKitEditorKeys();
 
@@ -505,27 +505,27 @@ void CalibrationController::CalKitsChanged(TCalKit* changed) {
 
 void CalibrationController::SyncOffsetUnitKeys() {
   const TCalKit* edited = SelectedKit();
-  main_.Keys().CheckPageKey("bbOffsetUnit", edited ? edited->OffsetUnit : -1);
-  main_.Keys().SetSubCaption("btOffsetEpsilon", edited ? FormatGeneral(edited->OffsetEpsilon, 7) : std::string());
-  main_.Keys().SetEnabled("btOffsetEpsilon", edited && edited->OffsetUnit == kOffsetMeters);
+  main_.SoftKeys().Keys().CheckPageKey("bbOffsetUnit", edited ? edited->OffsetUnit : -1);
+  main_.SoftKeys().Keys().SetSubCaption("btOffsetEpsilon", edited ? FormatGeneral(edited->OffsetEpsilon, 7) : std::string());
+  main_.SoftKeys().Keys().SetEnabled("btOffsetEpsilon", edited && edited->OffsetUnit == kOffsetMeters);
 }
 
 void CalibrationController::SyncKitEditorKeys() {
   if (main_.StartupGuard()) return;
   TCalKit* kit = SelectedKit();
   const std::string label = kit ? kit->Label : std::string();
-  for (const char* page : {"bbCalKitsEdit", "bbDefineSTDs", "bbSpecifyCLSs"}) cal_keys::SetPageSubTitle(main_.Keys(), page, label);
-  main_.Keys().SetEnabled("btRestoreKit", kit && kit->Modified);
-  if (TKivSpeedButton* restore = main_.Keys().Key("btRestoreKit"))
+  for (const char* page : {"bbCalKitsEdit", "bbDefineSTDs", "bbSpecifyCLSs"}) cal_keys::SetPageSubTitle(main_.SoftKeys().Keys(), page, label);
+  main_.SoftKeys().Keys().SetEnabled("btRestoreKit", kit && kit->Modified);
+  if (TKivSpeedButton* restore = main_.SoftKeys().Keys().Key("btRestoreKit"))
     restore->SetCaption(TranslateText(kit && kit->Predefined ? "Restore Cal Kit" : "Erase Cal Kit"));
   const bool isSelected = kit && kit == cal_keys::SelectedKitOf(modules_.calKits);
-  main_.Keys().SetChecked("btCalKitSelect", isSelected);
-  main_.Keys().SetEnabled("btCalKitSelect", kit != nullptr);
-  main_.Keys().SetEnabled("btCopyAllSTDs", kit && kit->StdCount() > 0);
+  main_.SoftKeys().Keys().SetChecked("btCalKitSelect", isSelected);
+  main_.SoftKeys().Keys().SetEnabled("btCalKitSelect", kit != nullptr);
+  main_.SoftKeys().Keys().SetEnabled("btCopyAllSTDs", kit && kit->StdCount() > 0);
   main_.Cellar().Editors().CalStdsEdit1.Fill(kit);
   main_.Cellar().Editors().StdClassEdit1.Fill(kit);
-  main_.Keys().SetChecked("btSetAllPorts", kit && kit->SameStdsOnAllPorts);
-  main_.Keys().SetEnabled("btSetAllPorts", kit != nullptr);
+  main_.SoftKeys().Keys().SetChecked("btSetAllPorts", kit && kit->SameStdsOnAllPorts);
+  main_.SoftKeys().Keys().SetEnabled("btSetAllPorts", kit != nullptr);
   SyncStandardEditorKeys();
   SyncStrictAssignKey();
   SyncOffsetUnitKeys();
@@ -534,21 +534,21 @@ void CalibrationController::SyncKitEditorKeys() {
 void CalibrationController::SyncStandardEditorKeys() {
   if (main_.StartupGuard()) return;
   TCalStd* s = SelectedStandard();
-  main_.Keys().SetEnabled("btStdDataEdit", s && s->StdType == kStdDataBased);
-  main_.Keys().SetEnabled("btDeleteSTD", s != nullptr);
-  main_.Keys().SetEnabled("btCopySTD", s != nullptr);
-  main_.Keys().SetEnabled("btStdDataClear", s && s->RowCount() > 0);
-  main_.Keys().SetEnabled("btStdReversePorts", s && s->RowCount() > 0 && s->IsTwoPortTable());
-  main_.Keys().SetChecked("btStdReversePorts", s && s->ReversePorts);
-  main_.Keys().CheckPageKey("bbStdDataFormat", s ? s->ViewFormat : -1);
-  cal_keys::SetPageSubTitle(main_.Keys(), "bbStdDataEdit", s ? s->Label : std::string());
+  main_.SoftKeys().Keys().SetEnabled("btStdDataEdit", s && s->StdType == kStdDataBased);
+  main_.SoftKeys().Keys().SetEnabled("btDeleteSTD", s != nullptr);
+  main_.SoftKeys().Keys().SetEnabled("btCopySTD", s != nullptr);
+  main_.SoftKeys().Keys().SetEnabled("btStdDataClear", s && s->RowCount() > 0);
+  main_.SoftKeys().Keys().SetEnabled("btStdReversePorts", s && s->RowCount() > 0 && s->IsTwoPortTable());
+  main_.SoftKeys().Keys().SetChecked("btStdReversePorts", s && s->ReversePorts);
+  main_.SoftKeys().Keys().CheckPageKey("bbStdDataFormat", s ? s->ViewFormat : -1);
+  cal_keys::SetPageSubTitle(main_.SoftKeys().Keys(), "bbStdDataEdit", s ? s->Label : std::string());
   main_.Cellar().Editors().StdDataEdit1.Fill(s);
   StdDataEditRowChanged();
 }
 
 void CalibrationController::SyncStrictAssignKey() {
   if (main_.StartupGuard()) return;
-  main_.Keys().SetChecked("btStrictAssign", main_.Cellar().Editors().StdClassEdit1.StrictAssign());
+  main_.SoftKeys().Keys().SetChecked("btStrictAssign", main_.Cellar().Editors().StdClassEdit1.StrictAssign());
 }
 
 // ---- installation
@@ -661,11 +661,11 @@ void CalibrationController::CalStandardClick(TKivSpeedButton* key, int calClass,
   TKivButtonBar* from = key->ParentBar();
   if (!link) {
     MeasureCalKeyStandard(0);
-  } else if (link == main_.Keys().Page(PageId::bbSubclass)) {
+  } else if (link == main_.SoftKeys().Keys().Page(PageId::bbSubclass)) {
     PrepareSubclassPage(from);
-  } else if (link == main_.Keys().Page(PageId::bbTRLMatch)) {
+  } else if (link == main_.SoftKeys().Keys().Page(PageId::bbTRLMatch)) {
     PrepareTRLMatchPage(from);
-  } else if (link == main_.Keys().Page(PageId::bbSlidingLoad)) {
+  } else if (link == main_.SoftKeys().Keys().Page(PageId::bbSlidingLoad)) {
     calKeys_.CalSubclass = 0;
     PrepareSlidingLoadPage(from, calKeys_.CalPort + 1);
   }
@@ -691,7 +691,7 @@ void CalibrationController::MeasureCalKeyStandard(int slidingPosition) {
 
 void CalibrationController::PrepareSubclassPage(TKivButtonBar* from) {
   using namespace cal_keys;
-  TKivButtonBar* page = main_.Keys().Page(PageId::bbSubclass);
+  TKivButtonBar* page = main_.SoftKeys().Keys().Page(PageId::bbSubclass);
   if (!page) return;
   page->TopButton().SetLink(from);
   const std::string title = SubclassTitle(calKeys_);
@@ -717,9 +717,9 @@ void CalibrationController::PrepareSubclassPage(TKivButtonBar* from) {
     key->SetEnabled(s->StdType != kStdUnknownThru ||
                     (calKeys_.CalClass == kCalThru && calKeys_.CalThruMode == kCalBothDirections && family != 1));
     if (calKeys_.CalClass == kCalTrlLine && IsLoadType(*s))
-      key->SetLink(main_.Keys().Page(PageId::bbTRLMatch));
+      key->SetLink(main_.SoftKeys().Keys().Page(PageId::bbTRLMatch));
     else if (s->StdType == kStdSlidingLoad)
-      key->SetLink(main_.Keys().Page(PageId::bbSlidingLoad));
+      key->SetLink(main_.SoftKeys().Keys().Page(PageId::bbSlidingLoad));
     else
       key->SetLink(nullptr);
   }
@@ -728,13 +728,13 @@ void CalibrationController::PrepareSubclassPage(TKivButtonBar* from) {
 
 void CalibrationController::PrepareTRLMatchPage(TKivButtonBar* from) {
   using namespace cal_keys;
-  TKivButtonBar* page = main_.Keys().Page(PageId::bbTRLMatch);
+  TKivButtonBar* page = main_.SoftKeys().Keys().Page(PageId::bbTRLMatch);
   if (!page) return;
   const int n = calKeys_.CalPort + 1, m = calKeys_.CalOtherPort + 1;
   page->TopButton().SetLink(from);
   page->TopButton().SetCaption(Num(n) + "-" + Num(m) + " " + Word("Line/Match"));
-  TKivSpeedButton* fwd = main_.Keys().Key(KeyId::btTRLMatchFwd);
-  TKivSpeedButton* rvs = main_.Keys().Key(KeyId::btTRLMatchRvs);
+  TKivSpeedButton* fwd = main_.SoftKeys().Keys().Key(KeyId::btTRLMatchFwd);
+  TKivSpeedButton* rvs = main_.SoftKeys().Keys().Key(KeyId::btTRLMatchRvs);
   if (fwd) fwd->SetSubCaption(PortWord(n));
   if (rvs) rvs->SetSubCaption(PortWord(m));
   const TCalKit* kit = SelectedKitOf(modules_.calKits);
@@ -748,7 +748,7 @@ void CalibrationController::PrepareTRLMatchPage(TKivButtonBar* from) {
   }
   const TCalStd* s = KitStd(kit, entry);
   page->TopButton().SetSubCaption(s ? s->Label : std::string());
-  TKivButtonBar* next = s && s->StdType == kStdSlidingLoad ? main_.Keys().Page(PageId::bbSlidingLoad) : nullptr;
+  TKivButtonBar* next = s && s->StdType == kStdSlidingLoad ? main_.SoftKeys().Keys().Page(PageId::bbSlidingLoad) : nullptr;
   for (TKivSpeedButton* key : {fwd, rvs}) {
     if (!key) continue;
     key->SetEnabled(s != nullptr);
@@ -759,7 +759,7 @@ void CalibrationController::PrepareTRLMatchPage(TKivButtonBar* from) {
 
 void CalibrationController::PrepareSlidingLoadPage(TKivButtonBar* from, int shownPort) {
   using namespace cal_keys;
-  TKivButtonBar* page = main_.Keys().Page(PageId::bbSlidingLoad);
+  TKivButtonBar* page = main_.SoftKeys().Keys().Page(PageId::bbSlidingLoad);
   if (!page) return;
   page->TopButton().SetLink(from);
   page->TopButton().SetCaption(PortWord(shownPort) + " " + Word("Sliding Load"));
@@ -797,6 +797,24 @@ void CalibrationController::RecallChannelCalibrationKey() {
     main_.Analyzer().RecallChannelCal(TAnalyzer::LocalStatePath(*path, ".cal"), main_.ActiveView());
     SaveHistoryFolder(DataFolder::State, *path);
   });
+}
+
+// ---- the calibration progress cell and the kit editors
+
+void CalibrationController::ShowCalProgress() {
+  ++calProgressUsers_;
+  main_.Status().Bar().SetVisible(StatusCell::CalProgress, true);
+}
+
+void CalibrationController::HideCalProgress() {
+  if (calProgressUsers_ > 0) --calProgressUsers_;
+  main_.Status().Bar().SetVisible(StatusCell::CalProgress, calProgressUsers_ > 0);
+}
+
+void CalibrationController::RefreshCalKits() {
+  if (main_.StartupGuard()) return;
+  main_.Cellar().Editors().CalKitsEdit1.Fill();
+  SyncKitEditorKeys();
 }
 
 }  // namespace orbel

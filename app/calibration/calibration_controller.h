@@ -2,11 +2,14 @@
 // The main window's calibration keys: the state the last standard key left, which standard of
 // the selected kit each standard key measures and where it leads, the subclass, TRL-match and
 // sliding-load sub-pages, the keys of the kit, standard, class, limit and loss pages that follow
-// their editors and the kit library, and the channel calibration file keys. Owned by the main
+// their editors and the kit library, the channel calibration file keys, and the calibration
+// progress cell of the standard measurements (the installed CalMainWindow). Owned by the main
 // window (TMain::Calibration()); the calibration key handlers and the refresh rules call it.
 // Everything reads the model each time and does nothing while the window's start-up guard is
 // set.
 #include <string_view>
+
+#include "calkit/cal_hosts.h"
 
 namespace orbel {
 
@@ -31,7 +34,7 @@ struct CalKeyState {
   int CalSubclass = 0;
 };
 
-class CalibrationController {
+class CalibrationController final : public CalMainWindow {
 public:
   CalibrationController(TMain& main, const MainWindowModules& modules) : main_(main), modules_(modules) {}
   CalibrationController(const CalibrationController&) = delete;
@@ -86,6 +89,14 @@ public:
   void SaveChannelCalibrationKey();
   void RecallChannelCalibrationKey();
 
+  // ---- CalMainWindow: the calibration progress cell "Calibration in Progress..." shows while
+  // any user is left; a surplus hide keeps the count at 0.
+  void ShowCalProgress() override;
+  void HideCalProgress() override;
+  // The kit list, standards and class editors show the kit library again.
+  void RefreshCalKits() override;
+  bool CalProgressShown() const { return calProgressUsers_ > 0; }
+
 private:
   // One standard key of each kind, at a port or a pair (source, receiver); `extra` must also
   // hold for the key to be enabled.
@@ -102,6 +113,7 @@ private:
   TMain& main_;
   const MainWindowModules& modules_;
   CalKeyState calKeys_;
+  int calProgressUsers_ = 0;
 };
 
 }  // namespace orbel

@@ -12,7 +12,7 @@
 #include "foundation/text/number_text.h"
 #include "foundation/text/str_mult.h"
 #include "model/cable_table.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 
 namespace orbel {
 namespace {

@@ -5,7 +5,7 @@
 #include "foundation/numerics/numeric.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/str_mult.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "app/editors/plugin_edit.h"
 
-#include "app/plugins.h"
+#include "app/keys/plugins.h"
 #include "foundation/localisation/translate_hook.h"
 
 #include <algorithm>

@@ -18,19 +18,15 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
 #include "display/view_accessors.h"
-#include "foundation/data_folders.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/numerics/numeric.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "trace/trace_accessors.h"
 
 namespace orbel {
-
-std::optional<std::string> TMain::ChooseLimitTableFile(bool save, const char* filter, const char* extension) {
-  return ChooseDataFile(save, DataFolder::Limit, filter, extension);
-}
 
 namespace analysis_keys {
 
@@ -46,7 +42,7 @@ TPeakLimits& Peak(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().Get
 TRippleLimit& Ripple(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().GetRippleLimit(); }
 TView& View() { return GetActiveChannelView(); }
 
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
 void Open(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
 
 // ---- increments
@@ -242,7 +238,7 @@ void TableFileKey(const KeyContext& ctx, PageId editorPage, bool save, const cha
   std::optional<std::string> path;
   {
     DetachedPageEvents detached(Page(ctx, editorPage));
-    path = ctx.Main().ChooseLimitTableFile(save, filter, extension);
+    path = ctx.Main().Files().Choose(save, DataFolder::Limit, filter, extension);
   }
   if (!path) return;
   try {

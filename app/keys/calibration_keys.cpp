@@ -18,17 +18,17 @@
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "calkit/kits/cal_std.h"
-#include "calsolve/apply_calibration.h"
+#include "calsolve/apply/apply_calibration.h"
 #include "calsolve/calibration_record.h"
-#include "calsolve/remote_mixer.h"
+#include "calsolve/remote/remote_mixer.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
 #include "foundation/abort.h"
 #include "foundation/localisation/translate_hook.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "link/device.h"
 
 namespace orbel {
@@ -85,9 +85,9 @@ void SubclassClick(const KeyContext& ctx, TKivSpeedButton& key) {
   TKivButtonBar* from = key.ParentBar();
   if (!link)
     ctx.Main().Calibration().MeasureCalKeyStandard(0);
-  else if (link == ctx.Main().Keys().Page(PageId::bbTRLMatch))
+  else if (link == ctx.Main().SoftKeys().Keys().Page(PageId::bbTRLMatch))
     ctx.Main().Calibration().PrepareTRLMatchPage(from);
-  else if (link == ctx.Main().Keys().Page(PageId::bbSlidingLoad))
+  else if (link == ctx.Main().SoftKeys().Keys().Page(PageId::bbSlidingLoad))
     ctx.Main().Calibration().PrepareSlidingLoadPage(from, k.CalPort + 1);
 }
 
@@ -99,7 +99,7 @@ void TRLMatchClick(const KeyContext& ctx, TKivSpeedButton& key) {
   k.CalThruMode = reverse ? kCalSwappedPorts : kCalOneDirection;
   if (!key.Link())
     ctx.Main().Calibration().MeasureCalKeyStandard(0);
-  else if (key.Link() == ctx.Main().Keys().Page(PageId::bbSlidingLoad))
+  else if (key.Link() == ctx.Main().SoftKeys().Keys().Page(PageId::bbSlidingLoad))
     ctx.Main().Calibration().PrepareSlidingLoadPage(key.ParentBar(), (reverse ? k.CalOtherPort : k.CalPort) + 1);
 }
 
@@ -116,7 +116,7 @@ void ApplyClick(const KeyContext& ctx, TKivSpeedButton&) {
 // ---- confirmation pages
 
 void OpenPage(const KeyContext& ctx, PageId page) {
-  if (TKivButtonBar* bar = ctx.Main().Keys().Page(page)) bar->SetTopmost(true);
+  if (TKivButtonBar* bar = ctx.Main().SoftKeys().Keys().Page(page)) bar->SetTopmost(true);
 }
 // "Cancel" of a confirmation page: back where its title key leads.
 void ReturnClick(const KeyContext&, TKivSpeedButton& key) {

@@ -21,11 +21,11 @@
 #include "display/display_properties.h"
 #include "display/display_update.h"
 #include "foundation/errors.h"
-#include "foundation/message_boxes.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/numerics/numeric.h"
 #include "link/device.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_accessors.h"
@@ -38,8 +38,8 @@ namespace {
 constexpr int kMinFontSize = 10, kMaxFontSize = 22;
 
 TDisplayProperties& Display(const KeyContext& ctx) {
-  if (!ctx.Main().Display()) throw EAbort("No display settings");
-  return *ctx.Main().Display();
+  if (!ctx.Main().Modules().display) throw EAbort("No display settings");
+  return *ctx.Main().Modules().display;
 }
 const DisplaySettings& Shown(const KeyContext& ctx) { return Display(ctx).Settings(); }
 
@@ -55,11 +55,11 @@ TMiscSetup& Setup() {
 }
 
 TDevice& Device(const KeyContext& ctx) {
-  if (!ctx.Main().Device()) throw NoAnalyzer();
-  return *ctx.Main().Device();
+  if (!ctx.Main().Modules().device) throw NoAnalyzer();
+  return *ctx.Main().Modules().device;
 }
 
-void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
+void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
 
 
 // ---- save type and Touchstone options

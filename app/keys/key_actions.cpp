@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "foundation/abort.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 
 namespace orbel {
 

@@ -1,17 +1,18 @@
 #include "app/keys/key_context.h"
 
+#include "app/keys/value_stepping.h"
 #include "app/main_window.h"
-#include "app/service_access.h"
 #include "calkit/cal_hosts.h"
-#include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "calkit/ecal_front_end.h"
+#include "calkit/kits/cal_kits_dm.h"
 #include "display/step_sizes.h"
 #include "foundation/errors.h"
+#include "instrument/service_access.h"
 #include "instrument/session_operations.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel_accessors.h"
-#include "model/channel_store.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_store.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_accessors.h"
 
@@ -56,21 +57,17 @@ TChannelStore& KeyContext::ChannelStore() const {
 }
 
 CalService& KeyContext::CalibrationService() const {
-  return session_->calService ? *session_->calService : InstalledCalService();
+  return CalServiceOrStandIn(session_->calService);
 }
 
 TECal* KeyContext::FindECal() const { return FindSessionECalOf(session_); }
 
-TECal& KeyContext::ECal() const {
-  if (session_->ecal) return *session_->ecal;
-  return RequireECal();
-}
+TECal& KeyContext::ECal() const { return RequireECal(session_->ecal); }
 
-ServiceAccess& KeyContext::Service() const {
-  ServiceAccess* service = main_->ServiceObject();
-  return service ? *service : InstalledServiceAccess();
-}
+ServiceAccess& KeyContext::Service() const { return ServiceOrStandIn(session_->service); }
 
-TStepSizeDM* KeyContext::StepSizes() const { return InstalledStepSizes(); }
+TStepSizeDM* KeyContext::StepSizes() const { return main_->StepSizes(); }
+
+const TStepSizeDM& KeyContext::ValueKeySteps() const { return StepSizesOrDefaults(StepSizes()); }
 
 }  // namespace orbel

@@ -48,16 +48,20 @@ public:
   CalMeasureState& CalMeasure() const;
   // "No channel registers" (200) without them.
   TChannelStore& ChannelStore() const;
+  // The context's; without one the stand-in (no adapter calibration, no meter sweep).
   CalService& CalibrationService() const;
-  // The calibration module's front end: "VoviZor Module not ready" (241) without one; the
-  // found one may be null.
+  // The calibration module's front end, the context's only (the program's, or the window's
+  // own module): "VoviZor Module not ready" (241) without one; the found one may be null.
   TECal* FindECal() const;
   TECal& ECal() const;
   TECalCollection* ECalModules() const { return session_->ecalModules; }
-  // The window's service object (the installed one when the window has none).
+  // The context's service object (the program's, or the window's own); without one the
+  // stand-in that refuses with "No service object" (200).
   ServiceAccess& Service() const;
-  // The value keys' step sizes: a display module the session does not carry (installed).
+  // The value keys' step sizes: the window's (a display module the session does not carry),
+  // null in a window composed without them; the table the keys step by is then defaults.
   TStepSizeDM* StepSizes() const;
+  const TStepSizeDM& ValueKeySteps() const;
 
 private:
   TMain* main_;

@@ -18,23 +18,23 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
-#include "app/service_access.h"
+#include "calkit/ecal_front_end.h"
 #include "calkit/kits/cal_kit.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/kits/cal_std.h"
-#include "calkit/ecal_front_end.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/numerics/numeric.h"
-#include "foundation/on_screen_keyboard.h"
-#include "foundation/waits.h"
-#include "model/channel_accessors.h"
+#include "foundation/instance/on_screen_keyboard.h"
+#include "foundation/waits/waits.h"
+#include "instrument/service_access.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
@@ -54,7 +54,7 @@ constexpr int kRecalibrateSettleMs = 1000;
 
 // The objects a key needs; a window built without them (or a row naming none) ignores the key.
 TCalKitsDM& Kits(const KeyContext& ctx) {
-  if (TCalKitsDM* kits = ctx.Main().CalKits()) return *kits;
+  if (TCalKitsDM* kits = ctx.Main().Modules().calKits) return *kits;
   throw SilentAbort();
 }
 TCalKit& EditedKit(const KeyContext& ctx) {
@@ -68,14 +68,11 @@ TCalStd& EditedStd(const KeyContext& ctx) {
 TECal& ECal(const KeyContext& ctx) {
   return ctx.ECal();
 }
-ServiceAccess& Service(const KeyContext& ctx) {
-  if (ServiceAccess* service = ctx.Main().ServiceObject()) return *service;
-  return ctx.Service();
-}
+ServiceAccess& Service(const KeyContext& ctx) { return ctx.Service(); }
 int KitRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalKitsEdit1.GetCurrentKit(); }
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
 void OpenPage(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
-bool Is(const KeyContext& ctx, const TKivSpeedButton& key, KeyId id) { return &key == &ctx.Main().SoftKeyPages().Key(id); }
+bool Is(const KeyContext& ctx, const TKivSpeedButton& key, KeyId id) { return &key == &ctx.Main().SoftKeys().Pages().Key(id); }
 
 // The kit, file and engine operations raise their failures as aborts carrying the error's text,
 // which their keys show in the standard error box; an abort without a text (a key without its
@@ -135,7 +132,7 @@ void bbSpecifyCLSsEnter(const KeyContext& ctx, TKivButtonBar&) { FocusEditor(ctx
 
 // ---- subclass and sliding-load information
 
-bool InfoChecked(const KeyContext& ctx) { return ctx.Main().SoftKeyPages().Key(KeyId::btCLSInfo).Checked(); }
+bool InfoChecked(const KeyContext& ctx) { return ctx.Main().SoftKeys().Pages().Key(KeyId::btCLSInfo).Checked(); }
 // The "Info" key carries its own check: it is the information's switch, not a model's.
 void btCLSInfoClick(const KeyContext& ctx, TKivSpeedButton& key) {
   key.SetChecked(!key.Checked());
@@ -173,7 +170,7 @@ void btStdDataImportClick(const KeyContext& ctx, TKivSpeedButton& key) {
   const bool twoPort = s.RowCount() > 0 && s.IsTwoPortTable();
   DetachedPageEvents detached(*key.ParentBar());
   const std::optional<std::string> path =
-      ctx.Main().ChooseKeyFile(false, DataFolder::StandardData, twoPort ? kTwoPortFirst : kOnePortFirst, nullptr);
+      ctx.Main().Files().Choose(false, DataFolder::StandardData, twoPort ? kTwoPortFirst : kOnePortFirst, nullptr);
   if (!path) return;
   s.ImportTouchstone(*path);
   SaveHistoryFolder(DataFolder::StandardData, *path);
@@ -189,7 +186,7 @@ void btCalKitEditOSKClick(const KeyContext&, TKivSpeedButton&) { ToggleOnScreenK
 void KitFileKey(const KeyContext& ctx, TKivSpeedButton& key, bool save) {
   TCalKit& kit = EditedKit(ctx);
   DetachedPageEvents detached(*key.ParentBar());
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(save, DataFolder::UserKit, kKitFilter, "ckd");
+  const std::optional<std::string> path = ctx.Main().Files().Choose(save, DataFolder::UserKit, kKitFilter, "ckd");
   if (!path) return;
   if (save)
     kit.SaveToFile(*path);
@@ -318,13 +315,15 @@ void btVoviZorSaveClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).Rep
 void btECalBackupClick(const KeyContext& ctx, TKivSpeedButton&) {
   TECal& ecal = ECal(ctx);
   if (!ecal.IsModulePresent()) return;
-  if (const std::optional<std::string> path = ctx.Main().ChooseECalBackupFile(true, ecal.GetBackupFileName()))
+  if (const std::optional<std::string> path =
+          ctx.Main().ModuleKeys().ChooseECalBackupFile(true, ecal.GetBackupFileName()))
     Check(ecal, ecal.Backup(*path));
 }
 void btECalRestoreClick(const KeyContext& ctx, TKivSpeedButton&) {
   TECal& ecal = ECal(ctx);
   if (!ecal.IsModulePresent()) return;
-  if (const std::optional<std::string> path = ctx.Main().ChooseECalBackupFile(false, {})) Check(ecal, ecal.Restore(*path));
+  if (const std::optional<std::string> path = ctx.Main().ModuleKeys().ChooseECalBackupFile(false, {}))
+    Check(ecal, ecal.Restore(*path));
 }
 
 // The characterization keys: the standards' mask, the mode (1 thru, 3 full), and whether the
@@ -404,7 +403,7 @@ void StepThd(const KeyContext&, TKivEditButton&, double& value, int rate) {
 }
 
 void btSaveRawFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(true, DataFolder::RawData, kRawFilter, "raw");
+  const std::optional<std::string> path = ctx.Main().Files().Choose(true, DataFolder::RawData, kRawFilter, "raw");
   if (!path) return;
   Service(ctx).SaveRawDataFile(*path);
   SaveHistoryFolder(DataFolder::RawData, *path);
@@ -413,7 +412,7 @@ void btSaveRawFileClick(const KeyContext& ctx, TKivSpeedButton&) {
 void btSaveRawACMClick(const KeyContext&, TKivSpeedButton&) {}
 // A failed load (its text in the box) leaves the folder unremembered.
 void btLoadMeasFromFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::RawData, kRawFilter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::RawData, kRawFilter, nullptr);
   if (!path) return;
   ctx.Range().Raw().LoadRawDataFile(*path);
   SaveHistoryFolder(DataFolder::RawData, *path);

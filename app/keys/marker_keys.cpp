@@ -14,9 +14,9 @@
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
 #include "foundation/numerics/numeric.h"
-#include "foundation/waits.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "foundation/waits/waits.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_format.h"
@@ -30,7 +30,7 @@ namespace {
 TMarkers& ActiveSet(const KeyContext& ctx) { return ctx.ActiveTrace().Markers(); }
 TMarker& ActiveMarker(const KeyContext& ctx) { return ActiveSet(ctx).ActiveMarker(); }
 
-void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
+void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
 
 // Lets the window settle on the new marker before its editor is placed over the readout.
 void EditStimulus(const KeyContext& ctx) {
@@ -217,8 +217,8 @@ void MarkerChoiceClick(const KeyContext& ctx, TKivSpeedButton& key) {
 // ---- marker properties
 
 TMarkerProperties& Properties(const KeyContext& ctx) {
-  if (!ctx.Main().Markers()) throw EAbort("No marker settings");
-  return *ctx.Main().Markers();
+  if (!ctx.Main().Modules().markers) throw EAbort("No marker settings");
+  return *ctx.Main().Modules().markers;
 }
 
 double StimulusPrecisionGet(const KeyContext& ctx, TKivEditButton&) { return Properties(ctx).StimulusPrecision(); }

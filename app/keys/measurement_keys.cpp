@@ -4,19 +4,19 @@
 // model operation; the refresh shows the new state.
 #include "app/keys/key_actions.h"
 #include "app/keys/page_navigation.h"
-#include "display/view_accessors.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
-#include "app/service_access.h"
 #include "calkit/cal_hosts.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
-#include "foundation/on_screen_keyboard.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "display/view_accessors.h"
+#include "foundation/instance/on_screen_keyboard.h"
+#include "instrument/service_access.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "trace/trace.h"
@@ -33,8 +33,8 @@ constexpr int kKeyboardAtBottom = 1;
 // The active channel window through the checked way in (an abort without one).
 TView& ActiveWindow(const KeyContext&) { return GetActiveChannelView(); }
 
-void Open(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
-bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().SoftKeyPages().Key(key).Checked(); }
+void Open(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
+bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().SoftKeys().Pages().Key(key).Checked(); }
 
 // ---- layout and measured parameter
 

@@ -24,10 +24,10 @@
 #include "controls/soft_keys/title_button.h"
 #include "display/channel_window.h"
 #include "foundation/abort.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 
 namespace orbel {
 // Named, so that a unity build joining other key files keeps these helpers apart.
@@ -42,14 +42,14 @@ constexpr std::uint16_t kDefaultHislipPort = 4880;
 
 // ---- LO power and the power meter
 
-void btWriteLOPowerFromFileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().WriteLoPowerFromFileKey(); }
+void btWriteLOPowerFromFileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().WriteLoPowerFromFileKey(); }
 
 void btSensorU848xClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetPowerMeterType(key.Tag());
+  if (TPowerMeter* meter = ctx.Main().Modules().powerMeter) meter->SetPowerMeterType(key.Tag());
 }
 
 void MeterKindAndBack(const KeyContext& ctx, TKivSpeedButton& key, int kind) {
-  if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetPowerMeterType(kind);
+  if (TPowerMeter* meter = ctx.Main().Modules().powerMeter) meter->SetPowerMeterType(kind);
   ReturnToParentPage(key);
 }
 void btPowerMeterNRVSSelectClick(const KeyContext& ctx, TKivSpeedButton& key) { MeterKindAndBack(ctx, key, kMeterKindNrvs); }
@@ -59,14 +59,14 @@ void btPowerMeterNI568xSelectClick(const KeyContext& ctx, TKivSpeedButton& key) 
 
 // The resource name goes as typed: the sensor library takes UTF-8 here.
 void btPowerMeterNI568xResourceSetText(const KeyContext& ctx, TKivTextButton&, const std::string& text) {
-  if (TPowerMeter* meter = ctx.Main().PowerMeter()) meter->SetNiResourceName(text);
+  if (TPowerMeter* meter = ctx.Main().Modules().powerMeter) meter->SetNiResourceName(text);
 }
 
-void btSensorInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().CheckPowerSensorConnection(); }
+void btSensorInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().CheckPowerSensorConnection(); }
 
 // ---- the in-line calibration modules
 
-TIcmConfig* Icm(const KeyContext& ctx) { return ctx.Main().IcmConfig(); }
+TIcmConfig* Icm(const KeyContext& ctx) { return ctx.Main().Modules().icmConfig; }
 
 void bbIcmConfigEditShow(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::IcmConfigEdit, true); }
 // The bottom panel stays while the marker table shows in it.
@@ -103,10 +103,10 @@ void bt2PortIcmCalClick(const KeyContext& ctx, TKivSpeedButton&) {
 void btSmcAcmClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (TECal* ecal = ctx.FindECal()) ecal->RunScalarMixerCal(ctx.ActiveChannel());
 }
-void btAcmVmcClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().RunVmcCharacterizationWithModule(); }
+void btAcmVmcClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().RunVmcCharacterizationWithModule(); }
 void btVMCSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
   try {
-    ctx.Main().SaveVmcCharacterization();
+    ctx.Main().MeterKeys().SaveVmcCharacterization();
   } catch (const EAbort& e) {
     ShowMessageBoxT(e.what(), "VMC", MB_OK | MB_ICONWARNING);
   }
@@ -135,11 +135,11 @@ void btStimulusCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer(
 void btLocalSepCSVClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Analyzer().SetCsvLocalSeparator(!ctx.Analyzer().StateKeys().LocalSepCSV);
 }
-void btSaveTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SaveTraceDataKey(); }
+void btSaveTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().CsvExport().SaveTraceDataKey(); }
 
 // ---- the active channel and trace
 
-void OpenActiveChanTracePage(const KeyContext& ctx) { ctx.Main().SoftKeyPages().Page(PageId::bbActiveChanTrace).SetTopmost(true); }
+void OpenActiveChanTracePage(const KeyContext& ctx) { ctx.Main().SoftKeys().Pages().Page(PageId::bbActiveChanTrace).SetTopmost(true); }
 
 void btActiveChannel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   ctx.Main().Arrangement().SetActiveView(key.Ordinal());
@@ -174,13 +174,13 @@ void btMaximizeChannelClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 void btSecurityLevel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   const int level = key.Ordinal();
-  if (ctx.Main().ConfirmSecurityLevel(level)) ctx.Analyzer().SetSecurityLevel(level);
+  if (ctx.Main().Security().Confirm(level)) ctx.Analyzer().SetSecurityLevel(level);
   ReturnToParentPage(key);
 }
 
 // ---- the remote servers
 
-RemoteServerControl* Servers(const KeyContext& ctx) { return ctx.Main().Servers(); }
+RemoteServerControl* Servers(const KeyContext& ctx) { return ctx.Main().Modules().servers; }
 
 // A typed port rounded; ports outside 1024..65535 (and no number) change nothing.
 void SetTypedPort(double value, void (RemoteServerControl::*set)(std::uint16_t), const KeyContext& ctx) {

@@ -24,19 +24,19 @@
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/numerics/numeric.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
-#include "model/model_limits.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
+#include "model/plan/model_limits.h"
 #include "model/raw/raw_scan_range.h"
 #include "model/scan_range.h"
-#include "sweep/device_info_texts.h"
+#include "sweep/factory/device_info_texts.h"
 #include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
@@ -52,7 +52,7 @@ constexpr double kMaxLoss = 90;           // dB, either way
 TCalData& Cal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 int OtherPort(int port) { return port == 0 ? 1 : 0; }
 
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
 void Open(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
 
 TPowerMeter& Meter(const KeyContext& ctx) {
@@ -199,7 +199,7 @@ void LossCompenFile(const KeyContext& ctx, bool save) {
   std::optional<std::string> path;
   {
     DetachedPageEvents detached(Page(ctx, PageId::bbLossCompenEdit));
-    path = ctx.Main().ChooseKeyFile(save, DataFolder::LossCompensation, kLossFilter, "lct");
+    path = ctx.Main().Files().Choose(save, DataFolder::LossCompensation, kLossFilter, "lct");
   }
   if (!path) return;
   try {
@@ -251,12 +251,14 @@ void BothRcvCalSweeps(const KeyContext& ctx, TKivSpeedButton& key) {
 
 // ---- correction switches and the factory calibration information
 
-void FactoryCalEnabled(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetSystemCorrection(!ctx.Range().Raw().SystemCorrection); }
-void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().SetRcvCorrection(!ctx.Range().Raw().RcvCorrection); }
+void FactoryCalEnabled(const KeyContext& ctx, TKivSpeedButton&) {
+  SetSystemCorrectionOfAllChannels(!ctx.Range().Raw().SystemCorrection);
+}
+void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { SetRcvCorrectionOfAllChannels(!ctx.Range().Raw().RcvCorrection); }
 void IfswCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Raw().SetIfswCorrection(!ctx.Range().Raw().IfswCorrection); }
 
 void DeviceInfo(const KeyContext& ctx, TKivSpeedButton&) {
-  const TDevice* device = ctx.Main().Device();
+  const TDevice* device = ctx.Main().Modules().device;
   if (!device) throw NoAnalyzer();
   ShowFactoryCalInfo(ctx.RequiredEngine(), *device);
 }

@@ -3,7 +3,7 @@
 #include "app/editors/main_window_editors.h"
 #include "app/keys/key_actions.h"
 #include "app/main_window.h"
-#include "app/plugins.h"
+#include "app/keys/plugins.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 
@@ -12,7 +12,7 @@ namespace plugins_keys {
 
 using A = KeyAction;
 
-void LaunchPlugin(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().Plugins().Launch(key.Ordinal()); }
+void LaunchPlugin(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().SoftKeys().Plugins().Launch(key.Ordinal()); }
 
 void EditPluginShow(const KeyContext& ctx, TKivButtonBar&) {
   ctx.Main().Cellar().Show(CellarEditor::PluginEdit, true);

@@ -13,7 +13,7 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/localisation/lang.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/numerics/numeric.h"
 
 namespace orbel {

@@ -14,17 +14,17 @@
 #include "app/keys/value_conversion.h"
 #include "app/keys/value_stepping.h"
 #include "app/main_window.h"
-#include "app/service_access.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/folder_history.h"
+#include "foundation/files/folder_history.h"
+#include "instrument/service_access.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"
@@ -56,7 +56,7 @@ TPowerMeter& PowerMeter(const KeyContext& ctx) {
   return *meter;
 }
 
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
 // The full calibration pages return to the page given once their calibration is done.
 void ReturnCalPagesTo(const KeyContext& ctx, PageId to, bool bothPages) {
   Page(ctx, PageId::bbF1).TopButton().SetLink(&Page(ctx, to));
@@ -131,7 +131,7 @@ void bbAdapterMeasureTopButtonClick(const KeyContext& ctx, TKivButtonBar&) {
   ReturnCalPagesTo(ctx, PageId::bbCalibration, false);
 }
 void btAdapterApplySaveClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(true, DataFolder::Touchstone, kTwoPortFilter, "s2p");
+  const std::optional<std::string> path = ctx.Main().Files().Choose(true, DataFolder::Touchstone, kTwoPortFilter, "s2p");
   if (!path) return;
   ctx.Service().SaveAdapterFile(*path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
@@ -143,7 +143,7 @@ void btPowerAdapterClick(const KeyContext& ctx, TKivSpeedButton&) {
 }
 void btPowerAdapterFileClick(const KeyContext& ctx, TKivSpeedButton&) {
   TPowerMeter& meter = PowerMeter(ctx);
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::Touchstone, kTwoPortFilter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::Touchstone, kTwoPortFilter, nullptr);
   if (!path) return;
   meter.LoadAdapterFile(*path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
@@ -216,7 +216,7 @@ void btPerfTypeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Servi
 
 // The report forms come with the verification tools; a chosen file's folder is kept already.
 void OpenReport(const KeyContext& ctx, const char* form, const char* filter) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::PerformanceTest, filter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::PerformanceTest, filter, nullptr);
   if (!path) return;
   OpenForm(ctx.Main(), form, FormShow::Modal);
   SaveHistoryFolder(DataFolder::PerformanceTest, *path);
@@ -289,7 +289,7 @@ void ZConvSet(const KeyContext& ctx, TKivEditButton&, double value) {
 // The key's tag is its port.
 template <ServiceKeysController::FixtureNetwork Network>
 void FixtureFileClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::Fixture, kTwoPortFilter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::Fixture, kTwoPortFilter, nullptr);
   if (path) ctx.Main().ServiceKeys().LoadFixtureNetworkFile(Network, key.Tag(), *path);
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
 #include "controls/picture.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"

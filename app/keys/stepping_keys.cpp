@@ -8,48 +8,36 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_stepping.h"
 #include "app/main_window.h"
-#include "app/service_access.h"
+#include "calkit/cal_measure.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
-#include "calkit/cal_measure.h"
 #include "calkit/kits/cal_kits_dm.h"
-#include "calsolve/apply_adapter_removal.h"
-#include "calsolve/thru_addition.h"
+#include "calsolve/apply/apply_adapter_removal.h"
+#include "calsolve/solvers/thru_addition.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/numerics/numeric.h"
+#include "instrument/service_access.h"
 #include "link/device.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
-#include "sweep/point_time_cal.h"
+#include "sweep/adjust/point_time_cal.h"
 #include "sweep/scanner/scanner_module.h"
-#include "trace/values/delay_length.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
+#include "trace/values/delay_length.h"
 
 namespace orbel {
-
-// ---- the step-size popup of the main window
-
-void TMain::PopupStepSizeMenu(int stepKey, int x, int y) {
-  stepSizeTag_ = stepKey;
-  if (ShowStepSizeMenu) ShowStepSizeMenu(x, y);
-}
-
-void TMain::OpenStepSizeDialog() {
-  if (TStepSizeDM* steps = InstalledStepSizes()) steps->ShowStepSizeDialog(stepSizeTag_);
-}
-
 
 // Named, so that a unity build joining other key files keeps these helpers apart.
 namespace stepping_keys {
 namespace {
 
-const TDevice& Model(const KeyContext& ctx) { return ctx.Main().Device() ? *ctx.Main().Device() : TDevice::Instance(); }
+const TDevice& Model(const KeyContext& ctx) { return ctx.Main().Modules().device ? *ctx.Main().Modules().device : TDevice::Instance(); }
 TCalData& Cal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 int Toggled(int zeroOrOne) { return zeroOrOne == 0 ? 1 : 0; }
-void Front(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeyPages().Page(page).SetTopmost(true); }
+void Front(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
 
 // ---- adapter removal and thru addition
 
@@ -101,12 +89,12 @@ void btSweepTimeIncrement(const KeyContext& ctx, TKivEditButton&, double& value,
 
 double btEDelayGetValue(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().Settings().ElectricalDelay; }
 void btEDelaySetValue(const KeyContext& ctx, TKivEditButton&, double value) { ctx.ActiveTrace().Response().SetElectricalDelay(value); }
-void btEDelayIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepElectricalDelay(value, rate); }
+void btEDelayIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepElectricalDelay(ctx.ValueKeySteps(), value, rate); }
 
 double btEDDistanceGetValue(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().Response().GetElectricalDistance(); }
 void btEDDistanceSetValue(const KeyContext& ctx, TKivEditButton&, double value) { ctx.ActiveTrace().Response().SetElectricalDistance(value); }
 void btEDDistanceIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
-  StepElectricalDistance(value, rate, ctx.ActiveTrace());
+  StepElectricalDistance(ctx.ValueKeySteps(), value, rate, ctx.ActiveTrace());
 }
 
 double btEDVelocityFactorGetValue(const KeyContext& ctx, TKivEditButton&) { return ctx.ActiveTrace().Settings().EDVelocityFactor; }
@@ -170,32 +158,32 @@ void btSAMeasClick(const KeyContext&, TKivSpeedButton&) {}
 
 // ---- the stepping rules of the value keys of other features
 
-void btStartIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepSweepValue(value, rate, ctx.Range().Plan()); }
-void btSpanIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepSweepSpan(value, rate, ctx.Range().Plan()); }
-void btPointsIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepPoints(value, rate, Model(ctx)); }
+void btStartIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepSweepValue(ctx.ValueKeySteps(), value, rate, ctx.Range().Plan()); }
+void btSpanIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepSweepSpan(ctx.ValueKeySteps(), value, rate, ctx.Range().Plan()); }
+void btPointsIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepPoints(ctx.ValueKeySteps(), value, rate, Model(ctx)); }
 void btIFBWIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepIfBandwidth(value, rate); }
 void btDelayIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
-  StepPointDelay(value, rate, Model(ctx));
+  StepPointDelay(ctx.ValueKeySteps(), value, rate, Model(ctx));
 }
-void btPowerIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepPortPower(value, rate); }
+void btPowerIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepPortPower(ctx.ValueKeySteps(), value, rate); }
 void btSlopeIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepPowerSlope(value, rate); }
 void btFixFreqIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
-  StepCwFrequency(value, rate, Model(ctx));
+  StepCwFrequency(ctx.ValueKeySteps(), value, rate, Model(ctx));
 }
-void btScaleDivIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepScaleDiv(value, rate, ctx.ActiveTrace()); }
-void btRefValueIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepRefValue(value, rate, ctx.ActiveTrace()); }
-void btPhaseOffsetIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepPhaseOffset(value, rate); }
+void btScaleDivIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepScaleDiv(ctx.ValueKeySteps(), value, rate, ctx.ActiveTrace()); }
+void btRefValueIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepRefValue(ctx.ValueKeySteps(), value, rate, ctx.ActiveTrace()); }
+void btPhaseOffsetIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepPhaseOffset(ctx.ValueKeySteps(), value, rate); }
 void btTransformStartIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
-  StepTransformValue(value, rate, ctx.ActiveTrace(), false);
+  StepTransformValue(ctx.ValueKeySteps(), value, rate, ctx.ActiveTrace(), false);
 }
 void btTransformSpanIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
-  StepTransformSpan(value, rate, ctx.ActiveTrace(), false);
+  StepTransformSpan(ctx.ValueKeySteps(), value, rate, ctx.ActiveTrace(), false);
 }
 void btGatingStartIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
-  StepTransformValue(value, rate, ctx.ActiveTrace(), true);
+  StepTransformValue(ctx.ValueKeySteps(), value, rate, ctx.ActiveTrace(), true);
 }
 void btGatingSpanIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
-  StepTransformSpan(value, rate, ctx.ActiveTrace(), true);
+  StepTransformSpan(ctx.ValueKeySteps(), value, rate, ctx.ActiveTrace(), true);
 }
 void btPortZ0Increment(const KeyContext&, TKivEditButton&, double& value, int) { StepSystemZ0(value); }
 
@@ -203,7 +191,7 @@ void btPortZ0Increment(const KeyContext&, TKivEditButton&, double& value, int) {
 
 template <int (*KeyOf)(const KeyContext& ctx)>
 void StepSizePopup(const KeyContext& ctx, TKivEditButton&, TMouseButton button, TShiftState, int x, int y) {
-  if (button == TMouseButton::Right) ctx.Main().PopupStepSizeMenu(KeyOf(ctx), x, y);
+  if (button == TMouseButton::Right) ctx.Main().Menus().PopupStepSizeMenu(KeyOf(ctx), x, y);
 }
 
 int SweepKey(const KeyContext& ctx) { return SweepStepKey(ctx.Range().Plan()); }

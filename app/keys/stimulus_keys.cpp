@@ -23,14 +23,14 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/localisation/translate_hook.h"
-#include "model/channel_accessors.h"
-#include "model/channel_store.h"
-#include "model/model_limits.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_store.h"
+#include "model/plan/model_limits.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
@@ -62,7 +62,7 @@ const KeyRow& RowOf(const TKivSpeedButton& key) {
   return KeyRowOf(*id);
 }
 
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeyPages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
 
 // ---- state files
 
@@ -100,7 +100,7 @@ template <class F>
 void ForEachStateKey(const KeyContext& ctx, PageId page, F&& show) {
   const auto rows = PageKeys(page);
   for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-    show(ctx.Main().SoftKeyPages().Key(KeyIdOf(rows[i])), StateFileExists(rows[i].caption));
+    show(ctx.Main().SoftKeys().Pages().Key(KeyIdOf(rows[i])), StateFileExists(rows[i].caption));
 }
 
 void bbSaveSelectShow(const KeyContext& ctx, TKivButtonBar&) {
@@ -113,8 +113,8 @@ void bbRecallSelectShow(const KeyContext& ctx, TKivButtonBar&) {
 
 void bbStateShow(const KeyContext& ctx, TKivButtonBar&) {
   const bool any = AnyStateFile();
-  ctx.Main().Keys().SetKeysEnabled({"btDeleteStateFile", "btDeleteAllStateFiles"}, any);
-  ctx.Main().Keys().SetMenuItemsEnabled({"miDeleteStateFile", "miDeleteAllStateFiles"}, any);
+  ctx.Main().SoftKeys().Keys().SetKeysEnabled({"btDeleteStateFile", "btDeleteAllStateFiles"}, any);
+  ctx.Main().SoftKeys().Keys().SetMenuItemsEnabled({"miDeleteStateFile", "miDeleteAllStateFiles"}, any);
 }
 
 void RefreshStatePage(const KeyContext& ctx) { bbStateShow(ctx, Page(ctx, PageId::bbState)); }
@@ -125,7 +125,7 @@ void btSaveState01Click(const KeyContext& ctx, TKivSpeedButton& key) {
 }
 
 void btSaveStateFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(true, DataFolder::State, kStateFilter, "sta");
+  const std::optional<std::string> path = ctx.Main().Files().Choose(true, DataFolder::State, kStateFilter, "sta");
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
   // The dialog asked before it let an existing file be chosen.
@@ -138,14 +138,14 @@ void btRecallState1Click(const KeyContext& ctx, TKivSpeedButton& key) {
 }
 
 void btRecallStateFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::State, kStateFilter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::State, kStateFilter, nullptr);
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
   ctx.Analyzer().RecallState(TAnalyzer::LocalStatePath(*path, kStateExtension));
 }
 
 void btDeleteStateFileClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().ChooseKeyFile(false, DataFolder::State, kStateFilter, nullptr);
+  const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::State, kStateFilter, nullptr);
   if (!path) return;
   SaveHistoryFolder(DataFolder::State, *path);
   std::error_code ec;
@@ -165,8 +165,8 @@ void btSaveAtCloseClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Main().SetSaveAtClose(!ctx.Main().GetSaveAtClose());
   // Either way the saved session goes: the next start recalls one only if shut-down writes it.
   RemoveQuietly(StatePath(kAutorecallName));
-  ctx.Main().SoftKeyPages().Key(KeyId::btSaveStateAuto).SetChecked(false);
-  ctx.Main().Keys().SetMenuChecked("miSaveStateAuto", false);
+  ctx.Main().SoftKeys().Pages().Key(KeyId::btSaveStateAuto).SetChecked(false);
+  ctx.Main().SoftKeys().Keys().SetMenuChecked("miSaveStateAuto", false);
 }
 
 // ---- channel registers
@@ -285,7 +285,7 @@ void btSegmDeleteClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 std::optional<std::string> ChooseSegmentFile(const KeyContext& ctx, bool save) {
   DetachedPageEvents detached(Page(ctx, PageId::bbSegmEdit));
-  std::optional<std::string> path = ctx.Main().ChooseKeyFile(save, DataFolder::Segment, kSegmentFilter, "seg");
+  std::optional<std::string> path = ctx.Main().Files().Choose(save, DataFolder::Segment, kSegmentFilter, "seg");
   if (path) SaveHistoryFolder(DataFolder::Segment, *path);
   return path;
 }
@@ -328,12 +328,8 @@ void SetZ0(const KeyContext& ctx, TKivEditButton&, double v) {
 void TMain::SetSaveAtClose(bool on) {
   if (on == Sections.saveAtClose) return;
   Sections.saveAtClose = on;
-  keys_.SetSubCaption("btSaveAtClose", OnOffText(on));
-  keys_.SetMenuChecked("miSaveAtClose", on);
-}
-
-std::optional<std::string> TMain::ChooseKeyFile(bool save, int folderKind, const char* filter, const char* extension) {
-  return ChooseDataFile(save, folderKind, filter, extension ? extension : "");
+  softKeys_->Keys().SetSubCaption("btSaveAtClose", OnOffText(on));
+  softKeys_->Keys().SetMenuChecked("miSaveAtClose", on);
 }
 
 void RegisterStimulusKeys(KeyActionTable& table) {

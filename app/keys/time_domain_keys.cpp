@@ -20,13 +20,13 @@
 #include "display/step_sizes.h"
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
-#include "foundation/on_screen_keyboard.h"
+#include "foundation/instance/on_screen_keyboard.h"
 #include "model/cable_table.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
-#include "model/harmonic_grid.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
+#include "model/plan/harmonic_grid.h"
 #include "model/scan_range.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/pulse_meas.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 
@@ -45,11 +45,11 @@ constexpr double kPulseTimeMax = 10.0;
 
 // The module a key needs; a window built without it ignores the key.
 TPulseMeas& Pulse(const KeyContext& ctx) {
-  if (TPulseMeas* p = ctx.Main().PulseMeas()) return *p;
+  if (TPulseMeas* p = ctx.Main().Modules().pulse) return *p;
   throw SilentAbort();
 }
 TCableTable& Cables(const KeyContext& ctx) {
-  if (TCableTable* t = ctx.Main().CableTable()) return *t;
+  if (TCableTable* t = ctx.Main().Modules().cableTable) return *t;
   throw SilentAbort();
 }
 TCalKit& EditedKit(const KeyContext& ctx) {
@@ -57,7 +57,7 @@ TCalKit& EditedKit(const KeyContext& ctx) {
   throw SilentAbort();
 }
 TCalKitsDM& Kits(const KeyContext& ctx) {
-  if (TCalKitsDM* kits = ctx.Main().CalKits()) return *kits;
+  if (TCalKitsDM* kits = ctx.Main().Modules().calKits) return *kits;
   throw SilentAbort();
 }
 int SelectedStdRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalStdsEdit1.GetCurrentRow(); }
@@ -115,11 +115,11 @@ void btTransLowPassImpClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Activ
 
 void btTransformUnit1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   ctx.ActiveTrace().TimeDomain().SetTransformUnit(key.Tag());
-  ctx.Main().SoftKeyPages().Page(PageId::bbTransform).SetTopmost(true);
+  ctx.Main().SoftKeys().Pages().Page(PageId::bbTransform).SetTopmost(true);
 }
 void btReflectionType1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   ctx.ActiveTrace().TimeDomain().SetReflectionType(key.Tag());
-  ctx.Main().SoftKeyPages().Page(PageId::bbTransform).SetTopmost(true);
+  ctx.Main().SoftKeys().Pages().Page(PageId::bbTransform).SetTopmost(true);
 }
 
 // The same operation as the remote low-pass frequency command.
@@ -198,23 +198,23 @@ void btCableTableDeleteClick(const KeyContext& ctx, TKivSpeedButton&) {
 }
 void btSelectCableClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.ActiveChannel().SelectCable(SelectedCableRow(ctx));
-  ctx.Main().SoftKeyPages().Page(PageId::bbCableParameters).SetTopmost(true);
+  ctx.Main().SoftKeys().Pages().Page(PageId::bbCableParameters).SetTopmost(true);
 }
 void btResetCableTableOkClick(const KeyContext& ctx, TKivSpeedButton&) {
   Cables(ctx).Reset();
-  ctx.Main().SoftKeyPages().Page(PageId::bbCableTable).SetTopmost(true);
+  ctx.Main().SoftKeys().Pages().Page(PageId::bbCableTable).SetTopmost(true);
 }
 void btResetCableTableCancelClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Main().SoftKeyPages().Page(PageId::bbCableTable).SetTopmost(true);
+  ctx.Main().SoftKeys().Pages().Page(PageId::bbCableTable).SetTopmost(true);
 }
 
 void btCableTableSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
-  DetachedPageEvents detached(ctx.Main().SoftKeyPages().Page(PageId::bbCableTable));
-  ctx.Main().CableTableFileKey(true);
+  DetachedPageEvents detached(ctx.Main().SoftKeys().Pages().Page(PageId::bbCableTable));
+  ctx.Main().ModuleKeys().CableTableFileKey(true);
 }
 void btCableTableLoadClick(const KeyContext& ctx, TKivSpeedButton&) {
-  DetachedPageEvents detached(ctx.Main().SoftKeyPages().Page(PageId::bbCableTable));
-  ctx.Main().CableTableFileKey(false);
+  DetachedPageEvents detached(ctx.Main().SoftKeys().Pages().Page(PageId::bbCableTable));
+  ctx.Main().ModuleKeys().CableTableFileKey(false);
 }
 
 // ---- pulse measurement
@@ -231,7 +231,7 @@ void btPulseMode0Click(const KeyContext& ctx, TKivSpeedButton& key) {
     p.SetSynchronous(true);
     p.SetChannelMode(ctx.Main().ActiveView(), key.Tag());
   }
-  ctx.Main().SoftKeyPages().Page(PageId::bbPulseMeas).SetTopmost(true);
+  ctx.Main().SoftKeys().Pages().Page(PageId::bbPulseMeas).SetTopmost(true);
 }
 void btPulseTriggerClick(const KeyContext& ctx, TKivSpeedButton&) {
   TPulseMeas& p = Pulse(ctx);
@@ -317,10 +317,10 @@ void btDeleteStdOkClick(const KeyContext& ctx, TKivSpeedButton&) {
   TCalKit& kit = EditedKit(ctx);
   const int row = SelectedStdRow(ctx);
   if (row >= 0 && row < kit.StdCount()) kit.DeleteStd(row);
-  ctx.Main().SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);
+  ctx.Main().SoftKeys().Pages().Page(PageId::bbDefineSTDs).SetTopmost(true);
 }
 void btDeleteStdNoClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Main().SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);
+  ctx.Main().SoftKeys().Pages().Page(PageId::bbDefineSTDs).SetTopmost(true);
 }
 void CopyStds(const KeyContext& ctx, bool all) {
   EditedKit(ctx);  // a row that names no kit copies nothing
@@ -337,7 +337,7 @@ void btSTDUpClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Cellar()
 void btSTDDownClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Cellar().Editors().CalStdsEdit1.MoveDown(); }
 void btOffsetUnitSecondsClick(const KeyContext& ctx, TKivSpeedButton& key) {
   EditedKit(ctx).SetOffsetUnit(key.Tag());
-  ctx.Main().SoftKeyPages().Page(PageId::bbDefineSTDs).SetTopmost(true);
+  ctx.Main().SoftKeys().Pages().Page(PageId::bbDefineSTDs).SetTopmost(true);
 }
 
 double OffsetEpsilonGet(const KeyContext& ctx, TKivEditButton&) { return EditedKit(ctx).OffsetEpsilon; }

@@ -12,7 +12,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/numerics/numeric.h"
 #include "link/device.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/trigger_operations.h"

@@ -16,7 +16,9 @@ namespace {
 // min/max rather than std::clamp: a damaged range may hand lo above hi.
 double Within(double value, double lo, double hi) { return std::max(lo, std::min(value, hi)); }
 
-bool FixedStep(double& value, int rate, int key) { return ValueKeyStepSizes().StepByFixedStep(value, rate, key); }
+bool FixedStep(const TStepSizeDM& steps, double& value, int rate, int key) {
+  return steps.StepByFixedStep(value, rate, key);
+}
 
 int TimeDomainStepKey(const TTrace& trace, int kind) {
   return StepKey(kind, static_cast<int>(TransformUnitToAxisKind(trace.Settings().TransformUnit)));
@@ -24,10 +26,9 @@ int TimeDomainStepKey(const TTrace& trace, int kind) {
 
 }  // namespace
 
-const TStepSizeDM& ValueKeyStepSizes() {
+const TStepSizeDM& StepSizesOrDefaults(const TStepSizeDM* steps) {
   static const TStepSizeDM defaults;
-  const TStepSizeDM* installed = InstalledStepSizes();
-  return installed ? *installed : defaults;
+  return steps ? *steps : defaults;
 }
 
 int SweepStepKey(const TStimulusRange& range) { return StepKey(kStepSweep, range.SweepType); }
@@ -44,66 +45,66 @@ void RoundToStepKept(double& value, double step) {
   RoundToStep(value, step);
 }
 
-void StepSweepValue(double& value, int rate, const TStimulusRange& range) {
-  ValueKeyStepSizes().StepValue(value, rate, false, SweepStepKey(range));
+void StepSweepValue(const TStepSizeDM& steps, double& value, int rate, const TStimulusRange& range) {
+  steps.StepValue(value, rate, false, SweepStepKey(range));
   value = Within(value, range.GetStimulusMin(), range.GetStimulusMax());
 }
 
-void StepSweepSpan(double& value, int rate, const TStimulusRange& range) {
-  ValueKeyStepSizes().StepValue(value, rate, false, SweepStepKey(range));
+void StepSweepSpan(const TStepSizeDM& steps, double& value, int rate, const TStimulusRange& range) {
+  steps.StepValue(value, rate, false, SweepStepKey(range));
   value = Within(value, 0, range.GetStimulusMax() - range.GetStimulusMin());
 }
 
-void StepPortPower(double& value, int rate) { ValueKeyStepSizes().StepValue(value, rate, false, kPowerStepKey); }
+void StepPortPower(const TStepSizeDM& steps, double& value, int rate) { steps.StepValue(value, rate, false, kPowerStepKey); }
 
-void StepCwFrequency(double& value, int rate, const TDevice& device) {
-  ValueKeyStepSizes().StepValue(value, rate, false, kCwFrequencyStepKey);
+void StepCwFrequency(const TStepSizeDM& steps, double& value, int rate, const TDevice& device) {
+  steps.StepValue(value, rate, false, kCwFrequencyStepKey);
   value = Within(value, device.MinFrequency, device.MaxFrequency);
 }
 
-void StepTransformValue(double& value, int rate, const TTrace& trace, bool gating) {
+void StepTransformValue(const TStepSizeDM& steps, double& value, int rate, const TTrace& trace, bool gating) {
   const double a = trace.TimeDomain().GetAliasFreeRange();
-  ValueKeyStepSizes().StepFromSpan(value, rate, gating ? GatingStepKey(trace) : TransformStepKey(trace), 2 * a);
+  steps.StepFromSpan(value, rate, gating ? GatingStepKey(trace) : TransformStepKey(trace), 2 * a);
   value = Within(value, RoundToSignificant(5, -a), RoundToSignificant(5, a));
 }
 
-void StepTransformSpan(double& value, int rate, const TTrace& trace, bool gating) {
+void StepTransformSpan(const TStepSizeDM& steps, double& value, int rate, const TTrace& trace, bool gating) {
   const double a = trace.TimeDomain().GetAliasFreeRange();
-  ValueKeyStepSizes().StepFromSpan(value, rate, gating ? GatingStepKey(trace) : TransformStepKey(trace), 2 * a);
+  steps.StepFromSpan(value, rate, gating ? GatingStepKey(trace) : TransformStepKey(trace), 2 * a);
   value = Within(value, 0, RoundToSignificant(5, 2 * a));
 }
 
-void StepRefValue(double& value, int rate, const TTrace& trace) {
-  if (FixedStep(value, rate, RefValueStepKey(trace))) return;
+void StepRefValue(const TStepSizeDM& steps, double& value, int rate, const TTrace& trace) {
+  if (FixedStep(steps, value, rate, RefValueStepKey(trace))) return;
   const double division = trace.CurrentFormat().ScaleDiv;
   value = rate < 0 ? value - division : value + division;
 }
 
-void StepScaleDiv(double& value, int rate, const TTrace& trace) {
-  if (FixedStep(value, rate, ScaleStepKey(trace))) return;
+void StepScaleDiv(const TStepSizeDM& steps, double& value, int rate, const TTrace& trace) {
+  if (FixedStep(steps, value, rate, ScaleStepKey(trace))) return;
   value = NextSeriesValue(rate > 0, kSeries13Steps, value);
 }
 
-void StepPoints(double& value, int rate, const TDevice& device) {
+void StepPoints(const TStepSizeDM& steps, double& value, int rate, const TDevice& device) {
   if (std::isnan(value)) return;  // a count made up from no number would be applied
-  if (!FixedStep(value, rate, kPointsStepKey)) StepPointCount(value, rate);
+  if (!FixedStep(steps, value, rate, kPointsStepKey)) StepPointCount(value, rate);
   value = Within(std::round(value), 2, std::max(2, device.MaxPoints));
 }
 
-void StepPointDelay(double& value, int rate, const TDevice& device) {
-  if (!FixedStep(value, rate, kPointDelayStepKey)) RoundToStepKept(value, rate * device.DelayStep);
+void StepPointDelay(const TStepSizeDM& steps, double& value, int rate, const TDevice& device) {
+  if (!FixedStep(steps, value, rate, kPointDelayStepKey)) RoundToStepKept(value, rate * device.DelayStep);
 }
 
-void StepPhaseOffset(double& value, int rate) {
-  if (!FixedStep(value, rate, kPhaseOffsetStepKey)) RoundToStepKept(value, rate);
+void StepPhaseOffset(const TStepSizeDM& steps, double& value, int rate) {
+  if (!FixedStep(steps, value, rate, kPhaseOffsetStepKey)) RoundToStepKept(value, rate);
 }
 
-void StepElectricalDelay(double& value, int rate) {
-  if (!FixedStep(value, rate, kElectricalDelayStepKey)) StepValueNice(value, rate, kAxisTime, false);
+void StepElectricalDelay(const TStepSizeDM& steps, double& value, int rate) {
+  if (!FixedStep(steps, value, rate, kElectricalDelayStepKey)) StepValueNice(value, rate, kAxisTime, false);
 }
 
-void StepElectricalDistance(double& value, int rate, const TTrace& trace) {
-  if (!FixedStep(value, rate, ElectricalDistanceStepKey(trace))) RoundToStepKept(value, rate);
+void StepElectricalDistance(const TStepSizeDM& steps, double& value, int rate, const TTrace& trace) {
+  if (!FixedStep(steps, value, rate, ElectricalDistanceStepKey(trace))) RoundToStepKept(value, rate);
 }
 
 void StepSweepTime(double& value, int rate, int points, const TDevice& device) {

@@ -1,7 +1,8 @@
 #pragma once
 // The stepping rules of the value keys: each moves an edited value by a signed number of steps
 // (the editor's Rate) and leaves it for the key's setter, which clamps and rounds again. The
-// main quantities first take the user's fixed step of their step key (display/step_sizes.h).
+// main quantities first take the user's fixed step of their step key in the step sizes given
+// (display/step_sizes.h; the keys give their window's).
 // Free functions, so that every front end that steps one of these quantities steps it alike.
 // A rule whose step comes out 0 or not finite (a model without a quantum) leaves the value.
 #include "display/step_sizes.h"
@@ -12,8 +13,8 @@ class TDevice;
 class TStimulusRange;
 class TTrace;
 
-// The program's step sizes, or defaults of their own where none is installed.
-const TStepSizeDM& ValueKeyStepSizes();
+// The step sizes given (the window's), or defaults of their own where there are none.
+const TStepSizeDM& StepSizesOrDefaults(const TStepSizeDM* steps);
 
 // ---- step keys (kind + sub-kind x 65536) of the main value keys
 int SweepStepKey(const TStimulusRange& range);  // (0, sweep type)
@@ -36,27 +37,27 @@ void RoundToStepKept(double& value, double step);
 
 // ---- the main value keys
 // Start, stop and center: within the range's stimulus extent.
-void StepSweepValue(double& value, int rate, const TStimulusRange& range);
+void StepSweepValue(const TStepSizeDM& steps, double& value, int rate, const TStimulusRange& range);
 // Span: within 0 .. the extent's width.
-void StepSweepSpan(double& value, int rate, const TStimulusRange& range);
+void StepSweepSpan(const TStepSizeDM& steps, double& value, int rate, const TStimulusRange& range);
 // Port power (no clamp: the setter clamps).
-void StepPortPower(double& value, int rate);
+void StepPortPower(const TStepSizeDM& steps, double& value, int rate);
 // CW frequency: within the model's frequency range.
-void StepCwFrequency(double& value, int rate, const TDevice& device);
+void StepCwFrequency(const TStepSizeDM& steps, double& value, int rate, const TDevice& device);
 // Time-domain and gating start, stop, center (within -a .. a) and span (within 0 .. 2a), a the
 // trace's alias-free range, each limit to 5 significant digits.
-void StepTransformValue(double& value, int rate, const TTrace& trace, bool gating);
-void StepTransformSpan(double& value, int rate, const TTrace& trace, bool gating);
+void StepTransformValue(const TStepSizeDM& steps, double& value, int rate, const TTrace& trace, bool gating);
+void StepTransformSpan(const TStepSizeDM& steps, double& value, int rate, const TTrace& trace, bool gating);
 // One division of the current format per step, whatever the count.
-void StepRefValue(double& value, int rate, const TTrace& trace);
-void StepScaleDiv(double& value, int rate, const TTrace& trace);
+void StepRefValue(const TStepSizeDM& steps, double& value, int rate, const TTrace& trace);
+void StepScaleDiv(const TStepSizeDM& steps, double& value, int rate, const TTrace& trace);
 // An odd count of the 1-1.25-1.5-2 series, an integer within 2 .. the model's maximum points.
-void StepPoints(double& value, int rate, const TDevice& device);
+void StepPoints(const TStepSizeDM& steps, double& value, int rate, const TDevice& device);
 // The point delay on the model's point-time grid.
-void StepPointDelay(double& value, int rate, const TDevice& device);
-void StepPhaseOffset(double& value, int rate);
-void StepElectricalDelay(double& value, int rate);
-void StepElectricalDistance(double& value, int rate, const TTrace& trace);
+void StepPointDelay(const TStepSizeDM& steps, double& value, int rate, const TDevice& device);
+void StepPhaseOffset(const TStepSizeDM& steps, double& value, int rate);
+void StepElectricalDelay(const TStepSizeDM& steps, double& value, int rate);
+void StepElectricalDistance(const TStepSizeDM& steps, double& value, int rate, const TTrace& trace);
 
 // ---- value keys without a fixed step
 // Sweep time: at least one point-time quantum per point, to 4 significant digits.

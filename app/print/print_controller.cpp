@@ -27,11 +27,11 @@
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "foundation/text/ascii_case.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/settings/fast_ini.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
 #include "link/device.h"
 #include "platform/ipc/process.h"
 #include "sweep/scanner/scanner.h"
@@ -109,23 +109,23 @@ std::optional<std::string> ReadPrintTemplate(const std::string& path, bool& unre
 }  // namespace
 
 bool PrintController::DateStamp() const {
-  const TKivSpeedButton* key = main_.Keys().Key("btPrintTime");
+  const TKivSpeedButton* key = main_.SoftKeys().Keys().Key("btPrintTime");
   return key ? key->Checked() : main_.Sections.printTime;
 }
 
 void PrintController::SetDateStamp(bool on) {
   main_.Sections.printTime = on;
-  main_.Keys().SetChecked("btPrintTime", on);
+  main_.SoftKeys().Keys().SetChecked("btPrintTime", on);
 }
 
 bool PrintController::Inverted() const {
-  const TKivSpeedButton* key = main_.Keys().Key("btPrintInverted");
+  const TKivSpeedButton* key = main_.SoftKeys().Keys().Key("btPrintInverted");
   return key ? key->Checked() : main_.Sections.printInverted;
 }
 
 void PrintController::SetInverted(bool on) {
   main_.Sections.printInverted = on;
-  main_.Keys().SetChecked("btPrintInverted", on);
+  main_.SoftKeys().Keys().SetChecked("btPrintInverted", on);
 }
 
 void PrintController::SetImageText(std::string_view text) {

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/main_menu.h"
+#include "app/keys/main_menu.h"
 #include "app/main_window.h"
 #include "controls/qt/qpainter_canvas.h"
 

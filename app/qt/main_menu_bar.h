@@ -1,6 +1,6 @@
 #pragma once
 // The main menu's bar (tbMainMenu) above the channel windows: a thin QMenuBar over the core
-// menu (app/main_menu.h). Every click goes to TMainMenu::Click; a menu about to open first
+// menu (app/keys/main_menu.h). Every click goes to TMainMenu::Click; a menu about to open first
 // runs its own click (the soft keys' focus, a page's show event) and then takes its items'
 // check marks and enabled states from the items the refresh and the hooks wrote.
 #include <QMenuBar>

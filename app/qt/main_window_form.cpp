@@ -1,7 +1,7 @@
 #include "app/qt/main_window_form.h"
 
 #include "app/main_window.h"
-#include "app/main_menu.h"
+#include "app/keys/main_menu.h"
 #include "app/qt/cellar_widget.h"
 #include "app/qt/main_menu_bar.h"
 #include "app/qt/soft_key_panel.h"
@@ -74,8 +74,8 @@ QWidget& TMainForm::GraphArea() const { return *graphArea_; }
 
 void TMainForm::AttachMainMenu(TMain& main) {
   if (menuBar_) return;
-  menuBar_ = new TMainMenuBar(main.MainMenu(), this);
-  menuBar_->ApplyLook(main.MenuBar(), main.DisplayHidden());
+  menuBar_ = new TMainMenuBar(main.Menus().MainMenu(), this);
+  menuBar_->ApplyLook(main.Menus().Bar(), main.DisplayHidden());
   menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
   if (hooks_.resized) hooks_.resized(width(), ClientHeight());
 }
@@ -99,7 +99,7 @@ void TMainForm::ApplyPanels(const TMain& main) {
   if (menuBar_) {
     const int before = ClientTop();
     // The remote-control label covers the whole form, bar and all.
-    menuBar_->ApplyLook(main.MenuBar(), main.DisplayHidden());
+    menuBar_->ApplyLook(main.Menus().Bar(), main.DisplayHidden());
     menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
     // A bar shown or hidden changes the client height: the window lays itself out again.
     if (ClientTop() != before && hooks_.resized) hooks_.resized(width(), ClientHeight());

@@ -6,7 +6,7 @@
 #include <deque>
 #include <string>
 
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 
 namespace orbel {
 

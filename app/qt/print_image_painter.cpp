@@ -134,7 +134,7 @@ std::unique_ptr<PrintImage> QtPrintImagePainter::Paint(const TMain& main, const 
   // print area below the stamp.
   painter.setViewport(0, 0, image.width(), image.height());
   painter.setWindow(area.left, area.top - stampHeight, image.width(), image.height());
-  PaintGraphArea(painter, main, main.Display()->Settings(),
+  PaintGraphArea(painter, main, main.Modules().display->Settings(),
                  QRegion(area.left, area.top, area.Width(), area.Height()));
   painter.end();
   if (frame.markerTable && !frame.markerTableRect.Empty()) {

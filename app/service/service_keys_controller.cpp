@@ -10,12 +10,12 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
-#include "foundation/atomic_file.h"
-#include "foundation/data_folders.h"
-#include "foundation/folder_history.h"
+#include "foundation/files/atomic_file.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/files/folder_history.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
-#include "model/channel_accessors.h"
+#include "foundation/alerts/message_boxes.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 
 namespace orbel {
@@ -26,7 +26,7 @@ bool ServiceKeysController::RunFrequencyAlignment() { return true; }
 
 void ServiceKeysController::SetPerformanceTestType(bool primary) {
   perfTestPrimary_ = primary;
-  main_.Keys().SetSubCaption("btPerfType", TranslateText(primary ? "Primary" : "Periodic"));
+  main_.SoftKeys().Keys().SetSubCaption("btPerfType", TranslateText(primary ? "Primary" : "Periodic"));
 }
 
 void ServiceKeysController::LoadFixtureNetworkFile(FixtureNetwork network, int port, const std::string& chosenPath) {

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "display/display_properties.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 #include "foundation/settings/fast_ini.h"
 #include "link/device.h"
 

@@ -1,6 +1,6 @@
 #include "app/startup/module_selection.h"
 
-#include "foundation/running_mutex.h"
+#include "foundation/instance/running_mutex.h"
 
 #include <algorithm>
 #include <vector>

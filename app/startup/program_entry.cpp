@@ -1,11 +1,11 @@
 #include "app/startup/program_entry.h"
 
 #include "app/startup/command_line.h"
-#include "foundation/message_boxes.h"
-#include "foundation/pxi_resource_name.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/instance/pxi_resource_name.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/text_format.h"
-#include "foundation/usage_box.h"
+#include "foundation/instance/usage_box.h"
 #include "link/link_environment.h"
 #include "platform/ipc/resource_name.h"
 

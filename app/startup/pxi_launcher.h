@@ -2,7 +2,7 @@
 // The launcher's logic: the list of modules or simulated instruments it offers, which row is
 // current, whether "Run" may be pressed and which name it gives back. The form (a thin widget,
 // app/qt) shows the rows and passes its clicks here.
-#include "foundation/modal_result.h"
+#include "foundation/alerts/modal_result.h"
 #include "platform/syscfg/module_enumeration.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #include "app/window/view_clock.h"
 #include "display/channel_window.h"
 #include "display/layout_cells.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -13,14 +13,14 @@
 #include "controls/soft_keys/soft_key.h"
 #include "display/display_properties.h"
 #include "display/display_update.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
-#include "foundation/folder_history.h"
+#include "foundation/files/folder_history.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "model/touchstone_read.h"
 #include "trace/trace.h"
@@ -38,7 +38,7 @@ constexpr const char* kDisplaySettingsFilter = "Display Settings (*.cfg)|*.cfg|A
 void DisplaySetupController::SetDisplayUpdate(bool on) {
   if (on == GetDisplayUpdate()) return;
   orbel::SetDisplayUpdate(on);
-  if (TKivSpeedButton* key = main_.Keys().Key("btDisplayUpdate")) key->SetSubCaption(TranslateText(on ? "ON" : "OFF"));
+  if (TKivSpeedButton* key = main_.SoftKeys().Keys().Key("btDisplayUpdate")) key->SetSubCaption(TranslateText(on ? "ON" : "OFF"));
   main_.Status().Bar().SetVisible(StatusCell::UpdateOff, !on);
   main_.RequestRefresh();
 }
@@ -66,7 +66,7 @@ void DisplaySetupController::LoadDisplaySettings(const std::string& path) {
 }
 
 void DisplaySetupController::DisplaySettingsFileKey(bool save) {
-  const std::optional<std::string> path = main_.ChooseKeyFile(save, DataFolder::State, kDisplaySettingsFilter, "cfg");
+  const std::optional<std::string> path = main_.Files().Choose(save, DataFolder::State, kDisplaySettingsFilter, "cfg");
   if (!path) return;
   ShowFailureInBox([&] {
     if (save) SaveDisplaySettings(*path);

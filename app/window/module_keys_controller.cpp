@@ -1,14 +1,16 @@
 // The change hooks of the settings, service, device and pulse modules: each rewrites at once
 // the keys, menu items and status cells that show its module's settings, on whatever page
 // they stand. The start-up installs each and runs it once; the shut-down removes them all.
+// Beside them the calibration-module procedures' panel and the configuration page's hide event.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/window/module_keys_controller.h"
 
 #include "app/editors/cable_table_edit.h"
 #include "app/main_window.h"
-#include "app/service_access.h"
+#include "app/keys/plugins.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/ecal_front_end.h"
@@ -19,18 +21,19 @@
 #include "foundation/localisation/lang.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/localisation/unit_kind.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/str_mult.h"
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
+#include "instrument/service_access.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
 #include "model/cable_table.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
-#include "model/channel_store.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_store.h"
 #include "model/scan_range.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/pulse_meas.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 
@@ -73,7 +76,7 @@ void SetTitleSubCaption(const TMainWindowKeys& k, std::string_view page, const s
 void ModuleKeysController::ECalChanged() {
   const TECal* ecal = modules_.ecal;
   if (!ecal) return;
-  const TMainWindowKeys& k = main_.Keys();
+  const TMainWindowKeys& k = main_.SoftKeys().Keys();
   const bool present = ecal->IsModulePresent();
   const bool ready = ScannerReady();
   const bool p = present && ready;
@@ -143,7 +146,7 @@ void ModuleKeysController::ECalChanged() {
 void ModuleKeysController::IcmConfigChanged() {
   const TIcmConfig* icm = modules_.icmConfig;
   if (!icm) return;
-  const TMainWindowKeys& k = main_.Keys();
+  const TMainWindowKeys& k = main_.SoftKeys().Keys();
   const std::string scope =
       Translated(icm->RecorrectionScope() == kRecorrectAllChannels ? "All Channels" : "Active Channel");
   k.SetSubCaption("btIcmAutoConfig", OnOffText(icm->AutoConfig()));
@@ -155,13 +158,39 @@ void ModuleKeysController::IcmConfigChanged() {
   RunIfSet(RefreshIcmConfigEditor);
 }
 
+// ---- the calibration-module procedures' panel and the configuration page's hide event
+
+void ModuleKeysController::ShowECalProgress(bool shown) {
+  main_.Status().Bar().SetVisible(StatusCell::ECalProgress, shown);
+}
+void ModuleKeysController::SetECalProgressWarning(bool warning) {
+  main_.Status().Bar().SetWarning(StatusCell::ECalProgress, warning);
+}
+void ModuleKeysController::SetECalProgressText(const std::string& text) {
+  main_.Status().Bar().SetText(StatusCell::ECalProgress, text);
+}
+
+void ModuleKeysController::UnhookIcmConfigEditHide() {
+  TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbIcmConfigEdit");
+  if (!page || !page->OnHide) return;
+  icmConfigEditHide_ = std::move(page->OnHide);
+  page->OnHide = nullptr;
+}
+
+void ModuleKeysController::HookIcmConfigEditHide() {
+  TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbIcmConfigEdit");
+  if (!page || !icmConfigEditHide_) return;
+  page->OnHide = std::move(icmConfigEditHide_);
+  icmConfigEditHide_ = nullptr;
+}
+
 // ---- the registers, the setup, the power meter, the servers
 
 void ModuleKeysController::ChannelStoreChanged() {
   const TChannelStore* store = modules_.channelStore;
   if (!store) return;
-  const TKivButtonBar* save = main_.Keys().Page("bbSaveChannel");
-  const TKivButtonBar* recall = main_.Keys().Page("bbRecallChannel");
+  const TKivButtonBar* save = main_.SoftKeys().Keys().Page("bbSaveChannel");
+  const TKivButtonBar* recall = main_.SoftKeys().Keys().Page("bbRecallChannel");
   for (int i = 0; i < kChannelRegisterCount; ++i) {
     const bool full = store->IsFilled(i);
     if (TKivSpeedButton* key = save ? save->GetButton(i) : nullptr) key->SetChecked(full);
@@ -172,7 +201,7 @@ void ModuleKeysController::ChannelStoreChanged() {
 void ModuleKeysController::MiscSetupChanged() {
   if (!HasMiscSetup()) return;
   const TMiscSetup& s = MiscSetup();
-  const TMainWindowKeys& k = main_.Keys();
+  const TMainWindowKeys& k = main_.SoftKeys().Keys();
   k.SetSubCaption("btBeepComplete", OnOffText(s.BeepCompleteEnable()));
   k.SetSubCaption("btBeepWarning", OnOffText(s.BeepWarningEnable()));
   const bool direct = modules_.device && modules_.device->HasRcvDirectAccess && s.RcvDirectAccess();
@@ -187,7 +216,7 @@ void ModuleKeysController::MiscSetupChanged() {
 void ModuleKeysController::PowerMeterChanged() {
   TPowerMeter* meter = modules_.powerMeter;
   if (!meter) return;
-  const TMainWindowKeys& k = main_.Keys();
+  const TMainWindowKeys& k = main_.SoftKeys().Keys();
   if (!meter->StatusText().empty()) {
     main_.Status().ShowPowerSensorStatus(Translated(" Power Meter: ") + meter->StatusText() + " ");
     main_.Status().Bar().SetWarning(StatusCell::PowerSensor, !meter->LastOk());
@@ -214,7 +243,7 @@ void ModuleKeysController::PowerMeterChanged() {
 void ModuleKeysController::ServerSettingsChanged() {
   const RemoteServerControl* servers = modules_.servers;
   if (!servers) return;
-  const TMainWindowKeys& k = main_.Keys();
+  const TMainWindowKeys& k = main_.SoftKeys().Keys();
   const auto switchText = [](const RemoteServerState& s) {
     std::string text = OnOffText(s.enabled);
     if (s.enabled && !s.active) text += " (" + Translated("Not Available") + ")";
@@ -236,7 +265,7 @@ void ModuleKeysController::ScannerSettingsChanged() {
   const TScanner* scanner = InstalledScanner();
   if (!scanner) return;
   const TScanner& s = *scanner;
-  const TMainWindowKeys& k = main_.Keys();
+  const TMainWindowKeys& k = main_.SoftKeys().Keys();
   k.CheckPageKey("bbTriggerSource", s.Settings().TriggerSource);
   k.CheckPageKey("bbTriggerEvent", s.Settings().TriggerEvent);
   k.CheckPageKey("bbExtTrigInputPosition", s.Settings().TriggerPosition);
@@ -297,7 +326,7 @@ void ModuleKeysController::CableTableChanged() {
 void ModuleKeysController::CableSelectionChanged() {
   const TCableTableEdit* edit = modules_.cableTableEdit;
   if (!edit || main_.ViewCount() <= 0) return;
-  main_.Keys().SetChecked("btSelectCable", edit->GetCurrentRow() == GetActiveChannel().SelectedCable);
+  main_.SoftKeys().Keys().SetChecked("btSelectCable", edit->GetCurrentRow() == GetActiveChannel().SelectedCable);
 }
 
 // ---- the service object, the device model, the pulse module
@@ -306,7 +335,7 @@ void ModuleKeysController::ServiceChanged() {
   const ServiceAccess* service = modules_.service;
   if (!service) return;
   const ServiceAdjustments& s = service->Adjustments();
-  const TMainWindowKeys& k = main_.Keys();
+  const TMainWindowKeys& k = main_.SoftKeys().Keys();
   for (const char* key : {"btPwrTunPort", "btPwrTunPort2", "btPortCalSelect"})
     k.SetSubCaption(key, Decimal(s.PowerTuningPort + 1));
   k.SetSubCaption("btPwrTRcvCompPort", Decimal(s.TReceiverPort + 1));
@@ -350,7 +379,7 @@ void ModuleKeysController::DeviceChanged() {
   const TDevice* device = modules_.device;
   if (!device) return;
   const TDevice& d = *device;
-  const TMainWindowKeys& k = main_.Keys();
+  const TMainWindowKeys& k = main_.SoftKeys().Keys();
   k.CheckPageKeyByTag("bbAnalyzerModel", d.ModelType);
   k.SetSubCaption("btAnalyzerSerialValue", d.AnalyzerSerial == 0 ? Translated("Autodetect") : [&] {
     char text[16];
@@ -408,7 +437,7 @@ void ModuleKeysController::PulseMeasChanged() {
   const TPulseMeas* pulse = modules_.pulse;
   if (!pulse) return;
   const TPulseSettings& s = pulse->Values();
-  const TMainWindowKeys& k = main_.Keys();
+  const TMainWindowKeys& k = main_.SoftKeys().Keys();
   const bool available = modules_.device && modules_.device->HasPulseMeas;
   const int mode = available ? pulse->GetChannelMode(main_.ActiveView() < 0 ? 0 : main_.ActiveView()) : kPulseNotAvailable;
   const bool internalAsync = !s.ExtPulseEnable;
@@ -443,28 +472,28 @@ void ModuleKeysController::PulseMeasChanged() {
 
 void ModuleKeysController::SetMainKeyModelName() {
   if (!modules_.device) return;
-  if (TKivButtonBar* main = main_.Keys().Page("bbMain")) main->TopButton().SetSubCaption(modules_.device->GetModelName());
+  if (TKivButtonBar* main = main_.SoftKeys().Keys().Page("bbMain")) main->TopButton().SetSubCaption(modules_.device->GetModelName());
 }
 
 void ModuleKeysController::RefreshDeviceReadoutKeys() {
   main_.Calibration().SyncCalStandardKeys();
-  main_.SyncPortExtensionKeys();
+  main_.SoftKeys().SyncPortExtension();
   ECalChanged();
   IcmConfigChanged();
   const TScanner* scanner = InstalledScanner();
   const bool voltmeterBlock = scanner && scanner->Status().VoltmeterBlock();
   const bool demoVoltage = modules_.device && modules_.device->DemoMode && modules_.device->FreqExtCapable;
-  main_.Keys().SetEnabled("btVoltageLink", demoVoltage || voltmeterBlock);
+  main_.SoftKeys().Keys().SetEnabled("btVoltageLink", demoVoltage || voltmeterBlock);
   SetMainKeyModelName();
   const bool secondTable = scanner && scanner->Power().AllSystemCalLoaded();
   const bool sourceTable = scanner && scanner->Power().AllRfPowerLoaded();
-  main_.Keys().SetEnabled("btCalibrateSens", secondTable);
-  if (const TKivButtonBar* page = main_.Keys().Page("bbFreqExtender"))
+  main_.SoftKeys().Keys().SetEnabled("btCalibrateSens", secondTable);
+  if (const TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbFreqExtender"))
     if (TKivSpeedButton* key = page->GetButton(kExtenderBlockKey))
       key->SetEnabled(scanner && scanner->FindExtenderBlock().first);
-  main_.Keys().SetEnabled("btFactoryF2Cal", sourceTable);
-  main_.Keys().SetEnabled("btWritePortF2Cal", sourceTable);
-  main_.Keys().SetEnabled("btVoltmeterCal", voltmeterBlock);
+  main_.SoftKeys().Keys().SetEnabled("btFactoryF2Cal", sourceTable);
+  main_.SoftKeys().Keys().SetEnabled("btWritePortF2Cal", sourceTable);
+  main_.SoftKeys().Keys().SetEnabled("btVoltmeterCal", voltmeterBlock);
 }
 
 // ---- installation and removal
@@ -498,8 +527,8 @@ void ModuleKeysController::InstallEngineHooks() {
   if (modules_.ecal) modules_.ecal->OnChange = [this] { ECalChanged(); };
   IcmConfigChanged();
   if (modules_.icmConfig) modules_.icmConfig->OnChange = [this] { IcmConfigChanged(); };
-  main_.PluginsChanged();
-  main_.Plugins().OnChange = [this] { main_.PluginsChanged(); };
+  main_.SoftKeys().PluginsChanged();
+  main_.SoftKeys().Plugins().OnChange = [this] { main_.SoftKeys().PluginsChanged(); };
 }
 
 void ModuleKeysController::InstallDeviceHooks() {
@@ -523,7 +552,7 @@ void ModuleKeysController::RemoveModuleHooks() {
   if (modules_.cableTableEdit) modules_.cableTableEdit->OnClick = nullptr;
   if (modules_.ecal) modules_.ecal->OnChange = nullptr;
   if (modules_.icmConfig) modules_.icmConfig->OnChange = nullptr;
-  main_.Plugins().OnChange = nullptr;
+  main_.SoftKeys().Plugins().OnChange = nullptr;
   if (modules_.device) modules_.device->OnChange = nullptr;
   if (modules_.pulse) modules_.pulse->OnChange = nullptr;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "app/main_window_keys.h"
+#include "app/keys/main_window_keys.h"
 #include "app/startup/life_cycle_steps.h"
 #include "calkit/cal_abort.h"
 #include "display/display_properties.h"
@@ -130,8 +130,8 @@ void StatusController::UpdateErrorCell() {
 
 void StatusController::PowerTripChanged() {
   if (const TScanner* scanner = InstalledScanner()) {
-    main_.Keys().SetSubCaption("btRFOut", OnOffText(scanner->Settings().RFOut));
-    main_.Keys().SetMenuChecked("miRFOut", scanner->Settings().RFOut);
+    main_.SoftKeys().Keys().SetSubCaption("btRFOut", OnOffText(scanner->Settings().RFOut));
+    main_.SoftKeys().Keys().SetMenuChecked("miRFOut", scanner->Settings().RFOut);
     errors_.powerTrip = PowerTripText(scanner->Status().PowerTripped());
   }
   UpdateErrorCell();

@@ -23,7 +23,7 @@
 #include "calkit/data/class_data.h"
 #include "calkit/data/measured_standards.h"
 #include "calkit/data/loss_compen.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "model/stages/correction_tables.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "calkit/data/cal_data_parts.h"
 
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 
 namespace orbel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The channel parts whose calibration data is a TCalData, and the checked way to reach it.
 #include "calkit/data/cal_data.h"
-#include "model/plain_trace.h"
+#include "model/channel/plain_trace.h"
 
 namespace orbel {
 

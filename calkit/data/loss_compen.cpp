@@ -1,11 +1,11 @@
 #include "calkit/data/loss_compen.h"
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/row_table.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 
 #include <algorithm>
 #include <cmath>

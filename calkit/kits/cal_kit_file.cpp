@@ -2,7 +2,7 @@
 // the earlier form's keys in "CalKit"), and one section per standard.
 #include "calkit/kits/cal_kit.h"
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/write_ini.h"

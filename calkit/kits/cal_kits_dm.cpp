@@ -1,10 +1,10 @@
 #include "calkit/kits/cal_kits_dm.h"
 
 #include "calkit/data/class_data.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/settings_table.h"
 #include "foundation/settings/write_ini.h"

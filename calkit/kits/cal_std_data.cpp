@@ -3,10 +3,10 @@
 #include "calkit/kits/cal_std.h"
 #include "calkit/kits/std_touchstone.h"
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/numerics/fitting.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/text/ascii_case.h"

@@ -1,8 +1,8 @@
 #include "calkit/kits/system_z0_link.h"
 
 #include "calkit/kits/cal_kits_dm.h"
-#include "model/channel.h"
-#include "model/channel_services.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_services.h"
 
 namespace orbel {
 

@@ -9,7 +9,7 @@
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/security_level.h"
 #include "foundation/text/text_format.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/stimulus_range.h"
 #include "trace/markers/marker_functions.h"
 #include "trace/trace.h"

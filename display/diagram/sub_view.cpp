@@ -4,7 +4,7 @@
 #include "display/diagram/pixel_clipping.h"
 #include "foundation/settings/security_level.h"
 #include "foundation/text/text_format.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "trace/trace.h"
 

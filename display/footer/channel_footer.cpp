@@ -11,8 +11,8 @@
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/security_level.h"
 #include "foundation/text/text_format.h"
-#include "model/channel.h"
-#include "model/model_limits.h"
+#include "model/channel/channel.h"
+#include "model/plan/model_limits.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -1,6 +1,6 @@
 #include "display/footer/footer_tags.h"
 
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -1,13 +1,13 @@
 #include "foundation/localisation/lang.h"
 
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/localisation/locale_multiplier.h"
 #include "foundation/localisation/resource_font.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
-#include "foundation/resource_file.h"
-#include "foundation/restart.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/files/resource_file.h"
+#include "foundation/instance/restart.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/text_format.h"
 

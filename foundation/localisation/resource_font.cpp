@@ -1,6 +1,6 @@
 #include "foundation/localisation/resource_font.h"
 
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The encrypted form of a settings file: a 4-byte signature, then the file's text as UTF-16LE
 // encrypted by RC5Simple under the installation's settings key.
-#include "foundation/atomic_file.h"
-#include "foundation/hand_off_worker.h"
+#include "foundation/files/atomic_file.h"
+#include "foundation/waits/hand_off_worker.h"
 #include "foundation/settings/rc5_simple.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "foundation/settings/fast_ini.h"
 
 #include "foundation/abort.h"
-#include "foundation/atomic_file.h"
+#include "foundation/files/atomic_file.h"
 #include "foundation/settings/encrypted_settings.h"
 #include "foundation/settings/security_level.h"
 #include "foundation/text/number_text.h"

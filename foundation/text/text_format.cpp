@@ -1,6 +1,6 @@
 #include "foundation/text/text_format.h"
 
-#include "foundation/calendar.h"
+#include "foundation/time/calendar.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/text/number_text.h"
 

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
 
   std::ofstream table(argv[3]);
   table << "// Generated from ividriver/attributes.txt: the attribute rows in matching order.\n#pragma once\n"
-           "#include \"ividriver/attributes.h\"\n\nnamespace orbel::zelna {\n\n"
+           "#include \"ividriver/tables/attributes.h\"\n\nnamespace orbel::zelna {\n\n"
            "inline constexpr AttributeRow kAttributeRows[] = {\n";
   for (const auto& r : rows) {
     table << "    {{";

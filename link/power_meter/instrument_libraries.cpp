@@ -1,8 +1,8 @@
 #include "link/power_meter/instrument_libraries.h"
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 
 #include <dlfcn.h>
 

@@ -5,7 +5,7 @@
 // (platform/visa, platform/powersensor); the files come from their switches
 // (ORBEL_VISA_LIBRARY, ORBEL_RSNRPZ_LIBRARY, ORBEL_NI568X_LIBRARY, ORBEL_LADYBUG_LIBRARY) or the
 // vendors' Linux names.
-#include "foundation/library_procs.h"
+#include "foundation/instance/library_procs.h"
 #include "platform/powersensor/ladybug.h"
 #include "platform/powersensor/ni568x.h"
 #include "platform/powersensor/rsnrpz.h"

@@ -1,11 +1,11 @@
 #include "link/power_meter/power_meter.h"
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/settings_table.h"
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 
 #include <algorithm>
 #include <cstdio>

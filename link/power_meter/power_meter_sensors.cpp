@@ -2,7 +2,7 @@
 // and LadyBug sensors (kind 7). All deliver watts.
 #include "link/power_meter/power_meter.h"
 
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 #include "platform/event_loop.h"
 
 #include <array>

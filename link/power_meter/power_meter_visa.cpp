@@ -2,7 +2,7 @@
 // (kinds 2 to 5).
 #include "link/power_meter/power_meter.h"
 
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 
 #include <array>
 #include <cmath>

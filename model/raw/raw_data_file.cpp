@@ -1,6 +1,6 @@
 #include "model/raw/raw_data_file.h"
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/text/number_text.h"

@@ -21,7 +21,7 @@
 #include "model/raw/raw_point_data.h"
 #include "model/raw/raw_synth_search.h"
 #include "model/stimulus_range.h"
-#include "model/sweep_services.h"
+#include "model/plan/sweep_services.h"
 
 namespace orbel {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "model/sweep_services.h"
+#include "model/plan/sweep_services.h"
 
 namespace orbel {
 

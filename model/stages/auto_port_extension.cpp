@@ -9,11 +9,11 @@
 #include "foundation/errors.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/numerics/fitting.h"
-#include "foundation/misc_setup.h"
-#include "model/channel_accessors.h"
+#include "foundation/alerts/misc_setup.h"
+#include "model/channel/channel_accessors.h"
 #include "foundation/numerics/numeric.h"
-#include "foundation/waits.h"
-#include "model/channel.h"
+#include "foundation/waits/waits.h"
+#include "model/channel/channel.h"
 #include "model/stages/network_math.h"
 
 namespace orbel {

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_format.h"
 #include "model/raw/raw_scan_range.h"
-#include "model/sweep_services.h"
+#include "model/plan/sweep_services.h"
 
 namespace orbel {
 

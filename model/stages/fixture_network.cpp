@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
-#include "model/model_numeric.h"
+#include "model/plan/model_numeric.h"
 #include "model/touchstone_read.h"
 
 namespace orbel {

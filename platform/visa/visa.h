@@ -2,7 +2,7 @@
 // Our own declaration of the VISA entry points the power meters use, the constants they pass,
 // and where the library comes from. The library is $ORBEL_VISA_LIBRARY when that is set (the
 // emulated sensor library, platform/powersensor/emulator), else the vendor's Linux library.
-// Callers bind the entry points by name (foundation/library_procs.h) and show their own
+// Callers bind the entry points by name (foundation/instance/library_procs.h) and show their own
 // message when that fails ("Error loading module: visa32.dll").
 #include <cstdarg>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/numerics/complex.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/calculate_targets.h"
 #include "scpi/commands/command_handlers.h"
 #include "trace/markers/marker_functions.h"

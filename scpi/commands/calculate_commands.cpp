@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/calculate_targets.h"
 #include "scpi/commands/command_handlers.h"
 #include "trace/trace_correction_status.h"

@@ -6,8 +6,8 @@
 #include "calkit/kits/cal_kit.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/kits/kit_std_edits.h"
-#include "calsolve/calibration_inputs.h"
-#include "calsolve/remote_collection.h"
+#include "calsolve/apply/calibration_inputs.h"
+#include "calsolve/remote/remote_collection.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/scpi_parser.h"
 

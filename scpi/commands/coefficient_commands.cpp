@@ -2,10 +2,10 @@
 // correction the channel applies, the method the user terms are for, and their installation.
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
-#include "calsolve/error_term_access.h"
-#include "calsolve/remote_collection.h"
+#include "calsolve/remote/error_term_access.h"
+#include "calsolve/remote/remote_collection.h"
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/scpi_parser.h"
 

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "calkit/kits/cal_kits_dm.h"
-#include "calsolve/calibration_inputs.h"
-#include "calsolve/remote_collection.h"
+#include "calsolve/apply/calibration_inputs.h"
+#include "calsolve/remote/remote_collection.h"
 #include "foundation/errors.h"
 #include "model/stages/auto_port_extension.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_reports.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"

@@ -14,7 +14,7 @@
 #include "display/marker_properties.h"
 #include "display/view_accessors.h"
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/commands/scan_range_bindings.h"

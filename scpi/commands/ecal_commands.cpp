@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calkit/ecal_front_end.h"
-#include "calsolve/remote_collection.h"
+#include "calsolve/remote/remote_collection.h"
 #include "foundation/errors.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range_settings.h"
 #include "scpi/commands/calculate_targets.h"
 #include "scpi/commands/command_handlers.h"

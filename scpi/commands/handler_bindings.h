@@ -1,9 +1,9 @@
 #pragma once
 // Handlers made from a setter or a getter of an object, for every family: Object is the one way
-// in to the object (the engine's RequiredScanner, a checked accessor; one that takes the header's
-// suffixes, such as a channel's scan range, gets them), Member its setter, getter or field. A
-// setting reads its parameter before it looks the object up. They convert only; the checks are
-// the member's own.
+// in to the object (the engine's RequiredScanner, a checked accessor; one that takes the parser,
+// whose context is the connection's session, or the header's suffixes, such as a channel's scan
+// range, gets them), Member its setter, getter or field. A setting reads its parameter before it
+// looks the object up. They convert only; the checks are the member's own.
 #include <functional>
 #include <type_traits>
 
@@ -13,10 +13,15 @@
 
 namespace orbel {
 
-// The object of a handler: Object(suffixes) when the way in takes them, else Object().
+// The object of a handler: the way in given what it takes of the parser and the suffixes.
 template <auto Object>
-decltype(auto) ObjectFor(const HeaderSuffixes& s) {
-  if constexpr (std::is_invocable_v<decltype(Object), const HeaderSuffixes&>)
+decltype(auto) ObjectFor(const CScpiParser& parser, const HeaderSuffixes& s) {
+  using Way = decltype(Object);
+  if constexpr (std::is_invocable_v<Way, const CScpiParser&, const HeaderSuffixes&>)
+    return Object(parser, s);
+  else if constexpr (std::is_invocable_v<Way, const CScpiParser&>)
+    return Object(parser);
+  else if constexpr (std::is_invocable_v<Way, const HeaderSuffixes&>)
     return Object(s);
   else
     return Object();
@@ -24,15 +29,15 @@ decltype(auto) ObjectFor(const HeaderSuffixes& s) {
 
 // The first parameter through a reader of scpi/parser/parameters.h, to the member.
 template <auto Read, auto Object, auto Member>
-void SetBy(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetBy(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const auto v = Read(p[0]);
-  std::invoke(Member, ObjectFor<Object>(s), v);
+  std::invoke(Member, ObjectFor<Object>(parser, s), v);
 }
 
 // The member's value through a writer of the parser.
 template <auto Write, auto Object, auto Member>
 void WriteBy(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  (parser.*Write)(std::invoke(Member, ObjectFor<Object>(s)));
+  (parser.*Write)(std::invoke(Member, ObjectFor<Object>(parser, s)));
 }
 
 // Character data to a setter taking text; a getter's text as the response.

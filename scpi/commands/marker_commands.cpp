@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/calculate_targets.h"
 #include "scpi/commands/command_handlers.h"
 #include "trace/markers/marker_functions.h"

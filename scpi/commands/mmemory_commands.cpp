@@ -17,30 +17,31 @@
 #include <string_view>
 #include <vector>
 
-#include "app/csv_option_text.h"
+#include "app/export/csv_option_text.h"
 #include "app/main_window_services.h"
 #include "app/save_type_text.h"
-#include "app/service_access.h"
 #include "app/touchstone_loads.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kit.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/data/loss_compen.h"
-#include "calsolve/calibration_inputs.h"
-#include "foundation/atomic_file.h"
-#include "foundation/data_folders.h"
+#include "calsolve/apply/calibration_inputs.h"
+#include "foundation/files/atomic_file.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "instrument/analyzer.h"
+#include "instrument/service_access.h"
 #include "instrument/state_keys.h"
-#include "model/channel_accessors.h"
-#include "model/channel_store.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_store.h"
 #include "model/scan_range.h"
 #include "platform/unique_fd.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/remote_file_names.h"
 #include "scpi/parser/scpi_parser.h"
 #include "scpi/commands/session_analyzer.h"
+#include "scpi/commands/session_service.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/export/trace_csv_export.h"
@@ -361,8 +362,8 @@ void RegisterCsvRawImage(CommandHandlerTable& table) {
     parser.WriteBool(SessionStateKeys(parser).StimulusCSV);
   });
 
-  table.Set(Id::MmemoryStoreRawData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SaveRawDataFile(WritePath(p[0], DataFolder::RawData, kRawExtension));
+  table.Set(Id::MmemoryStoreRawData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    SessionService(parser).SaveRawDataFile(WritePath(p[0], DataFolder::RawData, kRawExtension));
   });
   table.Set(Id::MmemoryLoadRawData, LoadFile<ActiveRawRangeOf, &TRawScanRange::LoadRawDataFile, DataFolder::RawData, kRawExtension>);
   table.Set(Id::MmemoryLoadRawDataClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {

@@ -1,6 +1,6 @@
 #pragma once
 // File names in remote commands. The loaders resolve a name with ResolveOutsideFilePath
-// (foundation/data_folders.h) and refuse one outside the data root with "File name error"
+// (foundation/files/data_folders.h) and refuse one outside the data root with "File name error"
 // (257), a number the remote error table lacks (it would show as 200): a command that reads a
 // file reports it as its file error, 256, with the loader's text. A name arrives through
 // ReadUnquotedString (a quote doubled inside the string stands for one).

@@ -5,7 +5,7 @@
 // parameter before it looks the channel up.
 #include <type_traits>
 
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/handler_bindings.h"
 
 namespace orbel {

@@ -6,14 +6,15 @@
 #include <string>
 #include <utility>
 
-#include "app/service_access.h"
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
-#include "model/channel_accessors.h"
-#include "model/model_limits.h"
+#include "instrument/service_access.h"
+#include "model/channel/channel_accessors.h"
+#include "model/plan/model_limits.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/commands/scan_range_bindings.h"
+#include "scpi/commands/session_service.h"
 #include "scpi/parser/scpi_parser.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/synth/engine_synt_7614.h"
@@ -97,12 +98,12 @@ void RegisterReceiver(CommandHandlerTable& table) {
 
 // ---- RF and LO power control of the service object
 
-const ServiceAdjustments& Adjustments() { return InstalledServiceAccess().Adjustments(); }
+const ServiceAdjustments& Adjustments(const CScpiParser& parser) { return SessionService(parser).Adjustments(); }
 
 template <auto Setter>
-constexpr CommandHandler SetServiceBool = SetBool<InstalledServiceAccess, Setter>;
+constexpr CommandHandler SetServiceBool = SetBool<SessionService, Setter>;
 template <auto Setter>
-constexpr CommandHandler SetServiceInt = SetBy<ReadRounded, InstalledServiceAccess, Setter>;
+constexpr CommandHandler SetServiceInt = SetBy<ReadRounded, SessionService, Setter>;
 template <auto Field>
 constexpr CommandHandler WriteServiceBool = WriteBoolOf<Adjustments, Field>;
 template <auto Field>
@@ -132,7 +133,7 @@ void RegisterPowerControl(CommandHandlerTable& table) {
       {Id::ServiceRfctlPowerDac2Query, WriteServiceInt<&A::RfPowerDac2>},
       {Id::ServiceSynthesizerDelayState, SetServiceBool<&S::SetSynthDelayState>},
       {Id::ServiceSynthesizerDelayStateQuery, WriteServiceBool<&A::SynthDelayState>},
-      {Id::ServiceSynthesizerDelayValue, SetReal<InstalledServiceAccess, &S::SetSynthDelayValue>},
+      {Id::ServiceSynthesizerDelayValue, SetReal<SessionService, &S::SetSynthDelayValue>},
       {Id::ServiceSynthesizerDelayValueQuery, WriteRealOf<Adjustments, &A::SynthDelayValue>},
       {Id::ServiceLoctlPowerState, SetServiceBool<&S::SetLoDacControl>},
       {Id::ServiceLoctlPowerStateQuery, WriteServiceBool<&A::LoDacControl>},
@@ -171,11 +172,11 @@ void SetTableCode(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&
 }
 
 void RegisterAdjustmentData(CommandHandlerTable& table) {
-  table.Set(Id::ServiceSweepFrequencyFactory, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    InstalledServiceAccess().SetFactorySweep();
+  table.Set(Id::ServiceSweepFrequencyFactory, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    SessionService(parser).SetFactorySweep();
   });
-  table.Set(Id::ServiceSweepFrequencyFact2, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    InstalledServiceAccess().SetFactorySweep2();
+  table.Set(Id::ServiceSweepFrequencyFact2, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    SessionService(parser).SetFactorySweep2();
   });
   table.Set(Id::ServiceRfctlSlope, WriteThroughEngine<&TScanner::WriteRfCtlData>);
   table.Set(Id::ServiceLoctlSlope, WriteThroughEngine<&TScanner::WriteRfCtlData>);

@@ -1,7 +1,7 @@
 #pragma once
 // The calibration module's front end of a connection: the one its parser's context gives, the
 // same the soft keys reach through theirs. A parser composed without a context or with one that
-// carries none (tools, tests) has the installed one.
+// carries none (tools, tests) has none.
 namespace orbel {
 
 class CScpiParser;

@@ -10,7 +10,7 @@
 #include "calkit/cal_measure.h"
 #include "calkit/power_meter_cal.h"
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "platform/event_loop.h"
 #include "scpi/commands/command_handlers.h"

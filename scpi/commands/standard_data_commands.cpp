@@ -1,7 +1,7 @@
 // The standard data commands: the measured data of each standard class written and read by a
 // remote client, in the store's active subclass (isolation has none).
-#include "calsolve/remote_collection.h"
-#include "model/channel_accessors.h"
+#include "calsolve/remote/remote_collection.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/scan_range_bindings.h"
 #include "scpi/parser/scpi_parser.h"

@@ -4,8 +4,8 @@
 // reference oscillator and the voltmeter ranges.
 #include <vector>
 
-#include "model/receiver_data.h"
-#include "model/segment_data_list.h"
+#include "model/channel/receiver_data.h"
+#include "model/plan/segment_data_list.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/commands/scan_range_bindings.h"

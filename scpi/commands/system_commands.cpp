@@ -13,22 +13,22 @@
 
 #include "app/main_window_services.h"
 #include "calkit/ecal_front_end.h"
-#include "foundation/computer_clock.h"
+#include "foundation/time/computer_clock.h"
 #include "foundation/errors.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/text/ascii_case.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "platform/stopwatch.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/parser/scpi_parser.h"
 #include "scpi/commands/session_analyzer.h"
 #include "scpi/commands/session_ecal.h"
-#include "sweep/extender_ports.h"
+#include "sweep/options/extender_ports.h"
 #include "sweep/scanner/scanner_module.h"
-#include "sweep/verification_dates.h"
+#include "sweep/factory/verification_dates.h"
 
 namespace orbel {
 

@@ -1,8 +1,8 @@
 // CALCulate time domain: a trace's transform (type, stimulus, window, Kaiser beta or impulse
 // width, unit, reflection type, DC handling) and its gate (type, shape, window), each in both
 // addressing forms, and the harmonic grid the low-pass transform asks of the channel's sweep.
-#include "model/channel_accessors.h"
-#include "model/harmonic_grid.h"
+#include "model/channel/channel_accessors.h"
+#include "model/plan/harmonic_grid.h"
 #include "scpi/commands/calculate_targets.h"
 #include "scpi/commands/command_handlers.h"
 

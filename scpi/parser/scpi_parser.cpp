@@ -8,7 +8,7 @@
 #include "foundation/text/ascii_case.h"
 #include "foundation/errors.h"
 #include "foundation/text/text_encoding.h"
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 #include "platform/event_loop.h"
 #include "scpi/servers/server_bounds.h"
 #include "scpi/commands/command_handlers.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/pending_wait.h"
+#include "foundation/waits/pending_wait.h"
 #include "platform/event_loop.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/status/global_status_sources.h"
@@ -75,7 +75,7 @@ public:
   // next unit. With the condition already false then() runs at once. A shut-down meanwhile
   // ends the message without then() and without a response. The condition is tested again
   // after each sweep event relayed to this parser and at least once a second: the park is the
-  // one wait form the automation members share (foundation/pending_wait.h).
+  // one wait form the automation members share (foundation/waits/pending_wait.h).
   void WaitWhile(std::function<bool()> pending, std::function<void()> then);
   // Synchronisation with the sweep engine. A TRIGger:SINGle of this connection stays pending
   // until the next sweep completion or interruption relayed to it.

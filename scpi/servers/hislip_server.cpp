@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "foundation/localisation/translate_hook.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "platform/memory_trim.h"
 #include "platform/tcp_socket.h"
 #include "scpi/servers/idle_eviction.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "platform/tcp_socket.h"
 

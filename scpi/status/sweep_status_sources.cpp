@@ -1,6 +1,6 @@
 #include "scpi/status/sweep_status_sources.h"
 
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/sweep_engine_access.h"
 
 namespace orbel {

@@ -1,7 +1,7 @@
 #include "sweep/factory/calibration_date_record.h"
 
 #include "foundation/abort.h"
-#include "foundation/calendar.h"
+#include "foundation/time/calendar.h"
 #include "foundation/text/text_format.h"
 #include "sweep/scanner/scanner.h"
 

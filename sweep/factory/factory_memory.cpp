@@ -1,6 +1,6 @@
 #include "sweep/factory/factory_memory.h"
 
-#include "foundation/crc32.h"
+#include "foundation/files/crc32.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,13 +1,13 @@
 // Loading of the factory tables from the instrument's memory. Every size read from memory is
 // checked against the memory before anything is allocated; a block that fails its CRC is
 // missing and leaves its table at the neutral defaults.
-#include "sweep/dac_types.h"
+#include "sweep/points/dac_types.h"
 #include "sweep/factory/factory_table_layout.h"
 #include "sweep/factory/frequency_plan.h"
 #include "sweep/factory/power_module.h"
 #include "sweep/factory/power_table_utils.h"
 #include "sweep/factory/table_bytes.h"
-#include "sweep/source_power_setting.h"
+#include "sweep/points/source_power_setting.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "sweep/factory/power_module.h"
 
-#include "sweep/dac_types.h"
+#include "sweep/points/dac_types.h"
 #include "sweep/factory/power_table_utils.h"
 #include "sweep/factory/table_bytes.h"
 

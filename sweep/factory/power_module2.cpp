@@ -4,7 +4,7 @@
 #include "sweep/factory/frequency_plan.h"
 #include "sweep/factory/power_table_utils.h"
 #include "sweep/factory/table_bytes.h"
-#include "sweep/source_power_setting.h"
+#include "sweep/points/source_power_setting.h"
 
 #include <algorithm>
 #include <cstring>

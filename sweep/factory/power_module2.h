@@ -5,7 +5,7 @@
 // in use these answer in place of the analyzer's own tables. Every query answers a neutral
 // default while its table is missing.
 #include "foundation/numerics/complex.h"
-#include "model/sweep_services.h"
+#include "model/plan/sweep_services.h"
 #include "sweep/factory/factory_memory.h"
 #include "sweep/factory/power_module.h"
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "sweep/freq_ext_setup.h"
+#include "sweep/options/freq_ext_setup.h"
 
 class QLineEdit;
 class QPushButton;

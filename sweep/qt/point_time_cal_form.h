@@ -6,7 +6,7 @@
 
 #include <exception>
 
-#include "sweep/point_time_cal.h"
+#include "sweep/adjust/point_time_cal.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,6 +1,6 @@
 #include "sweep/scanner/alignment_state.h"
 
-#include "sweep/adc_alignment.h"
+#include "sweep/adjust/adc_alignment.h"
 
 namespace orbel {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The receivers' ADC alignment in progress (sweep/adc_alignment.h): the start-up deferred
+// The receivers' ADC alignment in progress (sweep/adjust/adc_alignment.h): the start-up deferred
 // until it ends, the passes run, the current pass's programme and the levels it measured.
 #include "link/link_records.h"
 

@@ -3,7 +3,7 @@
 // thresholds, whose defaults depend on the hardware family), the VCO calibration mode, and the
 // ADC linearity correction (its tables, whether they were read, whether it is on). Each setter
 // answers whether the value changed; the engine sends the change and announces it.
-#include "sweep/adc_linearity.h"
+#include "sweep/adjust/adc_linearity.h"
 
 namespace orbel {
 

@@ -1,10 +1,10 @@
 // The engine object, its connection and the start-up sequence.
-#include "sweep/pulse_meas.h"
+#include "sweep/options/pulse_meas.h"
 #include "sweep/scanner/scanner.h"
 
 #include "link/transports/pxi_transport.h"
-#include "model/channel_accessors.h"
-#include "sweep/adc_alignment.h"
+#include "model/channel/channel_accessors.h"
+#include "sweep/adjust/adc_alignment.h"
 #include "sweep/synth/synt_7312.h"
 #include "sweep/synth/synt_7368.h"
 #include "sweep/synth/synt_7614.h"

@@ -1,5 +1,5 @@
 // The ADC alignment passes of the engine.
-#include "sweep/adc_alignment.h"
+#include "sweep/adjust/adc_alignment.h"
 #include "sweep/scanner/scanner.h"
 
 namespace orbel {

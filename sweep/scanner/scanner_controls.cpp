@@ -1,8 +1,8 @@
 // One-record controls of the engine, the synchronous queries and their setters.
 #include "foundation/abort.h"
 #include "foundation/text/ascii_case.h"
-#include "sweep/control_records.h"
-#include "sweep/gain_thresholds.h"
+#include "sweep/points/control_records.h"
+#include "sweep/points/gain_thresholds.h"
 #include "sweep/scanner/scanner.h"
 
 namespace orbel {

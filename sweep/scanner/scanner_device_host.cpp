@@ -1,6 +1,6 @@
 #include "sweep/scanner/scanner_device_host.h"
 
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "sweep/scanner/scanner.h"
 
 namespace orbel {

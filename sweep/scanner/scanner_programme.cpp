@@ -1,7 +1,7 @@
 // The command programme of a sweep entry and the PXI module's point records.
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
-#include "sweep/pxi_point_commands.h"
+#include "sweep/points/pxi_point_commands.h"
 #include "sweep/scanner/scanner.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "sweep/raw_sweep_range.h"
 
 namespace orbel {

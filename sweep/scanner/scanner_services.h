@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "model/sweep_services.h"
-#include "sweep/point_time_model.h"
+#include "model/plan/sweep_services.h"
+#include "sweep/adjust/point_time_model.h"
 #include "sweep/scanner/scanner_range_host.h"
 #include "sweep/sweep_services_impl.h"
 

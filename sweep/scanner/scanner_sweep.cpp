@@ -1,5 +1,5 @@
 // The sweep list, the update bracket and the start of a cycle.
-#include "sweep/control_records.h"
+#include "sweep/points/control_records.h"
 #include "sweep/scanner/scanner.h"
 
 namespace orbel {

@@ -3,7 +3,7 @@
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/text/ascii_case.h"
-#include "sweep/adc_alignment.h"
+#include "sweep/adjust/adc_alignment.h"
 #include "sweep/scanner/scanner.h"
 
 #include <algorithm>

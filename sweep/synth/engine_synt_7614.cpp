@@ -1,6 +1,6 @@
 #include "sweep/synth/engine_synt_7614.h"
 
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "sweep/scanner/scanner_module.h"
 
 namespace orbel {

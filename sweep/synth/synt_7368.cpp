@@ -1,7 +1,7 @@
 #include "sweep/synth/synt_7368.h"
 
 #include "foundation/numerics/numeric.h"
-#include "sweep/control_records.h"
+#include "sweep/points/control_records.h"
 #include "sweep/synth/synth_arithmetic.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // or ","); text that cannot be read takes the row's fallback. Every handler first checks that
 // the model is still the one the dialog was opened for, and ends the dialog as Cancel,
 // touching nothing, when it is not.
-#include "foundation/modal_result.h"
+#include "foundation/alerts/modal_result.h"
 #include "sweep/synth/synth_form_table.h"
 
 #include <array>

@@ -3,8 +3,8 @@
 // (its revision and model type), taken from a copy of the model.
 #include "sweep/synth/synth_form_table.h"
 
-#include "foundation/data_folders.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/alerts/message_boxes.h"
 #include "sweep/synth/synt_2683.h"
 #include "sweep/synth/synt_2694.h"
 #include "sweep/synth/synt_617.h"

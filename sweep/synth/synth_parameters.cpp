@@ -1,6 +1,6 @@
 #include "sweep/synth/synth_parameters.h"
 
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 

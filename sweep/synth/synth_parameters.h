@@ -3,7 +3,7 @@
 // holds (the model owns its form), shown modally through the installed presenter. The Qt
 // dialog in the program; without one (and offscreen unless a test queued its actions) the
 // dialog answers Cancel at once and logs "<caption>: Cancel".
-#include "foundation/modal_result.h"
+#include "foundation/alerts/modal_result.h"
 #include "sweep/synth/synth_dialog.h"
 
 namespace orbel {

@@ -29,8 +29,8 @@
 #include "calkit/data/cal_data_parts.h"
 #include "support/scoped_install.h"
 #include "trace/trace_parts.h"
-#include "foundation/data_folders.h"
-#include "model/channel_accessors.h"
+#include "foundation/files/data_folders.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
@@ -80,7 +80,7 @@ protected:
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
     main->SetClientSize(800, 640);
-    InstallMainWindowServices(main->Services());
+    InstallMainWindowServices(WindowServicesOf(*main));
   }
   ~WindowServicesRows() override {
     InstallMainWindowServices(nullptr);
@@ -129,7 +129,7 @@ protected:
 // services, each checked on the window.
 TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
   TMain& m = *main;
-  TKivButtonBar* icmPage = m.Keys().Page("bbIcmConfigEdit");
+  TKivButtonBar* icmPage = m.SoftKeys().Keys().Page("bbIcmConfigEdit");
   ASSERT_NE(icmPage, nullptr);
   int icmHides = 0;
   icmPage->OnHide = [&](TControl&) { ++icmHides; };
@@ -165,13 +165,13 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
        [&] {
          EXPECT_FALSE(GetDisplayUpdate());
          EXPECT_TRUE(bar.Visible(StatusCell::UpdateOff));
-         EXPECT_EQ(m.Keys().Key("btDisplayUpdate")->SubCaption(), "OFF");
+         EXPECT_EQ(m.SoftKeys().Keys().Key("btDisplayUpdate")->SubCaption(), "OFF");
        }},
       {"and on again", [] { SetMainWindowDisplayUpdate(true); },
        [&] {
          EXPECT_TRUE(GetDisplayUpdate());
          EXPECT_FALSE(bar.Visible(StatusCell::UpdateOff));
-         EXPECT_EQ(m.Keys().Key("btDisplayUpdate")->SubCaption(), "ON");
+         EXPECT_EQ(m.SoftKeys().Keys().Key("btDisplayUpdate")->SubCaption(), "ON");
        }},
       {"the module characterization panel",
        [] {
@@ -232,15 +232,15 @@ TEST_F(WindowServicesRows, TheDisplayComesBackAsItWasAndTheAdjustLockCanLeaveUpd
 
 // The calibration progress panel counts its users: shown while any is left, never below none.
 TEST_F(WindowServicesRows, TheCalibrationPanelStaysWhileAnyUserIsLeft) {
-  CalMainWindow& cal = *main;
+  CalMainWindow& cal = main->Calibration();
   cal.ShowCalProgress();
   cal.ShowCalProgress();
   cal.HideCalProgress();
-  EXPECT_TRUE(main->CalProgressShown());
+  EXPECT_TRUE(main->Calibration().CalProgressShown());
   for (int i = 0; i < 3; ++i) cal.HideCalProgress();
-  EXPECT_FALSE(main->CalProgressShown());
+  EXPECT_FALSE(main->Calibration().CalProgressShown());
   cal.ShowCalProgress();
-  EXPECT_TRUE(main->CalProgressShown()) << "extra hides left the count at 0";
+  EXPECT_TRUE(main->Calibration().CalProgressShown()) << "extra hides left the count at 0";
 }
 
 // A screen image by name: PNG for an extension that reads ".png" in any case, a bitmap with

@@ -22,13 +22,13 @@
 #include "display/layout_cells.h"
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/encrypted_settings.h"
 #include "foundation/settings/fast_ini.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/settings/security_level.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "support/expect_abort.h"
 #include "support/scoped_install.h"
@@ -481,7 +481,7 @@ TEST(Autorecall, TheShutdownsSaveTypeFollowsRestartSwitchAndFile) {
       {true, true, false, 0},              {true, true, true, 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(TMain::AutorecallSaveType(c.restart, c.saveAtClose, c.exists), c.type)
+    EXPECT_EQ(StartupController::AutorecallSaveType(c.restart, c.saveAtClose, c.exists), c.type)
         << c.restart << c.saveAtClose << c.exists;
 }
 
@@ -498,7 +498,7 @@ TEST_F(StateFiles, ADamagedAutorecallStillShowsAndConnectsWithThePreset) {
 
 TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) {
   auto main = Make();
-  ScopedInstall servicesSeam{InstallMainWindowServices, main->Services()};
+  ScopedInstall servicesSeam{InstallMainWindowServices, WindowServicesOf(*main)};
   // The remote commands reach the states through the session's analyzer.
   TAnalyzer& analyzer = main->Analyzer();
   WriteText(Path("remote"), "old");
@@ -514,7 +514,7 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
   }
   EXPECT_FALSE(analyzer.TouchLoadFrequency());
   analyzer.SetTouchLoadFrequency(true);
-  EXPECT_TRUE(main->GetTouchLoadFrequency());
+  EXPECT_TRUE(main->Analyzer().TouchLoadFrequency());
   main->ChangeChannelLayout(1);
   EXPECT_FALSE(GetChannelMaximize());
   SetChannelMaximize(true);
@@ -527,7 +527,7 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
 // file byte for byte.
 TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
   auto main = Make();
-  ScopedInstall servicesSeam{InstallMainWindowServices, main->Services()};
+  ScopedInstall servicesSeam{InstallMainWindowServices, WindowServicesOf(*main)};
   // The remote commands reach the options and files through the session's analyzer.
   TAnalyzer& analyzer = main->Analyzer();
   analyzer.SetSaveType(3);

@@ -17,10 +17,10 @@
 #include "display/display_update.h"
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/channel_accessors.h"
-#include "model/plain_trace.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/plain_trace.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"
@@ -124,7 +124,7 @@ TEST_F(MainWindowLifeCycle, TheWindowRowsShowHideAndPostTheShutDown) {
   auto main = Make();
   main->DelayedStartup();
   journal.events.clear();
-  InstallMainWindowServices(main->Services());
+  InstallMainWindowServices(WindowServicesOf(*main));
   SetMainWindowVisible(false);
   SetMainWindowVisible(true);
   TerminateProgram();
@@ -218,7 +218,7 @@ TEST_F(MainWindowLifeCycle, RemoteBoundsRoundTripThroughThePlacementAndKeepOnThe
     return s;
   };
   TMain main(std::move(m), true);
-  InstallMainWindowServices(main.Services());
+  InstallMainWindowServices(WindowServicesOf(main));
   const std::pair<WindowBounds, WindowBounds> cases[] = {
       {{100, 50, 801, 600}, {100, 50, 801, 600}},
       {{-1920, 0, 800, 601}, {-1920, 0, 800, 601}},
@@ -258,15 +258,15 @@ TEST_F(MainWindowLifeCycle, RemoteStatesSetTheLockAndTheProgressCellCountsItsUse
     EXPECT_EQ(main->Locks().LeftPartEnabled(), s.leftPart) << s.state;
   }
   // The calibration progress cell shows while any user is left.
-  main->ShowCalProgress();
-  main->ShowCalProgress();
-  main->HideCalProgress();
-  EXPECT_TRUE(main->CalProgressShown());
-  main->HideCalProgress();
-  main->HideCalProgress();
-  EXPECT_FALSE(main->CalProgressShown());
-  main->ShowCalProgress();
-  EXPECT_TRUE(main->CalProgressShown()) << "a surplus hide does not hide the next user's cell";
+  main->Calibration().ShowCalProgress();
+  main->Calibration().ShowCalProgress();
+  main->Calibration().HideCalProgress();
+  EXPECT_TRUE(main->Calibration().CalProgressShown());
+  main->Calibration().HideCalProgress();
+  main->Calibration().HideCalProgress();
+  EXPECT_FALSE(main->Calibration().CalProgressShown());
+  main->Calibration().ShowCalProgress();
+  EXPECT_TRUE(main->Calibration().CalProgressShown()) << "a surplus hide does not hide the next user's cell";
 }
 
 TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
@@ -287,8 +287,8 @@ TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
 
 TEST_F(MainWindowLifeCycle, AThrowingStartupStepStillShowsTheWindowAndConnects) {
   auto main = Make();
-  main->LoadMainWindowPlacement = [] { throw EAbort("placement unreadable"); };
-  main->RecallAutorecallState = [] { throw std::runtime_error("state damaged"); };
+  main->Startup().LoadMainWindowPlacement = [] { throw EAbort("placement unreadable"); };
+  main->Startup().RecallAutorecallState = [] { throw std::runtime_error("state damaged"); };
   EXPECT_EQ(main->DelayedStartup(), 2);
   EXPECT_EQ(failures, (std::vector<std::string>{"window placement: placement unreadable",
                                                 "autorecall state: state damaged"}));
@@ -299,7 +299,7 @@ TEST_F(MainWindowLifeCycle, AThrowingStartupStepStillShowsTheWindowAndConnects) 
 TEST_F(MainWindowLifeCycle, AShutdownDuringTheStartupStopsItAndAHiddenWindowIsNeverShown) {
   {
     auto main = Make();
-    main->LoadPrintAndAutorecall = [&] { main->Shutdown(); };
+    main->Startup().LoadPrintAndAutorecall = [&] { main->Shutdown(); };
     EXPECT_EQ(main->DelayedStartup(), 0);
     EXPECT_EQ(journal.Count("connect"), 0);
     EXPECT_EQ(journal.Count("shown"), 0);
@@ -418,7 +418,7 @@ TEST_F(MainWindowLifeCycle, HidingTheDisplayRepaintsTheWholeWindowOncePerChange)
   std::vector<TRect> repainted;
   auto main = RecordingRepaints(repainted);
   main->SetClientSize(800, 640);
-  InstallMainWindowServices(main->Services());
+  InstallMainWindowServices(WindowServicesOf(*main));
   repainted.clear();
   EXPECT_FALSE(main->DisplayHidden());
   HideDisplay();

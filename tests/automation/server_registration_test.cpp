@@ -10,7 +10,7 @@
 
 #include "automation/application_classes.h"
 #include "automation/type_library.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "platform/com/type_library_lookup.h"
 #include "platform/ipc/registry.h"
 #include "support/scoped_env.h"

@@ -13,7 +13,7 @@
 #include <tuple>
 
 #include "automation/type_library.h"
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 #include "support/child_process.h"
 #include "support/oracle.h"
 #include "support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include "cal_data_fixture.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"

@@ -2,7 +2,7 @@
 // What the kit tests share: an empty data root per test, an installed device module of a
 // chosen hardware family, and the errors the kit operations raise.
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "link/device.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,12 @@
 #include "cal_measure_fixture.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/data/loss_compen.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "support/expect_abort.h"
 #include "support/recording_beeper.h"
+#include "support/scoped_field.h"
 #include "support/scoped_install.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ protected:
   }
 
   ChosenReadings service;
-  ScopedInstall serviceSeam{InstallCalService, &service};
+  ScopedField<CalService*> serviceSeam{state.Service, &service};
   std::shared_ptr<RecordingBeeper> beeper = std::make_shared<RecordingBeeper>();
   TMiscSetup setup{beeper};
   ScopedInstall setupSeam{InstallMiscSetup, &setup};
@@ -105,6 +106,18 @@ TEST_F(PowerMeterCalTest, SourcePowerCorrectionsAreSetPowerMinusTheReading) {
   }
   // A reading of exactly 0 would be P + 3000 dB in the Part's arithmetic.
   EXPECT_DOUBLE_EQ(SourcePowerCorrection(0, 0), 3000);
+}
+
+// The meter sweep is the measurement record's service's: a record without one (another
+// session's) asks no other record's service and measures nothing.
+TEST_F(PowerMeterCalTest, AMeasurementAsksOnlyItsOwnRecordsService) {
+  Cal().SetPowerCalPort(0);
+  CalMeasureState other;
+  EXPECT_FALSE(MeasureSourcePowerCal(other, *channel));
+  EXPECT_EQ(service.calls, 0);
+  EXPECT_TRUE(Corrections(0).empty());
+  ASSERT_TRUE(MeasureSourcePowerCal(state, *channel));
+  EXPECT_EQ(service.calls, 1);
 }
 
 TEST_F(PowerMeterCalTest, TheTableSurvivesTheRestoreAndAFailedStepKeepsThePreviousOne) {

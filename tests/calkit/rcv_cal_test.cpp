@@ -3,7 +3,7 @@
 // after the channel is restored, the refusals and the abort.
 #include "cal_measure_fixture.h"
 #include "calkit/rcv_cal.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"

@@ -4,7 +4,7 @@
 // stored, and a known device then comes back through the installed correction within the
 // resolution of the module's 32-bit wave words (noise off), or within the module's noise.
 #include "calkit/kits/cal_std.h"
-#include "calsolve/apply_calibration.h"
+#include "calsolve/apply/apply_calibration.h"
 #include "support/calkit/emulated_cal_host.h"
 #include "support/calkit/solt_kit.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // A sweep with known error boxes, the kit's standards and lines over it, and the solver
 // inputs built from them as the calibration data store would hold them.
-#include "calsolve/multiline_trl.h"
-#include "calsolve/one_port_solve.h"
-#include "calsolve/solt_pair.h"
-#include "calsolve/trl_two_port.h"
+#include "calsolve/solvers/multiline_trl.h"
+#include "calsolve/solvers/one_port_solve.h"
+#include "calsolve/solvers/solt_pair.h"
+#include "calsolve/solvers/trl_two_port.h"
 #include "synthetic_measurement.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "channel_calibration.h"
 
 #include "calkit/kits/cal_std.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 
 namespace orbel::test {
 

@@ -4,9 +4,9 @@
 // crosstalk, stored with the store's own operations against a kit of the channel's standards.
 #include "calkit/cal_data_fixture.h"
 #include "calkit/data/cal_data_parts.h"
-#include "calsolve/apply_calibration.h"
-#include "foundation/message_boxes.h"
-#include "model/channel.h"
+#include "calsolve/apply/apply_calibration.h"
+#include "foundation/alerts/message_boxes.h"
+#include "model/channel/channel.h"
 #include "synthetic_measurement.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 // Tables from user coefficients (every vector checked before any table), and adapter removal
 // reproducing a known adapter.
 #include "calibration_scenario.h"
-#include "calsolve/adapter_removal.h"
-#include "calsolve/user_coefficients.h"
+#include "calsolve/solvers/adapter_removal.h"
+#include "calsolve/apply/user_coefficients.h"
 
 #include <gtest/gtest.h>
 

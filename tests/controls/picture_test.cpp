@@ -1,7 +1,7 @@
 // Pictures decode from the program's PNG resources; anything else gives an empty picture.
 #include "controls/picture.h"
 
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 
 #include <gtest/gtest.h>
 

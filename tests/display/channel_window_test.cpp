@@ -10,9 +10,9 @@
 #include "display/footer/channel_footer.h"
 #include "display/display_update.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
-#include "model/channel_trace.h"
+#include "model/channel/channel_trace.h"
 #include "support/scoped_install.h"
 #include "trace/trace_parts.h"
 

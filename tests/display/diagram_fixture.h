@@ -5,7 +5,7 @@
 #include "display/channel_window.h"
 #include "display/diagram/diagram_painting.h"
 #include "display/display_settings.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "support/scoped_install.h"
 #include "trace/trace.h"

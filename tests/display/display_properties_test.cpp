@@ -1,7 +1,7 @@
 #include "display/display_properties.h"
 
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "instrument/analyzer.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "support/scoped_install.h"
 

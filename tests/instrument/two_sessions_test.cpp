@@ -1,16 +1,23 @@
 // Two analyzer sessions in one process: each keeps its own channels, layout, active channel,
 // options, preset count and state files, and on engines of their own each sweeps its own
-// channels; what one presets, changes, sweeps, saves or recalls the other does not see.
+// channels; what one presets, changes, sweeps, saves or recalls the other does not see. The
+// modules a session's front ends reach are its context's: no session reaches another's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "foundation/settings/fast_ini.h"
+#include "calkit/ecal_front_end.h"
 #include "instrument/analyzer.h"
-#include "model/channel.h"
+#include "instrument/service_access.h"
+#include "instrument/session_operations.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
+#include "support/calkit/fake_ecal.h"
+#include "support/expect_abort.h"
 #include "support/instrument/analyzer_session.h"
+#include "support/instrument/storing_service.h"
 
 namespace orbel {
 namespace {
@@ -30,6 +37,8 @@ struct TwoSessions : ::testing::Test {
   std::string Path(const char* name) const { return (folder / name).string(); }
 
   std::filesystem::path folder = SessionFolder();
+  test::FakeECal ecalA;
+  test::StoringService serviceB;
   AnalyzerSession sessionA, sessionB;
   TAnalyzer& a = sessionA.analyzer;
   TAnalyzer& b = sessionB.analyzer;
@@ -78,6 +87,19 @@ TEST_F(TwoSessions, EachPresetsChangesAndSavesItsOwnState) {
   EXPECT_EQ(a.ChannelLayout(), 1);
   EXPECT_EQ(Points(a, 1), 21);
   EXPECT_EQ(b.ChannelLayout(), 5);
+}
+
+TEST_F(TwoSessions, EachReachesOnlyTheModulesOfItsOwnContext) {
+  sessionA.context.ecal = &ecalA;
+  EXPECT_EQ(FindSessionECalOf(&sessionA.context), &ecalA);
+  EXPECT_EQ(FindSessionECalOf(&sessionB.context), nullptr) << "the other session's module is not this one's";
+  EXPECT_EQ(FindSessionECalOf(nullptr), nullptr) << "a front end without a context has none";
+  test::ExpectAbort([&] { RequireECal(FindSessionECalOf(&sessionB.context)); }, 241, "VoviZor Module not ready");
+
+  sessionB.context.service = &serviceB;
+  ServiceOrStandIn(sessionB.context.service).SetSynthDelayState(true);
+  EXPECT_TRUE(serviceB.a.SynthDelayState);
+  test::ExpectAbort([&] { ServiceOrStandIn(sessionA.context.service).Adjustments(); }, 200, "No service object");
 }
 
 // Each session on an emulated module of its own: its channels join its own engine only, each

@@ -1,8 +1,8 @@
 #pragma once
 // A driver session on a recording HiSLIP server, made in process the way an open leaves it.
 // Whatever the server received the analyzer's parser takes whole.
-#include "ividriver/options.h"
-#include "ividriver/session.h"
+#include "ividriver/session/options.h"
+#include "ividriver/session/session.h"
 #include "ividriver/zelna.h"
 #include "platform/ivi/ivi_sessions.h"
 #include "known_commands.h"

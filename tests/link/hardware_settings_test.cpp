@@ -1,6 +1,6 @@
 #include "link/hardware_settings.h"
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/write_ini.h"
 #include "support/temp_dir.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/channel.h"
-#include "model/plain_trace.h"
+#include "model/channel/channel.h"
+#include "model/channel/plain_trace.h"
 #include "support/scoped_install.h"
 
 namespace orbel::test {

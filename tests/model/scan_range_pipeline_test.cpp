@@ -10,7 +10,7 @@
 #include <random>
 
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "model/scan_range.h"
 #include "support/twelve_term_model.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "model/scan_range.h"
 #include "support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "channel_fixture.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "support/temp_dir.h"
 

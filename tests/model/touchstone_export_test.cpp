@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/text/number_text.h"
 #include "model/scan_range.h"
 #include "support/oracle.h"

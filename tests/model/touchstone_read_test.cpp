@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "model/touchstone_read.h"
 #include "support/oracle.h"
 #include "support/python_reference.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/resource_file.h"
-#include "foundation/running_mutex.h"
+#include "foundation/files/resource_file.h"
+#include "foundation/instance/running_mutex.h"
 #include "link/transports/pxi_fpga_steps.h"
 #include "platform/fpga/analyzer_module.h"
 #include "powertools/power_tools.h"

@@ -19,16 +19,16 @@
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
 #include "model/cable_table.h"
-#include "model/channel_store.h"
+#include "model/channel/channel_store.h"
 #include "platform/poll_event_loop.h"
 #include "service/service.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/pulse_meas.h"
 #include "support/recording_beeper.h"
 #include "sweep/scanner/scanner_module.h"
 #include "vovizor/least_front_end.h"
@@ -131,10 +131,10 @@ protected:
     m.cableTableEdit = &cableEdit;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
-    for (auto& [name, key] : keys) main->Keys().AddKey(name, *key);
-    for (auto& [name, page] : pages) main->Keys().AddPage(name, *page);
-    main->Keys().AddMenuItem("miTriggerManual", triggerManual);
-    main->Keys().AddMenuItem("miRFOut", rfOut);
+    for (auto& [name, key] : keys) main->SoftKeys().Keys().AddKey(name, *key);
+    for (auto& [name, page] : pages) main->SoftKeys().Keys().AddPage(name, *page);
+    main->SoftKeys().Keys().AddMenuItem("miTriggerManual", triggerManual);
+    main->SoftKeys().Keys().AddMenuItem("miRFOut", rfOut);
     main->DelayedStartup();
     return *main;
   }

@@ -16,8 +16,8 @@
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "foundation/message_boxes.h"
-#include "foundation/pxi_resource_name.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/instance/pxi_resource_name.h"
 #include "platform/ipc/instance_table.h"
 #include "platform/ipc/instance_table_hooks.h"
 #include "platform/poll_event_loop.h"
@@ -81,7 +81,7 @@ TEST_F(MeterKeysProgram, ServerKeysSwitchAndMoveTheServersAndTheSlotFollowsHisli
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   ASSERT_EQ(main.DelayedStartup(), 0);
-  TSoftKeyPages& pages = main.SoftKeyPages();
+  TSoftKeyPages& pages = main.SoftKeys().Pages();
   const auto press = [&](KeyId id) {
     pages.Page(KeyRowOf(id).page).SetTopmost(true);
     pages.Key(id).Execute();
@@ -149,7 +149,7 @@ TEST_F(MeterKeysProgram, ModuleKeysFollowTheLeastModuleWhichIsNeverPresent) {
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   ASSERT_EQ(main.DelayedStartup(), 0);
-  TSoftKeyPages& pages = main.SoftKeyPages();
+  TSoftKeyPages& pages = main.SoftKeys().Pages();
   for (KeyId id : {KeyId::btSmcAcm, KeyId::btAcmVmc, KeyId::btAdapRemoveAcm}) {
     SCOPED_TRACE(KeyName(id));
     EXPECT_FALSE(pages.Key(id).Enabled());

@@ -20,8 +20,8 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
-#include "foundation/message_boxes.h"
-#include "foundation/pxi_resource_name.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/instance/pxi_resource_name.h"
 #include "platform/poll_event_loop.h"
 #include "platform/tcp_socket.h"
 #include "program/program_modules.h"
@@ -130,7 +130,7 @@ TEST_F(PageWalk, EveryPageAndEveryShownKeyRunsWithoutAnErrorAndTheSweepGoesOn) {
   ASSERT_EQ(main.DelayedStartup(), 0);
   ASSERT_TRUE(AnotherSweep(m.Scanner())) << "the simulation sweeps before the walk";
 
-  TSoftKeyPages& pages = main.SoftKeyPages();
+  TSoftKeyPages& pages = main.SoftKeys().Pages();
   int pressed = 0;
   for (const PageId id : WalkOrder()) {
     TKivButtonBar& page = pages.Page(id);

@@ -18,7 +18,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
@@ -26,6 +26,7 @@
 #include "service/service.h"
 #include "support/link/meter_over_libraries.h"
 #include "support/platform/emulated_sensor.h"
+#include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
@@ -87,7 +88,7 @@ protected:
   TPowerMeter& meter = libraries.meter;
   TPowerMeterSensor sensorMeter{meter};
   TService service{&sensorMeter};
-  ScopedInstall serviceSeam{InstallCalService, &service};
+  ScopedField<CalService*> serviceSeam{state.Service, &service};
   std::unique_ptr<TMain> main;
 };
 
@@ -105,8 +106,8 @@ TEST_F(PowerCalKey, TakeCalSweepInstallsTheMeasuredSourcePowerTable) {
   ASSERT_EQ(range.Corrections().GetPowerCorrRange(0), nullptr);
 
   GetTCalData(GetActiveChannel()).SetPowerCalPort(0);
-  main->SoftKeyPages().Page(PageId::bbPowerCal).SetTopmost(true);
-  main->SoftKeyPages().Key(KeyId::btPowerCal).Execute();
+  main->SoftKeys().Pages().Page(PageId::bbPowerCal).SetTopmost(true);
+  main->SoftKeys().Pages().Key(KeyId::btPowerCal).Execute();
 
   const TPowerCorrRange* table = GetActiveScanRange().Corrections().GetPowerCorrRange(0);
   ASSERT_NE(table, nullptr);

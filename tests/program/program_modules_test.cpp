@@ -20,20 +20,20 @@
 #include "calkit/ecal_front_end.h"
 #include "controls/soft_keys/soft_key.h"
 #include "display/step_sizes.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/localisation/lang.h"
-#include "foundation/message_boxes.h"
-#include "foundation/misc_setup.h"
-#include "foundation/pxi_resource_name.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/alerts/misc_setup.h"
+#include "foundation/instance/pxi_resource_name.h"
 #include "instrument/analyzer.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
 #include "link/program_link_environment.h"
 #include "model/cable_table.h"
-#include "model/channel_accessors.h"
-#include "model/channel_services.h"
-#include "model/channel_store.h"
-#include "model/sweep_services.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_services.h"
+#include "model/channel/channel_store.h"
+#include "model/plan/sweep_services.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"
 #include "program/program_modules.h"
@@ -41,9 +41,9 @@
 #include "support/free_loopback_port.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
-#include "sweep/freq_ext_setup.h"
-#include "sweep/point_time_cal.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/freq_ext_setup.h"
+#include "sweep/adjust/point_time_cal.h"
+#include "sweep/options/pulse_meas.h"
 #include "service/service.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
@@ -101,8 +101,8 @@ TEST_F(Composed, TheServerKeysShowTheServersStateAtOnce) {
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   TKivSpeedButton server, port;
-  main.Keys().AddKey("btSocketServer", server);
-  main.Keys().AddKey("btSocketPort", port);
+  main.SoftKeys().Keys().AddKey("btSocketServer", server);
+  main.SoftKeys().Keys().AddKey("btSocketPort", port);
   EXPECT_EQ(main.DelayedStartup(), 0);
   ASSERT_TRUE(m.Remote().SocketServer().Enabled());
   EXPECT_FALSE(m.Remote().SocketServer().Active());
@@ -117,7 +117,7 @@ TEST_F(Composed, TheServerKeysShowTheServersStateAtOnce) {
   EXPECT_EQ(port.SubCaption(), std::to_string(free));
   EXPECT_FALSE(port.Enabled());
   main.Shutdown();
-  main.Keys().Clear();
+  main.SoftKeys().Keys().Clear();
 }
 
 // Two nested calibration sweeps (on two channels) reach the main window's progress cell
@@ -252,17 +252,22 @@ TEST_F(Composed, WithoutAMainWindowTheCalibrationFilesAndFileOptionsWorkOnTheAna
     EXPECT_TRUE(m.Analyzer().TouchLoadFrequency());
     EXPECT_EQ(client.Query("MMEM:STOR:SNP \"windowless\";*OPC?"), "1");
     EXPECT_TRUE(std::filesystem::is_regular_file(GetDataFilePath(DataFolder::Touchstone, "windowless", ".s1p", false)));
+    // The service object is the session's as with a window.
+    EXPECT_EQ(client.Query("SERV:RFCTL:POW:ATT 5;:SERV:RFCTL:POW:ATT?"), "5");
+    EXPECT_EQ(m.Service().Adjustments().RfPowerAtten, 5);
     EXPECT_EQ(client.Query("SYST:ERR?"), "0,\"No error\"");
   }
 }
 
 TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   const void* mainWindow = nullptr;
+  const void* calWindow = nullptr;
   const PointTimeCalHost* pointTimeHost = nullptr;
   {
     ProgramModules m(loop, options, std::move(frontEnd));
     TMain& main = m.Main();
     mainWindow = &main;
+    calWindow = static_cast<CalMainWindow*>(&main.Calibration());
     TScanner& scanner = m.Scanner();
 
     EXPECT_EQ(InstalledMessageBoxPresenter(), &boxes);
@@ -283,14 +288,14 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_TRUE(m.Environment().HislipVisaResourceHook);
     EXPECT_TRUE(m.CalKits().OnSystemZ0Change);
     EXPECT_EQ(InstalledCalMeasureState(), &m.CalMeasure());
-    EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main));
+    EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main.Calibration()));
     EXPECT_EQ(&InstalledCableTable(), static_cast<const CableTable*>(&m.CableTable()));
     EXPECT_FALSE(m.ChannelStore().IsFilled(0));
     // The service object serves the calibrations; the engine's dialogs have their hosts.
-    EXPECT_EQ(&InstalledCalService(), static_cast<CalService*>(&m.Service()));
+    EXPECT_EQ(m.CalMeasure().Service, static_cast<CalService*>(&m.Service()));
     pointTimeHost = &InstalledPointTimeCalHost();
     EXPECT_NE(dynamic_cast<TFreqExtDeviceHost*>(&m.Device().Host()), nullptr);
-    EXPECT_EQ(InstalledStepSizes(), &m.StepSizes());
+    EXPECT_EQ(main.StepSizes(), &m.StepSizes()) << "the value keys' step sizes are the window's";
     // The one power meter, its adapter files read through the program's Touchstone reader.
     EXPECT_EQ(InstalledPowerMeter(), &m.PowerMeter());
     const std::filesystem::path adapter = std::filesystem::path(GetDataRoot()) / "adapter.s2p";
@@ -339,13 +344,11 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_EQ(InstalledScanRangeHost(), nullptr);
   EXPECT_EQ(InstalledScanner(), nullptr);
   EXPECT_EQ(InstalledCalMeasureState(), nullptr);
-  EXPECT_NE(static_cast<const void*>(&InstalledCalMainWindow()), mainWindow);
+  EXPECT_NE(static_cast<const void*>(&InstalledCalMainWindow()), calWindow);
   EXPECT_NE(static_cast<const void*>(&InstalledChannelViews()), mainWindow);
   EXPECT_FALSE(DirectReceiverAccessOffered());
   EXPECT_EQ(InstalledCableTable().Count(), 0) << "no cables again";
-  EXPECT_FALSE(InstalledCalService().SetupPowerSensorTrace(0, 0)) << "the stand-in again";
   EXPECT_NE(&InstalledPointTimeCalHost(), pointTimeHost);
-  EXPECT_EQ(InstalledStepSizes(), nullptr);
   EXPECT_EQ(InstalledPowerMeter(), nullptr);
 }
 
@@ -366,8 +369,11 @@ TEST_F(Composed, TheKeysReachTheProgramsModulesThroughTheContext) {
   EXPECT_EQ(ctx.PowerMeter(), InstalledPowerMeter());
   EXPECT_EQ(&ctx.CalMeasure(), InstalledCalMeasureState());
   EXPECT_EQ(&ctx.ChannelStore(), &RequiredChannelStore());
-  EXPECT_EQ(&ctx.CalibrationService(), &InstalledCalService());
-  EXPECT_EQ(&ctx.ECal(), InstalledECal());
+  EXPECT_EQ(&ctx.CalibrationService(), static_cast<CalService*>(&m.Service()));
+  EXPECT_EQ(ctx.CalMeasure().Service, static_cast<CalService*>(&m.Service())) << "the measurements' too";
+  EXPECT_EQ(session.service, static_cast<ServiceAccess*>(&m.Service()));
+  EXPECT_EQ(&ctx.Service(), session.service);
+  EXPECT_EQ(&ctx.ECal(), session.ecal);
   EXPECT_EQ(ctx.Kits(), TCalKitsDM::Current());
   EXPECT_EQ(m.Main().DelayedStartup(), 0);
   EXPECT_EQ(&ctx.ActiveChannel(), &GetActiveChannel());

@@ -9,17 +9,27 @@
 
 #include "calkit/ecal_front_end.h"
 #include "support/app/keyed_main_window.h"
-#include "support/scoped_install.h"
 #include "vovizor/least_front_end.h"
 
 namespace orbel::test {
 namespace {
 
-using RemoteModuleKeys = KeyedMainWindow;
+struct LeastFormModule {
+  TECalLeastForm ecal;
+};
+
+// The window's own module is the least form.
+class RemoteModuleKeys : protected LeastFormModule, public KeyedMainWindow {
+protected:
+  RemoteModuleKeys() : KeyedMainWindow(WithECal(ecal)) {}
+  static MainWindowModules WithECal(TECal& ecal) {
+    MainWindowModules m;
+    m.ecal = &ecal;
+    return m;
+  }
+};
 
 TEST_F(RemoteModuleKeys, ReachTheFrontEndWithTheirConversions) {
-  TECalLeastForm ecal;
-  ScopedInstall ecalSeam{InstallECal, &ecal};
   TKivEditButton& port = Edit(KeyId::btRemoteMeasPort);
   Page(PageId::bbRemoteMeas).SetTopmost(true);
   struct Case {

@@ -22,10 +22,10 @@
 #include "controls/key_codes.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/display_update.h"
-#include "foundation/data_folders.h"
-#include "foundation/message_boxes.h"
-#include "foundation/pxi_resource_name.h"
-#include "model/channel_accessors.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/instance/pxi_resource_name.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "platform/tcp_socket.h"
@@ -180,7 +180,7 @@ TEST_F(ComposedServices, UnattendedTheScalarMixerQuestionAnswersNo) {
   const CalMeasureState& cal = m.CalMeasure();
   const auto number = cal.Number;
   // The load leads to no class page: it measures at once.
-  main.SoftKeyPages().Key(KeyId::btSMCLoadP1F1).Execute();
+  main.SoftKeys().Pages().Key(KeyId::btSMCLoadP1F1).Execute();
   ASSERT_EQ(boxes.questions.size(), 1u);
   EXPECT_NE(boxes.questions[0].find("Do you want to turn System Correction OFF?"), std::string::npos);
   EXPECT_TRUE(range.Raw().SystemCorrection);
@@ -206,8 +206,8 @@ TEST_F(ComposedServices, HislipRemoteLocalControlSetsTheWindowsRemoteStateAndAlt
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Type(), HislipType::AsyncRemoteLocalResponse);
   };
-  TKivButtonBar& remotePage = main.SoftKeyPages().Page(PageId::bbRemoteState);
-  TKivSpeedButton& toLocal = main.SoftKeyPages().Key(KeyId::btRemoteState1);
+  TKivButtonBar& remotePage = main.SoftKeys().Pages().Page(PageId::bbRemoteState);
+  TKivSpeedButton& toLocal = main.SoftKeys().Pages().Key(KeyId::btRemoteState1);
   const TShiftState alt{.alt = true};
   // Alt+F-keys press the keys where the panel shows them: the page as tall as the panel's.
   remotePage.SetBounds(0, 0, 120, 640);
@@ -215,32 +215,32 @@ TEST_F(ComposedServices, HislipRemoteLocalControlSetsTheWindowsRemoteStateAndAlt
   // Remote with local lockout: the page shows, "Return To Local" is off and no key acts.
   control(5);
   EXPECT_EQ(main.Locks().LockState(), 2);
-  EXPECT_EQ(main.FrontPage(), &remotePage);
+  EXPECT_EQ(main.SoftKeys().FrontPage(), &remotePage);
   EXPECT_FALSE(toLocal.Enabled());
-  EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 1, alt));
+  EXPECT_TRUE(main.SoftKeys().KeyDown(kKeyF1 + 1, alt));
   EXPECT_EQ(main.Locks().LockState(), 2);
 
   // Remote: the same page with the key on; any other key is swallowed, Alt+F2 goes local.
   control(3);
   EXPECT_EQ(main.Locks().LockState(), 1);
-  EXPECT_EQ(main.FrontPage(), &remotePage);
+  EXPECT_EQ(main.SoftKeys().FrontPage(), &remotePage);
   EXPECT_TRUE(toLocal.Enabled());
   EXPECT_FALSE(main.Locks().LeftPartEnabled());
-  EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 2, alt));
-  EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 1, TShiftState{}));
+  EXPECT_TRUE(main.SoftKeys().KeyDown(kKeyF1 + 2, alt));
+  EXPECT_TRUE(main.SoftKeys().KeyDown(kKeyF1 + 1, TShiftState{}));
   ASSERT_EQ(remotePage.GetButtonAtPos(1), &toLocal) << "the second function key's place";
   EXPECT_EQ(main.Locks().LockState(), 1);
-  EXPECT_TRUE(main.FormKeyDown(kKeyF1 + 1, alt));
+  EXPECT_TRUE(main.SoftKeys().KeyDown(kKeyF1 + 1, alt));
   EXPECT_EQ(main.Locks().LockState(), 0);
   EXPECT_TRUE(main.Locks().LeftPartEnabled());
-  EXPECT_NE(main.FrontPage(), &remotePage);
+  EXPECT_NE(main.SoftKeys().FrontPage(), &remotePage);
 
   // Remote again, then the client's own "local" brings the main page back.
   control(3);
   EXPECT_EQ(main.Locks().LockState(), 1);
   control(0);
   EXPECT_EQ(main.Locks().LockState(), 0);
-  EXPECT_EQ(main.FrontPage(), &main.SoftKeyPages().Page(PageId::bbMain));
+  EXPECT_EQ(main.SoftKeys().FrontPage(), &main.SoftKeys().Pages().Page(PageId::bbMain));
   main.Shutdown();
 }
 

@@ -23,11 +23,11 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
-#include "foundation/data_folders.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/channel_accessors.h"
-#include "model/channel_store.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_store.h"
 #include "scpi/parser/scpi_parser.h"
 #include "support/controls/editor_fakes.h"
 #include "support/scoped_install.h"
@@ -46,7 +46,7 @@ public:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(main->Services());
+    InstallMainWindowServices(WindowServicesOf(*main));
     parser.SetOutputCallback([this](std::string_view r) { replies += std::string(r); });
   }
   ~StimulusKeysAndCommands() override {
@@ -74,10 +74,10 @@ public:
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  void Press(KeyId id) { main->SoftKeyPages().Key(id).Execute(); }
-  void Show(PageId id) { main->SoftKeyPages().Page(id).SetTopmost(true); }
+  void Press(KeyId id) { main->SoftKeys().Pages().Key(id).Execute(); }
+  void Show(PageId id) { main->SoftKeys().Pages().Page(id).SetTopmost(true); }
   void Type(KeyId id, const std::string& text) {
-    auto& key = dynamic_cast<TKivEditButton&>(main->SoftKeyPages().Key(id));
+    auto& key = dynamic_cast<TKivEditButton&>(main->SoftKeys().Pages().Key(id));
     key.SetEditorHost(&host);
     key.SetBounds(0, 0, 120, 40);
     key.Execute();

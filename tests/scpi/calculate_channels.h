@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "foundation/abort.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
-#include "model/channel_services.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_services.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/scpi_parser.h"
 #include "support/remote_clients/reply_values.h"

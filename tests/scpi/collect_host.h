@@ -21,7 +21,7 @@
 #include "calkit/cal_measure.h"
 #include "calkit/kits/cal_std.h"
 #include "link/device.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "support/calkit/emulated_cal_host.h"
 #include "support/calkit/solt_kit.h"
 #include "support/remote_clients/reply_values.h"

@@ -9,10 +9,11 @@
 #include "link/power_meter/instrument_libraries.h"
 #include "link/power_meter/power_meter.h"
 #include "link/power_meter/power_meter_replies.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "support/platform/emulated_sensor.h"
+#include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
 #include "trace_cal_parts.h"
@@ -52,7 +53,7 @@ protected:
   // The meter must outlive the service.
   void Serve(PowerSensorMeter& meter) {
     service = std::make_unique<TService>(&meter);
-    serviceSeam = ScopedInstall(InstallCalService, service.get());
+    serviceSeam = ScopedField<CalService*>(state.Service, service.get());
     c = Client();
   }
   // The reals of a list reply.
@@ -77,7 +78,7 @@ protected:
   CalMeasureState state;
   ScopedInstall stateSeam{InstallCalMeasureState, &state};
   std::unique_ptr<TService> service;
-  ScopedInstall serviceSeam;
+  ScopedField<CalService*> serviceSeam;
   std::unique_ptr<LineClient> c;
 };
 

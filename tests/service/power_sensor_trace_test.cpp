@@ -2,8 +2,8 @@
 
 #include "app/main_window_services.h"
 #include "link/device.h"
-#include "model/channel.h"
-#include "model/channel_services.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_services.h"
 #include "model/measurement_kind.h"
 #include "platform/poll_event_loop.h"
 #include "service/power_sensor_meter.h"

@@ -16,6 +16,7 @@
 #include "service/service.h"
 #include "support/calkit/solt_kit.h"
 #include "support/platform/emulated_sensor.h"
+#include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
 #include "support/sweep/measuring_channel.h"
@@ -107,7 +108,7 @@ protected:
   TPowerMeter& meter = libraries.meter;
   TPowerMeterSensor sensorMeter{meter};
   TService service{&sensorMeter};
-  ScopedInstall serviceSeam{InstallCalService, &service};
+  ScopedField<CalService*> serviceSeam{state.Service, &service};
   std::unique_ptr<LineClient> a;
 };
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "link/device.h"
-#include "model/channel_accessors.h"
-#include "model/sweep_services.h"
+#include "model/channel/channel_accessors.h"
+#include "model/plan/sweep_services.h"
 #include "support/expect_abort.h"
 #include "support/scoped_install.h"
 #include "support/scpi/command_cases.h"
@@ -26,6 +26,7 @@ protected:
   ServiceObjectCommands() {
     TDevice::Install(&swept.device);
     service.OnChange = [this] { ++changes; };
+    context.service = &service;
     client = Client();
   }
   ~ServiceObjectCommands() override {
@@ -34,7 +35,6 @@ protected:
   }
 
   TService service;
-  ScopedInstall serviceSeam{InstallServiceAccess, &service};
   int changes = 0;
   std::unique_ptr<LineClient> client;
 };

@@ -22,7 +22,11 @@ class ServiceKeysAndCommands : public SweepHost {
 protected:
   ServiceKeysAndCommands() {
     TDevice::Install(&swept.device);
-    main = std::make_unique<TMain>(MainWindowModules{}, true);
+    // The keys and the commands share one session, which carries the service object.
+    context.service = &service;
+    MainWindowModules m;
+    m.context = &context;
+    main = std::make_unique<TMain>(std::move(m), true);
     client = Client();
   }
   ~ServiceKeysAndCommands() override {
@@ -31,11 +35,10 @@ protected:
     TDevice::Install(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
   std::string Query(const std::string& header) { return client->Query(header + "?").value_or("(no reply)"); }
 
   TService service;
-  ScopedInstall serviceSeam{InstallServiceAccess, &service};
   std::unique_ptr<TMain> main;
   std::unique_ptr<LineClient> client;
 };

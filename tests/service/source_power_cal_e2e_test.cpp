@@ -9,12 +9,13 @@
 #include "calkit/power_meter_cal.h"
 #include "link/power_meter/instrument_libraries.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_services.h"
 #include "model/stages/correction_tables.h"
 #include "platform/poll_event_loop.h"
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "support/platform/emulated_sensor.h"
+#include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "sweep/scanner/scanner_module.h"
@@ -114,7 +115,7 @@ protected:
   TPowerMeter& meter = libraries.meter;
   KeptReadings kept{meter};
   TService service{&kept};
-  ScopedInstall serviceSeam{InstallCalService, &service};
+  ScopedField<CalService*> serviceSeam{state.Service, &service};
 };
 
 TEST_F(SourcePowerCalE2E, TheCalibratedPortDeliversTheSetPowerAtTheSensor) {

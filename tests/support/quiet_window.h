@@ -2,8 +2,8 @@
 // A channel window that shows nothing: it saves and loads its channel's keys when it has one.
 #include <string>
 
-#include "model/channel.h"
-#include "model/channel_services.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_services.h"
 
 namespace orbel::test {
 

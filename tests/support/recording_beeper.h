@@ -1,7 +1,7 @@
 #pragma once
 // A beeper that records every tone instead of sounding it. While held, a tone's Beep call
 // waits until Release(), so a test can look at the setup while a tone "sounds".
-#include "foundation/beeper.h"
+#include "foundation/alerts/beeper.h"
 
 #include <condition_variable>
 #include <mutex>

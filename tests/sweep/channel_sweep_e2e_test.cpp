@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/raw/raw_sparameters.h"
 #include "support/sweep/emulation_table.h"
 #include "support/sweep/error_boxes.h"

@@ -5,7 +5,7 @@
 
 #include "link/device.h"
 #include "model/scan_range.h"
-#include "sweep/pxi_point_commands.h"
+#include "sweep/points/pxi_point_commands.h"
 #include "sweep/raw_sweep_range.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/sweep_services_impl.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 
 #include "trace/limits/limit_line.h"

@@ -3,7 +3,7 @@
 // and helpers that put known data into the channel's scan range.
 #include <vector>
 
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "support/scoped_install.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "limit_tables.h"
 #include "model/measurement_kind.h"

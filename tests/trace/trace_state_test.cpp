@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/text/text_format.h"
 #include "model/scan_range.h"

@@ -3,7 +3,7 @@
 // beeps a test table sounds.
 #include <memory>
 
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "support/recording_beeper.h"
 #include "support/scoped_install.h"
 

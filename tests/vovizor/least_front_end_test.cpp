@@ -152,8 +152,8 @@ struct LeastFormCalParts {
 
 class LeastFormHost : private LeastFormCalParts, public SweepHost {
 protected:
+  LeastFormHost() { context.ecal = &ecal; }
   TECalLeastForm ecal;
-  test::ScopedInstall ecalSeam{InstallECal, &ecal};
 };
 
 TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {

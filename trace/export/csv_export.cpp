@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "foundation/atomic_file.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/atomic_file.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/text/number_text.h"
 #include "trace/values/delay_length.h"

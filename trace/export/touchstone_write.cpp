@@ -1,6 +1,6 @@
 #include "trace/export/touchstone_write.h"
 
-#include "foundation/atomic_file.h"
+#include "foundation/files/atomic_file.h"
 #include "foundation/errors.h"
 #include "foundation/text/number_text.h"
 #include "trace/values/display_formats.h"

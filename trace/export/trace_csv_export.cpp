@@ -4,7 +4,7 @@
 
 #include "foundation/errors.h"
 #include "link/device.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "trace/export/csv_export.h"
 #include "trace/export/local_date_time.h"
 #include "trace/trace.h"

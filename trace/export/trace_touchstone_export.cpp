@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/atomic_file.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/atomic_file.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/text/number_text.h"
 #include "link/device.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "trace/export/local_date_time.h"

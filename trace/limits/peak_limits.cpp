@@ -7,7 +7,7 @@
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/settings_table.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 
 namespace orbel {
 

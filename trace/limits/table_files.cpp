@@ -1,6 +1,6 @@
 #include "trace/limits/table_files.h"
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "foundation/settings/fast_ini.h"
 

@@ -1,6 +1,6 @@
 #include "trace/limits/test_table.h"
 
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 
 #include <algorithm>
 

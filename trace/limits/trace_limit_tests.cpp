@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "foundation/numerics/numeric.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/stimulus_range.h"
 #include "trace/setting_store.h"
 #include "trace/trace.h"

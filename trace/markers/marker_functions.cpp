@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/errors.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "trace/trace.h"
 
 namespace orbel {

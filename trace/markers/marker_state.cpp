@@ -4,7 +4,7 @@
 // and the active marker last, so every rule holds for what was read.
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/settings_table.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "trace/markers/trace_markers.h"
 
 namespace orbel {

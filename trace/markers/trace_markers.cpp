@@ -6,9 +6,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/numerics/numeric.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "trace/trace.h"
 
 namespace orbel {

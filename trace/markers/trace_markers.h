@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/fobject.h"
-#include "model/channel_trace.h"
+#include "model/channel/channel_trace.h"
 #include "trace/markers/marker_set_settings.h"
 #include "trace/values/value_pair.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/model_numeric.h"
+#include "model/plan/model_numeric.h"
 
 namespace orbel {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/setting_tokens.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "trace/external_data.h"
 #include "trace/markers/marker_set_settings.h"

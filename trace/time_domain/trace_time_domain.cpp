@@ -8,7 +8,7 @@
 #include "foundation/errors.h"
 #include "foundation/localisation/lang.h"
 #include "foundation/numerics/numeric.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "trace/time_domain/impulse_width.h"
 #include "trace/setting_store.h"
 #include "trace/trace.h"

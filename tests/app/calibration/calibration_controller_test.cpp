@@ -16,8 +16,8 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "model/media_code.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
@@ -83,9 +83,9 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     for (const auto& [name, keyNames] : kPages) {
-      main->Keys().AddPage(name, *pages[name]);
+      main->SoftKeys().Keys().AddPage(name, *pages[name]);
       for (std::size_t i = 0; i < keyNames.size(); ++i)
-        if (!keyNames[i].empty()) main->Keys().AddKey(keyNames[i], *pages[name]->GetButton(static_cast<int>(i)));
+        if (!keyNames[i].empty()) main->SoftKeys().Keys().AddKey(keyNames[i], *pages[name]->GetButton(static_cast<int>(i)));
     }
     main->DelayedStartup();
     return *main;
@@ -101,7 +101,7 @@ protected:
     return kit.StdCount() - 1;
   }
 
-  TKivSpeedButton& Key(const std::string& name) { return *main->Keys().Key(name); }
+  TKivSpeedButton& Key(const std::string& name) { return *main->SoftKeys().Keys().Key(name); }
   TKivButtonBar& Page(const std::string& name) { return *pages.at(name); }
   TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
 
@@ -243,16 +243,16 @@ TEST_F(CalKeys, TheSubPagesCheckWhatIsMeasuredAndTheInformationPanelShowsItsRang
   shortPage.SetParent(&panel);
   shortPage.CreateButton();
   shortPage.Loaded();
-  m.Keys().AddPage("bbSubclass", shortPage);
-  m.Keys().AddPage("bbSlidingLoad", shortPage);
+  m.SoftKeys().Keys().AddPage("bbSubclass", shortPage);
+  m.SoftKeys().Keys().AddPage("bbSlidingLoad", shortPage);
   m.Calibration().CalKeys() = {};
   m.Calibration().SyncSubclassKeys();
   EXPECT_TRUE(shortPage.GetButton(0)->Checked());
   m.Calibration().CalKeys().CalClass = 2;
   m.Calibration().SyncSlidingLoadKeys();
   EXPECT_FALSE(shortPage.GetButton(0)->Checked());
-  m.Keys().AddPage("bbSubclass", Page("bbSubclass"));
-  m.Keys().AddPage("bbSlidingLoad", Page("bbSlidingLoad"));
+  m.SoftKeys().Keys().AddPage("bbSubclass", Page("bbSubclass"));
+  m.SoftKeys().Keys().AddPage("bbSlidingLoad", Page("bbSlidingLoad"));
 }
 
 // The sliding-load page of a TRL line's match: its synchronisation also checks the direction
@@ -267,10 +267,10 @@ TEST_F(CalKeys, TheSlidingLoadPageOfATrlLineAlsoSyncsTheMatchDirections) {
   Cal().Standards().Get(PairKey(StdClass::TRLLineTrans, 1, 0)).StoreVector(0, range, 0, DataVector(static_cast<std::size_t>(range.Plan().Count())), match, kit);
   Page("bbSlidingLoad").SetTopmost(true);
   m.Calibration().CalKeys() = {.CalClass = 2};
-  m.SyncSoftKeys();
+  m.SoftKeys().Sync();
   EXPECT_FALSE(Key("btTRLMatchFwd").Checked());
   m.Calibration().CalKeys() = {.CalClass = 7, .CalPort = 0, .CalOtherPort = 1, .CalThruMode = 0};
-  m.SyncSoftKeys();
+  m.SoftKeys().Sync();
   EXPECT_TRUE(Key("btTRLMatchFwd").Checked());
   EXPECT_FALSE(Key("btTRLMatchRvs").Checked());
 }
@@ -432,10 +432,10 @@ TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInforma
   MainWindowModules modules;
   modules.calKits = h.kits.get();
   auto main = std::make_unique<TMain>(std::move(modules), true);
-  main->Keys().AddPage("bbSubclass", subclass);
-  main->Keys().AddPage("bbF1", f1);
+  main->SoftKeys().Keys().AddPage("bbSubclass", subclass);
+  main->SoftKeys().Keys().AddPage("bbF1", f1);
   const char* const f1Keys[] = {"btCalShort2", "btCalOpen2", "btCalLoad3"};
-  for (int i = 0; i < 3; ++i) main->Keys().AddKey(f1Keys[i], *f1.GetButton(i));
+  for (int i = 0; i < 3; ++i) main->SoftKeys().Keys().AddKey(f1Keys[i], *f1.GetButton(i));
   main->DelayedStartup();
   // The measuring channel of the host is the one in front.
   h.swept.InstallViews();
@@ -466,8 +466,8 @@ TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInforma
   // The analyzer is ready: each key names its one standard and measures it at once.
   main->Calibration().SyncCalStandardKeys();
   for (const char* k : f1Keys) {
-    EXPECT_TRUE(main->Keys().Key(k)->Enabled()) << k;
-    EXPECT_EQ(main->Keys().Key(k)->Link(), nullptr) << k;
+    EXPECT_TRUE(main->SoftKeys().Keys().Key(k)->Enabled()) << k;
+    EXPECT_EQ(main->SoftKeys().Keys().Key(k)->Link(), nullptr) << k;
   }
   main->Shutdown();
   main.reset();

@@ -9,8 +9,8 @@
 
 #include "foundation/fobject.h"
 #include "model/cable_table.h"
-#include "model/channel.h"
-#include "model/plain_trace.h"
+#include "model/channel/channel.h"
+#include "model/channel/plain_trace.h"
 #include "support/quiet_window.h"
 #include "support/scoped_install.h"
 

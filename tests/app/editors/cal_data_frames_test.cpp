@@ -12,13 +12,13 @@
 #include "calkit/kits/cal_std.h"
 #include "calkit/data/loss_compen.h"
 #include "calkit/kits/std_data_display.h"
-#include "foundation/data_folders.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/str_mult.h"
 #include "frames_fixture.h"
 #include "link/device.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 
 #include <cmath>
 #include <deque>

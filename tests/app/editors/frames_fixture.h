@@ -4,7 +4,7 @@
 #include "app/editors/editor_frame.h"
 #include "calkit/data/cal_data_parts.h"
 #include "support/controls/editor_fakes.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "support/scoped_install.h"
 #include "trace/trace_fixture.h"
 

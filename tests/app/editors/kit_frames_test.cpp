@@ -9,7 +9,7 @@
 #include "calkit/kits/cal_kit.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/kits/cal_std.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/text/str_mult.h"
 #include "frames_fixture.h"

@@ -12,7 +12,7 @@
 
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/security_level.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "model/scan_range.h"
 
 namespace orbel {

@@ -21,10 +21,10 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
 #include "display/view_accessors.h"
-#include "foundation/data_folders.h"
-#include "foundation/folder_history.h"
-#include "foundation/message_boxes.h"
-#include "model/channel_accessors.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/files/folder_history.h"
+#include "foundation/alerts/message_boxes.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"
@@ -73,9 +73,9 @@ protected:
     platform::installMainLoop(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
   TKivEditButton& Value(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
   void Press(KeyId id) { Key(id).Execute(); }
   // A typed value as the editor hands it on.
   void Type(KeyId id, double v) { Value(id).OnSetValue(v); }

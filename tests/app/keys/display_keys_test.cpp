@@ -28,10 +28,10 @@
 #include "display/display_update.h"
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
-#include "foundation/message_boxes.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/alerts/message_boxes.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "support/expect_abort.h"
@@ -88,7 +88,7 @@ protected:
     SetMessageBoxPresenter(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
   TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
   void Click(KeyId id) { Key(id).Execute(); }
 
@@ -374,7 +374,7 @@ TEST_F(DisplayKeys, EachSwitchKeyTogglesItsSettingAndRadioKeysTakeTheirPosition)
   }
   Click(KeyId::btTraceStyleDot);
   EXPECT_EQ(display.Settings().TraceStyle, 2);
-  EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbLines).Topmost());
+  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbLines).Topmost());
   Click(KeyId::btGridStyleDashDot);
   EXPECT_EQ(display.Settings().GridStyle, 3);
   Click(KeyId::btGraticuleAll);
@@ -388,7 +388,7 @@ TEST_F(DisplayKeys, EachSwitchKeyTogglesItsSettingAndRadioKeysTakeTheirPosition)
   EXPECT_EQ(main->Analyzer().StateKeys().TouchFormat, 1);
   Click(KeyId::btS2PSeparator2);
   EXPECT_EQ(main->Analyzer().StateKeys().TouchSeparator, 1);
-  EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbSaveAsS2P).Topmost());
+  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbSaveAsS2P).Topmost());
 }
 
 TEST_F(DisplayKeys, TheSaveFileKeyWritesTheChosenTypeAndSParametersTakeAFile) {

@@ -27,8 +27,8 @@
 #include "controls/soft_keys/title_button.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
-#include "foundation/data_folders.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/alerts/message_boxes.h"
 #include "support/calkit/fake_ecal.h"
 #include "support/app/keyed_main_window.h"
 #include "support/scoped_install.h"
@@ -52,7 +52,7 @@ struct KitBoxes final : MessageBoxPresenter {
 // start-up takes off their page: their handlers run through the dispatcher, as a click would.
 void RunHandler(TMain& main, KeyId id) {
   const KeyAction action = KeyRowOf(id).action;
-  DispatchKeyAction(action, [&] { KeyActions().Get(action).click(KeyContext(main), main.SoftKeyPages().Key(id)); });
+  DispatchKeyAction(action, [&] { KeyActions().Get(action).click(KeyContext(main), main.SoftKeys().Pages().Key(id)); });
 }
 
 class KitKeys : public ::testing::Test {
@@ -75,8 +75,8 @@ protected:
     SetMessageBoxPresenter(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
   void Click(KeyId id) { Key(id).Execute(); }
   void Run(KeyId id) { RunHandler(*main, id); }
   // The kit list's current row on a slot.
@@ -296,17 +296,17 @@ TEST_F(KitKeys, BackupAndRecoveryNeedAConnectedModule) {
 
 TEST_F(KitKeys, NestedCalibrationSweepsKeepTheProgressCellUntilTheLastEnds) {
   const TStatusBar& bar = main->Status().Bar();
-  main->ShowCalProgress();
-  main->ShowCalProgress();
-  main->HideCalProgress();
+  main->Calibration().ShowCalProgress();
+  main->Calibration().ShowCalProgress();
+  main->Calibration().HideCalProgress();
   EXPECT_TRUE(bar.Visible(StatusCell::CalProgress));
   EXPECT_EQ(bar.Cell(StatusCell::CalProgress).text, "Calibration in Progress...");
-  main->HideCalProgress();
+  main->Calibration().HideCalProgress();
   EXPECT_FALSE(bar.Visible(StatusCell::CalProgress));
-  main->HideCalProgress();
-  main->ShowCalProgress();
+  main->Calibration().HideCalProgress();
+  main->Calibration().ShowCalProgress();
   EXPECT_TRUE(bar.Visible(StatusCell::CalProgress)) << "extra hides keep the count at 0";
-  main->HideCalProgress();
+  main->Calibration().HideCalProgress();
   EXPECT_FALSE(bar.Visible(StatusCell::CalProgress));
 }
 

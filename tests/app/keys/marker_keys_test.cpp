@@ -14,9 +14,9 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/marker_properties.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
-#include "model/channel_services.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_services.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"
@@ -64,10 +64,10 @@ protected:
 
   // Presses a key on its page, as the user does.
   void Press(KeyId id) {
-    main->SoftKeyPages().Page(KeyRowOf(id).page).SetTopmost(true);
-    main->SoftKeyPages().Key(id).Execute();
+    main->SoftKeys().Pages().Page(KeyRowOf(id).page).SetTopmost(true);
+    main->SoftKeys().Pages().Key(id).Execute();
   }
-  TKivEditButton& ValueKey(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeyPages().Key(id)); }
+  TKivEditButton& ValueKey(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeys().Pages().Key(id)); }
   TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
   TMarkers& Set() { return Trace().Markers(); }
   std::vector<int> EnabledMarkers() {
@@ -194,7 +194,7 @@ TEST_F(MarkerKeys, MarkerChoiceKeysSelectTheirMarkerAndReturnToTheirFunction) {
     SCOPED_TRACE(KeyRowOf(c.key).name);
     Press(c.key);
     EXPECT_EQ(Set().*c.field, c.marker);
-    EXPECT_TRUE(main->SoftKeyPages().Page(c.back).Topmost());
+    EXPECT_TRUE(main->SoftKeys().Pages().Page(c.back).Topmost());
   }
 }
 
@@ -261,7 +261,7 @@ TEST_F(MarkerKeys, AlignmentKeysPassTheirPositionAndHorizontalNeedsCoupledMarker
     c.SetMarkersCoupled(k.coupled);
     Press(k.key);
     EXPECT_EQ(c.MarkerAlign, k.align);
-    EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbMarkerProperties).Topmost());
+    EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbMarkerProperties).Topmost());
   }
 }
 

@@ -13,8 +13,9 @@
 
 #include "calkit/cal_hosts.h"
 #include "foundation/abort.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "instrument/analyzer_context.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "support/app/keyed_main_window.h"
@@ -45,7 +46,7 @@ TEST_F(MeasurementKeys, SParameterAndReceiverKeysSetThePortsTheirPositionsGive) 
   }
   // The S-parameter keys return to the main page.
   PressOn(PageId::bbMeas, KeyId::btS12);
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbMain));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMain));
 }
 
 TEST_F(MeasurementKeys, FormatKeysSetTheirTagsFormatAndShowTheMainPage) {
@@ -63,7 +64,7 @@ TEST_F(MeasurementKeys, FormatKeysSetTheirTagsFormatAndShowTheMainPage) {
     SCOPED_TRACE(r.format);
     PressOn(r.page, r.key);
     EXPECT_EQ(Trace().Scales().GetFormatText(), r.format);
-    EXPECT_EQ(main->FrontPage(), &Page(PageId::bbMain));
+    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMain));
   }
 }
 
@@ -116,11 +117,11 @@ TEST_F(MeasurementKeys, ErasingAMemoryStaysOnItsPageUntilTheLastGoes) {
   ASSERT_EQ(t.Memories().MemoryCount(), 5);
   PressOn(PageId::bbEraseMemory, KeyId::btEraseMemory3);
   EXPECT_EQ(t.Memories().MemoryCount(), 4);
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbEraseMemory));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbEraseMemory));
   while (t.Memories().MemoryCount() > 1) t.Memories().EraseMemory(0);
   PressOn(PageId::bbEraseMemory, KeyId::btEraseMemory1);
   EXPECT_EQ(t.Memories().MemoryCount(), 0);
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbMemory));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMemory));
 }
 
 TEST_F(MeasurementKeys, VoltmeterChoicesWaitForMeasureWhileTheTraceMeasuresNoVoltage) {
@@ -128,7 +129,7 @@ TEST_F(MeasurementKeys, VoltmeterChoicesWaitForMeasureWhileTheTraceMeasuresNoVol
   PressOn(PageId::bbVoltSweepPort, KeyId::btVoltSweepPort2);
   PressOn(PageId::bbVoltRange, KeyId::btVoltRange1);
   EXPECT_EQ(Trace().Kind(), kMeasSParameter);
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbVoltage));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbVoltage));
   Press(KeyId::btMeasureVolt);
   EXPECT_EQ(Trace().Kind(), kMeasVoltmeter2);
   EXPECT_EQ(Trace().Source(), 1);
@@ -143,7 +144,7 @@ TEST_F(MeasurementKeys, VoltmeterChoicesWaitForMeasureWhileTheTraceMeasuresNoVol
 TEST_F(MeasurementKeys, TraceHoldAndTitleKeys) {
   PressOn(PageId::bbHoldType, KeyId::btHoldType2);
   EXPECT_EQ(Trace().Settings().HoldType, 1);
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbTraceHold));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbTraceHold));
   PressOn(PageId::bbNumTraces, KeyId::btNumTraces4);
   EXPECT_EQ(GetActiveChannel().TraceCount(), 4);
   const bool shown = Window().GetShowTitle();
@@ -163,13 +164,13 @@ TEST_F(MeasurementKeys, TheLockEndsWithItsObjectAndCancelThenDoesNothing) {
     std::unique_ptr<MeasurementLock> lock = BeginMeasurementLock("Power Meas", "Port 1");
     EXPECT_EQ(main->Locks().LockState(), 1);
     EXPECT_FALSE(main->Locks().LeftPartEnabled());
-    EXPECT_EQ(main->FrontPage(), &Page(PageId::bbMeasLockCancel));
+    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMeasLockCancel));
     EXPECT_EQ(Page(PageId::bbMeasLockCancel).TopButton().Caption(), "Power Meas");
     Press(KeyId::btMeasLockCancel);
     EXPECT_TRUE(lock->Cancelled());
   }
   EXPECT_EQ(main->Locks().LockState(), 0);
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbFormat));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbFormat));
 
   // A caller that ends by an exception leaves the keys free.
   EXPECT_THROW(
@@ -184,7 +185,7 @@ TEST_F(MeasurementKeys, TheLockEndsWithItsObjectAndCancelThenDoesNothing) {
   Press(KeyId::btMeasLockCancel);  // harmless: no flag to write
   // Without a page remembered the end opens the main page.
   main->Locks().EndMeasurementLock();
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbMain));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMain));
 }
 
 TEST_F(MeasurementKeys, ZeroingRestoresWindowAndRfOutputHoweverItEnds) {
@@ -223,9 +224,24 @@ struct RecordingService final : CalService {
   std::vector<std::pair<int, int>> calls;
 };
 
-TEST_F(MeasurementKeys, PowerSensorKeysWithoutAServiceObjectAskNothing) {
+// A window whose session has the calibrations' service but no service object.
+struct RecordingCalibrationService {
   RecordingService service;
-  ScopedInstall serviceSeam{InstallCalService, &service};
+  AnalyzerContext session;
+};
+
+class PowerSensorKeys : protected RecordingCalibrationService, public KeyedMainWindow {
+protected:
+  PowerSensorKeys() : KeyedMainWindow(WithCalibrationService(session, service)) {}
+  static MainWindowModules WithCalibrationService(AnalyzerContext& session, CalService& service) {
+    session.calService = &service;
+    MainWindowModules m;
+    m.context = &session;
+    return m;
+  }
+};
+
+TEST_F(PowerSensorKeys, WithoutAServiceObjectAskNothing) {
   for (KeyId key : {KeyId::btPowerSensor1, KeyId::btRFPowerSensor, KeyId::btLOPowerSensor}) {
     Key(key).SetEnabled(true);  // the output keys wait for a frequency extender
     Press(key);
@@ -256,7 +272,7 @@ TEST_F(MeasurementKeys, TriggerKeysPassPositionsAndTagsAndReturn) {
     SCOPED_TRACE(KeyName(r.key));
     PressOn(r.page, r.key);
     EXPECT_EQ(Engine().Settings().*r.setting, r.value);
-    EXPECT_EQ(main->FrontPage(), &Page(r.returnsTo));
+    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(r.returnsTo));
   }
   // The output functions follow the page's order, not the keys' names.
   const KeyId functions[] = {KeyId::btExtTrigOutput3, KeyId::btExtTrigOutput2, KeyId::btExtTrigOutput1,

@@ -23,13 +23,13 @@
 #include "display/channel_window.h"
 #include "display/layout_cells.h"
 #include "foundation/abort.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/security_level.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "platform/poll_event_loop.h"
 #include "support/link/meter_over_libraries.h"
 #include "support/platform/emulated_sensor.h"
@@ -94,7 +94,7 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(main->Services());
+    InstallMainWindowServices(WindowServicesOf(*main));
   }
   ~MeterKeys() override {
     InstallMainWindowServices(nullptr);
@@ -106,8 +106,8 @@ protected:
     platform::installMainLoop(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
   void PressOn(PageId page, KeyId id) {
     Page(page).SetTopmost(true);
     Key(id).Execute();
@@ -175,7 +175,7 @@ TEST_F(MeterKeys, SettingsPagesChooseTheirKindAndReturnAndTheResourceNameIsKept)
     SCOPED_TRACE(KeyName(r.key));
     PressOn(r.page, r.key);
     EXPECT_EQ(meter.meter.PowerMeterType(), r.kind);
-    EXPECT_EQ(main->FrontPage(), &Page(PageId::bbPowerMeterType));
+    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbPowerMeterType));
   }
   auto& resource = dynamic_cast<TKivTextButton&>(Key(KeyId::btPowerMeterNI568xResource));
   resource.OnSetText("USB0::1::INSTR");
@@ -243,9 +243,9 @@ TEST_F(MeterKeys, ASharedPageReturnsToThePageWhoseKeyOpenedIt) {
     Page(r.opener).SetTopmost(true);
     Key(r.key).SetEnabled(true);  // the Cancel keys need a measured standard
     Key(r.key).Execute();
-    EXPECT_EQ(main->FrontPage(), &Page(r.shared));
+    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(r.shared));
     Page(r.shared).Return();
-    EXPECT_EQ(main->FrontPage(), &Page(r.opener));
+    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(r.opener));
   }
 }
 
@@ -263,7 +263,7 @@ TEST_F(MeterKeys, ScopeAndFormatKeysReachTheExportedColumns) {
     SCOPED_TRACE(file);
     if ((main->Analyzer().StateKeys().SourceCSV == 1) != r.allTraces) PressOn(PageId::bbSaveCSV, KeyId::btSourceCSV);
     PressOn(PageId::bbFormatCSV, r.format);
-    EXPECT_EQ(main->FrontPage(), &Page(PageId::bbSaveCSV));
+    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbSaveCSV));
     const std::string path = (dir.path() / ("t" + std::to_string(++file) + ".csv")).string();
     dialogs.QueueFile(path);
     PressOn(PageId::bbSaveCSV, KeyId::btSaveCSV);
@@ -299,35 +299,35 @@ TEST_F(MeterKeys, OptionKeysShowTheirOptionsAlsoWhenAStateSetsThem) {
 
 TEST_F(MeterKeys, OptionTextsBeginWithTheirKeywordInAnyCase) {
   struct Row {
-    void (TMain::*set)(std::string_view);
-    std::string (TMain::*get)() const;
+    void (CsvExportController::*set)(std::string_view);
+    std::string (CsvExportController::*get)() const;
     const char* text;
     const char* reads;  // empty: refused
   } const rows[] = {
-      {&TMain::SetCsvScopeStr, &TMain::GetCsvScopeStr, "ALL", "ALL"},
-      {&TMain::SetCsvScopeStr, &TMain::GetCsvScopeStr, "AL", ""},
-      {&TMain::SetCsvScopeStr, &TMain::GetCsvScopeStr, "active", "ACT"},
-      {&TMain::SetCsvFormatStr, &TMain::GetCsvFormatStr, "dbangle", "DB"},
-      {&TMain::SetCsvFormatStr, &TMain::GetCsvFormatStr, "R", ""},
-      {&TMain::SetCsvSeparatorStr, &TMain::GetCsvSeparatorStr, "LOC", "LOC"},
-      {&TMain::SetCsvSeparatorStr, &TMain::GetCsvSeparatorStr, "POIN", "POIN"},
-      {&TMain::SetCsvSeparatorStr, &TMain::GetCsvSeparatorStr, "", ""},
+      {&CsvExportController::SetCsvScopeStr, &CsvExportController::GetCsvScopeStr, "ALL", "ALL"},
+      {&CsvExportController::SetCsvScopeStr, &CsvExportController::GetCsvScopeStr, "AL", ""},
+      {&CsvExportController::SetCsvScopeStr, &CsvExportController::GetCsvScopeStr, "active", "ACT"},
+      {&CsvExportController::SetCsvFormatStr, &CsvExportController::GetCsvFormatStr, "dbangle", "DB"},
+      {&CsvExportController::SetCsvFormatStr, &CsvExportController::GetCsvFormatStr, "R", ""},
+      {&CsvExportController::SetCsvSeparatorStr, &CsvExportController::GetCsvSeparatorStr, "LOC", "LOC"},
+      {&CsvExportController::SetCsvSeparatorStr, &CsvExportController::GetCsvSeparatorStr, "POIN", "POIN"},
+      {&CsvExportController::SetCsvSeparatorStr, &CsvExportController::GetCsvSeparatorStr, "", ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
-    const std::string before = ((*main).*r.get)();
+    const std::string before = (main->CsvExport().*r.get)();
     if (*r.reads) {
-      ((*main).*r.set)(r.text);
-      EXPECT_EQ(((*main).*r.get)(), r.reads);
+      (main->CsvExport().*r.set)(r.text);
+      EXPECT_EQ((main->CsvExport().*r.get)(), r.reads);
     } else {
       try {
-        ((*main).*r.set)(r.text);
+        (main->CsvExport().*r.set)(r.text);
         ADD_FAILURE() << "accepted";
       } catch (const EAbort& e) {
         EXPECT_STREQ(e.what(), "Parameter error");
         EXPECT_EQ(e.HelpContext(), 220);
       }
-      EXPECT_EQ(((*main).*r.get)(), before);
+      EXPECT_EQ((main->CsvExport().*r.get)(), before);
     }
   }
   EXPECT_EQ(main->Analyzer().StateKeys().SourceCSV, 0);
@@ -345,18 +345,18 @@ TEST_F(MeterKeys, ChannelAndTraceStepsWrapAroundTheShownWindowsAndTraces) {
   EXPECT_EQ(main->ActiveView(), 0);
   PressOn(PageId::bbActiveChannel, KeyId::btActiveChannel3);
   EXPECT_EQ(main->ActiveView(), 2);
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbActiveChanTrace));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbActiveChanTrace));
 
   TChannel& channel = GetActiveChannel();
   channel.SetTraceCount(3);
-  main->RefreshAllSoftKeys();  // the trace keys work from two traces on
+  main->SoftKeys().RefreshAll();  // the trace keys work from two traces on
   PressOn(PageId::bbActiveChanTrace, KeyId::btPrevTrace);
   EXPECT_EQ(channel.ActiveTraceIndex, 2);
   PressOn(PageId::bbActiveChanTrace, KeyId::btNextTrace);
   EXPECT_EQ(channel.ActiveTraceIndex, 0);
   PressOn(PageId::bbActiveTrace, KeyId::btActiveTrace2);
   EXPECT_EQ(channel.ActiveTraceIndex, 1);
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbActiveChanTrace));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbActiveChanTrace));
 }
 
 TEST_F(MeterKeys, DoubleClicksCycleChannelAndDiagramMaximisation) {
@@ -415,7 +415,7 @@ TEST_F(MeterKeys, HighAsksLowLocksTheFileKeysAndHighLocksTheLevelKeys) {
             "Displaying frequency values will be restored after Preset or Load new State. Do you want to hide "
             "frequency values?");
   EXPECT_EQ(SecurityLevel(), Security::None);
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbMiscSetup));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMiscSetup));
 
   PressOn(PageId::bbSecurityLevel, KeyId::btSecurityLevel2);
   EXPECT_EQ(boxes.shown.size(), 1u) << "Low asks nothing";

@@ -19,11 +19,11 @@
 #include "calkit/data/cal_data.h"
 #include "calkit/cal_measure.h"
 #include "calkit/data/loss_compen.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "link/power_meter/power_meter.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
-#include "model/model_limits.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
+#include "model/plan/model_limits.h"
 #include "model/scan_range.h"
 #include "support/app/keyed_main_window.h"
 #include "support/scoped_install.h"
@@ -73,7 +73,7 @@ protected:
     Refresh();
     PressOn(KeyRowOf(id).page, id);
   }
-  bool InFront(PageId id) { return main->FrontPage() == &Page(id); }
+  bool InFront(PageId id) { return main->SoftKeys().FrontPage() == &Page(id); }
 
   TScanRange& Range() { return GetActiveScanRange(); }
   TChannel& Channel() { return GetActiveChannel(); }

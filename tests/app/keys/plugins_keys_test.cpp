@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/editors/main_window_editors.h"
-#include "app/plugins.h"
+#include "app/keys/plugins.h"
 #include "controls/key_codes.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "app/editors/frames_fixture.h"
 #include "support/app/keyed_main_window.h"
@@ -46,12 +46,12 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(main->Services());
+    InstallMainWindowServices(WindowServicesOf(*main));
     main->Cellar().Editors().PluginEdit1.SetEditorHost(&host);
     // The earlier window's shut-down ended this loop's waits: the pause after a start is noted.
-    main->Plugins().Pause = [this](int ms) { pauses.push_back(ms); };
+    main->SoftKeys().Plugins().Pause = [this](int ms) { pauses.push_back(ms); };
     // As tall as the soft-key panel of a large screen: every key has its place.
-    for (TKivButtonBar* page : main->Keys().Pages()) page->SetBounds(0, 0, 150, 1000);
+    for (TKivButtonBar* page : main->SoftKeys().Keys().Pages()) page->SetBounds(0, 0, 150, 1000);
   }
   // The label of the first plug-in typed into the editor's label cell.
   void Relabel(const std::string& text) {
@@ -79,13 +79,13 @@ TEST_F(PluginKeys, APluginIsListedStartedAndRelabelledAcrossRestarts) {
   EXPECT_EQ(Key(KeyId::btPlugin1).Caption(), "Tuner");
   ASSERT_TRUE(Key(KeyId::btPlugin1).Enabled());
   PressOn(PageId::bbPlugins, KeyId::btPlugin1);
-  main->Plugins().WaitForPlugins();
+  main->SoftKeys().Plugins().WaitForPlugins();
   EXPECT_EQ(readFile(records / "args"), "Qx\n");
   EXPECT_EQ(pauses, std::vector<int>{kPluginStartPauseMs});
 
   // The label page shows the editor in the bottom panel while it is in front.
   PressOn(PageId::bbPlugins, KeyId::btEditPluginNames);
-  ASSERT_EQ(main->FrontPage(), &Page(PageId::bbEditPlugin));
+  ASSERT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbEditPlugin));
   EXPECT_EQ(main->Cellar().Panel().Front(), CellarEditor::PluginEdit);
   EXPECT_EQ(main->Cellar().Editors().PluginEdit1.Grid().Cell(2, 1), GetDataFolder(DataFolder::Plugins, false) + "Tuner.sh");
   Relabel("Filter tuning");
@@ -125,15 +125,15 @@ TEST_F(PluginKeys, TheKeysFollowTheNumberOfPlugins) {
     }
     EXPECT_EQ(Key(KeyId::btPlugins).Enabled(), count > 0);
     EXPECT_EQ(Key(KeyId::btEditPluginNames).Enabled(), count > 0);
-    EXPECT_EQ(main->Plugins().Count(), count);
+    EXPECT_EQ(main->SoftKeys().Plugins().Count(), count);
     EXPECT_EQ(main->Cellar().Editors().PluginEdit1.Grid().RowCount(), std::max(2, count + 1));
     if (count != 3) continue;
     // From the keyboard: the fourth key, disabled, starts nothing; the second starts its plug-in.
     Page(PageId::bbPlugins).SetTopmost(true);
-    EXPECT_TRUE(main->FormKeyDown(kKeyF1 + 4, TShiftState{.alt = true}));
+    EXPECT_TRUE(main->SoftKeys().KeyDown(kKeyF1 + 4, TShiftState{.alt = true}));
     EXPECT_FALSE(fs::exists(records / "args"));
-    EXPECT_TRUE(main->FormKeyDown(kKeyF1 + 2, TShiftState{.alt = true}));
-    main->Plugins().WaitForPlugins();
+    EXPECT_TRUE(main->SoftKeys().KeyDown(kKeyF1 + 2, TShiftState{.alt = true}));
+    main->SoftKeys().Plugins().WaitForPlugins();
     EXPECT_EQ(readFile(records / "args"), "Qx\n");
   }
 }

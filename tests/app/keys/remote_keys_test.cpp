@@ -10,9 +10,9 @@
 #include "app/main_window_services.h"
 #include "controls/key_codes.h"
 #include "controls/soft_keys/title_button.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/localisation/lang.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/settings/fast_ini.h"
 #include "support/app/keyed_main_window.h"
 #include "support/scoped_install.h"
@@ -32,7 +32,7 @@ int F(int n) { return kKeyF1 + n - 1; }
 class Keyboard : public KeyedMainWindow {
 protected:
   Keyboard() {
-    for (TKivButtonBar* page : main->Keys().Pages()) page->SetBounds(0, 0, 150, 1000);
+    for (TKivButtonBar* page : main->SoftKeys().Keys().Pages()) page->SetBounds(0, 0, 150, 1000);
   }
 };
 
@@ -62,8 +62,8 @@ TEST_F(Keyboard, AltFKeysPressSoftKeysAndCtrlAltLettersOpenTheMainPages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Page(c.front).SetTopmost(true);
-    EXPECT_EQ(main->FormKeyDown(c.key, c.shift), c.swallowed);
-    EXPECT_EQ(main->FrontPage(), &Page(c.after));
+    EXPECT_EQ(main->SoftKeys().KeyDown(c.key, c.shift), c.swallowed);
+    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(c.after));
   }
 }
 
@@ -76,22 +76,22 @@ TEST_F(Keyboard, RemoteLeavesOnlyAltF2AndTheLockoutNothing) {
   ASSERT_EQ(main->Locks().LockState(), 1);
   TKivButtonBar& cancelPage = Page(PageId::bbMeasLockCancel);
   for (const auto& [key, shift] : others) {
-    EXPECT_TRUE(main->FormKeyDown(key, shift)) << key;
-    EXPECT_EQ(main->FrontPage(), &cancelPage) << key;
+    EXPECT_TRUE(main->SoftKeys().KeyDown(key, shift)) << key;
+    EXPECT_EQ(main->SoftKeys().FrontPage(), &cancelPage) << key;
   }
   EXPECT_FALSE(lock->Cancelled());
-  EXPECT_TRUE(main->FormKeyDown(F(2), kAlt));
+  EXPECT_TRUE(main->SoftKeys().KeyDown(F(2), kAlt));
   EXPECT_TRUE(lock->Cancelled());
   lock.reset();
 
   main->Locks().BeginOffsetAdjustLock();
   ASSERT_EQ(main->Locks().LockState(), 2);
   Page(PageId::bbFormat).SetTopmost(true);
-  for (const auto& [key, shift] : others) EXPECT_TRUE(main->FormKeyDown(key, shift)) << key;
-  EXPECT_TRUE(main->FormKeyDown(F(2), kAlt));
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbFormat));
+  for (const auto& [key, shift] : others) EXPECT_TRUE(main->SoftKeys().KeyDown(key, shift)) << key;
+  EXPECT_TRUE(main->SoftKeys().KeyDown(F(2), kAlt));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbFormat));
   main->Locks().EndOffsetAdjustLock(true);
-  EXPECT_FALSE(main->FormKeyDown('N', kCtrlAlt));
+  EXPECT_FALSE(main->SoftKeys().KeyDown('N', kCtrlAlt));
 }
 
 TEST_F(Keyboard, TheRemoteStatesShowTheRemotePageAndLocalReturnsToTheMainPage) {
@@ -101,25 +101,25 @@ TEST_F(Keyboard, TheRemoteStatesShowTheRemotePageAndLocalReturnsToTheMainPage) {
 
   services.GoToRemoteLockout();
   EXPECT_EQ(main->Locks().LockState(), 2);
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbRemoteState));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbRemoteState));
   EXPECT_FALSE(returnToLocal.Enabled());
   EXPECT_FALSE(main->Locks().LeftPartEnabled());
-  EXPECT_TRUE(main->FormKeyDown(F(2), kAlt));
+  EXPECT_TRUE(main->SoftKeys().KeyDown(F(2), kAlt));
   EXPECT_EQ(main->Locks().LockState(), 2) << "the lockout ignores Alt+F2";
 
   services.GoToRemote();
   EXPECT_EQ(main->Locks().LockState(), 1);
   EXPECT_TRUE(returnToLocal.Enabled());
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbRemoteState));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbRemoteState));
 
   // Unchanged does nothing: the page brought to the front stays.
   Page(PageId::bbFormat).SetTopmost(true);
   services.GoToRemote();
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbFormat));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbFormat));
 
   services.GoToLocal();
   EXPECT_EQ(main->Locks().LockState(), 0);
-  EXPECT_EQ(main->FrontPage(), &Page(PageId::bbMain));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMain));
   EXPECT_TRUE(main->Locks().LeftPartEnabled());
 }
 

@@ -19,7 +19,6 @@
 #include "app/file_dialogs.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/service_access.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/edit_soft_key.h"
@@ -28,10 +27,12 @@
 #include "controls/soft_keys/title_button.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
-#include "foundation/data_folders.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "instrument/analyzer_context.h"
+#include "instrument/service_access.h"
 #include "link/device.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
@@ -101,6 +102,8 @@ protected:
     m.display = &display;
     m.markers = &markers;
     m.calKits = &kits;
+    session.service = &service;
+    m.context = &session;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     if (started) main->DelayedStartup();
@@ -113,8 +116,8 @@ protected:
     SetMessageBoxPresenter(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
   TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
   void Click(KeyId id) { Key(id).Execute(); }
   // A value typed into a key's editor.
@@ -145,8 +148,9 @@ protected:
   SweptChannels swept;
   TScannerModule module;
   ScopedInstall moduleSeam{InstallScannerModule, &module};
+  // The keys' session carries the service object.
   KeyStoringService service;
-  ScopedInstall serviceSeam{InstallServiceAccess, &service};
+  AnalyzerContext session;
   QueuedDialogs dialogs;
   TMarkerProperties markers;
   TDisplayProperties display{markers};
@@ -295,14 +299,14 @@ TEST_F(ServiceKeys, ASoftKeyPressedByNumberClicksThatKeyOfTheFrontPage) {
   TKivButtonBar& perf = Page(PageId::bbPerfTest);
   perf.SetBounds(0, 0, 120, 600);
   perf.SetTopmost(true);
-  main->PressSoftKey(1);  // "Type"
+  main->SoftKeys().Press(1);  // "Type"
   EXPECT_TRUE(main->ServiceKeys().PerfTestPrimary());
   EXPECT_EQ(Key(KeyId::btPerfType).SubCaption(), "Primary");
-  main->PressSoftKey(1);
+  main->SoftKeys().Press(1);
   EXPECT_EQ(Key(KeyId::btPerfType).SubCaption(), "Periodic");
-  main->PressSoftKey(perf.ButtonCount() + 3);
+  main->SoftKeys().Press(perf.ButtonCount() + 3);
   EXPECT_TRUE(perf.Topmost()) << "a number beyond the page's keys does nothing";
-  main->PressSoftKey(0);
+  main->SoftKeys().Press(0);
   EXPECT_FALSE(perf.Topmost());
   EXPECT_TRUE(perf.TopButton().Link()->Topmost()) << "the title key returns to the parent page";
 }
@@ -354,10 +358,10 @@ TEST_F(ServiceKeysOnEmulatedModule, SelectVcoForcesTheCoreIntoTheActiveChannelsW
   EXPECT_EQ(key.OnGetValue(), 3);
   EXPECT_EQ(U7312Core(firstRfWord()), 3u);
   EXPECT_EQ(U7312Band(firstRfWord()), 1u);
-  main->RefreshAllSoftKeys();
+  main->SoftKeys().RefreshAll();
   EXPECT_EQ(key.SubCaption(), "3");
   Enter(KeyId::btVCOCalNum, 0);
-  main->RefreshAllSoftKeys();
+  main->SoftKeys().RefreshAll();
   EXPECT_EQ(key.SubCaption(), "AUTO");
   Enter(KeyId::btVCOCalNum, 300);
   EXPECT_EQ(key.OnGetValue(), 7);

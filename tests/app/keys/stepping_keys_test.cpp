@@ -11,8 +11,6 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/value_stepping.h"
 #include "app/main_window.h"
-#include "instrument/state_keys.h"
-#include "app/service_access.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "controls/soft_keys/edit_soft_key.h"
@@ -20,10 +18,13 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/step_size_dialog.h"
 #include "display/step_sizes.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/numerics/numeric.h"
-#include "model/channel_accessors.h"
+#include "instrument/analyzer_context.h"
+#include "instrument/state_keys.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
+#include "support/instrument/storing_service.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
 #include "trace/trace.h"
@@ -43,46 +44,15 @@ struct RecordingStepDialogs final : StepSizePresenter {
   std::vector<std::string>& shown;
 };
 
-// The service object's switches as the keys reach them: stored, nothing more.
-struct StoringService final : ServiceAccess {
-  void SaveRawDataFile(const std::string&) override {}
-  const ServiceAdjustments& Adjustments() const override { return a; }
-  void SetRfPowerControlState(bool) override {}
-  void SetRfPowerAttenMeander(bool) override {}
-  void SetRfPowerAttenRamp(bool) override {}
-  void SetRfPowerDacMeander(bool) override {}
-  void SetRfPowerDacRamp(bool) override {}
-  void SetRfPowerAtten(int) override {}
-  void SetRfPowerAtten2(int) override {}
-  void SetRfPowerDac(int) override {}
-  void SetRfPowerDac2(int) override {}
-  void SetSynthDelayState(bool on) override { a.SynthDelayState = on; }
-  void SetSynthDelayValue(double seconds) override { a.SynthDelayValue = seconds; }
-  void SetExtenderLoControl(bool on) override { a.VxtLoControl = on; }
-  bool GetExtenderPortLo(int port) const override { return a.VxtPortLo.at(static_cast<std::size_t>(port)); }
-  void SetExtenderPortLo(int port, bool on) override { a.VxtPortLo.at(static_cast<std::size_t>(port)) = on; }
-  void SetLoDacControl(bool) override {}
-  void SetLoDacRamp(bool) override {}
-  void SetLoDacValue(int) override {}
-  void SetLoDacRampAmplitude(int) override {}
-  void SetFactorySweep() override {}
-  void SetFactorySweep2() override {}
-  void SetExploreSrcPort(int) override {}
-  void SetExploreRcvPort(int) override {}
-  void SetReceiverGain(int, bool) override {}
-  void SetGainMeander(bool) override {}
-  void ResetReceiverGains() override {}
-  void ExploreTerms(int) override {}
-  void RunVariableGainCal() override {}
-  ServiceAdjustments a;
-};
-
 class SteppingKeys : public ::testing::Test {
 protected:
   SteppingKeys() {
     swept.AddChannels(1);
+    session.service = &service;
     MainWindowModules m;
     m.device = &swept.device;
+    m.context = &session;
+    m.stepSizes = &steps;
     main = std::make_unique<TMain>(std::move(m), true);
     swept.InstallViews();
     steps.SetPresenter(std::make_unique<RecordingStepDialogs>(dialogs));
@@ -91,12 +61,12 @@ protected:
     main.reset();
   }
 
-  TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeyPages().Key(id)); }
+  TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeys().Pages().Key(id)); }
   double Stepped(KeyId id, double value, int rate) {
     Edit(id).OnIncrement(value, rate);
     return value;
   }
-  void Click(KeyId id) { main->SoftKeyPages().Key(id).Execute(); }
+  void Click(KeyId id) { main->SoftKeys().Pages().Key(id).Execute(); }
   TScanRange& Range() { return GetActiveScanRange(); }
   TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
   TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
@@ -106,8 +76,10 @@ protected:
   ScopedInstall partsSeam{InstallChannelParts, &parts};
   SweptChannels swept{SweepBackend::Simulation};
   TStepSizeDM steps;
-  ScopedInstall stepsSeam{InstallStepSizes, &steps};
   std::vector<std::string> dialogs;
+  // The keys' session carries the service object.
+  StoringService service;
+  AnalyzerContext session;
   std::unique_ptr<TMain> main;
 };
 
@@ -173,8 +145,6 @@ TEST_F(SteppingKeys, TimeDomainStartAndSpanStayWithinTheAliasFreeRange) {
 }
 
 TEST_F(SteppingKeys, TheServiceKeysSwitchTheirPortAndTheDelayOverride) {
-  StoringService service;
-  ScopedInstall serviceSeam{InstallServiceAccess, &service};
   Click(KeyId::btVXTPortLOEnable);
   EXPECT_TRUE(service.a.VxtLoControl);
   Click(KeyId::btVXTLOPort2);
@@ -192,26 +162,26 @@ TEST_F(SteppingKeys, AModelWithoutAQuantumLeavesTheValue) {
   EXPECT_EQ(Stepped(KeyId::btDelay, 1e-6, 1), 1e-6);
   EXPECT_EQ(Stepped(KeyId::btUltimateDelayValue, 2e-6, -1), 2e-6);
   double nan = std::nan("");
-  StepPoints(nan, 1, swept.device);
+  StepPoints(StepSizesOrDefaults(nullptr), nan, 1, swept.device);
   EXPECT_TRUE(std::isnan(nan)) << "no value is made up from no number";
 }
 
 TEST_F(SteppingKeys, TheRightButtonOpensTheStepSizeDialogOfTheKeysQuantity) {
   int popups = 0;
-  main->ShowStepSizeMenu = [&](int, int) { ++popups; };
+  main->Menus().ShowStepSizeMenu = [&](int, int) { ++popups; };
   Range().Plan().SetSweepType(kSweepPow);
   TKivEditButton& start = Edit(KeyId::btStart);
   start.OnMouseDown(start, TMouseButton::Left, {}, 4, 4);
   EXPECT_EQ(popups, 0);
   start.OnMouseDown(start, TMouseButton::Right, {}, 4, 4);
   EXPECT_EQ(popups, 1);
-  EXPECT_EQ(main->StepSizeTag(), StepKey(0, 3));
-  main->OpenStepSizeDialog();
+  EXPECT_EQ(main->Menus().StepSizeTag(), StepKey(0, 3));
+  main->Menus().OpenStepSizeDialog();
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0], steps.Find(StepKey(0, 3))->name + " Step");
   // Another key keeps its own quantity until the next right press.
   Edit(KeyId::btPoints).OnMouseDown(Edit(KeyId::btPoints), TMouseButton::Right, {}, 0, 0);
-  EXPECT_EQ(main->StepSizeTag(), kPointsStepKey);
+  EXPECT_EQ(main->Menus().StepSizeTag(), kPointsStepKey);
 }
 
 TEST_F(SteppingKeys, TheAdapterDelayIsEnteredAndShownInItsUnit) {
@@ -233,10 +203,10 @@ TEST_F(SteppingKeys, TheAdapterDelayIsEnteredAndShownInItsUnit) {
 TEST_F(SteppingKeys, RadioKeysPassTheirPositionAndReturn) {
   Click(KeyId::btARPort2);
   EXPECT_EQ(Cal().Setup().F1Port, 1);
-  EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbAdapterRemoval).Topmost());
+  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbAdapterRemoval).Topmost());
   Click(KeyId::btEDDistUnits3);
   EXPECT_EQ(Trace().Settings().EDDistUnits, 2);
-  EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbElectricalDelay).Topmost());
+  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbElectricalDelay).Topmost());
   Click(KeyId::btEDMedia);
   EXPECT_EQ(Trace().Settings().EDMedia, 1);
   const bool imd = Range().Raw().GetImdRejection();
@@ -266,7 +236,7 @@ TEST(SteppingKeysWithoutChannels, EveryKeyEndsQuietly) {
       // The CW time calibration asks its own question before it measures.
       if (row.action == KeyAction::btCWTimeCalClick) continue;
       SCOPED_TRACE(row.name);
-      TKivSpeedButton& key = main.SoftKeyPages().Key(KeyIdOf(row));
+      TKivSpeedButton& key = main.SoftKeys().Pages().Key(KeyIdOf(row));
       auto* edit = dynamic_cast<TKivEditButton*>(&key);
       if (!edit) {
         key.Execute();

@@ -24,12 +24,12 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/localisation/lang.h"
-#include "foundation/message_boxes.h"
-#include "model/channel_accessors.h"
-#include "model/channel_store.h"
-#include "model/model_limits.h"
+#include "foundation/alerts/message_boxes.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_store.h"
+#include "model/plan/model_limits.h"
 #include "model/scan_range.h"
 #include "support/controls/editor_fakes.h"
 #include "support/scoped_install.h"
@@ -81,7 +81,7 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(main->Services());
+    InstallMainWindowServices(WindowServicesOf(*main));
     return *main;
   }
 
@@ -91,11 +91,11 @@ protected:
   }
   static fs::path StateFile(const std::string& name) { return fs::path(GetDataFolder(DataFolder::State, true)) / name; }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
   TKivEditButton& ValueKey(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
   void Show(PageId id) { Page(id).SetTopmost(true); }
-  bool InFront(PageId id) { return main->FrontPage() == &Page(id); }
+  bool InFront(PageId id) { return main->SoftKeys().FrontPage() == &Page(id); }
 
   // Types into the key's editor as the keyboard does, then Enter.
   void Type(KeyId id, const std::string& text) {

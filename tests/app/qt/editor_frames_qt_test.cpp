@@ -12,7 +12,7 @@
 #include "app/editors/cal_stds_edit.h"
 #include "app/editors/limit_edit.h"
 #include "calkit/kits/cal_kits_dm.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "link/device.h"
 #include "trace/markers/trace_markers.h"
 #include "app/editors/frames_fixture.h"

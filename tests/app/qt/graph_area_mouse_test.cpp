@@ -18,7 +18,7 @@
 #include "display/display_properties.h"
 #include "display/display_settings.h"
 #include "model/scan_range.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "support/scoped_install.h"
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
@@ -94,7 +94,7 @@ TEST(GraphAreaMouse, TheTitleKeyOpensTheActiveWindowsTitleEditor) {
   ASSERT_GE(f.main->ViewCount(), 2);
   f.main->Arrangement().SetActiveView(1);
   f.main->View(1).SetTitle("DUT 7");
-  f.main->SoftKeyPages().Key(KeyId::btEditTitleLabel).Execute();
+  f.main->SoftKeys().Pages().Key(KeyId::btEditTitleLabel).Execute();
   EXPECT_TRUE(f.main->View(1).GetShowTitle());
   const TInplacedEdit* editor = f.mouse->Router(1).Popups().Editor();
   ASSERT_NE(editor, nullptr);

@@ -19,7 +19,7 @@
 #include "display/channel_window_painting.h"
 #include "display/diagram/diagram_painting.h"
 #include "display/display_properties.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "support/scoped_install.h"
 #include "trace/trace_parts.h"
 

@@ -3,7 +3,7 @@
 // hides it and gives the room back.
 #include "app/qt/main_menu_bar.h"
 
-#include "app/main_menu.h"
+#include "app/keys/main_menu.h"
 #include "app/main_window.h"
 #include "app/qt/main_window_form.h"
 #include "app/qt/soft_key_panel.h"
@@ -98,8 +98,8 @@ TEST_F(MainMenuBarOnForm, AnItemRunsItsClickAndAnOpeningMenuShowsTheItemsState) 
   EXPECT_FALSE(display.SoftKeysVisible());
   emit SubMenu("miDisplay").aboutToShow();
   EXPECT_TRUE(Item("miHideSoftkeyBar").isChecked());
-  EXPECT_TRUE(main->Keys().Page("bbMain")->Topmost()) << "the top-level menu's click, soft keys hidden";
-  main->Keys().SetMenuEnabled("miHideSoftkeyBar", false);
+  EXPECT_TRUE(main->SoftKeys().Keys().Page("bbMain")->Topmost()) << "the top-level menu's click, soft keys hidden";
+  main->SoftKeys().Keys().SetMenuEnabled("miHideSoftkeyBar", false);
   emit SubMenu("miDisplay").aboutToShow();
   EXPECT_FALSE(Item("miHideSoftkeyBar").isEnabled());
 }

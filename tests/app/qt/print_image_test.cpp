@@ -44,10 +44,10 @@
 #include "display/channel_window.h"
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
-#include "foundation/data_folders.h"
-#include "foundation/message_boxes.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/alerts/message_boxes.h"
 #include "link/device.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "support/expect_abort.h"
@@ -79,7 +79,7 @@ struct Seen {
 class RecordingPainter final : public PrintImagePainter {
 public:
   std::unique_ptr<PrintImage> Paint(const TMain& main, const PrintImageFrame& frame) override {
-    seen.display = main.Display()->Settings();
+    seen.display = main.Modules().display->Settings();
     seen.windowColor = main.View(0).Color();
     seen.printLayout = main.View(0).PrintLayout();
     seen.outerFrame = main.View(0).OutterBorder().BorderWidthNew();
@@ -170,7 +170,7 @@ TEST_F(PrintArea, SavesPngOrBitmapOfThePrintAreaAndTheStampRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     main->Print().SetDateStamp(c.stamped);
-    main->Services()->SaveScreenImage(c.name);
+    WindowServicesOf(*main)->SaveScreenImage(c.name);
     const std::string path = ImagePath(c.file);
     EXPECT_EQ(readFile(path).substr(0, std::string(c.magic).size()), c.magic);
     const QImage image(QString::fromStdString(path), c.magic[0] == 'B' ? "BMP" : "PNG");
@@ -272,7 +272,7 @@ TEST_F(PrintArea, WithoutAPrinterTheScreenGoesToADatedPdfAndTheCallerIsToldWhere
   std::string paths[2];
   for (std::string& path : paths) {
     try {
-      main->Services()->PrintScreen();
+      WindowServicesOf(*main)->PrintScreen();
       ADD_FAILURE() << "no printer, yet printed";
     } catch (const EAbort& e) {
       EXPECT_EQ(e.HelpContext(), 200);
@@ -493,7 +493,7 @@ struct PrintPages : PrintArea {
   }
   // The one PDF the key wrote.
   std::string PrintWithKey() {
-    main->SoftKeyPages().Key(KeyId::btPrintWithWord).Execute();
+    main->SoftKeys().Pages().Key(KeyId::btPrintWithWord).Execute();
     const std::vector<std::string> pdfs = PdfsIn(Folder());
     EXPECT_EQ(pdfs.size(), 1u);
     return pdfs.empty() ? std::string() : pdfs.front();
@@ -501,7 +501,7 @@ struct PrintPages : PrintArea {
 };
 
 TEST_F(PrintPages, ThePdfPageFillsTheTemplatesPlaceholdersAndHoldsTheImage) {
-  EXPECT_EQ(main->SoftKeyPages().Key(KeyId::btPrintWithWord).SubCaption(), "PDF");
+  EXPECT_EQ(main->SoftKeys().Pages().Key(KeyId::btPrintWithWord).SubCaption(), "PDF");
   if (!PrintToolPresent("pdftotext") || !PrintToolPresent("pdfimages")) GTEST_SKIP() << "poppler-utils missing";
   WriteTemplate("<html><body><p>Analyzer <Model> number &lt;SerialNum&gt;</p><Image><p>Signed by QA</p></body></html>");
   const std::string pdf = PrintWithKey();
@@ -540,7 +540,7 @@ TEST_F(PrintPages, ATemplateThatCannotBeUsedShowsTheErrorAndWritesNothing) {
     std::filesystem::remove_all(path);
     c.make();
     boxes.shown.clear();
-    main->SoftKeyPages().Key(KeyId::btPrintWithWord).Execute();
+    main->SoftKeys().Pages().Key(KeyId::btPrintWithWord).Execute();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0], "Print Template Error: File " + path + " has an invalid format");
     EXPECT_TRUE(PdfsIn(Folder()).empty());
@@ -550,27 +550,27 @@ TEST_F(PrintPages, ATemplateThatCannotBeUsedShowsTheErrorAndWritesNothing) {
 TEST_F(PrintPages, TheShellsImageThePreviewAndTheFileKeyNeverWaitOffscreen) {
   ASSERT_FALSE(painter.HasDisplay());
   main->Print().SetDateStamp(false);
-  main->SoftKeyPages().Key(KeyId::btPrintWithShell).Execute();
+  main->SoftKeys().Pages().Key(KeyId::btPrintWithShell).Execute();
   const QImage temp(QString::fromStdString(Folder() + "$$temp.png"), "PNG");
   EXPECT_EQ(temp.size(), QSize(kArea.Width(), kArea.Height()));
   // The preview is not shown where nobody sees it; nothing is written.
-  main->SoftKeyPages().Key(KeyId::btPrintWithEmbedded).Execute();
+  main->SoftKeys().Pages().Key(KeyId::btPrintWithEmbedded).Execute();
   EXPECT_TRUE(PdfsIn(Folder()).empty());
   // The file key offers the moment's name and writes where the user chose, inside the data
   // root or not.
   const TempDir outside;
   const std::string chosen = (outside / "chosen.bmp").string();
   dialogs.QueueFile(chosen);
-  main->SoftKeyPages().Key(KeyId::btPrint2File).Execute();
+  main->SoftKeys().Pages().Key(KeyId::btPrint2File).Execute();
   ASSERT_FALSE(dialogs.FileRequests().empty());
   EXPECT_EQ(dialogs.FileRequests().back().fileName.size(), std::string("2024-06-10_061320").size());
   EXPECT_EQ(dialogs.FileRequests().back().filter, "Png files (*.png)|*.png|Bmp files (*.bmp)|*.bmp");
   EXPECT_EQ(readFile(chosen).substr(0, 2), "BM");
   // A colour key returns to the print page.
-  main->SoftKeyPages().Page(PageId::bbPrintColor).SetTopmost(true);
-  main->SoftKeyPages().Key(KeyId::btPrintGrayScale).Execute();
+  main->SoftKeys().Pages().Page(PageId::bbPrintColor).SetTopmost(true);
+  main->SoftKeys().Pages().Key(KeyId::btPrintGrayScale).Execute();
   EXPECT_EQ(main->Print().ColorText(), "GRAY");
-  EXPECT_TRUE(main->SoftKeyPages().Page(PageId::bbPrint).Topmost());
+  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbPrint).Topmost());
 }
 
 TEST(PrintPreviewForm, TheZoomListAndThePageSetUpsMarginEntries) {

@@ -271,14 +271,14 @@ protected:
   TDisplayProperties displayProperties{markers};
   TCalKitsDM kits;
   TControlContainer container;
-  TKivButtonBar& Root() { return *main->Keys().Page("bbMain"); }
+  TKivButtonBar& Root() { return *main->SoftKeys().Keys().Page("bbMain"); }
   std::unique_ptr<TMain> main;
   std::unique_ptr<TMainForm> form;
   QWidget *markerTable, *segments;
 };
 
 TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
-  const int width = main->SoftKeyPanelWidth();
+  const int width = main->SoftKeys().PanelWidth();
   ASSERT_GT(width, 0);
   const int status = main->Status().Bar().Height();
   EXPECT_EQ(form->SoftKeyBar().geometry(), QRect(1000 - width, 0, width, 700 - status));

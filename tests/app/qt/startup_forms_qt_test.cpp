@@ -12,7 +12,7 @@
 #include "app/qt/font_registrar.h"
 #include "app/qt/intro_form.h"
 #include "display/display_properties.h"
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 #include "foundation/settings/fast_ini.h"
 #include "support/oracle.h"
 

@@ -16,8 +16,8 @@
 #include <filesystem>
 
 #include "model/cable_table.h"
-#include "model/channel.h"
-#include "model/plain_trace.h"
+#include "model/channel/channel.h"
+#include "model/channel/plain_trace.h"
 #include "model/scan_range.h"
 #include "support/quiet_window.h"
 #include "support/scoped_install.h"

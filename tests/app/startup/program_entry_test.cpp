@@ -3,7 +3,7 @@
 #include "app/startup/command_line.h"
 
 #include "foundation/abort.h"
-#include "foundation/pxi_resource_name.h"
+#include "foundation/instance/pxi_resource_name.h"
 
 #include <gtest/gtest.h>
 

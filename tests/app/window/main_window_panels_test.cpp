@@ -122,13 +122,13 @@ protected:
     m.adoptSoftKeyPages = [this](const std::vector<TKivButtonBar*>& p) { adopted = p; };
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), hidden);
-    main->Keys().AddKey("btMarkerTable", markerTableKey);
-    main->Keys().AddKey("btStimulusPrecision", stimulusKey);
+    main->SoftKeys().Keys().AddKey("btMarkerTable", markerTableKey);
+    main->SoftKeys().Keys().AddKey("btStimulusPrecision", stimulusKey);
     main->DelayedStartup();
     return *main;
   }
   // The window's own pages, built from the page table.
-  TKivButtonBar& Page(const std::string& name) { return *main->Keys().Page(name); }
+  TKivButtonBar& Page(const std::string& name) { return *main->SoftKeys().Keys().Page(name); }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TMarkerProperties markers;
@@ -146,7 +146,7 @@ protected:
 TEST_F(MainWindowPanels, TheGraphAreaGivesWayToThePanelsAndTheMarkerTableShowsBelowIt) {
   TMain& m = Make();
   m.SetClientSize(1000, 700);
-  const int keys = m.SoftKeyPanelWidth(), status = m.Status().Bar().Height();
+  const int keys = m.SoftKeys().PanelWidth(), status = m.Status().Bar().Height();
   ASSERT_GT(keys, 0);
   ASSERT_GT(status, 0);
   const TRect full{0, 0, 1000 - keys, 700 - status};
@@ -202,17 +202,17 @@ TEST_F(MainWindowPanels, TheLocksAndTheHiddenDisplayTellTheFrontEnd) {
 // window shows; a hidden window leaves every page where it was.
 TEST_F(MainWindowPanels, TheStartupShowsTheRootPageWhenTheWindowShows) {
   Make(false);
-  EXPECT_EQ(adopted, main->Keys().Pages());
+  EXPECT_EQ(adopted, main->SoftKeys().Keys().Pages());
   EXPECT_TRUE(Page("bbMain").Topmost());
   EXPECT_TRUE(Page("bbMain").TopButton().Focused());
-  EXPECT_EQ(main->FrontPage(), &Page("bbMain"));
+  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page("bbMain"));
 }
 
 TEST_F(MainWindowPanels, AHiddenWindowShowsNoPage) {
   Make(true);
-  EXPECT_EQ(adopted, main->Keys().Pages());
+  EXPECT_EQ(adopted, main->SoftKeys().Keys().Pages());
   for (const TKivButtonBar* page : adopted) EXPECT_FALSE(page->Topmost()) << page->Name();
-  EXPECT_EQ(main->FrontPage(), nullptr);
+  EXPECT_EQ(main->SoftKeys().FrontPage(), nullptr);
 }
 
 // The channel windows' events: a press gives the page in front the focus, the segment request

@@ -192,8 +192,8 @@ TEST_F(SectionsAtStartup, ThePrintSwitchesLiveOnTheirKeysOnceRegistered) {
   }
   auto main = Make();
   TKivSpeedButton time, inverted;
-  main->Keys().AddKey("btPrintTime", time);
-  main->Keys().AddKey("btPrintInverted", inverted);
+  main->SoftKeys().Keys().AddKey("btPrintTime", time);
+  main->SoftKeys().Keys().AddKey("btPrintInverted", inverted);
   main->DelayedStartup();
   EXPECT_FALSE(time.Checked());
   EXPECT_TRUE(inverted.Checked()) << "its default";

@@ -128,7 +128,7 @@ TEST(FactoryCalCodes, CollectTheNeededAndMissingDataInTheirOrder) {
 TEST_F(StatusWindow, ABurstOfRequestsGivesOneRefreshFiveTicksAfterTheLastAndWindowsStillTick) {
   TMain& m = Make();
   int refreshes = 0;
-  m.FullSoftKeyRefresh = [&] { ++refreshes; };
+  m.SoftKeys().FullRefresh = [&] { ++refreshes; };
   // Requests 30 ms (two view-clock ticks) apart.
   for (int burst = 0; burst < 3; ++burst) {
     m.RequestRefresh();
@@ -229,7 +229,7 @@ protected:
 
 TEST_F(StatusWindowOnEngine, TripAndLostReferenceJoinInTheErrorCellAndReachTheIndicator) {
   TMain& m = Make();
-  ScopedInstall servicesSeam{InstallMainWindowServices, m.Services()};
+  ScopedInstall servicesSeam{InstallMainWindowServices, WindowServicesOf(m)};
   TScanner& s = *swept.scanner;
   EXPECT_FALSE(HasHardwareWarnings());
   TScannerTestAccess::Status(s).SetPowerTripped({true, true});

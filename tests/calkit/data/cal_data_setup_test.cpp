@@ -3,7 +3,7 @@
 #include "calkit/cal_data_fixture.h"
 #include "calkit/data/cal_data_parts.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "support/scoped_install.h"
 
 namespace orbel::test {

@@ -2,7 +2,7 @@
 // impedance, temporary kits, copy and paste, and the invariants of the 35 built-in kits.
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/calkit_fixture.h"
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 #include "foundation/settings/fast_ini.h"
 #include "model/scan_range.h"
 #include "support/temp_dir.h"

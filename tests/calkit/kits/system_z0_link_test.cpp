@@ -2,8 +2,8 @@
 // windows, as a setting change that reforms their impedance conversion.
 #include "calkit/kits/system_z0_link.h"
 #include "calkit/cal_data_fixture.h"
-#include "model/channel.h"
-#include "model/channel_services.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_services.h"
 #include "support/scoped_install.h"
 
 namespace orbel::test {

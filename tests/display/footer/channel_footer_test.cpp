@@ -12,7 +12,7 @@
 #include "display/footer/footer_label_painting.h"
 #include "display/memory_menu.h"
 #include "foundation/settings/security_level.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "support/controls/editor_fakes.h"
 #include "trace/parameter_names.h"
 #include "trace/trace_settings.h"

@@ -23,7 +23,7 @@
 #include "display/display_settings.h"
 #include "display/qt/channel_window_widget.h"
 #include "display/qt/diagram_mouse_router.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"

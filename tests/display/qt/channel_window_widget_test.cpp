@@ -12,7 +12,7 @@
 #include "controls/border.h"
 #include "display/channel_window.h"
 #include "display/display_update.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"
 #include "trace/trace_parts.h"

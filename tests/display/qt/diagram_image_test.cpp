@@ -12,7 +12,7 @@
 #include "display/footer/channel_footer.h"
 #include "display/channel_window.h"
 #include "display/display_settings.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "support/scoped_install.h"
 #include "trace/trace.h"

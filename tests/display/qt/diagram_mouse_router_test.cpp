@@ -14,7 +14,7 @@
 #include "display/display_settings.h"
 #include "display/qt/channel_window_widget.h"
 #include "foundation/numerics/numeric.h"
-#include "model/channel.h"
+#include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "support/scoped_install.h"
 #include "trace/trace.h"

@@ -1,9 +1,9 @@
 #include "foundation/localisation/lang.h"
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/localisation/locale_multiplier.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/text/text_format.h"
 #include "foundation/localisation/translate_hook.h"
 #include "support/foundation/clean_data_root.h"

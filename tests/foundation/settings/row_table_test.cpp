@@ -14,7 +14,7 @@
 namespace orbel {
 namespace {
 
-const std::string kSection = "T";
+const std::string kRowsSection = "T";
 double gDefaultGain = 3;  // a default known only at use
 
 struct Band {
@@ -48,7 +48,7 @@ struct Bands {
   void SetGain(int i, double v) { Store(rows[static_cast<size_t>(i)].gain, v); }
 };
 
-const RowTable<Band, Bands>& Table() {
+const RowTable<Band, Bands>& BandsTable() {
   static const RowTable<Band, Bands> table =
       RowTable<Band, Bands>("Count", &Bands::At)
           .Add("Code", &Band::code, &Bands::SetCode)
@@ -58,20 +58,20 @@ const RowTable<Band, Bands>& Table() {
   return table;
 }
 
-std::vector<std::string> Lines(const TFastIni& store) {
+std::vector<std::string> RowsLines(const TFastIni& store) {
   std::vector<std::string> lines;
-  store.ReadSectionValues(kSection, lines);
+  store.ReadSectionValues(kRowsSection, lines);
   return lines;
 }
 
 TEST(RowTable, RowsRoundTripWithTheDefaultColumnLeftOutWhereItHoldsItsDefault) {
   const Bands saved{{{2, 1e9, 2.5e9, 3}, {9, -0.125, 7, 0.1 + 0.2}}};
   TFastIni store;
-  Table().Save(store, kSection, saved, 2);
-  EXPECT_EQ(Lines(store), (std::vector<std::string>{"Count=2", "Code[0]=2", "Low[0]=1000000000", "High[0]=2500000000",
+  BandsTable().Save(store, kRowsSection, saved, 2);
+  EXPECT_EQ(RowsLines(store), (std::vector<std::string>{"Count=2", "Code[0]=2", "Low[0]=1000000000", "High[0]=2500000000",
                                                     "Code[1]=9", "Low[1]=-0.125", "High[1]=7", "Gain[1]=0.3"}));
   Bands back{{{5, 5, 5, 5}, {5, 5, 5, 5}}};
-  Table().LoadRows(store, kSection, store.ReadInteger(kSection, Table().CountKey(), 0), back);
+  BandsTable().LoadRows(store, kRowsSection, store.ReadInteger(kRowsSection, BandsTable().CountKey(), 0), back);
   EXPECT_EQ(back.rows[0], saved.rows[0]);
   EXPECT_EQ(back.rows[1], (Band{9, -0.125, 7, 0.3}));  // the gain as its fifteen digits give it
   EXPECT_EQ(back.changes, 8);  // one per column that differed
@@ -79,8 +79,8 @@ TEST(RowTable, RowsRoundTripWithTheDefaultColumnLeftOutWhereItHoldsItsDefault) {
   // The default is the one at the moment of the save: the same row now writes its gain.
   gDefaultGain = 4;
   TFastIni later;
-  Table().Save(later, kSection, saved, 1);
-  EXPECT_EQ(Lines(later).back(), "Gain[0]=3");
+  BandsTable().Save(later, kRowsSection, saved, 1);
+  EXPECT_EQ(RowsLines(later).back(), "Gain[0]=3");
   gDefaultGain = 3;
 }
 
@@ -103,10 +103,10 @@ TEST(RowTable, MissingAndDamagedKeysReadAsTheRowOrTheDefault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TFastIni store;
-    for (const std::string& l : c.lines) store.AddLine(kSection, l);
+    for (const std::string& l : c.lines) store.AddLine(kRowsSection, l);
     Bands b{{{1, 10, 20, 8}}};
     RowKeys keys;
-    Table().LoadRow(store, kSection, 0, b, keys);
+    BandsTable().LoadRow(store, kRowsSection, 0, b, keys);
     EXPECT_EQ(b.rows[0], c.want);
     EXPECT_EQ(b.changes, c.changes);
   }
@@ -118,16 +118,16 @@ TEST(RowTable, ListedRowsAreTheRowsTheSectionNamesAKeyOf) {
   TFastIni store;
   for (const char* l : {"Count=5", "High[3]=9", "Low[200000]=1", "Gain[03]=2", "Code[1", "Lowest[2]=1", "Code=4",
                         "Code[-1]=2", "Low[1]=4"})
-    store.AddLine(kSection, l);
-  EXPECT_EQ(Table().ListedRows(store, kSection), (std::vector<int>{1, 3, 200000}));
+    store.AddLine(kRowsSection, l);
+  EXPECT_EQ(BandsTable().ListedRows(store, kRowsSection), (std::vector<int>{1, 3, 200000}));
 
   Bands b{std::vector<Band>(4, Band{1, 10, 20, 8})};
   RowKeys keys;
-  for (int i = 0; i < 4; ++i) Table().LoadRow(store, kSection, i, b, keys, i == 1 || i == 3);
+  for (int i = 0; i < 4; ++i) BandsTable().LoadRow(store, kRowsSection, i, b, keys, i == 1 || i == 3);
   EXPECT_EQ(b.rows[0], (Band{1, 10, 20, 3}));
   EXPECT_EQ(b.rows[1], (Band{1, 4, 20, 3}));
   EXPECT_EQ(b.rows[3], (Band{1, 10, 9, 3}));
-  Table().LoadCell(store, kSection, 2, 1, b, keys);
+  BandsTable().LoadCell(store, kRowsSection, 2, 1, b, keys);
   EXPECT_EQ(b.rows[2], (Band{1, 10, 20, 3}));  // "Lowest[2]" is no key of the low column
 }
 

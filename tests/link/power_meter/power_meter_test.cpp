@@ -1,9 +1,9 @@
 #include "link/power_meter/power_meter.h"
 
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "support/platform/emulated_sensor.h"
 #include "platform/event_loop.h"
 #include "platform/poll_event_loop.h"

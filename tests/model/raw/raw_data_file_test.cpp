@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/text/number_text.h"
 #include "model/scan_range.h"
 #include "raw_services_fake.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "model/sweep_services.h"
+#include "model/plan/sweep_services.h"
 
 namespace orbel::test {
 

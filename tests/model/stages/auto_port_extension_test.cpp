@@ -9,7 +9,7 @@
 
 #include "model/channel_fixture.h"
 #include "foundation/abort.h"
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/numerics/numeric.h"
 #include "model/stages/auto_port_extension.h"
 #include "platform/poll_event_loop.h"

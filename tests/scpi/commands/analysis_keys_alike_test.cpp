@@ -13,8 +13,8 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "platform/poll_event_loop.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/scpi_parser.h"
@@ -51,8 +51,8 @@ protected:
     parser.SetOutputCallback([&](std::string_view r) { responses.emplace_back(r); });
     if (byKeys) {
       for (KeyId key : row.keys) {
-        main->SoftKeyPages().Page(KeyRowOf(key).page).SetTopmost(true);
-        main->SoftKeyPages().Key(key).Execute();
+        main->SoftKeys().Pages().Page(KeyRowOf(key).page).SetTopmost(true);
+        main->SoftKeys().Pages().Key(key).Execute();
       }
     } else {
       parser.ProcessMessage(row.command);

@@ -19,7 +19,7 @@
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "scpi/collect_host.h"
 
 namespace orbel::test {
@@ -50,8 +50,8 @@ public:
   }
   void TestBody() override {}
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
   // Connects the standard, presses its key and runs the sweep until the standard is stored.
   void Press(int standard, KeyId key) {
     ConnectReflection(standard);

@@ -15,7 +15,7 @@
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "link/device.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/cal_data_parts_installed.h"

@@ -5,10 +5,10 @@
 #include "scpi/collect_host.h"
 
 #include "calkit/cal_abort.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/text/number_text.h"
-#include "model/channel_accessors.h"
-#include "model/channel_services.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_services.h"
 #include "model/stages/correction_tables.h"
 #include "scpi/servers/server_bounds.h"
 #include "sweep/trigger_operations.h"

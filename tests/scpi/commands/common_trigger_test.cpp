@@ -6,7 +6,7 @@
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
 #include "link/device.h"
-#include "model/plain_trace.h"
+#include "model/channel/plain_trace.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"

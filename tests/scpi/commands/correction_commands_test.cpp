@@ -10,7 +10,7 @@
 
 #include "scpi/collect_host.h"
 #include "scpi/command_cases.h"
-#include "model/channel_trace.h"
+#include "model/channel/channel_trace.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "sweep/trigger_operations.h"

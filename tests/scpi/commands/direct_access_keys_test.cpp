@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/misc_setup.h"
-#include "model/channel_accessors.h"
-#include "model/channel_services.h"
+#include "foundation/alerts/misc_setup.h"
+#include "model/channel/channel_accessors.h"
+#include "model/channel/channel_services.h"
 #include "support/recording_beeper.h"
 #include "support/scoped_install.h"
 #include "support/scpi/keyed_parser_window.h"

@@ -16,6 +16,7 @@ namespace ecal_commands_test {
 class ECalHost : public SweepHost {
 protected:
   ECalHost() {
+    context.ecal = &ecal;
     c = Client();
   }
   ~ECalHost() override {
@@ -29,7 +30,6 @@ protected:
   }
 
   FakeECal ecal;
-  ScopedInstall ecalSeam{InstallECal, &ecal};
   std::unique_ptr<LineClient> c;
 };
 

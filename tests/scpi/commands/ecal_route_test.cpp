@@ -1,6 +1,6 @@
 // The calibration module's front end has one route, the session's context: a soft key and a
-// remote command on a parser with the same context reach the same front end and not the
-// installed one; with no front end anywhere both refuse with 241, as they did.
+// remote command on a parser with the same context reach the same front end and not another
+// session's; with no front end in the context both refuse with 241, as they did.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,7 +33,6 @@ protected:
   ~ECalRoute() override {
     if (main) main->Shutdown();
     main.reset();
-    InstallECal(nullptr);
     InstallChannelParts(nullptr);
     platform::installMainLoop(nullptr);
   }
@@ -47,38 +46,44 @@ protected:
     parser.SetOutputCallback([this](std::string_view r) { response.assign(r); });
   }
   void Press(KeyId key) {
-    main->SoftKeyPages().Page(KeyRowOf(key).page).SetTopmost(true);
-    main->SoftKeyPages().Key(key).Execute();
+    main->SoftKeys().Pages().Page(KeyRowOf(key).page).SetTopmost(true);
+    main->SoftKeys().Pages().Key(key).Execute();
   }
-  std::string Query(const std::string& message) {
+  std::string Query(const std::string& message, CScpiParser* on = nullptr) {
     response.clear();
-    parser.ProcessMessage(message);
+    (on ? *on : parser).ProcessMessage(message);
     if (!response.empty() && response.back() == '\n') response.pop_back();
     return response;
   }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TraceChannelParts parts;
-  FakeECal ecal, installed;
-  AnalyzerContext session;
-  CScpiParser parser{CommandHandlers()};
+  FakeECal ecal, other;
+  AnalyzerContext session, otherSession;
+  CScpiParser parser{CommandHandlers()}, otherParser{CommandHandlers()};
   std::string response;
   std::unique_ptr<TMain> main;
 };
 
-TEST_F(ECalRoute, AKeyAndACommandReachTheSessionsFrontEndAndNotTheInstalledOne) {
+TEST_F(ECalRoute, AKeyAndACommandReachTheSessionsFrontEndAndNotAnotherSessionsOne) {
   session.ecal = &ecal;
-  InstallECal(&installed);
+  otherSession.ecal = &other;
   Make();
+  otherParser.SetContext(&otherSession);
+  otherParser.SetOutputCallback([this](std::string_view r) { response.assign(r); });
   const bool before = ecal.AutoOrientation();
-  ASSERT_EQ(installed.AutoOrientation(), before);
+  ASSERT_EQ(other.AutoOrientation(), before);
   Press(KeyId::btECalAutoOrientaton);
   EXPECT_EQ(ecal.AutoOrientation(), !before);
   EXPECT_EQ(Query("SENS:CORR:COLL:ECAL:ORI:STAT?;:SYST:ERR?"), std::string(before ? "0" : "1") + ";0,\"No error\"");
   EXPECT_EQ(Query(std::string("SENS:CORR:COLL:ECAL:ORI:STAT ") + (before ? "ON" : "OFF") + ";:SYST:ERR?"),
             "0,\"No error\"");
   EXPECT_EQ(ecal.AutoOrientation(), before);
-  EXPECT_EQ(installed.AutoOrientation(), before) << "the installed one is never reached";
+  EXPECT_EQ(other.AutoOrientation(), before) << "the other session's is never reached";
+  EXPECT_EQ(Query(std::string("SENS:CORR:COLL:ECAL:ORI:STAT ") + (before ? "OFF" : "ON") + ";:SYST:ERR?", &otherParser),
+            "0,\"No error\"");
+  EXPECT_EQ(other.AutoOrientation(), !before);
+  EXPECT_EQ(ecal.AutoOrientation(), before) << "nor is this one from the other session";
 }
 
 TEST_F(ECalRoute, WithoutAFrontEndTheKeyAndTheCommandRefuseWith241) {

@@ -23,13 +23,13 @@ TEST_F(ExportOptions, CommandTextsAndTheWindowsTextFormsAgree) {
     const char* command;  // the option's header
     const char* text;
     const char* reads;  // "" when refused
-    void (TMain::*set)(std::string_view);
+    void (CsvExportController::*set)(std::string_view);
   } const rows[] = {
-      {"MMEM:STOR:FDAT:SCOP", "ALL", "ALL", &TMain::SetCsvScopeStr},
-      {"MMEM:STOR:FDAT:SCOP", "AL", "", &TMain::SetCsvScopeStr},
-      {"MMEM:STOR:FDAT:SEP", "LOC", "LOC", &TMain::SetCsvSeparatorStr},
-      {"MMEM:STOR:FDAT:SEP", "POIN", "POIN", &TMain::SetCsvSeparatorStr},
-      {"MMEM:STOR:FDAT:FORM", "db", "DB", &TMain::SetCsvFormatStr},
+      {"MMEM:STOR:FDAT:SCOP", "ALL", "ALL", &CsvExportController::SetCsvScopeStr},
+      {"MMEM:STOR:FDAT:SCOP", "AL", "", &CsvExportController::SetCsvScopeStr},
+      {"MMEM:STOR:FDAT:SEP", "LOC", "LOC", &CsvExportController::SetCsvSeparatorStr},
+      {"MMEM:STOR:FDAT:SEP", "POIN", "POIN", &CsvExportController::SetCsvSeparatorStr},
+      {"MMEM:STOR:FDAT:FORM", "db", "DB", &CsvExportController::SetCsvFormatStr},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.command) + " " + r.text);
@@ -42,7 +42,7 @@ TEST_F(ExportOptions, CommandTextsAndTheWindowsTextFormsAgree) {
     main->Analyzer().Preset();
     std::string refused;
     try {
-      ((*main).*r.set)(r.text);
+      (main->CsvExport().*r.set)(r.text);
     } catch (const EAbort& e) {
       refused = std::to_string(e.HelpContext()) + " " + e.what();
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "model/stages/network_math.h"
 #include "model/raw/raw_point_data.h"
 #include "scpi/calculate_channels.h"

@@ -44,8 +44,8 @@ public:
   using CalculateChannels::Error;
 
   void Press(KeyId id) {
-    main->SoftKeyPages().Page(KeyRowOf(id).page).SetTopmost(true);
-    main->SoftKeyPages().Key(id).Execute();
+    main->SoftKeys().Pages().Page(KeyRowOf(id).page).SetTopmost(true);
+    main->SoftKeys().Pages().Key(id).Execute();
   }
   std::string SavedChannel(const std::filesystem::path& file) {
     TFastIni store(file);

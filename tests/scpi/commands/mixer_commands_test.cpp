@@ -24,13 +24,14 @@
 #include "scpi/collect_host.h"
 #include "scpi/command_cases.h"
 #include "support/calkit/fake_ecal.h"
-#include "foundation/data_folders.h"
-#include "model/channel_accessors.h"
+#include "foundation/files/data_folders.h"
+#include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "support/calkit/cal_data_peer.h"
 #include "support/oracle.h"
 #include "support/python_reference.h"
+#include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "sweep/trigger_operations.h"
 
@@ -75,6 +76,9 @@ protected:
     r.Raw().SetFomState(true);
     r.Plan().EndUpdate();
   }
+
+  // The module front end, in the servers' context where a test puts it.
+  FakeECal ecal;
 };
 
 TEST_F(MixerHost, SettingsAndTheirRefusals) {
@@ -139,7 +143,7 @@ TEST_F(MixerHost, ScalarMixerStandardsAndPowerSteps) {
   EXPECT_GT(swept.SweepEnds(), sweeps);
 
   CountingMeter meter;
-  ScopedInstall meterSeam{InstallCalService, &meter};
+  ScopedField<CalService*> meterSeam{state.Service, &meter};
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:PMET 2,2,9"), "0,\"No error\"");
   EXPECT_EQ(meter.ports, std::vector<int>{1});
   meter.answer = false;
@@ -248,8 +252,7 @@ TEST_F(MixerHost, VectorMixerStandardsAndRefusedSaves) {
 // pair first and reports the module's error; the module characterization runs at the store's
 // vector-mixer port and, success or not, leaves no module mark and no measurement running.
 TEST_F(MixerHost, ModuleStepsGoThroughTheFrontEnd) {
-  FakeECal ecal;
-  ScopedInstall ecalSeam{InstallECal, &ecal};
+  context.ecal = &ecal;
   CalDataPeer::SMCPair(Cal()) = 3;
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:ECAL 2,1"), "0,\"No error\"");
   EXPECT_EQ(Cal().GetSMCPair(), 0);
@@ -302,7 +305,7 @@ TEST_F(MixerHost, ALayoutChangeDuringTheMeterSweepRefusesTheSecondStep) {
     meter.during = nullptr;
     SetDisplaySplit(0);
   };
-  ScopedInstall meterSeam{InstallCalService, &meter};
+  ScopedField<CalService*> meterSeam{state.Service, &meter};
   EXPECT_EQ(ReplyError("SENS2:CORR:OFFS:COLL:PMET 1,2,0").substr(0, 5), "-201,");
   EXPECT_EQ(meter.ports, std::vector<int>{0});
   EXPECT_EQ(state.State, 0);
@@ -330,8 +333,7 @@ TEST_F(MixerHost, APresetFromAnotherConnectionEndsReceiverAndModuleWaits) {
   EXPECT_EQ(Range(0).Corrections().GetRefRcvCorrRange(0), nullptr);
   EXPECT_EQ(Error(*b), "0,\"No error\"");
 
-  FakeECal ecal;
-  ScopedInstall ecalSeam{InstallECal, &ecal};
+  context.ecal = &ecal;
   ecal.during = [&] { EXPECT_EQ(b->Query("*RST;*OPC?").value_or(""), "1"); };
   Cal().SetModuleMeasured(true);
   // The channel is looked up again after the procedure: no calibration of the port is left.
@@ -503,7 +505,7 @@ public:
   }
 
   SteadyMeter meter;
-  ScopedInstall meterSeam{InstallCalService, &meter};
+  ScopedField<CalService*> meterSeam{state.Service, &meter};
 };
 
 // The scalar mixer keys of a main window ("Port n Open" ... "Thru", "Power" "Port 1" and
@@ -522,7 +524,7 @@ TEST(ScalarMixerKeysAndCommands, TheKeysInstallTheTablesTheCommandsDo) {
                           KeyId::btSMCShortP2F1, KeyId::btSMCLoadP1F1, KeyId::btSMCLoadP2F1,
                           KeyId::btSMCThruF1,    KeyId::btSMCPowerP1F1, KeyId::btSMCPowerP2F1};
     h.Collect([&](int step) {
-      main.SoftKeyPages().Key(keys[step]).Execute();
+      main.SoftKeys().Pages().Key(keys[step]).Execute();
       if (step < 7) {
         ASSERT_EQ(h.state.State, 1) << "no measurement started at step " << step;
         ASSERT_TRUE(h.RunUntil([&] { return h.state.State == 0; }));
@@ -530,7 +532,7 @@ TEST(ScalarMixerKeysAndCommands, TheKeysInstallTheTablesTheCommandsDo) {
       }
     });
     EXPECT_EQ(h.Cal().GetMixerPowerReadings(1, 0).size(), static_cast<std::size_t>(h.Points()));
-    main.SoftKeyPages().Key(KeyId::btScalarMixerApply).Execute();
+    main.SoftKeys().Pages().Key(KeyId::btScalarMixerApply).Execute();
     viaKeys = h.Tables();
   }
   {
@@ -575,7 +577,7 @@ TEST_F(VectorMixerHost, TheKeysCharacterizeTheMixerTheCommandsDo) {
       {{openStd, KeyId::btVMCOpen}, {shortStd, KeyId::btVMCShort}, {loadStd, KeyId::btVMCLoad}}};
   for (const auto& [standard, key] : keys) {
     ConnectBehindMixer(standard);
-    main.SoftKeyPages().Key(key).Execute();
+    main.SoftKeys().Pages().Key(key).Execute();
     ASSERT_EQ(state.State, 1) << "no measurement started";
     ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
     ASSERT_FALSE(state.Failed);
@@ -583,14 +585,14 @@ TEST_F(VectorMixerHost, TheKeysCharacterizeTheMixerTheCommandsDo) {
   EXPECT_TRUE(Cal().IsOpenMeasured(0) && Cal().IsShortMeasured(0) && Cal().IsLoadMeasured(0));
 
   dialogs.QueueFile(std::nullopt);
-  main.SoftKeyPages().Key(KeyId::btVMCSave).Execute();
+  main.SoftKeys().Pages().Key(KeyId::btVMCSave).Execute();
   EXPECT_TRUE(Cal().IsOpenMeasured(0)) << "Cancel uses nothing up";
 
   const fs::path viaKeys = GetDataFilePath(DataFolder::Touchstone, "CalMixer", ".s2p", true);
   fs::create_directories(viaKeys.parent_path());
   fs::remove(viaKeys);
   dialogs.QueueFile(viaKeys.string());
-  main.SoftKeyPages().Key(KeyId::btVMCSave).Execute();
+  main.SoftKeys().Pages().Key(KeyId::btVMCSave).Execute();
   ASSERT_EQ(dialogs.FileRequests().size(), 2u);
   EXPECT_EQ(dialogs.FileRequests().back().fileName, "CalMixer");
   ASSERT_TRUE(fs::is_regular_file(viaKeys));

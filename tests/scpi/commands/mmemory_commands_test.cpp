@@ -23,13 +23,13 @@
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/data/loss_compen.h"
 #include "display/layout_cells.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
 #include "link/device.h"
-#include "model/channel_store.h"
-#include "model/model_limits.h"
+#include "model/channel/channel_store.h"
+#include "model/plan/model_limits.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/scpi_parser.h"
 #include "support/file_size_limit.h"
@@ -583,7 +583,7 @@ TEST_F(MmemoryTest, DamagedThreePortUnsortedAndEnormousTouchstoneFilesAreRefused
 // window's start-up does not run, so only the file's own keys show what loaded.
 TEST_F(MmemoryTest, AStateCutInsideItsLastWindowIsRefusedAndChangesNothing) {
   TMain main(MainWindowModules{}, true);
-  ScopedInstall servicesSeam{InstallMainWindowServices, main.Services()};
+  ScopedInstall servicesSeam{InstallMainWindowServices, WindowServicesOf(main)};
   UseSession(main.Analyzer());
   struct Uninstall {
     RemoteStartup& remote;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/keys/key_actions.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/scpi_parser.h"

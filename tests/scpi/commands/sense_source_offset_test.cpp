@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "calkit/data/cal_data_parts.h"
-#include "model/channel_services.h"
-#include "model/model_limits.h"
+#include "model/channel/channel_services.h"
+#include "model/plan/model_limits.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/cal_data_parts_installed.h"
 #include "scpi/command_cases.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "link/device.h"
-#include "model/channel_accessors.h"
+#include "model/channel/channel_accessors.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/scpi_parser.h"
 #include "support/scoped_install.h"

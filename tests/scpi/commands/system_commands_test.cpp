@@ -13,13 +13,13 @@
 #include "app/main_window_services.h"
 #include "scpi/command_cases.h"
 #include "support/calkit/fake_ecal.h"
-#include "foundation/calendar.h"
-#include "foundation/misc_setup.h"
+#include "foundation/time/calendar.h"
+#include "foundation/alerts/misc_setup.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "link/link_records.h"
-#include "model/sweep_services.h"
+#include "model/plan/sweep_services.h"
 #include "support/link/link_test_support.h"
 #include "link/power_meter/power_meter.h"
 #include "support/platform/emulated_sensor.h"
@@ -64,7 +64,7 @@ protected:
     windowSeam = ScopedInstall(InstallMainWindowServices, std::move(w));
     session.ResetServiceState = [this] { calls += "preset "; };
     context.analyzer = &session;
-    remote->SetContext(&context);
+    context.ecal = &ecal;
     c = Client();
   }
   ~SystemHost() override {
@@ -83,11 +83,9 @@ protected:
   TMiscSetup setup{beeper};
   ScopedInstall setupSeam{InstallMiscSetup, &setup};
   FakeECal ecal;
-  ScopedInstall ecalSeam{InstallECal, &ecal};
   FakeSystemClock clock;
   std::string calls;
   TAnalyzer session{[] { return static_cast<TScanner*>(nullptr); }};
-  AnalyzerContext context;
   RecordingWindow* window = nullptr;
   ScopedInstall windowSeam;
   std::unique_ptr<LineClient> c;

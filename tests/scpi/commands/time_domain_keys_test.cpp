@@ -23,18 +23,18 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "foundation/settings/fast_ini.h"
-#include "foundation/message_boxes.h"
+#include "foundation/alerts/message_boxes.h"
 #include "model/cable_table.h"
-#include "model/channel.h"
-#include "model/channel_accessors.h"
-#include "model/model_limits.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
+#include "model/plan/model_limits.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/scpi_parser.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/pulse_meas.h"
+#include "sweep/options/pulse_meas.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
@@ -83,9 +83,9 @@ protected:
     platform::installMainLoop(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
   TKivEditButton& ValueKey(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
   std::string Ask(const std::string& message) {
     reply.clear();
     parser->ProcessMessage(message);
@@ -178,7 +178,7 @@ TEST_F(TimeDomainKeys, SetFrequencyLowPassGivesTheHarmonicGridFromEitherPage) {
       r.Plan().SetPoints(n);
       r.Plan().SetStartFrequency(m.minFrequency);
       r.Plan().SetStopFrequency(c.stop);
-      main->RefreshAllSoftKeys();
+      main->SoftKeys().RefreshAll();
       ASSERT_TRUE(Key(key).Enabled());
       Key(key).Execute();
       EXPECT_NEAR(r.Plan().FrequencyStart, c.start, step);

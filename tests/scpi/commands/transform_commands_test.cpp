@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "scpi/calculate_channels.h"
 #include "scpi/command_cases.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/abort.h"
-#include "foundation/waits.h"
+#include "foundation/waits/waits.h"
 #include "platform/poll_event_loop.h"
 #include "scpi/parser/engine_hooks.h"
 #include "scpi/parser/scpi_parser.h"

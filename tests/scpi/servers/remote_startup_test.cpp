@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "link/program_link_environment.h"
 #include "support/scpi/server_fixture.h"

@@ -2,6 +2,8 @@
 // A started main window with the program's soft-key pages and key actions over the simulated
 // engine (not connected), the trace folder's traces in its channels, its services installed
 // for the remote commands, queued file dialogs and a manual main loop. Keys are pressed by id.
+// A fixture gives the window more of its modules (a calibration module front end, a service
+// object) through the constructor; the loop, device, dialogs and failure report are this one's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,16 +31,16 @@ namespace orbel::test {
 
 class KeyedMainWindow : public ::testing::Test {
 protected:
-  KeyedMainWindow() {
+  KeyedMainWindow() : KeyedMainWindow(MainWindowModules{}) {}
+  explicit KeyedMainWindow(MainWindowModules m) {
     platform::installMainLoop(&loop);
     TDevice::Install(&swept.device);
-    MainWindowModules m;
     m.device = &swept.device;
     m.dialogs = &dialogs;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(main->Services());
+    InstallMainWindowServices(WindowServicesOf(*main));
   }
   ~KeyedMainWindow() override {
     InstallMainWindowServices(nullptr);
@@ -48,9 +50,9 @@ protected:
     platform::installMainLoop(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeyPages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
   TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeyPages().Page(id); }
+  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
   void Press(KeyId id) { Key(id).Execute(); }
   // The key pressed with its own page in front, as a user reaches it.
   void PressOn(PageId page, KeyId id) {

@@ -6,7 +6,7 @@
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "support/calkit/table_file.h"
 #include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"

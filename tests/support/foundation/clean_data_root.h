@@ -1,7 +1,7 @@
 #pragma once
 // Tests that read and write the shared "Setup.dat" start and end with an empty data root, so
 // no test sees another's settings.
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 
 #include <gtest/gtest.h>
 

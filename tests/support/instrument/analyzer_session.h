@@ -12,9 +12,9 @@
 
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
-#include "model/channel.h"
-#include "model/channel_services.h"
-#include "model/plain_trace.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_services.h"
+#include "model/channel/plain_trace.h"
 #include "support/scoped_install.h"
 #include "support/sweep/measuring_channel.h"
 #include "support/sweep/swept_channels.h"

@@ -1,6 +1,6 @@
 #include "support/link/link_test_support.h"
 
-#include "foundation/resource_file.h"
+#include "foundation/files/resource_file.h"
 #include "platform/fpga/analyzer_module.h"
 
 #include <algorithm>

@@ -3,6 +3,8 @@
 // scan ranges: a steady-clock poll loop as the main loop (it runs what the link's threads
 // post), sixteen channel windows of which two are in use, the engine installed for the
 // commands (a scanner module lent the test's engine) and as the global registers' source, and the servers on free loopback ports.
+// The servers' parsers share one session context, which a test fills with what its commands
+// reach (a calibration module front end, an analyzer); it is empty, as a tool's, until then.
 // Clients on the test's thread pass the loop while they wait; steps that must run while a
 // command is parked are queued with When().
 #include <gtest/gtest.h>
@@ -13,9 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/channel_accessors.h"
+#include "instrument/analyzer_context.h"
+#include "model/channel/channel_accessors.h"
 #include "platform/poll_event_loop.h"
 #include "scpi/servers/remote_startup.h"
 #include "scpi/commands/sweep_engine_access.h"
@@ -65,6 +68,7 @@ protected:
     options.hislipPort = FreeLoopbackPort();
     remote = std::make_unique<RemoteStartup>(loop, options, std::vector<std::uint16_t>{}, nullptr,
                                              SweepEngineStatusSources(*scanner));
+    remote->SetContext(&context);
   }
   ~SweepHost() override {
     remote.reset();
@@ -117,6 +121,7 @@ protected:
   SweptChannels swept{SweepBackend::EmulatedModule};
   TScanner* scanner = nullptr;
   std::unique_ptr<TScannerModule> module;
+  AnalyzerContext context;
   std::unique_ptr<RemoteStartup> remote;
 
 private:

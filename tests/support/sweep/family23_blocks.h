@@ -1,7 +1,7 @@
 #pragma once
 // Family 23's power and correction tables as the analyzer stores them in its memory: a header
 // (version, row count) and the rows, each followed by its CRC-32.
-#include "foundation/crc32.h"
+#include "foundation/files/crc32.h"
 
 #include <cstdint>
 #include <vector>

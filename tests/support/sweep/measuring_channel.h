@@ -1,7 +1,7 @@
 #pragma once
 // A channel set up to measure every path: four traces (S11, S21, S12, S22), enabled, n points
 // from 1 to 3 GHz at one IF bandwidth. The end-to-end tests and the sweep benchmarks sweep it.
-#include "model/channel.h"
+#include "model/channel/channel.h"
 
 namespace orbel::test {
 

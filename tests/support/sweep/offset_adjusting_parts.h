@@ -3,8 +3,8 @@
 // model's plain traces otherwise), for the tests that run the adjustment.
 #include <memory>
 
-#include "model/plain_trace.h"
-#include "sweep/offset_adjust.h"
+#include "model/channel/plain_trace.h"
+#include "sweep/adjust/offset_adjust.h"
 
 namespace orbel::test {
 

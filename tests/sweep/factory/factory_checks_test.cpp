@@ -1,7 +1,7 @@
 // The synthesizer correction tables of the start-up checks, read from memory images.
 #include "sweep/factory/factory_checks.h"
 
-#include "foundation/crc32.h"
+#include "foundation/files/crc32.h"
 #include "link/device.h"
 #include "sweep/factory/factory_memory.h"
 #include "sweep/factory/power_module.h"

@@ -1,6 +1,6 @@
 // The engine's memory operations over the link, against the scripted module's memory map:
 // what is written with its CRC reads back, into the memory and selector it was meant for.
-#include "foundation/crc32.h"
+#include "foundation/files/crc32.h"
 #include "support/link/scripted_scanner.h"
 
 namespace orbel::test {

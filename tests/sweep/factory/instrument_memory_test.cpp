@@ -1,6 +1,6 @@
 #include "sweep/factory/instrument_memory.h"
 
-#include "foundation/crc32.h"
+#include "foundation/files/crc32.h"
 
 #include <gtest/gtest.h>
 

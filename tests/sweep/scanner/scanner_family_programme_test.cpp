@@ -2,9 +2,9 @@
 // family table makes, and one sweep of each on the simulated analyzer.
 #include "link/device.h"
 #include "simulated_analyzer.h"
-#include "sweep/control_records.h"
+#include "sweep/points/control_records.h"
 #include "sweep/fixed_sweep_range.h"
-#include "sweep/pxi_point_commands.h"
+#include "sweep/points/pxi_point_commands.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/synth/synt_617.h"
 #include "sweep/synth/synth_model.h"

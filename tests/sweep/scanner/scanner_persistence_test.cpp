@@ -1,7 +1,7 @@
 // The engine's settings in a state's section, the power trip in "Setup.dat", and the one way
 // to the engine through the installed module.
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "link/device.h"
 #include "support/scoped_env.h"

@@ -2,7 +2,7 @@
 #include "foundation/abort.h"
 #include "link/device.h"
 #include "sweep/fixed_sweep_range.h"
-#include "sweep/pxi_point_commands.h"
+#include "sweep/points/pxi_point_commands.h"
 #include "sweep/scanner/scanner.h"
 #include "support/sweep/scanner_test_access.h"
 

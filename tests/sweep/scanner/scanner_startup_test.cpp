@@ -1,6 +1,6 @@
 #include "support/sweep/scanner_fixture.h"
 
-#include "sweep/gain_thresholds.h"
+#include "sweep/points/gain_thresholds.h"
 
 namespace orbel::test {
 namespace {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "link/transports/demo_usb_io.h"
-#include "model/channel_accessors.h"
-#include "model/sweep_services.h"
+#include "model/channel/channel_accessors.h"
+#include "model/plan/sweep_services.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/point_time_model.h"
+#include "sweep/adjust/point_time_model.h"
 #include "support/sweep/scanner_test_access.h"
 
 namespace orbel::test {

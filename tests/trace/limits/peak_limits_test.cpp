@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/settings/fast_ini.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "trace/limits/peak_limits.h"
 #include "support/special_values.h"
 

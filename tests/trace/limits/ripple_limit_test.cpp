@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/abort.h"
-#include "foundation/data_folders.h"
+#include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/text/text_format.h"
 #include "trace/limit_tables.h"

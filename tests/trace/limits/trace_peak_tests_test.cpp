@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/misc_setup.h"
+#include "foundation/alerts/misc_setup.h"
 #include "foundation/settings/fast_ini.h"
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "model/stimulus_range.h"
 #include "support/recording_beeper.h"
 #include "support/scoped_install.h"

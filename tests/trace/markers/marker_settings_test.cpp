@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "model/model_limits.h"
+#include "model/plan/model_limits.h"
 #include "trace/trace_fixture.h"
 
 namespace orbel {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "foundation/abort.h"
-#include "foundation/misc_setup.h"
-#include "model/model_limits.h"
+#include "foundation/alerts/misc_setup.h"
+#include "model/plan/model_limits.h"
 #include "support/recording_beeper.h"
 #include "support/scoped_install.h"
 #include "trace/markers/marker_functions.h"

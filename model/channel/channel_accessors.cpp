@@ -1,0 +1,134 @@
+#include "model/channel/channel_accessors.h"
+
+#include "foundation/errors.h"
+
+namespace orbel {
+namespace {
+
+// Compared as unsigned, so a negative index fails too.
+bool InRange(int index, int count) { return static_cast<unsigned>(index) < static_cast<unsigned>(count); }
+
+// The channel of window `index`. A window the list does not hold raises 201 rather than
+// reading past the list (only a tool's or test's short list has such windows).
+TChannel& WindowChannel(int index) {
+  const auto views = InstalledChannelViews().Views();
+  if (!InRange(index, static_cast<int>(views.size())) || !views[static_cast<size_t>(index)])
+    throw ChannelIndexOutOfRange();
+  return *views[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+int CheckChannelIndex(int channel) {
+  if (!InRange(channel, GetChannelCount())) throw ChannelIndexOutOfRange();
+  return channel;
+}
+
+int CheckTraceIndex(const TChannel& channel, int trace) {
+  if (!InRange(trace, channel.TraceCount())) throw TraceIndexOutOfRange();
+  return trace;
+}
+
+int CheckMarkerIndex(ChannelTrace& trace, int marker) {
+  if (!InRange(marker, trace.Markers().MarkerCount())) throw MarkerIndexOutOfRange();
+  return marker;
+}
+
+int GetChannelCount() { return InstalledChannelViews().ViewCount(); }
+int GetMaxChannelCount() { return kMaxChannelCount; }
+
+ChannelWindow* GetViewUnchecked(int channel) { return WindowChannel(channel).Window(); }
+ChannelWindow* GetView(int channel) { return GetViewUnchecked(CheckChannelIndex(channel)); }
+ChannelWindow* GetActiveView() { return GetActiveChannel().Window(); }
+
+TChannel& GetChannel(int channel) { return WindowChannel(CheckChannelIndex(channel)); }
+TChannel& GetActiveChannel() { return WindowChannel(InstalledChannelViews().ActiveView()); }
+void ActivateChannel(int channel) { InstalledChannelViews().SetActiveChannel(CheckChannelIndex(channel)); }
+
+TScanRange& GetScanRange(int channel) { return *GetChannel(channel).ScanRange; }
+TScanRange& GetRawScanRange(int channel) { return *WindowChannel(channel).ScanRange; }
+TScanRange& GetActiveScanRange() { return *GetActiveChannel().ScanRange; }
+ChannelCalData& GetCalData(int channel) { return *GetChannel(channel).CalData; }
+
+void SelectTrace(int channel, int trace) {
+  TChannel& c = GetChannel(channel);
+  c.SetActiveTrace(CheckTraceIndex(c, trace));
+}
+
+namespace channel_level {
+
+ChannelTrace& GetTrace(int channel, int trace) {
+  TChannel& c = GetChannel(channel);
+  return c.Trace(CheckTraceIndex(c, trace));
+}
+
+ChannelTrace& GetActiveChannelTrace(int trace) {
+  TChannel& c = GetActiveChannel();
+  return c.Trace(CheckTraceIndex(c, trace));
+}
+
+ChannelTrace& GetActiveTrace(int channel) { return GetChannel(channel).ActiveTrace(); }
+ChannelTrace& GetActiveTraceOfActiveChannel() { return GetActiveChannel().ActiveTrace(); }
+
+ChannelMarker& GetMarker(ChannelTrace& trace, int marker) {
+  return trace.Markers().Marker(CheckMarkerIndex(trace, marker));
+}
+
+ChannelMarker& GetEnabledMarker(ChannelTrace& trace, int marker) {
+  ChannelMarker& m = GetMarker(trace, marker);
+  if (!m.IsEnabled()) throw MarkerNotEnabled();
+  return m;
+}
+
+}  // namespace channel_level
+
+void SetMarkerEnabled(ChannelTrace& trace, int marker, bool on) {
+  CheckMarkerIndex(trace, marker);
+  ChannelMarkerSet& set = trace.Markers();
+  const int reference = set.MarkerCount() - 1;
+  if (marker == reference) {
+    set.Marker(marker).SetEnabled(on);
+  } else if (on) {
+    for (int i = 0; i <= marker; ++i) set.Marker(i).SetEnabled(true);
+  } else {
+    for (int i = marker; i < reference; ++i) set.Marker(i).SetEnabled(false);
+  }
+}
+
+int GetDisplaySplit() { return InstalledChannelViews().ChannelLayout(); }
+void SetDisplaySplit(int layout) { InstalledChannelViews().ChangeChannelLayout(layout); }
+
+void RebuildAllSweeps() {
+  // The bracket closes also when a rebuild raises, so the engine does not stay held.
+  struct Bracket {
+    ScanRangeHost* host = InstalledScanRangeHost();
+    Bracket() {
+      if (host) host->BeginUpdate();
+    }
+    ~Bracket() {
+      if (host) host->EndUpdate();
+    }
+  } bracket;
+  for (TChannel* c : InstalledChannelViews().Views())
+    if (c) c->ScanRange->Plan().PlanChanged(true);
+}
+
+void SetReceiverDirectAccess(TMiscSetup& setup, bool on) {
+  setup.SetRcvDirectAccess(on);
+  RebuildAllSweeps();
+}
+
+void RecalcAllPowerWords() {
+  for (TChannel* c : InstalledChannelViews().Views())
+    if (c) c->ScanRange->Plan().RecalcPointPowers();  // the words follow the powers
+}
+
+void SetSystemCorrectionOfAllChannels(bool on) {
+  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).Raw().SetSystemCorrection(on);
+}
+
+void SetRcvCorrectionOfAllChannels(bool on) {
+  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).Raw().SetRcvCorrection(on);
+}
+
+}  // namespace orbel
