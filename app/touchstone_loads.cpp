@@ -55,22 +55,22 @@ bool TraceTakesTouchstone(const TTrace& trace, const TTouchstoneData& file, int 
 }
 
 void TakeFrequencyGrid(TScanRange& range, const std::vector<double>& frequencies) {
-  if (frequencies.empty() || range.MatchesFrequencies(frequencies)) return;
+  if (frequencies.empty() || range.Plan().MatchesFrequencies(frequencies)) return;
   const double first = frequencies.front(), last = frequencies.back();
   const double start = std::min(first, last), stop = std::max(first, last);
   const auto count = frequencies.size();
-  if (range.SweepType == kSweepLin && static_cast<std::size_t>(range.Count()) == count &&
-      range.FrequencyStart == start && range.FrequencyStop == stop)
+  if (range.Plan().SweepType == kSweepLin && static_cast<std::size_t>(range.Plan().Count()) == count &&
+      range.Plan().FrequencyStart == start && range.Plan().FrequencyStop == stop)
     return;
   // One rebuild of the points for the four settings, not one each (a large file's grid costs
   // a rebuild of as many points).
-  range.BeginUpdate();
-  range.SetSweepType(kSweepLin);
-  range.SetStartFrequency(start);
-  range.SetStopFrequency(stop);
+  range.Plan().BeginUpdate();
+  range.Plan().SetSweepType(kSweepLin);
+  range.Plan().SetStartFrequency(start);
+  range.Plan().SetStopFrequency(stop);
   // SetPoints holds the count to the model's; the count is bounded first so that it converts.
-  range.SetPoints(static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(CurrentModelLimits().maxPoints))));
-  range.EndUpdate();
+  range.Plan().SetPoints(static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(CurrentModelLimits().maxPoints))));
+  range.Plan().EndUpdate();
 }
 
 bool SetRangeDataFromTouchstone(TScanRange& range, const TTouchstoneData& file, int onePortPort) {

@@ -8,7 +8,7 @@
 
 namespace orbel {
 
-bool TWaitingFor::WaitMeasurement() { return WaitMeasurement(GetActiveScanRange()); }
+bool TWaitingFor::WaitMeasurement() { return WaitMeasurement(GetActiveScanRange().Raw()); }
 
 bool TWaitingFor::WaitMeasurement(TRawScanRange& range) {
   text_ = TranslateText("Measurement in Progress...");

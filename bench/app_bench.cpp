@@ -50,7 +50,7 @@ struct Channels {
     std::vector<TChannel*> list;
     for (int c = 0; c < kMaxChannelCount; ++c) {
       channels.push_back(CreateFObject<TChannel>(nullptr, nullptr));
-      channels.back()->ScanRange->SetPoints(3);
+      channels.back()->ScanRange->Plan().SetPoints(3);
       channels.back()->SetTraceCount(16);
       for (int t = 0; t < 16; ++t)
         for (int m = 0; m < TMarkers::kMarkerCount; ++m)

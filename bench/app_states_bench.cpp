@@ -68,10 +68,10 @@ struct States {
     for (int c = 0; c < main->Analyzer().ViewCount(); ++c) {
       TChannel& channel = main->ChannelWindows().View(c).Channel();
       TScanRange& r = *channel.ScanRange;
-      r.SetPoints(kPoints);
+      r.Plan().SetPoints(kPoints);
       for (int a = 0; a < 2; ++a)
         for (int b = 0; b < 2; ++b) {
-          auto t = std::make_unique<TCorrRange>(5, ports, r);  // a full two-port set
+          auto t = std::make_unique<TCorrRange>(5, ports, r.Plan());  // a full two-port set
           for (TCorrPoint& p : t->Points) {
             p.Tracking = {0.85 + 0.1 * u(g), 0.1 * u(g)};
             p.Directivity = {0.02 * u(g), 0.02 * u(g)};

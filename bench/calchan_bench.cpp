@@ -67,17 +67,17 @@ struct Setup {
     InstallChannelParts(&parts);
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     TScanRange& r = *channel->ScanRange;
-    r.BeginUpdate();
-    r.SetStopFrequency(9e9);
-    r.SetStartFrequency(0.3e9);
-    r.SetPoints(kPoints);
-    r.EndUpdate();
+    r.Plan().BeginUpdate();
+    r.Plan().SetStopFrequency(9e9);
+    r.Plan().SetStartFrequency(0.3e9);
+    r.Plan().SetPoints(kPoints);
+    r.Plan().EndUpdate();
     // Every path as S-parameters and waves, so the snapshot holds both.
     const int requests[2][2] = {{kMeasSParameter | kMeasWaves, kMeasSParameter | kMeasWaves},
                                 {kMeasSParameter | kMeasWaves, kMeasSParameter | kMeasWaves}};
-    r.SetMeasurementRequests(requests);
+    r.Raw().SetMeasurementRequests(requests);
     for (int s = 0; s < 2; ++s)
-      for (int i = 0; i < r.Count(); ++i) {
+      for (int i = 0; i < r.Plan().Count(); ++i) {
         TRawPointData rec;
         const double x = 1e-6 * i;
         rec.ref[0] = rec.ref[1] = Complex{0.9 + x, 0.1 * s};

@@ -59,13 +59,13 @@ struct Setup {
     InstallChannelParts(&parts);
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     TScanRange& r = *channel->ScanRange;
-    r.BeginUpdate();
-    r.SetStopFrequency(20e9);
-    r.SetStartFrequency(1e9);
-    r.SetPoints(kPoints);
-    r.EndUpdate();
+    r.Plan().BeginUpdate();
+    r.Plan().SetStopFrequency(20e9);
+    r.Plan().SetStartFrequency(1e9);
+    r.Plan().SetPoints(kPoints);
+    r.Plan().EndUpdate();
     const int requests[2][2] = {{1, 1}, {1, 1}};
-    r.SetMeasurementRequests(requests);
+    r.Raw().SetMeasurementRequests(requests);
     TCalKit& kit = kits->SelectedKit();
     kit.Reset();
     const auto add = [&](int type, double delay) {
@@ -117,7 +117,7 @@ struct Setup {
     std::filesystem::remove_all(root);
   }
 
-  double Frequency(int i) const { return channel->ScanRange->GetPointFrequency(i); }
+  double Frequency(int i) const { return channel->ScanRange->Plan().GetPointFrequency(i); }
   static void Arrive(TScanRange& r, int s, int i, const Complex ref[2], const Complex test[2]) {
     TRawPointData rec;
     for (int p = 0; p < 2; ++p) {

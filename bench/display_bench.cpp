@@ -52,9 +52,9 @@ struct Window {
     image = QImage(width, height, QImage::Format_RGB32);
     TChannel& channel = view->Channel();
     TScanRange& range = *channel.ScanRange;
-    range.SetStartFrequency(300e3, true);
-    range.SetStopFrequency(20e9, true);
-    range.SetPoints(points);
+    range.Plan().SetStartFrequency(300e3, true);
+    range.Plan().SetStopFrequency(20e9, true);
+    range.Plan().SetPoints(points);
     channel.SetTraceCount(traces);
     view->SetTraceLayout(0);
     view->AssignTraces();
@@ -79,7 +79,7 @@ struct Window {
   void Measure() {
     TChannel& channel = view->Channel();
     TScanRange& range = *channel.ScanRange;
-    const int n = range.GetPointCount();
+    const int n = range.Plan().GetPointCount();
     std::vector<double> flat(static_cast<std::size_t>(2 * n));
     for (int t = 0; t < channel.TraceCount(); ++t) {
       TTrace& trace = AsTrace(channel.Trace(t));
@@ -96,7 +96,7 @@ struct Window {
   }
 
   void SetSweepType(int type) {
-    view->Channel().ScanRange->SetSweepType(type);
+    view->Channel().ScanRange->Plan().SetSweepType(type);
     Measure();
   }
 

@@ -91,11 +91,11 @@ TFastIni CalibrationState() {
 
 std::unique_ptr<TScanRange> MakeChannelRange(int stage) {
   auto r = std::make_unique<TScanRange>();
-  r->SetStopFrequency(kBandStop);
-  r->SetStartFrequency(kBandStart);
-  r->SetPoints(kPoints);
+  r->Plan().SetStopFrequency(kBandStop);
+  r->Plan().SetStartFrequency(kBandStart);
+  r->Plan().SetPoints(kPoints);
   const int req[2][2] = {{1, 1}, {1, 1}};
-  r->SetMeasurementRequests(req);
+  r->Raw().SetMeasurementRequests(req);
   if (stage >= kFullTwoPort) {
     TFastIni state = CalibrationState();
     r->LoadCorrectionFromIni(state, kStateSection);
@@ -176,7 +176,7 @@ void BM_FirstSweep(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     moved = !moved;
-    r->SetStartFrequency(moved ? kBandStart + kStartShift : kBandStart);
+    r->Plan().SetStartFrequency(moved ? kBandStart + kStartShift : kBandStart);
     state.ResumeTiming();
     Sweep(*r, &state);
   }

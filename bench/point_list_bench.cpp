@@ -51,15 +51,15 @@ struct Engine {
 void Rebuild(benchmark::State& state, int sweepType) {
   Engine engine;
   TScanRange range;
-  range.BeginUpdate();
-  range.SetPoints(kPoints);
-  range.SetSweepType(sweepType);
-  range.SetFixedFrequency(2.5e9);
-  range.EndUpdate();
-  if (range.Count() != kPoints) state.SkipWithError("the model limits the points");
+  range.Plan().BeginUpdate();
+  range.Plan().SetPoints(kPoints);
+  range.Plan().SetSweepType(sweepType);
+  range.Plan().SetFixedFrequency(2.5e9);
+  range.Plan().EndUpdate();
+  if (range.Plan().Count() != kPoints) state.SkipWithError("the model limits the points");
   for (auto _ : state) {
-    range.PlanChanged(true);
-    benchmark::DoNotOptimize(range.RawPoint(kPoints / 2)->RfWords[0].data());
+    range.Plan().PlanChanged(true);
+    benchmark::DoNotOptimize(range.Raw().RawPoint(kPoints / 2)->RfWords[0].data());
   }
   state.counters["s_per_point"] = benchmark::Counter(static_cast<double>(kPoints),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -145,7 +145,7 @@ void ChangeTo200001Points(benchmark::State& state, bool newChannel) {
     return;
   }
   // The channel changed again has had its 200001 points once before.
-  if (!newChannel) channel->ScanRange->SetPoints(kPoints);
+  if (!newChannel) channel->ScanRange->Plan().SetPoints(kPoints);
   double cpu = 0;
   long faults = 0;
   for (auto _ : state) {
@@ -153,19 +153,19 @@ void ChangeTo200001Points(benchmark::State& state, bool newChannel) {
       channel.reset();
       channel = newMeasuringChannel();
     } else {
-      channel->ScanRange->SetPoints(201);
+      channel->ScanRange->Plan().SetPoints(201);
     }
     loop.RunPending();
     const long faults0 = MainThreadFaults();
     const double cpu0 = MainThreadCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
-    channel->ScanRange->SetPoints(kPoints);
+    channel->ScanRange->Plan().SetPoints(kPoints);
     loop.RunPending();
     const auto t1 = std::chrono::steady_clock::now();
     cpu += MainThreadCpuSeconds() - cpu0;
     faults += MainThreadFaults() - faults0;
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    if (channel->ScanRange->Count() != kPoints || scanner.SweepState() != TSweepState::Meas) {
+    if (channel->ScanRange->Plan().Count() != kPoints || scanner.SweepState() != TSweepState::Meas) {
       state.SkipWithError("the engine does not sweep the new plan");
       break;
     }

@@ -87,7 +87,7 @@ struct PrintScene {
   // A wave a little apart in every window, so curves cross the grid; four markers along it.
   static void Measure(TChannel& channel, int w) {
     TScanRange& range = *channel.ScanRange;
-    range.SetPoints(kPoints);
+    range.Plan().SetPoints(kPoints);
     TTrace& trace = AsTrace(channel.Trace(0));
     trace.RefreshAxis();
     std::vector<double> flat(2 * kPoints);

@@ -122,9 +122,9 @@ struct LargestSweep {
     InstallChannelParts(&parts);
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     TScanRange& r = *channel->ScanRange;
-    r.SetStartFrequency(1e9, true);
-    r.SetStopFrequency(9e9, true);
-    r.SetPoints(kLargestSweep);
+    r.Plan().SetStartFrequency(1e9, true);
+    r.Plan().SetStopFrequency(9e9, true);
+    r.Plan().SetPoints(kLargestSweep);
     std::vector<double> values(kValues);
     for (std::size_t i = 0; i < kValues; ++i) values[i] = 0.7 * std::sin(1e-3 * static_cast<double>(i)) + 1e-9 * static_cast<double>(i);
     r.SetMeasuredData(0, 0, values);

@@ -70,17 +70,17 @@ std::string SegmentList() {
 
 void SegmentDataCommand(benchmark::State& state) {
   Analyzer& a = TheAnalyzer();
-  a.Range().SetSweepType(kSweepSegm);
+  a.Range().Plan().SetSweepType(kSweepSegm);
   const std::string message = "SENS:SEGM:DATA " + SegmentList();
   CScpiParser parser;
   // Untimed first run: it maps the large buffers and lets the allocator keep buffers of their
   // size, the steady state of a running program (else every run pays fresh pages).
   parser.ProcessMessage(message);
   for (auto _ : state) {
-    a.Range().ResetSegments();  // each run replaces a default table
+    a.Range().Plan().ResetSegments();  // each run replaces a default table
     parser.ProcessMessage(message);
   }
-  if (a.Range().Count() != kPoints) state.SkipWithError("the table was not taken");
+  if (a.Range().Plan().Count() != kPoints) state.SkipWithError("the table was not taken");
 }
 BENCHMARK(SegmentDataCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -99,23 +99,23 @@ BENCHMARK(SegmentListRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 void LinearRebuild(benchmark::State& state) {
   Analyzer& a = TheAnalyzer();
   TScanRange range;
-  range.BeginUpdate();
-  range.SetPoints(kPoints);
-  range.SetStartFrequency(1e9);
-  range.SetStopFrequency(3e9);
-  range.EndUpdate();
-  range.PlanChanged(true);  // untimed, as above
-  for (auto _ : state) range.PlanChanged(true);
-  benchmark::DoNotOptimize(a.Range().Count());
+  range.Plan().BeginUpdate();
+  range.Plan().SetPoints(kPoints);
+  range.Plan().SetStartFrequency(1e9);
+  range.Plan().SetStopFrequency(3e9);
+  range.Plan().EndUpdate();
+  range.Plan().PlanChanged(true);  // untimed, as above
+  for (auto _ : state) range.Plan().PlanChanged(true);
+  benchmark::DoNotOptimize(a.Range().Plan().Count());
 }
 BENCHMARK(LinearRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void CorrectedDataBlock(benchmark::State& state) {
   Analyzer& a = TheAnalyzer();
-  a.Range().BeginUpdate();
-  a.Range().SetSweepType(kSweepLin);
-  a.Range().SetPoints(kPoints);
-  a.Range().EndUpdate();
+  a.Range().Plan().BeginUpdate();
+  a.Range().Plan().SetSweepType(kSweepLin);
+  a.Range().Plan().SetPoints(kPoints);
+  a.Range().Plan().EndUpdate();
   CScpiParser parser;
   std::size_t bytes = 0;
   parser.SetOutputCallback([&](std::string_view r) { bytes = r.size(); });

@@ -21,21 +21,21 @@ using namespace orbel;
 
 std::unique_ptr<TScanRange> MakePlan(int segments) {
   auto r = std::make_unique<TScanRange>();
-  r->BeginUpdate();
-  r->SetSweepType(kSweepSegm);
-  r->SetSegmentPoints(0, 1);
-  r->SetSegmentStart(0, 1e8);
+  r->Plan().BeginUpdate();
+  r->Plan().SetSweepType(kSweepSegm);
+  r->Plan().SetSegmentPoints(0, 1);
+  r->Plan().SetSegmentStart(0, 1e8);
   for (int i = 1; i < segments; ++i) {
-    r->InsertSegment(i - 1);
-    r->SetSegmentStart(i, 1e8 + i * 1e4);
-    r->SetSegmentPower(i, -10 - (i % 20) * 0.5);
-    r->SetSegmentIFBW(i, (i % 2) ? 1e3 : 1e4);
-    r->SetSegmentDelay(i, (i % 7) * 1e-4);
+    r->Plan().InsertSegment(i - 1);
+    r->Plan().SetSegmentStart(i, 1e8 + i * 1e4);
+    r->Plan().SetSegmentPower(i, -10 - (i % 20) * 0.5);
+    r->Plan().SetSegmentIFBW(i, (i % 2) ? 1e3 : 1e4);
+    r->Plan().SetSegmentDelay(i, (i % 7) * 1e-4);
   }
-  r->SetListIFBW(true);
-  r->SetListPower(true);
-  r->SetListDelay(true);
-  r->EndUpdate();
+  r->Plan().SetListIFBW(true);
+  r->Plan().SetListPower(true);
+  r->Plan().SetListDelay(true);
+  r->Plan().EndUpdate();
   return r;
 }
 
@@ -43,28 +43,28 @@ void BM_SegmEditFill(benchmark::State& state) {
   const std::unique_ptr<TScanRange> plan = MakePlan(static_cast<int>(state.range(0)));
   TSegmEdit edit;
   // The grid is made once, as the floor's table is: the loop measures the refill.
-  edit.Fill(*plan);
+  edit.Fill(plan->Plan());
   for (auto _ : state) {
-    edit.Fill(*plan);
+    edit.Fill(plan->Plan());
     benchmark::DoNotOptimize(edit.sgSegm.Cell(1, 1));
   }
 }
 
 void BM_FloorFormatStrings(benchmark::State& state) {
   const std::unique_ptr<TScanRange> plan = MakePlan(static_cast<int>(state.range(0)));
-  const int n = plan->GetSegmentCount();
+  const int n = plan->Plan().GetSegmentCount();
   std::vector<std::string> cells(static_cast<std::size_t>(n) * 7);
   const std::string hz = UnitSymbol(ukHz), dbm = UnitSymbol(ukDBm), s = UnitSymbol(ukSecond);
   for (auto _ : state) {
     std::size_t k = 0;
     for (int i = 0; i < n; ++i) {
       cells[k++] = "";
-      cells[k++] = Str_Mult(plan->GetSegmentStart(i)) + hz;
-      cells[k++] = Str_Mult(plan->GetSegmentStop(i)) + hz;
-      cells[k++] = std::to_string(plan->GetSegmentPoints(i));
-      cells[k++] = Str_Mult(plan->GetSegmentIFBW(i)) + hz;
-      cells[k++] = Str_Mult(plan->GetSegmentPower(i)) + dbm;
-      cells[k++] = Str_Mult(plan->GetSegmentDelay(i)) + s;
+      cells[k++] = Str_Mult(plan->Plan().GetSegmentStart(i)) + hz;
+      cells[k++] = Str_Mult(plan->Plan().GetSegmentStop(i)) + hz;
+      cells[k++] = std::to_string(plan->Plan().GetSegmentPoints(i));
+      cells[k++] = Str_Mult(plan->Plan().GetSegmentIFBW(i)) + hz;
+      cells[k++] = Str_Mult(plan->Plan().GetSegmentPower(i)) + dbm;
+      cells[k++] = Str_Mult(plan->Plan().GetSegmentDelay(i)) + s;
     }
     benchmark::DoNotOptimize(cells.data());
   }

@@ -87,16 +87,16 @@ public:
     flip_ = !flip_;
     SetSecurityLevel(flip_ ? Security::Low : Security::None);
     TScanRange& r = Range();
-    r.SetPoints(flip_ ? 401 : 201);
-    r.SetIFBW(flip_ ? 3000 : 1000);
-    r.SetPortCouple(!flip_);
-    r.SetPortPower(0, flip_ ? -5 : -10);
-    r.SetPortPower(1, flip_ ? -5 : -10);
-    r.SetPowerSlope(flip_ ? 1 : 0);
-    r.SetPowerSlopeEnable(flip_);
-    r.SetReverseSweep(flip_);
-    r.SetPointDelay(flip_ ? 1e-3 : 0);
-    r.SweepType = flip_ ? kSweepLog : kSweepLin;
+    r.Plan().SetPoints(flip_ ? 401 : 201);
+    r.Plan().SetIFBW(flip_ ? 3000 : 1000);
+    r.Plan().SetPortCouple(!flip_);
+    r.Plan().SetPortPower(0, flip_ ? -5 : -10);
+    r.Plan().SetPortPower(1, flip_ ? -5 : -10);
+    r.Plan().SetPowerSlope(flip_ ? 1 : 0);
+    r.Plan().SetPowerSlopeEnable(flip_);
+    r.Raw().SetReverseSweep(flip_);
+    r.Plan().SetPointDelay(flip_ ? 1e-3 : 0);
+    r.Plan().SweepType = flip_ ? kSweepLog : kSweepLin;
   }
   // A change of every trace-, marker- and sweep-bound key of every page.
   void RewriteEverything() {
@@ -105,7 +105,7 @@ public:
     trace.Scales().SetFormat(flip_ ? 9 : 0);
     trace.TimeDomain().SetTransform(flip_);
     trace.Markers().SetActiveMarker(flip_ ? 2 : 0);
-    Range().SetTriggerMode(flip_ ? 0 : 2);
+    Range().Raw().SetTriggerMode(flip_ ? 0 : 2);
   }
 
   void Paint(const TKivButtonBar& bar) { orbel::bench::PaintSoftKeyPage(bar, screen_); }

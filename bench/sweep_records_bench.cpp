@@ -65,7 +65,7 @@ void AddTwoPortCorrection(TScanRange& r) {
   const int ports[2] = {0, 1};
   for (int a = 0; a < 2; ++a)
     for (int b = 0; b < 2; ++b) {
-      auto t = std::make_unique<TCorrRange>(static_cast<int>(CalMethod::TwoPort), ports, r);
+      auto t = std::make_unique<TCorrRange>(static_cast<int>(CalMethod::TwoPort), ports, r.Plan());
       for (std::size_t i = 0; i < t->Points.size(); ++i) {
         TCorrPoint& p = t->Points[i];
         p.Tracking = {0.9 - 1e-5 * static_cast<double>(i), 0.05};
@@ -122,8 +122,8 @@ void HandlerPerRecord(benchmark::State& state) {
   auto services = InstallScannerSweepServices(scanner);
   auto channel = MeasuringChannel(kHandlerPoints, 1e5);
   TScanRange& range = *channel->ScanRange;
-  range.SetAveragingFactor(kAveragingFactor);
-  range.SetAveragingEnabled(state.range(0) != 0);
+  range.Raw().SetAveragingFactor(kAveragingFactor);
+  range.Raw().SetAveragingEnabled(state.range(0) != 0);
   if (state.range(1) != 0) AddTwoPortCorrection(range);
   TRawSweepRange view(range, scanner);
   TScannerTestAccess::SetStarted(scanner, true);

@@ -63,11 +63,11 @@ struct Bench {
     InstallChannelParts(&parts);
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     TScanRange& r = *channel->ScanRange;
-    r.SetStartFrequency(1e9, true);
-    r.SetStopFrequency(2e9, true);
-    r.SetPoints(size.points);
+    r.Plan().SetStartFrequency(1e9, true);
+    r.Plan().SetStopFrequency(2e9, true);
+    r.Plan().SetPoints(size.points);
     std::vector<double> values;
-    for (int i = 0; i < r.Count(); ++i) {
+    for (int i = 0; i < r.Plan().Count(); ++i) {
       values.push_back(0.5 + 1e-6 * i);
       values.push_back(0.3 - 2e-6 * i);
     }
@@ -80,7 +80,7 @@ struct Bench {
     trace->Response().SetElectricalDelay(1.3e-9);
     trace->Response().SetSmoothAperture(size.aperture);
     trace->Response().SetSmoothing(true);
-    if (r.Count() != size.points) std::fprintf(stderr, "sweep holds %d points, not %d\n", r.Count(), size.points);
+    if (r.Plan().Count() != size.points) std::fprintf(stderr, "sweep holds %d points, not %d\n", r.Plan().Count(), size.points);
   }
   ~Bench() {
     channel.reset();
@@ -115,7 +115,7 @@ void BM_Floor(benchmark::State& state, int s) {
 void BM_RangeFloor(benchmark::State& state, int s) {
   Bench b(kSizes[s]);
   const TScanRange& r = *b.channel->ScanRange;
-  const size_t n = static_cast<size_t>(r.Count());
+  const size_t n = static_cast<size_t>(r.Plan().Count());
   std::vector<Complex> memory(n, Complex{0.4, 0.1}), points(n), domain(n);
   std::vector<ValuePair> formatted(n), display(n);
   for (auto _ : state) {

@@ -175,7 +175,7 @@ std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, cons
   if (!ScannerReady()) throw AnalyzerNotReady();
   if (state.State == 1) EndCalSweep(state);
   TScanRange& range = *channel.ScanRange;
-  if (q.scalarMixer && !EngineHasPortTables() && range.SystemCorrection) {
+  if (q.scalarMixer && !EngineHasPortTables() && range.Raw().SystemCorrection) {
     // Nobody answers a box for a remote client: refused without asking; the channel stays as
     // it is (a running measurement has ended, as for any new request).
     if (q.requester == CalRequester::Remote) throw ExecutionError();
@@ -184,7 +184,7 @@ std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, cons
         "Do you want to turn System Correction OFF?",
         "Warning", MB_ICONWARNING | MB_YESNO);
     if (answer != IDYES) return 0;
-    range.SetSystemCorrection(false);
+    range.Raw().SetSystemCorrection(false);
   }
   // The second pass of a scalar-mixer standard goes on with the first's number and owner.
   const std::uint64_t number = q.secondPass ? state.Number : BeginCalMeasurement(state, q.owner);

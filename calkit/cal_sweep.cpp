@@ -57,7 +57,7 @@ void RestoreSnapshot(CalMeasureState& state) {
   if (!state.SavedChannel) return;
   std::unique_ptr<TFastIni> saved = std::move(state.SavedChannel);
   TChannel& channel = *state.Channel;
-  channel.ScanRange->ClearSweepCallbacks();
+  channel.ScanRange->Raw().ClearSweepCallbacks();
   TCalData& data = GetTCalData(channel);
   // The load puts back what was saved: its setters' change events report nothing new, and the
   // completion fires the one event of the measurement.
@@ -94,21 +94,21 @@ void PrepareCalSweep(CalMeasureState& state, bool scalarMixer, int port, bool po
     saved = true;
   }
   try {
-    state.FomSweep = range.FomState;
-    if (scalarMixer && state.FomSweep && (static_cast<unsigned>(port) > 1u || range.OffsetType != kOffsetPort))
+    state.FomSweep = range.Raw().FomState;
+    if (scalarMixer && state.FomSweep && (static_cast<unsigned>(port) > 1u || range.Raw().OffsetType != kOffsetPort))
       throw ExecutionError();
     {
-      PreparationBracket bracket(range, data);
+      PreparationBracket bracket(range.Plan(), data);
       if (!CalServiceOrStandIn(state.Service).AdapterCalActive() && !state.SecondTier) {
         range.SetCorrectionEnabled(false);
-        range.SetSystemCorrection(false);
+        range.Raw().SetSystemCorrection(false);
         range.SetPortExtensionsEnabled(false);
       }
       const bool both = state.Mode == kCalBothDirections;
       if (powerCalibration) {
         range.SetPowerCorrEnabled(state.SrcPort, false);
         if (both) range.SetPowerCorrEnabled(state.RcvPort, false);
-        range.SetPowerSlopeEnable(false);
+        range.Plan().SetPowerSlopeEnable(false);
       }
       range.SetRcvCorrEnabled(state.RcvPort, false);
       if (both) range.SetRcvCorrEnabled(state.SrcPort, false);
@@ -126,20 +126,20 @@ void PrepareCalSweep(CalMeasureState& state, bool scalarMixer, int port, bool po
 
 void SetCalFomPortRange(CalMeasureState& state, int port) {
   TScanRange& range = RangeOf(state);
-  if (range.SweepType != kSweepLin) throw ExecutionError();
-  range.BeginUpdate();
+  if (range.Plan().SweepType != kSweepLin) throw ExecutionError();
+  range.Plan().BeginUpdate();
   try {
-    double start = range.GetFomPortStartAdjusted(port);
-    double stop = range.GetFomPortStopAdjusted(port);
+    double start = range.Raw().GetFomPortStartAdjusted(port);
+    double stop = range.Raw().GetFomPortStopAdjusted(port);
     if (start > stop) std::swap(start, stop);
-    range.SetFomState(false);
-    range.SetStartFrequency(start);
-    range.SetStopFrequency(stop);
+    range.Raw().SetFomState(false);
+    range.Plan().SetStartFrequency(start);
+    range.Plan().SetStopFrequency(stop);
   } catch (...) {
-    range.EndUpdate();
+    range.Plan().EndUpdate();
     throw;
   }
-  range.EndUpdate();
+  range.Plan().EndUpdate();
 }
 
 void EndCalSweep(CalMeasureState& state) {
@@ -187,7 +187,7 @@ void CheckCalMeasurePort(int port) {
 
 void RequestCalSweep(CalMeasureState& state, int triggerChoice, void (*done)(CalMeasureState&)) {
   CalMeasureState* s = &state;
-  RangeOf(state).RequestSweep(triggerChoice, [s, done] { done(*s); }, [s] { CalSweepAborted(*s); });
+  RangeOf(state).Raw().RequestSweep(triggerChoice, [s, done] { done(*s); }, [s] { CalSweepAborted(*s); });
 }
 
 void StampCorrRange(const CalMeasureState& state, TCorrRange& table, const TStimulusRange& stimulus,

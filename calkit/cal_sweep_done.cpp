@@ -52,8 +52,8 @@ void StoreOnePort(const CalMeasureState& st, TCalData& data, const TScanRange& r
 
 void StoreIsolation(TCalData& data, const TScanRange& range, int r, int s) {
   DataVector& v = data.GetIsolationVector(r, s);
-  v.assign(static_cast<std::size_t>(range.Count()), Complex{});
-  for (int i = 0; i < range.Count(); ++i) v[static_cast<std::size_t>(i)] = range.ScanPoint(i)->Data[r][s];
+  v.assign(static_cast<std::size_t>(range.Plan().Count()), Complex{});
+  for (int i = 0; i < range.Plan().Count(); ++i) v[static_cast<std::size_t>(i)] = range.ScanPoint(i)->Data[r][s];
 }
 
 void StoreByClass(const CalMeasureState& st, TCalData& data, const TScanRange& range) {

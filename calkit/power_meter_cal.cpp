@@ -81,7 +81,7 @@ bool RunMeterSweep(CalMeasureState& state, TChannel& channel, int p) {
 }
 
 void StoreMixerPowerSet(TCalData& data, TScanRange& range, int p, int k) {
-  const auto n = static_cast<std::size_t>(range.Count());
+  const auto n = static_cast<std::size_t>(range.Plan().Count());
   std::vector<double>& readings = data.GetMixerPowerReadings(p, k);
   DataVector& ratios = data.GetMixerReceiverReadings(p, k);
   std::vector<double>& offsets = data.GetMixerPowerOffsets(p, k);
@@ -90,7 +90,7 @@ void StoreMixerPowerSet(TCalData& data, TScanRange& range, int p, int k) {
   offsets.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     const int index = static_cast<int>(i);
-    const TRawScanPoint& raw = *range.RawPoint(index);
+    const TRawScanPoint& raw = *range.Raw().RawPoint(index);
     readings[i] = range.ScanPoint(index)->PowerSensorReading[p];
     // Zero or NaN in R gives NaN in both parts.
     ratios[i] = ComplexDiv(raw.TestWave[p][p], raw.RefWave[p][p]);
@@ -148,7 +148,7 @@ bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
   TScanRange& range = *channel.ScanRange;
   try {
     channel.SetTraceCount(1);
-    range.SetIFBW(100);
+    range.Plan().SetIFBW(100);
   } catch (...) {
     EndCalSweep(state);
     throw;
@@ -156,9 +156,9 @@ bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
   bool ok = RunMeterSweep(state, channel, p);
   std::unique_ptr<TPowerCorrRange> table;
   if (ok) {
-    table = std::make_unique<TPowerCorrRange>(range, p);
+    table = std::make_unique<TPowerCorrRange>(range.Raw(), p);
     const TLossCompen* loss = &data.LossTable(p);
-    for (int i = 0; i < range.Count() && ok; ++i) {
+    for (int i = 0; i < range.Plan().Count() && ok; ++i) {
       const double watts = range.ScanPoint(i)->PowerSensorReading[p];
       // No power read at a point is no calibration: its correction would drive the source to
       // its limit. The step fails and the previous correction stays.
@@ -166,8 +166,8 @@ bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
         ok = false;
         break;
       }
-      double correction = SourcePowerCorrection(range.Point(i)->SourcePower[p], watts);
-      if (loss && loss->Enabled) correction -= loss->GetLossAt(range.GetPointFrequency(i));
+      double correction = SourcePowerCorrection(range.Plan().Point(i)->SourcePower[p], watts);
+      if (loss && loss->Enabled) correction -= loss->GetLossAt(range.Plan().GetPointFrequency(i));
       table->Points[static_cast<std::size_t>(i)].Correction = correction;
     }
   }

@@ -52,11 +52,11 @@ void ReceiverCalDone(CalMeasureState& state, bool reference) {
     TChannel& channel = *state.Channel;
     TScanRange& range = *channel.ScanRange;
     const double offset = GetTCalData(channel).Setup().RcvPowerOffset;
-    auto table = std::make_unique<TRcvCorrRange>(range);
+    auto table = std::make_unique<TRcvCorrRange>(range.Plan());
     const int r = state.RcvPort, s = state.SrcPort;
-    for (int i = 0; i < range.Count() && i < table->Count(); ++i) {
+    for (int i = 0; i < range.Plan().Count() && i < table->Count(); ++i) {
       const Complex w = reference ? range.GetRefWave(r, s, i) : range.GetTestWave(r, s, i);
-      const double a = ExpectedAmplitude(range.GetPointPower(s, i) + offset);
+      const double a = ExpectedAmplitude(range.Plan().GetPointPower(s, i) + offset);
       table->Points[static_cast<std::size_t>(i)].Factor = std::sqrt(w.re * w.re + w.im * w.im) / a;
     }
     MarkCalStored(state);

@@ -12,7 +12,7 @@ CalibrationRecord CalibrationRecordOf(TChannel& channel) {
   if (!state) return record;
   record.SecondTier = state->SecondTier;
   record.LabelTable = [state, &channel](TCorrRange& table, const std::string& calTypeEx, int port) {
-    StampCorrRange(*state, table, *channel.ScanRange, calTypeEx, port);
+    StampCorrRange(*state, table, channel.ScanRange->Plan(), calTypeEx, port);
   };
   return record;
 }

@@ -29,7 +29,7 @@ ORBEL_FUZZ_TARGET(channel_state, data, size) {
                         "a refused channel state leaves the channel as it was");
     return;
   }
-  fuzz::CheckSegmentTable(*channel->ScanRange);
+  fuzz::CheckSegmentTable(channel->ScanRange->Plan());
   const std::string first = fuzz::SavedText(folder / "saved.sta", save(*channel));
   TFastIni saved(folder / "saved.sta");
   FObjectPtr<TChannel> second = CreateFObject<TChannel>(nullptr, nullptr);

@@ -28,11 +28,11 @@ ORBEL_FUZZ_TARGET(external_data, data, size) {
 
   FObjectPtr<TChannel> channel = CreateFObject<TChannel>(nullptr, nullptr);
   TScanRange& range = *channel->ScanRange;
-  range.BeginUpdate();
-  range.SetPoints(11 + (choice >> 4));
-  range.SetStartFrequency(1e9, true);
-  range.SetStopFrequency(3e9, true);
-  range.EndUpdate();
+  range.Plan().BeginUpdate();
+  range.Plan().SetPoints(11 + (choice >> 4));
+  range.Plan().SetStartFrequency(1e9, true);
+  range.Plan().SetStopFrequency(3e9, true);
+  range.Plan().EndUpdate();
   channel->SetTraceMeasurement(0, kMeasSParameter, receive, source);
   TTrace& trace = static_cast<TTrace&>(channel->Trace(0));
   const auto state = [&channel] {
@@ -49,7 +49,7 @@ ORBEL_FUZZ_TARGET(external_data, data, size) {
               "an accepted file fills a memory");
 
   std::vector<double> sweep;
-  for (int i = 0; i < range.Count(); ++i) sweep.push_back(range.GetPointFrequency(i));
+  for (int i = 0; i < range.Plan().Count(); ++i) sweep.push_back(range.Plan().GetPointFrequency(i));
   const std::vector<Complex>* parameter = FindTouchstoneParameter(file, onePortIndex, receive, source);
   fuzz::Check(parameter != nullptr, "an accepted file holds the trace's parameter");
   const auto values = ResampleExternalData(sweep, file.Frequencies, *parameter);

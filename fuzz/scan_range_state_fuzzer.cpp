@@ -31,7 +31,7 @@ ORBEL_FUZZ_TARGET(scan_range_state, data, size) {
                         "a refused scan range state leaves the range as it was");
     return;
   }
-  fuzz::CheckSegmentTable(range);
+  fuzz::CheckSegmentTable(range.Plan());
   const std::string first = fuzz::SavedText(folder / "saved.sta", save(range));
   TFastIni saved(folder / "saved.sta");
   TScanRange second;

@@ -96,38 +96,38 @@ void WriteLineNetwork(const std::string& name) {
 // Two segments, every correction table kind, port extension with loss, de-embedding and a
 // port impedance conversion, with measured points.
 void SetUpFullRange(TScanRange& r) {
-  r.BeginUpdate();
-  r.SetSweepType(kSweepSegm);
-  r.SetSegmentPoints(0, 9);
-  r.SetSegmentStart(0, 1.1e9);
-  r.SetSegmentStop(0, 1.9e9);
-  r.InsertSegment(0);
-  r.SetSegmentPoints(1, 5);
-  r.SetSegmentStart(1, 2.2e9);
-  r.SetSegmentStop(1, 2.6e9);
-  r.SetSegmentPower(1, -5);
-  r.EndUpdate();
+  r.Plan().BeginUpdate();
+  r.Plan().SetSweepType(kSweepSegm);
+  r.Plan().SetSegmentPoints(0, 9);
+  r.Plan().SetSegmentStart(0, 1.1e9);
+  r.Plan().SetSegmentStop(0, 1.9e9);
+  r.Plan().InsertSegment(0);
+  r.Plan().SetSegmentPoints(1, 5);
+  r.Plan().SetSegmentStart(1, 2.2e9);
+  r.Plan().SetSegmentStop(1, 2.6e9);
+  r.Plan().SetSegmentPower(1, -5);
+  r.Plan().EndUpdate();
   const int req[2][2] = {{1 | 4, 1 | 4}, {1 | 4, 1 | 4}};
-  r.SetMeasurementRequests(req);
+  r.Raw().SetMeasurementRequests(req);
   std::mt19937 g(11);
   std::uniform_real_distribution<double> u(-1, 1);
   const int ports[2] = {0, 1};
   for (int a = 0; a < 2; ++a)
     for (int b = 0; b < 2; ++b) {
-      auto t = std::make_unique<TCorrRange>(5, ports, r);
+      auto t = std::make_unique<TCorrRange>(5, ports, r.Plan());
       for (TCorrPoint& p : t->Points) {
         p.Tracking = {0.85 + 0.1 * u(g), 0.1 * u(g)};
         p.Directivity = {0.02 * u(g), 0.02 * u(g)};
         p.Match = {0.08 * u(g), 0.08 * u(g)};
       }
       t->CalTypeEx = "SOLT";
-      r.SetCorrection(a, b, std::move(t));
+      r.Corrections().SetCorrection(a, b, std::move(t));
     }
   r.SetCorrectionEnabled(true);
-  auto rcv = std::make_unique<TRcvCorrRange>(r);
+  auto rcv = std::make_unique<TRcvCorrRange>(r.Plan());
   for (TRcvCorrPoint& p : rcv->Points) p.Factor = 1.1 + 0.01 * u(g);
-  r.SetTestRcvCorrection(1, std::move(rcv));
-  r.SetPowerCorrRange(0, std::make_unique<TPowerCorrRange>(std::vector<double>{0.5e9, 4e9}, std::vector<double>{0.5, 1.5}));
+  r.Corrections().SetTestRcvCorrection(1, std::move(rcv));
+  r.Corrections().SetPowerCorrRange(0, std::make_unique<TPowerCorrRange>(std::vector<double>{0.5e9, 4e9}, std::vector<double>{0.5, 1.5}));
   r.SetPortExtensionsEnabled(true);
   r.SetPortExtension(0, 3.3e-11);
   r.SetExtLoss1Enabled(true);
@@ -141,7 +141,7 @@ void SetUpFullRange(TScanRange& r) {
   r.SetZConvEnabled(true);
   r.SetZConvValueRe(0, 75);
   for (int s = 0; s < 2; ++s)
-    for (int i = 0; i < r.Count(); ++i) {
+    for (int i = 0; i < r.Plan().Count(); ++i) {
       TRawPointData rec;
       rec.ref[0] = rec.ref[1] = Complex{0.8 + 0.01 * i, 0.1 * s - 0.05};
       rec.test[0] = Complex{0.3 - 0.01 * i, 0.2 * s};
@@ -159,7 +159,7 @@ void WriteStateSeeds() {
   channel->SetMarkersCoupled(false);
   channel->SetCoaxLoss(0.3);
   const int req[2][2] = {{1 | 4, 1 | 4}, {1 | 4, 1 | 4}};  // the traces asked for less
-  channel->ScanRange->SetMeasurementRequests(req);
+  channel->ScanRange->Raw().SetMeasurementRequests(req);
   const TScanRange& range = *channel->ScanRange;
   FObjectPtr<TChannel> plain = CreateFObject<TChannel>(nullptr, nullptr);
 
@@ -197,7 +197,7 @@ void WriteStateSeeds() {
   }
   fom.CalPorts[1] = 1;
   fom.DetectOrder();
-  TCorrRange response(1, ports, range);
+  TCorrRange response(1, ports, range.Plan());
   TPowerCorrRange power({1e9, 2e9, 3e9}, {0.25, -0.5, 1.0});
   Emit("correction_tables", "tables.cal", Saved("t.cal", Security::None, [&](TFastIni& s) {
          fom.Save(s, "FOM");
@@ -211,13 +211,13 @@ void WriteStateSeeds() {
 void WriteSmallStateSeeds() {
   FObjectPtr<TChannel> channel = CreateFObject<TChannel>(nullptr, nullptr);
   TScanRange& r = *channel->ScanRange;
-  r.BeginUpdate();
-  r.SetPoints(5);
-  r.SetStartFrequency(1e9);
-  r.SetStopFrequency(2e9);
-  r.EndUpdate();
+  r.Plan().BeginUpdate();
+  r.Plan().SetPoints(5);
+  r.Plan().SetStartFrequency(1e9);
+  r.Plan().SetStopFrequency(2e9);
+  r.Plan().EndUpdate();
   const int ports[2] = {0, 0};
-  r.SetCorrection(0, 0, std::make_unique<TCorrRange>(1, ports, r));
+  r.Corrections().SetCorrection(0, 0, std::make_unique<TCorrRange>(1, ports, r.Plan()));
   r.SetCorrectionEnabled(true);
   r.SetPortExtensionsEnabled(true);
   r.SetPortExtension(1, -2e-11);
@@ -237,14 +237,14 @@ void WriteSegmentSeeds() {
   TScanRange r;
   const auto path = fuzz::DataRoot() / "seeds" / "s.seg";
   std::filesystem::create_directories(path.parent_path());
-  r.SaveSegmentsToFile(path);
+  r.Plan().SaveSegmentsToFile(path);
   Emit("segment_file", "default.seg", fuzz::ReadWhole(path));
   SetUpFullRange(r);
-  r.SetListPower(true);
-  r.SetListIFBW(true);
-  r.SetSegmentIFBW(0, 1e3);
-  r.SetSegmentDelay(1, 1e-3);
-  r.SaveSegmentsToFile(path);
+  r.Plan().SetListPower(true);
+  r.Plan().SetListIFBW(true);
+  r.Plan().SetSegmentIFBW(0, 1e3);
+  r.Plan().SetSegmentDelay(1, 1e-3);
+  r.Plan().SaveSegmentsToFile(path);
   Emit("segment_file", "two-rows.seg", fuzz::ReadWhole(path));
 }
 
@@ -555,11 +555,11 @@ void WriteTraceStateSeeds() {
   TView view(1);
   TChannel& channel = view.Channel();
   TScanRange& range = *channel.ScanRange;
-  range.BeginUpdate();
-  range.SetPoints(21);
-  range.SetStartFrequency(1e9, true);
-  range.SetStopFrequency(3e9, true);
-  range.EndUpdate();
+  range.Plan().BeginUpdate();
+  range.Plan().SetPoints(21);
+  range.Plan().SetStartFrequency(1e9, true);
+  range.Plan().SetStopFrequency(3e9, true);
+  range.Plan().EndUpdate();
   channel.SetTraceCount(3);
   channel.SetTraceMeasurement(1, kMeasSParameter, 1, 0);
   channel.SetTraceMeasurement(2, kMeasSParameter, 1, 1);

@@ -18,22 +18,22 @@ ORBEL_FUZZ_TARGET(segment_file, data, size) {
   if (fuzz::TooManySegmentsToFuzz(TFastIni(path), fuzz::kSegmentSection)) return;
 
   TScanRange range;
-  range.SetSweepType(kSweepSegm);
+  range.Plan().SetSweepType(kSweepSegm);
   try {
-    range.LoadSegmentsFromFile(path);
+    range.Plan().LoadSegmentsFromFile(path);
   } catch (const EAbort&) {
-    fuzz::CheckSegmentTable(range);
+    fuzz::CheckSegmentTable(range.Plan());
     return;
   }
-  fuzz::CheckSegmentTable(range);
-  fuzz::Check(range.Count() == range.GetSegmentPointTotal(), "a segment sweep has the points of its rows");
+  fuzz::CheckSegmentTable(range.Plan());
+  fuzz::Check(range.Plan().Count() == range.Plan().GetSegmentPointTotal(), "a segment sweep has the points of its rows");
 
   const auto saved = folder / "saved.seg";
-  range.SaveSegmentsToFile(saved);
+  range.Plan().SaveSegmentsToFile(saved);
   TScanRange again;
-  again.SetSweepType(kSweepSegm);
-  again.LoadSegmentsFromFile(saved);
+  again.Plan().SetSweepType(kSweepSegm);
+  again.Plan().LoadSegmentsFromFile(saved);
   const auto resaved = folder / "resaved.seg";
-  again.SaveSegmentsToFile(resaved);
+  again.Plan().SaveSegmentsToFile(resaved);
   fuzz::Check(fuzz::ReadWhole(saved) == fuzz::ReadWhole(resaved), "a saved segment file loads to the same table");
 }

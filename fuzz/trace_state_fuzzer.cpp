@@ -70,7 +70,7 @@ ORBEL_FUZZ_TARGET(trace_state, data, size) {
                         "a refused state leaves the channel window as it was");
     return;
   }
-  fuzz::CheckSegmentTable(*view.Channel().ScanRange);
+  fuzz::CheckSegmentTable(view.Channel().ScanRange->Plan());
   fuzz::Check(view.Channel().TraceCount() >= 1, "a loaded channel keeps a trace");
   const std::string first = fuzz::SavedText(folder / "saved.sta", SaveOf(view));
   TFastIni saved(folder / "saved.sta");

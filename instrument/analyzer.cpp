@@ -21,7 +21,7 @@ void TAnalyzer::CreateChannels() {
     auto& slot = channels_[static_cast<std::size_t>(i)];
     if (slot) continue;
     slot = CreateFObject<TChannel>(nullptr, nullptr, supply_);
-    slot->ScanRange->ChannelIndex = i;
+    slot->ScanRange->Plan().ChannelIndex = i;
     channelList_[static_cast<std::size_t>(i)] = slot.get();
   }
 }

@@ -27,11 +27,14 @@ double GetSystemZ0(int port) {
 void InstallSystemZ0(SystemZ0Getter getter) { gSystemZ0 = getter; }
 
 TScanRange::TScanRange()
-    : TRawScanRange(static_cast<RawRangeHost&>(*this)), correction_(*this), simulator_(*this) {
+    : raw_(plan_, static_cast<RawRangeHost&>(*this)),
+      plan_(static_cast<PlanHost&>(raw_)),
+      correction_(*this),
+      simulator_(*this) {
   const ModelLimits m = CurrentModelLimits();
   AutoExtUserStart = m.minFrequency;
   AutoExtUserStop = m.maxFrequency;
-  FinishConstruction();
+  plan_.FinishConstruction();
   ClearReadyPoints();
 }
 
@@ -51,7 +54,7 @@ TRawScanPoint* TScanRange::CreatePoint(const double portFrequencies[2], double s
   // outside the arrays (the store may hold more room than was asked for).
   const size_t i = pointStore_.size();
   if (i >= valueStride_ || i == pointStore_.capacity()) throw std::logic_error("point storage full");
-  pointStore_.emplace_back(portFrequencies, stimulus, columns_, i, ValuesOf(static_cast<int>(i)),
+  pointStore_.emplace_back(portFrequencies, stimulus, raw_.columns_, i, ValuesOf(static_cast<int>(i)),
                            WorkOf(static_cast<int>(i)));
   return &pointStore_.back();
 }
@@ -67,13 +70,13 @@ const Complex* TScanRange::PathValues(int r, int s) const {
 Complex TScanRange::GetRefWave(int r, int s, int i) {
   CheckPort(r);
   CheckPort(s);
-  return correction_.CorrectReceiverWave(2, r, i, RawPoint(i)->RefWave[r][s]);
+  return correction_.CorrectReceiverWave(2, r, i, raw_.RawPoint(i)->RefWave[r][s]);
 }
 
 Complex TScanRange::GetTestWave(int r, int s, int i) {
   CheckPort(r);
   CheckPort(s);
-  return correction_.CorrectReceiverWave(4, r, i, RawPoint(i)->TestWave[r][s]);
+  return correction_.CorrectReceiverWave(4, r, i, raw_.RawPoint(i)->TestWave[r][s]);
 }
 
 // ---- switches
@@ -81,13 +84,13 @@ Complex TScanRange::GetTestWave(int r, int s, int i) {
 void TScanRange::SetCorrectionEnabled(bool on) {
   if (on == CorrectionEnabled) return;
   CorrectionEnabled = on;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetSimulatorEnabled(bool on) {
   if (on == Simulator) return;
   Simulator = on;
-  Notify(kChangeSimulator);
+  plan_.Notify(kChangeSimulator);
 }
 
 bool TScanRange::GetPowerCorrEnabled(int port) const {
@@ -99,7 +102,7 @@ void TScanRange::SetPowerCorrEnabled(int port, bool on) {
   CheckPort(port);
   if (on == PowerCorrEnabled[port]) return;
   PowerCorrEnabled[port] = on;
-  PointPowersChanged(true);
+  plan_.PointPowersChanged(true);
 }
 
 bool TScanRange::GetRcvCorrEnabled(int port) const {
@@ -111,7 +114,7 @@ void TScanRange::SetRcvCorrEnabled(int port, bool on) {
   CheckPort(port);
   if (on == RcvCorrEnabled[port]) return;
   RcvCorrEnabled[port] = on;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 // ---- what is applied
@@ -163,20 +166,20 @@ void TScanRange::SetPortExtension(int port, double delay) {
   CheckPort(port);
   if (IsSameDouble(delay, Extension[port])) return;
   Extension[port] = delay;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetPortExtensionsEnabled(bool on) {
   if (on == PortExtensionsEnabled) return;
   PortExtensionsEnabled = on;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetExtSelectPort(int port) {
   CheckPort(port);
   if (port == ExtSelectPort) return;
   ExtSelectPort = port;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 #define ORBEL_EXT_SETTER(name, field, type, same)      \
@@ -184,7 +187,7 @@ void TScanRange::SetExtSelectPort(int port) {
     auto& x = ExtLoss[ExtSelectPort].field;            \
     if (same) return;                                  \
     x = v;                                             \
-    Notify(kChangeSetting);                            \
+    plan_.Notify(kChangeSetting);                            \
   }
 ORBEL_EXT_SETTER(SetExtLoss1Enabled, loss1Enabled, bool, v == x)
 ORBEL_EXT_SETTER(SetExtLoss1, loss1, double, IsSameDouble(v, x))
@@ -204,13 +207,13 @@ void TScanRange::SetAutoExtPort(int port, bool on) {
   CheckPort(port);
   if (on == AutoExtPort[port]) return;
   AutoExtPort[port] = on;
-  Notify(kChangeAutoExtension);
+  plan_.Notify(kChangeAutoExtension);
 }
 
 void TScanRange::SetAutoExtMethod(int method) {
   if (method == AutoExtMethod) return;
   AutoExtMethod = method;
-  Notify(kChangeAutoExtension);
+  plan_.Notify(kChangeAutoExtension);
 }
 
 void TScanRange::SetAutoExtMethodText(const std::string& text) {
@@ -227,35 +230,35 @@ std::string TScanRange::GetAutoExtMethodText() const {
 
 void TScanRange::SetAutoExtUserStart(double hz) {
   const double r = CurrentModelLimits().frequencyStep;
-  hz = ClampFrequency(r * std::floor(hz / r + 0.5));
+  hz = plan_.ClampFrequency(r * std::floor(hz / r + 0.5));
   if (std::fabs(hz - AutoExtUserStart) <= r / 2) return;
   AutoExtUserStart = hz;
-  Notify(kChangeAutoExtension);
+  plan_.Notify(kChangeAutoExtension);
 }
 
 void TScanRange::SetAutoExtUserStop(double hz) {
   const double r = CurrentModelLimits().frequencyStep;
-  hz = ClampFrequency(r * std::floor(hz / r + 0.5));
+  hz = plan_.ClampFrequency(r * std::floor(hz / r + 0.5));
   if (std::fabs(hz - AutoExtUserStop) <= r / 2) return;
   AutoExtUserStop = hz;
-  Notify(kChangeAutoExtension);
+  plan_.Notify(kChangeAutoExtension);
 }
 
 void TScanRange::SetAutoExtIncludeLoss(bool on) {
   if (on == AutoExtIncludeLoss) return;
   AutoExtIncludeLoss = on;
-  Notify(kChangeAutoExtension);
+  plan_.Notify(kChangeAutoExtension);
 }
 
 void TScanRange::SetAutoExtAdjustMismatch(bool on) {
   if (on == AutoExtAdjustMismatch) return;
   AutoExtAdjustMismatch = on;
-  Notify(kChangeAutoExtension);
+  plan_.Notify(kChangeAutoExtension);
 }
 
 bool TScanRange::GetExtLossFactor(int port, int i, double& factor) const {
   CheckPort(port);
-  const double f = RawPoint(i)->PortFrequency[OffsetType == kOffsetSrcR && FomState ? 0 : port];
+  const double f = raw_.RawPoint(i)->PortFrequency[raw_.OffsetType == kOffsetSrcR && raw_.FomState ? 0 : port];
   const auto k = ExtLossFactor(ExtLoss[port], f);
   if (!k) return false;
   factor = *k;
@@ -298,7 +301,7 @@ void TScanRange::ProcessReadyPoints() {
 }
 
 void TScanRange::FinishSweep() {
-  SweepCompleted();
+  raw_.SweepCompleted();
   bool changed = false;
   if (OnSweepEnd) OnSweepEnd(changed);
   if (changed && OnRepaintRequest) OnRepaintRequest(*this);
@@ -320,13 +323,13 @@ void TScanRange::SetFixedPoint(int port, int i) {
   FixedPointMode = true;
   FixedPointPort = port;
   FixedPointIndex = i;
-  if (OnChange) OnChange(*this);
+  if (plan_.OnChange) plan_.OnChange(plan_);
 }
 
 void TScanRange::ClearFixedPoint() {
   if (!FixedPointMode) return;
   FixedPointMode = false;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::DropAllResampled() {
@@ -343,7 +346,7 @@ std::string TScanRange::GetCorrectionLabel(int kind, int r, int s) const {
   CheckPort(s);
   if (kind == 1 || kind == 2 || kind == 4) CheckPort(r);
   if (kind == 1) {
-    if (FomState && OffsetType == kOffsetPort) {
+    if (raw_.FomState && raw_.OffsetType == kOffsetPort) {
       if (correction_.IsFomCorrectionActive(r, s)) l = "SMC";
     } else if (correction_.IsSystemCorrectionActive(r, s)) {
       l = correction_.GetCorrRange(r, s)->GetTypeLabel();

@@ -1,7 +1,8 @@
 #pragma once
-// The corrected scan range of a channel: a raw scan range plus the correction tables, their
-// switches, port extension, the fixture simulator, the path bookkeeping of what is measured
-// and when each path is final, and the ready lists through which the traces take new points.
+// The corrected scan range of a channel: its sweep plan (Plan()) and raw range (Raw()) as
+// parts, and over them the correction tables, their switches, port extension, the fixture
+// simulator, the path bookkeeping of what is measured and when each path is final, and the
+// ready lists through which the traces take new points.
 // Its face is the methods of the design; inside, the settings are values with key tables
 // (scan_range_settings.cpp), and a point goes through the stages in order: error correction
 // (ErrorCorrectionStage, which also owns the correction tables), port extension
@@ -83,15 +84,21 @@ private:
   int last_ = -1;
 };
 
-class TScanRange : private RawRangeHost, public TRawScanRange, public CorrectionSettings, public SimulatorSettings {
+class TScanRange : private RawRangeHost, public CorrectionSettings, public SimulatorSettings {
 public:
   TScanRange();
-  ~TScanRange() override;
+  virtual ~TScanRange();
+
+  // ---- the parts beneath: the sweep plan and the raw range that holds its points and waves
+  TStimulusRange& Plan() { return plan_; }
+  const TStimulusRange& Plan() const { return plan_; }
+  TRawScanRange& Raw() { return raw_; }
+  const TRawScanRange& Raw() const { return raw_; }
 
   // ---- raw waves
   Complex GetRefWave(int r, int s, int i);
   Complex GetTestWave(int r, int s, int i);
-  TScanPoint* ScanPoint(int i) const { return static_cast<TScanPoint*>(Point(i)); }
+  TScanPoint* ScanPoint(int i) const { return static_cast<TScanPoint*>(plan_.Point(i)); }
   // ScanPoint(i)->Data[r][s] of every point, in point order: one contiguous run of Count().
   const Complex* PathValues(int r, int s) const;
 
@@ -189,8 +196,6 @@ public:
   void VcoCalBytePointArrived(int s, int i, const TRawPointData& record);
   void ImdPointArrived(bool extenderFault, int s, const TRawPointData& record, int i);
   void ProcessPoint(int s, int i);
-  void PublishUncorrectedRatios(int s, int i);
-  void ProcessOffsetPoint(int r, int s, int i);
   void StoreVoltmeterPoint(int s, int i, const TRawPointData& record);
 
   // ---- fixture simulator settings
@@ -228,7 +233,6 @@ public:
   std::string GetDmbNtwkTypeText(int network) const;
   void SetMatrixConvEnabled(bool on);
   void SetMatrixConvType(unsigned type);
-  void SetBalTopology(int) {}
   void SetBalTopologyText(const std::string& text);
   std::string GetBalTopologyText() const;
   void ClearDmcNetwork(int bport);
@@ -265,7 +269,6 @@ public:
   // The fixture simulator's stages on the work block of a point.
   FixtureSimulatorStage& FixtureSimulator() { return simulator_; }
   const FixtureSimulatorStage& FixtureSimulator() const { return simulator_; }
-  void ApplyBalancedConversion() {}
   // Balanced conversion acts on nothing yet: the mode is off and no port completes a
   // balanced topology.
   bool IsBalancedMode() const { return false; }
@@ -309,6 +312,17 @@ public:
   std::function<void()> OnOffsetAdjustRequest;
 
 private:
+  // The raw range is made first: it keeps the plan's address, and the plan takes it as its
+  // host.
+  TRawScanRange raw_;
+  TStimulusRange plan_;
+
+  // Steps of the arrival forms.
+  void PublishUncorrectedRatios(int s, int i);
+  void ProcessOffsetPoint(int r, int s, int i);
+  // The balanced topology acts on nothing yet: its text form checks the name and stops here.
+  void SetBalTopology(int) {}
+
   // What the raw range asks of this range.
   void ResetPointStorage(int n) override;
   TRawScanPoint* CreatePoint(const double portFrequencies[2], double stimulus) override;

@@ -32,7 +32,7 @@ int MatchSpecifier(const std::string& text, std::initializer_list<const char*> s
   void TScanRange::name(bool on) {      \
     if (on == field) return;            \
     field = on;                         \
-    Notify(kChangeSetting);             \
+    plan_.Notify(kChangeSetting);             \
   }
 ORBEL_FLAG_SETTER(SetZConvEnabled, ZConvEnabled)
 ORBEL_FLAG_SETTER(SetDmbEnabled, DmbEnabled)
@@ -48,7 +48,7 @@ ORBEL_FLAG_SETTER(SetMatrixConvEnabled, MatrixConvEnabled)
   void TScanRange::name(int v) {      \
     if (v == field) return;           \
     field = v;                        \
-    Notify(kChangeSetting);           \
+    plan_.Notify(kChangeSetting);           \
   }
 ORBEL_INT_SETTER(SetRenormalizationTheory, RenormalizationTheory)
 ORBEL_INT_SETTER(SetDmbPortsA, DmbPortsA)
@@ -59,7 +59,7 @@ ORBEL_INT_SETTER(SetDmbPortsC, DmbPortsC)
 void TScanRange::SetMatrixConvType(unsigned type) {
   if (type == MatrixConvType) return;
   MatrixConvType = type;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetRenormalizationTheoryText(const std::string& text) {
@@ -77,14 +77,14 @@ void TScanRange::SetZConvValueRe(int port, double re) {
   re = std::clamp(re, 0.001, 1e10);
   if (IsSameDouble(re, ZConvValue[port].re)) return;
   ZConvValue[port].re = re;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetZConvValueIm(int port, double im) {
   CheckPort(port);
   if (IsSameDouble(im, ZConvValue[port].im)) return;
   ZConvValue[port].im = im;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetDmbEnabledPort(int port, bool on) {
@@ -92,7 +92,7 @@ void TScanRange::SetDmbEnabledPort(int port, bool on) {
   if (!DmbNetwork[port].IsLoaded()) on = false;
   if (on == DmbEnabledPort[port]) return;
   DmbEnabledPort[port] = on;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetEmbEnabledPort(int port, bool on) {
@@ -100,7 +100,7 @@ void TScanRange::SetEmbEnabledPort(int port, bool on) {
   if (!EmbNetwork[port].IsLoaded()) on = false;
   if (on == EmbEnabledPort[port]) return;
   EmbEnabledPort[port] = on;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetDMCType(int bport, int type) {
@@ -109,7 +109,7 @@ void TScanRange::SetDMCType(int bport, int type) {
   if (type == DMCType[bport]) return;
   DMCType[bport] = type;
   ClearDmcNetwork(bport);
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetDMCTypeText(int bport, const std::string& text) {
@@ -131,7 +131,7 @@ std::string TScanRange::GetDMCTypeText(int bport) const {
     if (IsSameDouble(v, field[b])) return;           \
     field[b] = v;                                    \
     if (clear) ClearDmcNetwork(b);                   \
-    Notify(kChangeSetting);                          \
+    plan_.Notify(kChangeSetting);                          \
   }
 ORBEL_DMC_SETTER(SetDmcR, DMC_R, -1e18, 1e18, true)
 ORBEL_DMC_SETTER(SetDmcL, DMC_L, -1e18, 1e18, true)
@@ -145,7 +145,7 @@ void TScanRange::SetDmbTopology(int t) {
   if (t == DmbTopology) return;
   DmbTopology = t;
   if (t == kDmbTopologyA || t == kDmbTopologyB) DmbNtwkType[1] = kDmbNetworkNone;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetDmbTopologyText(const std::string& text) {
@@ -166,7 +166,7 @@ void TScanRange::SetDmbNtwkType(int network, int type) {
   if (type == DmbNtwkType[network]) return;
   DmbNtwkType[network] = type;
   ClearDmbNtwkCache(network);
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetDmbNtwkTypeText(int network, const std::string& text) {
@@ -206,7 +206,7 @@ void TScanRange::LoadPortNetwork(TFixtParam& network, bool& enabled, std::string
   if (!before && !now) return;
   enabled = now;
   file = now ? name : std::string();
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 const TFixtParam& TScanRange::GetDmbNetwork(int port) const {
@@ -246,7 +246,7 @@ void TScanRange::LoadDifMatchFile(int bport, const std::string& name) {
     if (DMCType[bport] == kDmcUser) DMCType[bport] = kDmcNone;
     DifMatchFile[bport].clear();
   }
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::LoadDmbNtwkFile(int network, const std::string& name) {
@@ -258,12 +258,12 @@ void TScanRange::LoadDmbNtwkFile(int network, const std::string& name) {
 std::unique_ptr<TFixtRange> TScanRange::ResampleFixtParam(const TFixtParam& network,
                                                           std::unique_ptr<TFixtRange> room) const {
   std::unique_ptr<TFixtRange> r = std::move(room);
-  if (r) r->ResetOnPlan(*this);
-  else r = std::make_unique<TFixtRange>(*this);
+  if (r) r->ResetOnPlan(plan_);
+  else r = std::make_unique<TFixtRange>(plan_);
   TFixtParam::IntervalCache interval;
-  for (int i = 0; i < Count(); ++i) {
+  for (int i = 0; i < plan_.Count(); ++i) {
     TFixtPoint& p = r->Points[static_cast<size_t>(i)];
-    network.Interpolate(Point(i)->Stimulus, p.S11, p.S21, p.S12, p.S22, interval);
+    network.Interpolate(plan_.Point(i)->Stimulus, p.S11, p.S21, p.S12, p.S22, interval);
     r->Cascades[static_cast<size_t>(i)] = MakePortCascade(p.S11, p.S21, p.S12, p.S22);
   }
   return r;
@@ -303,7 +303,7 @@ void TScanRange::DropFixtureRanges(int port) {
 void TScanRange::SetMeasuredData(int r, int s, std::span<const double> values) {
   CheckPort(r);
   CheckPort(s);
-  if (values.size() != 2 * static_cast<size_t>(Count())) throw ExecutionError();
+  if (values.size() != 2 * static_cast<size_t>(plan_.Count())) throw ExecutionError();
   // The path's own run of ScanPoint(i)->Data[r][s], in point order.
   Complex* const run = values_.data() + static_cast<size_t>(2 * r + s) * valueStride_;
   for (size_t i = 0; i < values.size() / 2; ++i) run[i] = Complex{values[2 * i], values[2 * i + 1]};
@@ -314,8 +314,8 @@ bool TScanRange::SetParamFromTouchstone(const std::vector<double>& f, const std:
   // The interval search needs ascending frequencies; a list out of order is a damaged file.
   if (f.size() != v.size() || f.empty() || !std::is_sorted(f.begin(), f.end())) return false;
   const bool balanced = OnNeedBalancedCopy && OnNeedBalancedCopy();
-  for (int k = 0; k < Count(); ++k) {
-    const double x = Point(k)->Stimulus;
+  for (int k = 0; k < plan_.Count(); ++k) {
+    const double x = plan_.Point(k)->Stimulus;
     Complex value;
     if (x <= f.front()) value = v.front();
     else if (x >= f.back()) value = v.back();
@@ -344,8 +344,8 @@ bool TScanRange::SetDataFromTouchstone(const std::vector<double>& frequencies,
       const size_t list = static_cast<size_t>(r * portCount + c);
       if (list >= params.size() || !SetParamFromTouchstone(frequencies, params[list], map[c], map[r])) return false;
     }
-  SetTriggerMode(kTriggerHold);
-  Notify(kChangePointList);
+  raw_.SetTriggerMode(kTriggerHold);
+  plan_.Notify(kChangePointList);
   return true;
 }
 

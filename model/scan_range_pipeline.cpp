@@ -29,7 +29,7 @@ inline void TScanRange::PrefetchAhead(int i) const {
   const size_t next = static_cast<size_t>(i) + kAhead;
   // The plan's points are the first of the store: its count bounds the store without the
   // division that the store's own size takes.
-  if (next >= static_cast<size_t>(Count())) return;
+  if (next >= static_cast<size_t>(plan_.Count())) return;
   __builtin_prefetch(&pointStore_.data()[next].LoWords[0], 0);
 }
 
@@ -66,7 +66,7 @@ inline void TScanRange::AnnounceFinal(int s, int i) {
   if (!IsPlainColumn(s)) return false;
   if (const unsigned corrected = paths_.correctedBy[s]) {
     const auto at = static_cast<size_t>(i);
-    const PlainColumn v = ratio ? PlainColumnOf(Columns(), s, at, *ratio) : PlainColumnOf(Columns(), s, at);
+    const PlainColumn v = ratio ? PlainColumnOf(raw_.Columns(), s, at, *ratio) : PlainColumnOf(raw_.Columns(), s, at);
     PointValues data = ValuesOf(i);
     const int o = 1 - s;
     if (corrected >> (2 * s + s) & 1) data[s][s] = v.reflection;
@@ -90,7 +90,7 @@ void TScanRange::PointArrived(int s, int i, const TRawPointData& record) {
   // The column is tested here and again in ProcessPlainColumn: testing it once into a local
   // made the arrival slower (the compiler schedules the repeated test better).
   RecordRatios ratio;
-  const bool formed = StoreRecordWaves(s, i, record, IsPlainColumn(s) && paths_.correctedBy[s] ? &ratio : nullptr);
+  const bool formed = raw_.StoreRecordWaves(s, i, record, IsPlainColumn(s) && paths_.correctedBy[s] ? &ratio : nullptr);
   if (!ProcessPlainColumn(s, i, formed ? &ratio : nullptr)) ProcessStages(s, i);
   FinishArrival(-1, s, i, &record);
 }
@@ -106,7 +106,7 @@ void TScanRange::PublishUncorrectedRatios(int s, int i) {
 
 void TScanRange::OffsetPointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
-  StoreWaves(s, i, record);
+  raw_.StoreWaves(s, i, record);
   PublishUncorrectedRatios(s, i);
   FinishArrival(-1, s, i, nullptr);
 }
@@ -114,23 +114,23 @@ void TScanRange::OffsetPointArrived(int s, int i, const TRawPointData& record) {
 void TScanRange::OffsetPathPointArrived(int r, int s, const TRawPointData& record, int i) {
   CheckPort(r);
   CheckPort(s);
-  StorePortWaves(r, s, record, i);
+  raw_.StorePortWaves(r, s, record, i);
   ProcessOffsetPoint(r, s, i);
   FinishArrival(r, s, i, &record);
 }
 
 void TScanRange::VcoCalPointArrived(int s, int i, std::uint16_t value) {
   CheckPort(s);
-  StoreTestWord(s, i, value);
+  raw_.StoreTestWord(s, i, value);
   PublishUncorrectedRatios(s, i);
   FinishArrival(-1, s, i, nullptr);
 }
 
 void TScanRange::VcoCalBytePointArrived(int s, int i, const TRawPointData& record) {
   CheckPort(s);
-  StoreWaves(s, i, record);
+  raw_.StoreWaves(s, i, record);
   PublishUncorrectedRatios(s, i);  // the ratios of the waves, before the VCO fields replace them
-  StoreTestBytes(s, i, record);
+  raw_.StoreTestBytes(s, i, record);
   FinishArrival(-1, s, i, nullptr);
 }
 
@@ -139,14 +139,14 @@ void TScanRange::VcoCalBytePointArrived(int s, int i, const TRawPointData& recor
 // goes through the pipeline either way.
 void TScanRange::ImdPointArrived(bool extenderFault, int s, const TRawPointData& record, int i) {
   CheckPort(s);
-  if (extenderFault) UpdateTestMagnitudes(s, i, record);
-  else StoreWaves(s, i, record);
+  if (extenderFault) raw_.UpdateTestMagnitudes(s, i, record);
+  else raw_.StoreWaves(s, i, record);
   ProcessPoint(s, i);
   FinishArrival(-1, s, i, &record);
 }
 
 void TScanRange::StoreVoltmeterPoint(int s, int i, const TRawPointData& record) {
-  StoreVoltReadings(s, i, record.volt);
+  raw_.StoreVoltReadings(s, i, record.volt);
   VoltReady[s].Append(i);
 }
 
@@ -176,7 +176,7 @@ void TScanRange::ProcessPoint(int s, int i) {
   correction_.CorrectColumn(s, i, b);
   const unsigned corrected = paths_.correctedBy[s];
   if (PortExtensionsEnabled && corrected) {
-    extension_.Prepare(*this, Count());
+    extension_.Prepare(*this, plan_.Count());
     if (extension_.AnyActive()) {
       const Complex k[2] = {extension_.Factor(0, i), extension_.Factor(1, i)};
       for (int r = 0; r < 2; ++r)
@@ -228,8 +228,8 @@ Complex TScanRange::GetPortRefImpedance(int port) const {
 void TScanRange::RecomputePaths() {
   int L[2][2];  // what the traces need measured, by path
   for (int r = 0; r < 2; ++r)
-    for (int s = 0; s < 2; ++s) L[r][s] = MeasurementRequest(r, s);
-  const bool offsetMode0 = FomState && OffsetType == kOffsetPort;
+    for (int s = 0; s < 2; ++s) L[r][s] = raw_.MeasurementRequest(r, s);
+  const bool offsetMode0 = raw_.FomState && raw_.OffsetType == kOffsetPort;
   static const int offsetOrder[2][2] = {{0, 3}, {1, 2}};  // (0,0) 0, (1,0) 1, (1,1) 2, (0,1) 3
   for (int p = 0; p < 2; ++p) paths_.portUsed[p] = false;
   for (int r = 0; r < 2; ++r)
@@ -249,7 +249,7 @@ void TScanRange::RecomputePaths() {
         else paths_.measured[s][s] = true;
       }
     }
-  if (FomState) {
+  if (raw_.FomState) {
     if (offsetMode0)
       for (int r = 0; r < 2; ++r)
         for (int s = 0; s < 2; ++s)
@@ -276,7 +276,7 @@ void TScanRange::RecomputePaths() {
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) paths_.finalAfter[r][s] = paths_.correctedAfter[r][s];
   paths_.simulatedAfter = 0;
-  if (!FomState) {
+  if (!raw_.FomState) {
     if (paths_.portUsed[0] || paths_.portUsed[1]) {
       ZConvActive = IsZConvActiveOnPort(0) || IsZConvActiveOnPort(1);
       DmbActive = IsDmbActiveOnPort(0) || IsDmbActiveOnPort(1);

@@ -147,7 +147,7 @@ bool TScanRange::IsCorrectionSectionValid(TFastIni& store, const std::string& se
 // ---- saving
 
 void TScanRange::SaveToIni(TFastIni& store, const std::string& s, int saveType) const {
-  TRawScanRange::SaveToIni(store, s);
+  raw_.SaveToIni(store, s);
   SimulatorKeys().Save(store, s, *this);
   SaveCorrectionToIni(store, s);
   if (HasPointData(saveType)) SavePointData(store, s);
@@ -174,13 +174,13 @@ void TScanRange::SavePointData(TFastIni& store, const std::string& s) const {
   bool sParams = false, waves = false;
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c) {
-      const int kinds = MeasurementRequest(r, c);
+      const int kinds = raw_.MeasurementRequest(r, c);
       sParams |= (kinds & kMeasSParameter) != 0;
       waves |= (kinds & kMeasWaves) != 0;
     }
   const std::string sData = s + "\\SData", rcvData = s + "\\RcvData";
   std::string line;  // one buffer for every line: the store keeps its own copy
-  for (int i = 0; i < Count(); ++i) {
+  for (int i = 0; i < plan_.Count(); ++i) {
     const TScanPoint& p = *ScanPoint(i);
     if (sParams) {
       line.clear();
@@ -225,21 +225,21 @@ void TScanRange::PutBack(TScanRange& displaced, int saveType) {
 
 void TScanRange::LoadCorrectionFromIni(TFastIni& store, const std::string& section) {
   TScanRange fresh;  // as above
-  fresh.BeginUpdate();
+  fresh.plan_.BeginUpdate();
   fresh.LoadCorrectionSettings(store, section);
-  fresh.EndUpdate();
-  BeginUpdate();
+  fresh.plan_.EndUpdate();
+  plan_.BeginUpdate();
   SwapCorrectionState(fresh);
-  PointPowersChanged(true);
-  Notify(kChangeSetting);
-  EndUpdate();
+  plan_.PointPowersChanged(true);
+  plan_.Notify(kChangeSetting);
+  plan_.EndUpdate();
 }
 
 // The stored values come whole from the key table; the setters then apply them in the order
 // their checks need (a network before its switch, the switches after the tables).
 void TScanRange::LoadSettings(TFastIni& store, const std::string& s, int saveType) {
-  BeginUpdate();
-  TRawScanRange::LoadFromIni(store, s);
+  plan_.BeginUpdate();
+  raw_.LoadFromIni(store, s);
   if (LoadsCorrection(saveType)) LoadCorrectionSettings(store, s);
   const SimulatorSettings v = SimulatorKeys().Load(store, s);
   SetExtSelectPort(v.ExtSelectPort);
@@ -290,10 +290,10 @@ void TScanRange::LoadSettings(TFastIni& store, const std::string& s, int saveTyp
   SetDifZConvEnabled(v.DifZConvEnabled);
   SetCmnZConvEnabled(v.CmnZConvEnabled);
   if (HasPointData(saveType) && (store.SectionExists(s + "\\SData") || store.SectionExists(s + "\\RcvData"))) {
-    ApplyPendingChanges();
+    plan_.ApplyPendingChanges();
     LoadPointData(store, s);
     const std::string file = store.FileName().filename().string();
-    if (!store.FileName().empty() && file != "Autorecall.sta") SetTriggerMode(kTriggerHold);
+    if (!store.FileName().empty() && file != "Autorecall.sta") raw_.SetTriggerMode(kTriggerHold);
   }
   BalTopology = v.BalTopology;
   SBalMap1 = v.SBalMap1;
@@ -304,11 +304,11 @@ void TScanRange::LoadSettings(TFastIni& store, const std::string& s, int saveTyp
   SSBalMap2 = v.SSBalMap2;
   SSBalMap3 = v.SSBalMap3;
   BalMap1 = v.BalMap1;
-  EndUpdate();
+  plan_.EndUpdate();
 }
 
 void TScanRange::LoadCorrectionSettings(TFastIni& store, const std::string& s) {
-  BeginUpdate();
+  plan_.BeginUpdate();
   for (int i = 0; i < 2; ++i) {
     for (int k = 0; k < 2; ++k) {
       const std::string corr = CorrSection(s, "", Digits(i, k));
@@ -345,7 +345,7 @@ void TScanRange::LoadCorrectionSettings(TFastIni& store, const std::string& s) {
   // The stored switches decide over what installing the tables switched on.
   SetCorrectionEnabled(v.CorrectionEnabled);
   SetPortExtensionsEnabled(v.PortExtensionsEnabled);
-  EndUpdate();
+  plan_.EndUpdate();
 }
 
 void TScanRange::LoadPointData(TFastIni& store, const std::string& s) {
@@ -353,7 +353,7 @@ void TScanRange::LoadPointData(TFastIni& store, const std::string& s) {
   std::span<const std::string> lines = store.SectionLines(s + "\\SData");
   std::string scratch;
   std::vector<double> v;
-  const size_t n = static_cast<size_t>(Count());
+  const size_t n = static_cast<size_t>(plan_.Count());
   for (size_t k = 0; k < n && k < lines.size(); ++k) {
     ParseDoubleListInto(lines[k], scratch, v);
     if (v.size() != 8) break;
@@ -401,10 +401,10 @@ void TScanRange::SwapSimulatorState(TScanRange& o) {
 }
 
 bool TScanRange::SamePointList(const TScanRange& o) const {
-  if (Count() != o.Count()) return false;
-  for (int i = 0; i < Count(); ++i) {
-    const TRawScanPoint& a = *RawPoint(i);
-    const TRawScanPoint& b = *o.RawPoint(i);
+  if (plan_.Count() != o.plan_.Count()) return false;
+  for (int i = 0; i < plan_.Count(); ++i) {
+    const TRawScanPoint& a = *raw_.RawPoint(i);
+    const TRawScanPoint& b = *o.raw_.RawPoint(i);
     if (a.Stimulus != b.Stimulus || a.PortFrequency[0] != b.PortFrequency[0] || a.PortFrequency[1] != b.PortFrequency[1])
       return false;
   }
@@ -414,25 +414,25 @@ bool TScanRange::SamePointList(const TScanRange& o) const {
 void TScanRange::TakeLoadedState(TScanRange& fresh, bool withCorrection, bool withData) {
   // Without point data in the file, points at the same stimuli keep what they measured.
   const bool takePoints = withData || !SamePointList(fresh);
-  SwapRawSettings(fresh);
+  raw_.SwapRawSettings(fresh.raw_);
   SwapSimulatorState(fresh);
   if (withCorrection) SwapCorrectionState(fresh);
   if (takePoints) {
-    SwapPointList(fresh);
+    plan_.SwapPointList(fresh.plan_);
     pointStore_.swap(fresh.pointStore_);  // the arrays change hands, the points stay in place
     values_.swap(fresh.values_);
     work_.swap(fresh.work_);
-    columns_.Swap(fresh.columns_);
+    raw_.columns_.Swap(fresh.raw_.columns_);
     std::swap(valueStride_, fresh.valueStride_);
   }
-  BeginUpdate();
+  plan_.BeginUpdate();
   // The point powers and the power plan depend on the power tables this range keeps.
-  PointPowersChanged(true);
-  PointIFBWChanged(true);
-  PointDelaysChanged(true);
-  PowerPlanChanged(true);
-  Notify(kChangeSetting | kChangeAveraging | kChangePointList | kChangeSimulator);
-  EndUpdate();
+  plan_.PointPowersChanged(true);
+  plan_.PointIFBWChanged(true);
+  plan_.PointDelaysChanged(true);
+  plan_.PowerPlanChanged(true);
+  plan_.Notify(kChangeSetting | kChangeAveraging | kChangePointList | kChangeSimulator);
+  plan_.EndUpdate();
 }
 
 }  // namespace orbel

@@ -100,11 +100,11 @@ protected:
 class TStimulusRange : public PlanSettings {
 public:
   explicit TStimulusRange(PlanHost& host);
-  virtual ~TStimulusRange();
+  ~TStimulusRange();
   TStimulusRange(const TStimulusRange&) = delete;
   TStimulusRange& operator=(const TStimulusRange&) = delete;
 
-  // Builds the first point list; the most derived constructor calls it once.
+  // Builds the first point list; the scan range's constructor calls it once, its parts made.
   void FinishConstruction();
 
   // ---- sweep type and points
@@ -265,19 +265,22 @@ public:
   std::function<void(TStimulusRange&, std::uint32_t)> OnStimulusChange;
   int ChannelIndex = 0;
 
-protected:
-  // The point list in sweep order. The points themselves are stored by the most derived
-  // range, in one array of its point type; the list points into it.
+private:
+  // The raw range builds the point list and the scan range takes a loaded one over: the three
+  // are parts of one scan range.
+  friend class TRawScanRange;
+  friend class TScanRange;
+  // The point list in sweep order. The points themselves are stored by the scan range, in
+  // one array of its point type; the list points into it.
   std::vector<TStimulusPoint*> points_;
 
   // Exchange what a state file holds of the plan (settings, segment table, sweep time) with
   // another plan, so that a load can be read into a fresh range and taken over whole. The
   // point lists, listeners, change bookkeeping and channel index stay where they are.
   void SwapPlanSettings(TStimulusRange& other);
-  // The lists only: the derived range exchanges the storage with them.
+  // The lists only: the scan range exchanges the storage with them.
   void SwapPointList(TStimulusRange& other) { points_.swap(other.points_); }
 
-private:
   PlanHost& host_;
   // The change machinery's bookkeeping: the changes an open update bracket holds back, what they
   // left to redo, the depth of the bracket, and flags added to those the listeners hear.

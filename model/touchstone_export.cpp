@@ -62,7 +62,7 @@ public:
   // One line of a point; the lines after the first leave the frequency column empty.
   void DataLine(int point, bool first, const std::vector<std::pair<int, int>>& columns) {
     const char sep = blank_ ? ' ' : '\t';
-    std::string line = first ? Number(range_.GetPointFrequency(point)) : (blank_ ? std::string(17, ' ') : "\t");
+    std::string line = first ? Number(range_.Plan().GetPointFrequency(point)) : (blank_ ? std::string(17, ' ') : "\t");
     for (const auto& [r, s] : columns) {
       const Complex v = range_.ScanPoint(point)->Data[r][s];
       double a = v.re, b = v.im;
@@ -116,7 +116,7 @@ void TScanRange::SaveTouchstone2Port(const std::string& name, const int ports[2]
   TouchstoneWriter w(*this, separator, format);
   w.Preamble(a);
   w.HeaderLine(true, columns);
-  for (int k = 0; k < Count(); ++k) w.DataLine(k, true, columns);
+  for (int k = 0; k < plan_.Count(); ++k) w.DataLine(k, true, columns);
   w.Save(GetDataFilePath(DataFolder::Touchstone, name, ".s2p", true));
 }
 
@@ -133,7 +133,7 @@ void TScanRange::SaveTouchstoneNPort(const std::string& name, int n, int separat
   TouchstoneWriter w(*this, separator, format);
   w.Preamble(ports[0]);
   for (int i = 0; i < n; ++i) w.HeaderLine(i == 0, rows[static_cast<size_t>(i)]);
-  for (int k = 0; k < Count(); ++k)
+  for (int k = 0; k < plan_.Count(); ++k)
     for (int i = 0; i < n; ++i) w.DataLine(k, i == 0, rows[static_cast<size_t>(i)]);
   w.Save(GetDataFilePath(DataFolder::Touchstone, name, ".s" + std::to_string(n) + "p", true));
 }

@@ -46,26 +46,26 @@ std::string SubCaption(int port) {
 // Asks the engine for one sweep of the range, which in fixed-point mode measures only the set
 // point, and waits for its end: then a record of that point has arrived since it was set.
 bool WaitForPointRecord(TScanRange& range, const MeasurementLock& lock) {
-  range.RequestSweep(0);
+  range.Raw().RequestSweep(0);
   struct ClearCallbacks {
     TScanRange& range;
-    ~ClearCallbacks() { range.ClearSweepCallbacks(); }
+    ~ClearCallbacks() { range.Raw().ClearSweepCallbacks(); }
   } clear{range};
   std::int64_t start = 0;
   TimerStart(start);
-  while (!range.SweepDone && !range.SweepAborted && !lock.Cancelled()) {
+  while (!range.Raw().SweepDone && !range.Raw().SweepAborted && !lock.Cancelled()) {
     const long double left = kPointRecordWaitSec - TimerElapsedSec(start);
     if (left <= 0) break;
     PumpMessagesWait(static_cast<int>(std::ceil(static_cast<double>(left) * 1000)));
   }
-  return range.SweepDone && !range.SweepAborted;
+  return range.Raw().SweepDone && !range.Raw().SweepAborted;
 }
 
 // The frequency the meter reads at: the port's source frequency; under offset type SRCR the
 // source list (index 0) serves every port.
 double MeterFrequency(const TScanRange& range, int port, int i) {
-  const TRawScanPoint& p = *range.RawPoint(i);
-  return p.PortFrequency[range.OffsetType == kOffsetSrcR ? 0 : port];
+  const TRawScanPoint& p = *range.Raw().RawPoint(i);
+  return p.PortFrequency[range.Raw().OffsetType == kOffsetSrcR ? 0 : port];
 }
 
 }  // namespace
@@ -103,10 +103,10 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
       throw;
     }
     const MeasurementLock& lock = *finish.lock;
-    const int n = range.Count();
+    const int n = range.Plan().Count();
     for (int i = 0; i < n; ++i) {
       // A remote command may shorten the sweep meanwhile: the rest cannot be read.
-      if (i >= range.Count()) {
+      if (i >= range.Plan().Count()) {
         cancelled = true;
         break;
       }
@@ -130,7 +130,7 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
 
 void TService::SaveRawDataFile(const std::string& name) {
   const std::string path = GetDataFilePath(DataFolder::RawData, name, ".raw", true);
-  const std::string text = FormatRawDataFile(GetActiveScanRange());
+  const std::string text = FormatRawDataFile(GetActiveScanRange().Raw());
   if (WriteFileAtomic(path, text)) throw CannotCreateFile.About(name);
 }
 
@@ -297,7 +297,7 @@ void TService::SetFactorySweepOf(bool second) {
     const TDevice& device = TDevice::Instance();
     if (device.FreqExtCapable && device.FreqExtType == kHeadTablesExtender) table = 32;
   }
-  ApplyFactorySweepTable(GetActiveScanRange(), table, 1, limits.maxFrequency);
+  ApplyFactorySweepTable(GetActiveScanRange().Plan(), table, 1, limits.maxFrequency);
 }
 
 void TService::SetFactorySweep() { SetFactorySweepOf(false); }

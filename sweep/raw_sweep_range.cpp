@@ -11,11 +11,11 @@ int IndexOf(std::size_t i) { return static_cast<int>(i); }
 
 TRawSweepRange::TRawSweepRange(TScanRange& range, TScanner& scanner) : range_(range), scanner_(scanner) {
   scanner_.Add(*this);
-  range_.OnSweepRequest = [this](TRawScanRange&, int mode) { scanner_.RequestSweep(*this, mode); };
+  range_.Raw().OnSweepRequest = [this](TRawScanRange&, int mode) { scanner_.RequestSweep(*this, mode); };
 }
 
 TRawSweepRange::~TRawSweepRange() {
-  range_.OnSweepRequest = nullptr;
+  range_.Raw().OnSweepRequest = nullptr;
   scanner_.Remove(*this);
 }
 
@@ -29,12 +29,12 @@ std::size_t TRawSweepRange::SinglePointIndex() const {
 }
 
 TProgrammePointView TRawSweepRange::Point(std::size_t index) const {
-  const TRawScanPoint& p = *range_.RawPoint(IndexOf(index));
+  const TRawScanPoint& p = *range_.Raw().RawPoint(IndexOf(index));
   return {p.LoWords, p.RfWords, p.PowerWord, p.PortFrequency, p.Stimulus, p.IFBW, p.Delay};
 }
 
 double TRawSweepRange::VoltRange(int input) const {
-  return input == 0 || input == 1 ? range_.VoltRange[input] : 0;
+  return input == 0 || input == 1 ? range_.Raw().VoltRange[input] : 0;
 }
 
 void TRawSweepRange::StoreWaves(int s, std::size_t i, const TReply& record) {

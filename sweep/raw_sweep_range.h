@@ -22,29 +22,29 @@ public:
 
   TScanRange& Range() const { return range_; }
 
-  int TriggerMode() const override { return range_.TriggerMode; }
+  int TriggerMode() const override { return range_.Raw().TriggerMode; }
   bool IsPathNeeded(int receiverPort, int sourcePort) const override;
   bool SinglePointMode() const override { return range_.IsFixedPointMode(); }
   int SinglePointPort() const override { return range_.GetFixedPointPort(); }
   std::size_t SinglePointIndex() const override;
-  void RebuildPoints() override { range_.PlanChanged(true); }
+  void RebuildPoints() override { range_.Plan().PlanChanged(true); }
 
-  std::size_t PointCount() const override { return static_cast<std::size_t>(range_.Count()); }
+  std::size_t PointCount() const override { return static_cast<std::size_t>(range_.Plan().Count()); }
   TProgrammePointView Point(std::size_t index) const override;
-  bool ReverseSweep() const override { return range_.ReverseSweep; }
-  bool FomEnabled() const override { return range_.FomState; }
-  int OffsetType() const override { return range_.OffsetType; }
-  bool RejectIMD() const override { return range_.GetImdRejection(); }
+  bool ReverseSweep() const override { return range_.Raw().ReverseSweep; }
+  bool FomEnabled() const override { return range_.Raw().FomState; }
+  int OffsetType() const override { return range_.Raw().OffsetType; }
+  bool RejectIMD() const override { return range_.Raw().GetImdRejection(); }
   bool NeedsVoltmeter() const override { return range_.IsVoltmeterNeeded(); }
   double VoltRange(int input) const override;
-  double CwSweepTime() const override { return range_.GetSweepTime(); }
-  bool PulseProfile() const override { return PulseMeasurement().IsPulseProfile(range_.ChannelIndex); }
+  double CwSweepTime() const override { return range_.Plan().GetSweepTime(); }
+  bool PulseProfile() const override { return PulseMeasurement().IsPulseProfile(range_.Plan().ChannelIndex); }
   double PointSourcePower(int port, std::size_t index) const override {
-    return range_.GetPointSourcePower(port, static_cast<int>(index));
+    return range_.Raw().GetPointSourcePower(port, static_cast<int>(index));
   }
-  void SetActualPointTiming(double ifbw, double settlingTime) override { range_.SetActualTiming(ifbw, settlingTime); }
+  void SetActualPointTiming(double ifbw, double settlingTime) override { range_.Plan().SetActualTiming(ifbw, settlingTime); }
 
-  bool DataHold() const override { return range_.DataHold; }
+  bool DataHold() const override { return range_.Raw().DataHold; }
   void StoreWaves(int sourcePort, std::size_t index, const TReply& record) override;
   void StorePortWaves(int receiverPort, int sourcePort, const TReply& record, std::size_t index) override;
   void StoreSrcrWaves(int sourcePort, std::size_t index, const TReply& record) override;
@@ -61,13 +61,13 @@ public:
     platform::MainThreadWorkScope chain(platform::MainThreadWork::Chain);
     range_.FinishSweep();
   }
-  bool AveragingOn() const override { return range_.AveragingEnabled; }
-  int AveragingCount() const override { return range_.AveragingCount; }
-  int AveragingFactor() const override { return range_.AveragingFactor; }
-  void ResetAveraging() override { range_.ResetAverageCount(); }
-  void SetTriggerModeQuietly(int mode) override { range_.TriggerMode = mode; }
-  void NotifySweepDone() override { range_.NotifySweepDone(); }
-  void NotifySweepAborted() override { range_.NotifySweepAborted(); }
+  bool AveragingOn() const override { return range_.Raw().AveragingEnabled; }
+  int AveragingCount() const override { return range_.Raw().AveragingCount; }
+  int AveragingFactor() const override { return range_.Raw().AveragingFactor; }
+  void ResetAveraging() override { range_.Raw().ResetAverageCount(); }
+  void SetTriggerModeQuietly(int mode) override { range_.Raw().TriggerMode = mode; }
+  void NotifySweepDone() override { range_.Raw().NotifySweepDone(); }
+  void NotifySweepAborted() override { range_.Raw().NotifySweepAborted(); }
 
 private:
   TScanRange& range_;

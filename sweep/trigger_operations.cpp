@@ -20,23 +20,23 @@ TScanner& ReadyScanner() {
 
 void InitiateChannel(int channel) {
   TScanRange& range = GetScanRange(channel);
-  if (range.TriggerMode != kTriggerHold) throw InitIgnored();
-  range.SetTriggerMode(kTriggerSingle);
+  if (range.Raw().TriggerMode != kTriggerHold) throw InitIgnored();
+  range.Raw().SetTriggerMode(kTriggerSingle);
 }
 
 void SetChannelContinuous(int channel, bool on) {
-  GetScanRange(channel).SetTriggerMode(on ? kTriggerContinuous : kTriggerHold);
+  GetScanRange(channel).Raw().SetTriggerMode(on ? kTriggerContinuous : kTriggerHold);
 }
 
-bool ChannelContinuous(int channel) { return GetScanRange(channel).TriggerMode == kTriggerContinuous; }
+bool ChannelContinuous(int channel) { return GetScanRange(channel).Raw().TriggerMode == kTriggerContinuous; }
 
 void SetAllChannelsContinuous(bool on) {
   const int mode = on ? kTriggerContinuous : kTriggerHold;
-  for (int i = 0; i < GetMaxChannelCount(); ++i) GetRawScanRange(i).SetTriggerMode(mode);
+  for (int i = 0; i < GetMaxChannelCount(); ++i) GetRawScanRange(i).Raw().SetTriggerMode(mode);
 }
 
 void HoldChannelsInUse() {
-  for (int i = 0; i < GetChannelCount(); ++i) GetScanRange(i).SetTriggerMode(kTriggerHold);
+  for (int i = 0; i < GetChannelCount(); ++i) GetScanRange(i).Raw().SetTriggerMode(kTriggerHold);
 }
 
 void AbortSweeps(TScanner* scanner, const ChannelViews& channels) {
@@ -46,7 +46,7 @@ void AbortSweeps(TScanner* scanner, const ChannelViews& channels) {
   for (int i = 0; i < channels.ViewCount() && i < static_cast<int>(views.size()); ++i) {
     if (!views[static_cast<std::size_t>(i)]) continue;
     TScanRange& range = *views[static_cast<std::size_t>(i)]->ScanRange;
-    if (range.TriggerMode == kTriggerSingle) range.SetTriggerMode(kTriggerHold);
+    if (range.Raw().TriggerMode == kTriggerSingle) range.Raw().SetTriggerMode(kTriggerHold);
   }
   if (scanner) scanner->EndUpdate();
 }

@@ -48,13 +48,13 @@ TTrace::TTrace(TObject* channel, int kind, int rport, int sport, const MarkerRea
       range_(*channel_.ScanRange),
       digits_(digits ? *digits : kDefaultReadoutDigits),
       markers_(*this) {
-  if (range_.GetSweepTime() == 0) {
-    XAxisStart = range_.GetSweepStart();
-    XAxisStop = range_.GetSweepStop();
-    XAxisKind = range_.SweepType;
+  if (range_.Plan().GetSweepTime() == 0) {
+    XAxisStart = range_.Plan().GetSweepStart();
+    XAxisStop = range_.Plan().GetSweepStop();
+    XAxisKind = range_.Plan().SweepType;
   } else {
     XAxisStart = 0;
-    XAxisStop = range_.GetSweepTime();
+    XAxisStop = range_.Plan().GetSweepTime();
     XAxisKind = kAxisSeconds;
   }
   ResizeArrays();
@@ -64,9 +64,9 @@ TTrace::TTrace(TObject* channel, int kind, int rport, int sport, const MarkerRea
 
 TTrace::~TTrace() = default;
 
-int TTrace::PointCount() const { return range_.Count(); }
+int TTrace::PointCount() const { return range_.Plan().Count(); }
 
-bool TTrace::IsReversedSweep() const { return SweepIsReversed(range_); }
+bool TTrace::IsReversedSweep() const { return SweepIsReversed(range_.Raw()); }
 
 void TTrace::ResizeArrays() {
   const size_t n = static_cast<size_t>(PointCount());
@@ -80,7 +80,7 @@ void TTrace::ResizeArrays() {
 void TTrace::FillFrequencies() {
   const int n = PointCount();
   frequencies_.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) frequencies_[static_cast<size_t>(i)] = range_.GetPointFrequency(i);
+  for (int i = 0; i < n; ++i) frequencies_[static_cast<size_t>(i)] = range_.Plan().GetPointFrequency(i);
   rotationMedia_ = -1;  // the delay's rotations follow the new frequencies
 }
 

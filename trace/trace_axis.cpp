@@ -41,7 +41,7 @@ double LimitedPowerOfTen(double e) {
 // ---- stimulus of points
 
 double TTrace::GetTransformStimulus(int i) const {
-  const int n = range_.Points;
+  const int n = range_.Plan().Points;
   if (i == 0) return TransformStart;
   if (i == n - 1) return TransformStop;
   return TransformStart + (TransformStop - TransformStart) / (n - 1) * i;
@@ -50,13 +50,13 @@ double TTrace::GetTransformStimulus(int i) const {
 double TTrace::GetStimulus(int i) const {
   if (Transform) return GetTransformStimulus(i);
   if (XAxisKind == kAxisSeconds) {
-    const int count = range_.GetPointCount();
+    const int count = range_.Plan().GetPointCount();
     if (i == 0) return XAxisStart;
     if (i + 1 == count) return XAxisStop;
     return XAxisStart + (XAxisStop - XAxisStart) / (count - 1) * i;
   }
-  if (range_.SweepType == kSweepPow) return range_.GetPointPower(0, i);
-  return range_.GetPointFrequency(i);
+  if (range_.Plan().SweepType == kSweepPow) return range_.Plan().GetPointPower(0, i);
+  return range_.Plan().GetPointFrequency(i);
 }
 
 int TTrace::GetPointIndex(double x) const {
@@ -69,9 +69,9 @@ int TTrace::GetPointIndex(double x) const {
     k = ClampedIndex((n - 1) * Log10OrFloor(x / XAxisStart) / Log10OrFloor(XAxisStop / XAxisStart) + 0.999999, n);
   } else if (XAxisKind == kSweepSegm) {
     double guess = 0;
-    for (int s = 0; s < range_.GetSegmentCount(); ++s) {
-      const double a = range_.GetSegmentStart(s), b = range_.GetSegmentStop(s);
-      const int points = range_.GetSegmentPoints(s);
+    for (int s = 0; s < range_.Plan().GetSegmentCount(); ++s) {
+      const double a = range_.Plan().GetSegmentStart(s), b = range_.Plan().GetSegmentStop(s);
+      const int points = range_.Plan().GetSegmentPoints(s);
       if (a >= x) break;
       if (b >= x) {
         if (IsSameDouble(a, b)) guess += points / 2;
@@ -97,7 +97,7 @@ int TTrace::FindInterval(double x, double& fraction) const {
   const int k = std::clamp(GetPointIndex(x), 1, std::max(n - 1, 1));
   const double s0 = GetStimulus(k - 1), s1 = GetStimulus(k);
   double t;
-  if (range_.SweepType == kSweepLog) t = IsSameDouble(s1, s0) ? 0.0 : Log10OrFloor(x / s0) / Log10OrFloor(s1 / s0);
+  if (range_.Plan().SweepType == kSweepLog) t = IsSameDouble(s1, s0) ? 0.0 : Log10OrFloor(x / s0) / Log10OrFloor(s1 / s0);
   else t = std::fabs(s1 - s0) <= 1e-12 ? 0.0 : (x - s0) / (s1 - s0);
   fraction = std::isnan(t) ? t : std::clamp(t, -1.0, 2.0);
   return k;

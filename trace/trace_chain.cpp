@@ -39,8 +39,8 @@ Complex TTrace::GetMeasuredValue(int i) const {
     case kMeasRefWave: return range_.GetRefWave(r, s, i);
     case kMeasTestWave: return range_.GetTestWave(r, s, i);
     case kMeasPowerSensor: return {range_.GetPowerSensorValue(s, i), 0.0};
-    case kMeasVoltmeter1: return {AuxReading(*range_.RawPoint(i), 0, s), 0.0};
-    case kMeasVoltmeter2: return {AuxReading(*range_.RawPoint(i), 1, s), 0.0};
+    case kMeasVoltmeter1: return {AuxReading(*range_.Raw().RawPoint(i), 0, s), 0.0};
+    case kMeasVoltmeter2: return {AuxReading(*range_.Raw().RawPoint(i), 1, s), 0.0};
     default: return {};
   }
 }
@@ -330,8 +330,8 @@ void TTrace::RunTransformAndGate(const std::vector<Complex>& input, std::vector<
   ts.kaiserBeta = TransformKiser;
   ts.dc = dc;
   ts.cable = {channel_.CoaxLoss, channel_.LossFrequency};
-  ts.span = range_.GetSpanFrequency();
-  ts.startFrequency = range_.FrequencyStart;
+  ts.span = range_.Plan().GetSpanFrequency();
+  ts.startFrequency = range_.Plan().FrequencyStart;
   GatingSettings gs;
   gs.start = GatingStart;
   gs.stop = GatingStop;

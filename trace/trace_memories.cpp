@@ -23,7 +23,7 @@ std::string TraceMemories::GetDataMathText() const { return orbel::GetDataMathTe
 bool TraceMemories::LoadMemoryData(const std::vector<double>& frequencies, const std::vector<Complex>& values) {
   if (trace_.MeasType != kMeasSParameter) return false;
   std::vector<double> sweep(static_cast<size_t>(trace_.PointCount()));
-  for (size_t i = 0; i < sweep.size(); ++i) sweep[i] = trace_.range_.GetPointFrequency(static_cast<int>(i));
+  for (size_t i = 0; i < sweep.size(); ++i) sweep[i] = trace_.range_.Plan().GetPointFrequency(static_cast<int>(i));
   const auto resampled = ResampleExternalData(sweep, frequencies, values);
   if (!resampled || resampled->size() != static_cast<size_t>(trace_.PointCount())) return false;
   PrepareMemorySlot(trace_.StackMemory);

@@ -99,7 +99,7 @@ std::string TraceScales::GetStimulusUnits() const {
     case kAxisSeconds: return UnitSymbol(ukSecond);
     case kAxisMeters: return UnitSymbol(ukMeters);
     case kAxisFeet: return UnitSymbol(ukFeet);
-    default: return trace_.range_.GetStimulusUnitText();
+    default: return trace_.range_.Plan().GetStimulusUnitText();
   }
 }
 
@@ -169,27 +169,27 @@ void TraceScales::StepResponseValue(double& value, int n) const {
 
 void TraceScales::SetAxisStart(double x) {
   if (trace_.Transform) trace_.timeDomain_.SetTransformStart(x);
-  else if (trace_.XAxisKind != kAxisSeconds) trace_.range_.SetSweepStart(x);
+  else if (trace_.XAxisKind != kAxisSeconds) trace_.range_.Plan().SetSweepStart(x);
 }
 
 void TraceScales::SetAxisStop(double x) {
   if (trace_.Transform) trace_.timeDomain_.SetTransformStop(x);
-  else if (trace_.XAxisKind != kAxisSeconds) trace_.range_.SetSweepStop(x);
+  else if (trace_.XAxisKind != kAxisSeconds) trace_.range_.Plan().SetSweepStop(x);
 }
 
 void TraceScales::SetAxisCenter(double x) {
   if (trace_.Transform) trace_.timeDomain_.SetTransformCenter(x);
-  else if (trace_.XAxisKind != kAxisSeconds) trace_.range_.SetSweepCenter(x);
+  else if (trace_.XAxisKind != kAxisSeconds) trace_.range_.Plan().SetSweepCenter(x);
 }
 
 void TraceScales::SetAxisSpan(double x) {
   if (trace_.Transform) trace_.timeDomain_.SetTransformSpan(x);
-  else if (trace_.XAxisKind != kAxisSeconds) trace_.range_.SetSweepSpan(x);
+  else if (trace_.XAxisKind != kAxisSeconds) trace_.range_.Plan().SetSweepSpan(x);
 }
 
 bool TraceScales::IsAxisFrequencyLike() const {
   return trace_.XAxisKind == kAxisSeconds || trace_.XAxisKind == kAxisMeters || trace_.XAxisKind == kAxisFeet ||
-         trace_.range_.SweepType != kSweepPow;
+         trace_.range_.Plan().SweepType != kSweepPow;
 }
 
 }  // namespace orbel

@@ -25,18 +25,18 @@ void TTrace::TrackMarkers() {
 void TTrace::UpdateXAxis() {
   double start, stop;
   int kind;
-  if (range_.GetSweepTime() != 0) {
+  if (range_.Plan().GetSweepTime() != 0) {
     start = 0;
-    stop = range_.GetSweepTime();
+    stop = range_.Plan().GetSweepTime();
     kind = kAxisSeconds;
   } else if (Transform) {
     start = TransformStart;
     stop = TransformStop;
     kind = TransformUnit == 1 ? kAxisMeters : TransformUnit == 2 ? kAxisFeet : kAxisSeconds;
   } else {
-    start = range_.GetSweepStart();
-    stop = range_.GetSweepStop();
-    kind = range_.SweepType;
+    start = range_.Plan().GetSweepStart();
+    stop = range_.Plan().GetSweepStop();
+    kind = range_.Plan().SweepType;
   }
   if (start == XAxisStart && stop == XAxisStop && kind == XAxisKind) return;
   const int oldKind = XAxisKind;
@@ -55,7 +55,7 @@ void TTrace::UpdateXAxis() {
   XAxisStop = stop;
   XAxisKind = kind;
   const bool frequencyKinds = oldKind <= 2 && kind <= 2;
-  const bool byStimulus = range_.GetSweepSpan() != 0 && (kind == oldKind || frequencyKinds);
+  const bool byStimulus = range_.Plan().GetSweepSpan() != 0 && (kind == oldKind || frequencyKinds);
   for (int i = 0; i < TMarkers::kMarkerCount; ++i) {
     TMarker& m = markers_.Marker(i);
     if (!m.Enabled) continue;
@@ -68,12 +68,12 @@ void TTrace::UpdateXAxis() {
 
 double TTrace::GetStimulusMin() const {
   if (Transform) return -timeDomain_.GetAliasFreeRange();
-  return XAxisKind == kAxisSeconds ? 0.0 : range_.GetStimulusMin();
+  return XAxisKind == kAxisSeconds ? 0.0 : range_.Plan().GetStimulusMin();
 }
 
 double TTrace::GetStimulusMax() const {
   if (Transform) return timeDomain_.GetAliasFreeRange();
-  return XAxisKind == kAxisSeconds ? range_.GetSweepTime() : range_.GetStimulusMax();
+  return XAxisKind == kAxisSeconds ? range_.Plan().GetSweepTime() : range_.Plan().GetStimulusMax();
 }
 
 }  // namespace orbel

@@ -51,8 +51,8 @@ void Open(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
 // analyzer can sweep on that axis.
 void StepSweepStimulus(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
   const TScanRange& range = ctx.Range();
-  StepValueNice(value, rate, range.SweepType, false);
-  value = std::clamp(value, range.GetStimulusMin(), range.GetStimulusMax());
+  StepValueNice(value, rate, range.Plan().SweepType, false);
+  value = std::clamp(value, range.Plan().GetStimulusMin(), range.Plan().GetStimulusMax());
 }
 
 void StepResponse(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { ctx.ActiveTrace().Scales().StepResponseValue(value, rate); }

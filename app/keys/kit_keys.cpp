@@ -414,10 +414,10 @@ void btSaveRawACMClick(const KeyContext&, TKivSpeedButton&) {}
 void btLoadMeasFromFileClick(const KeyContext& ctx, TKivSpeedButton&) {
   const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::RawData, kRawFilter, nullptr);
   if (!path) return;
-  ctx.Range().LoadRawDataFile(*path);
+  ctx.Range().Raw().LoadRawDataFile(*path);
   SaveHistoryFolder(DataFolder::RawData, *path);
 }
-void btSimulateCancelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().LoadRawDataFile(""); }
+void btSimulateCancelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Raw().LoadRawDataFile(""); }
 
 }  // namespace
 }  // namespace kit_keys

@@ -150,7 +150,7 @@ void RunMenuSetter(TMain& main, MenuSetter setter, int value) {
       case MenuSetter::ChannelLayout: return main.ChannelWindows().ChangeChannelLayout(value);
       case MenuSetter::TraceCount: return GetActiveChannel().SetTraceCount(value);
       case MenuSetter::TraceLayout: return GetActiveChannelView().SetTraceLayout(value);
-      case MenuSetter::SweepType: return GetActiveScanRange().SetSweepType(value);
+      case MenuSetter::SweepType: return GetActiveScanRange().Plan().SetSweepType(value);
       case MenuSetter::Format: return GetActiveTraceOfActiveChannel().Scales().SetFormat(value);
       case MenuSetter::DataMath: return GetActiveTraceOfActiveChannel().Memories().SetDataMath(value);
       case MenuSetter::TraceDisplay: return GetActiveTraceOfActiveChannel().SetTraceDisplay(value);

@@ -78,7 +78,7 @@ void btMeasureVoltClick(const KeyContext& ctx, TKivSpeedButton&) {
   TTrace& trace = ctx.ActiveTrace();
   trace.SetMeasParameter(input2 ? kMeasVoltmeter2 : kMeasVoltmeter1, trace.Receiver(),
                          KeyChecked(ctx, KeyId::btVoltSweepPort2) ? 1 : 0);
-  ctx.Range().SetVoltRange(input2 ? 1 : 0, KeyChecked(ctx, KeyId::btVoltRange1) ? 0 : 1);
+  ctx.Range().Raw().SetVoltRange(input2 ? 1 : 0, KeyChecked(ctx, KeyId::btVoltRange1) ? 0 : 1);
 }
 
 void btSelectVoltInput1Click(const KeyContext& ctx, TKivSpeedButton& key) {
@@ -102,7 +102,7 @@ void btVoltSweepPort1Click(const KeyContext& ctx, TKivSpeedButton& key) {
 void btVoltRange1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   TTrace& trace = ctx.ActiveTrace();
   if (MeasuresVoltage(trace))
-    ctx.Range().SetVoltRange(VoltInput(trace.Kind()), key.Ordinal());
+    ctx.Range().Raw().SetVoltRange(VoltInput(trace.Kind()), key.Ordinal());
   else
     RecordChoice(key);
   Open(ctx, PageId::bbVoltage);

@@ -106,56 +106,56 @@ void StepFrequency(const KeyContext&, TKivEditButton&, double& value, int rate) 
 
 // ---- frequency offset
 
-void FomStatus(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetFomState(!ctx.Range().FomState); }
+void FomStatus(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Raw().SetFomState(!ctx.Range().Raw().FomState); }
 
 void OffsetType(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Range().SetOffsetType(key.Ordinal());
+  ctx.Range().Raw().SetOffsetType(key.Ordinal());
   ReturnToParentPage(key);
 }
 
 template <int port>
-double GetFomMultiplier(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetFomMultiplier(port); }
+double GetFomMultiplier(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Raw().GetFomMultiplier(port); }
 template <int port>
-void SetFomMultiplier(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetFomMultiplier(port, v); }
+void SetFomMultiplier(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().Raw().SetFomMultiplier(port, v); }
 template <int port>
-double GetFomDivider(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetFomDivider(port); }
+double GetFomDivider(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Raw().GetFomDivider(port); }
 template <int port>
 void SetFomDivider(const KeyContext& ctx, TKivEditButton&, double v) {
-  if (const auto divider = TypedInteger(v, 1, kMaxFomDivider)) ctx.Range().SetFomDivider(port, *divider);
+  if (const auto divider = TypedInteger(v, 1, kMaxFomDivider)) ctx.Range().Raw().SetFomDivider(port, *divider);
 }
 template <int port>
-double GetFomOffset(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetFomOffset(port); }
+double GetFomOffset(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Raw().GetFomOffset(port); }
 template <int port>
-void SetFomOffset(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetFomOffset(port, v); }
+void SetFomOffset(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().Raw().SetFomOffset(port, v); }
 template <int port>
-double GetFomStart(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetFomPortStart(port); }
+double GetFomStart(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Raw().GetFomPortStart(port); }
 template <int port>
-void SetFomStart(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetFomPortStart(port, v); }
+void SetFomStart(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().Raw().SetFomPortStart(port, v); }
 template <int port>
-double GetFomStop(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetFomPortStop(port); }
+double GetFomStop(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Raw().GetFomPortStop(port); }
 template <int port>
-void SetFomStop(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetFomPortStop(port, v); }
+void SetFomStop(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().Raw().SetFomPortStop(port, v); }
 
-void FomAdjEnable(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetFomAdjEnable(!ctx.Range().FomAdjEnabled); }
-double GetFomAdjValue(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().FomAdjValue; }
-void SetFomAdjValue(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetFomAdjValue(v); }
+void FomAdjEnable(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Raw().SetFomAdjEnable(!ctx.Range().Raw().FomAdjEnabled); }
+double GetFomAdjValue(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Raw().FomAdjValue; }
+void SetFomAdjValue(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().Raw().SetFomAdjValue(v); }
 
 // Source/receivers: which side takes the adjustment; port1/port2: the range keeps exactly one
 // port selected, so toggling port 1 alternates between the two.
 void AdjustPorts(const KeyContext& ctx, TKivSpeedButton&) {
   TScanRange& range = ctx.Range();
-  if (range.OffsetType == kOffsetSrcR)
-    range.SetFomAdjRcvSrcSelector(range.FomAdjRcvSrcSelector == kFomAdjReceiver ? kFomAdjSource : kFomAdjReceiver);
+  if (range.Raw().OffsetType == kOffsetSrcR)
+    range.Raw().SetFomAdjRcvSrcSelector(range.Raw().FomAdjRcvSrcSelector == kFomAdjReceiver ? kFomAdjSource : kFomAdjReceiver);
   else
-    range.SetFomAdjPort(0, !range.GetFomAdjPort(0));
+    range.Raw().SetFomAdjPort(0, !range.Raw().GetFomAdjPort(0));
 }
 
 void FomAdjExecute(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveChannel().ExecuteOffsetAdjust(); }
 // The key offers paths 0 and 1 only; path 2 is reached remotely.
-void FomAdjPath(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetFomAdjPath((ctx.Range().FomAdjPath + 1) % 2); }
-double GetFomAdjPeriod(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().FomAdjPeriod; }
+void FomAdjPath(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Raw().SetFomAdjPath((ctx.Range().Raw().FomAdjPath + 1) % 2); }
+double GetFomAdjPeriod(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Raw().FomAdjPeriod; }
 void SetFomAdjPeriod(const KeyContext& ctx, TKivEditButton&, double v) {
-  if (const auto seconds = TypedInteger(v, 0, kMaxFomAdjPeriod)) ctx.Range().SetFomAdjPeriod(*seconds);
+  if (const auto seconds = TypedInteger(v, 0, kMaxFomAdjPeriod)) ctx.Range().Raw().SetFomAdjPeriod(*seconds);
 }
 
 // ---- power meter and power calibration
@@ -252,10 +252,10 @@ void BothRcvCalSweeps(const KeyContext& ctx, TKivSpeedButton& key) {
 // ---- correction switches and the factory calibration information
 
 void FactoryCalEnabled(const KeyContext& ctx, TKivSpeedButton&) {
-  SetSystemCorrectionOfAllChannels(!ctx.Range().SystemCorrection);
+  SetSystemCorrectionOfAllChannels(!ctx.Range().Raw().SystemCorrection);
 }
-void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { SetRcvCorrectionOfAllChannels(!ctx.Range().RcvCorrection); }
-void IfswCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetIfswCorrection(!ctx.Range().IfswCorrection); }
+void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { SetRcvCorrectionOfAllChannels(!ctx.Range().Raw().RcvCorrection); }
+void IfswCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Raw().SetIfswCorrection(!ctx.Range().Raw().IfswCorrection); }
 
 void DeviceInfo(const KeyContext& ctx, TKivSpeedButton&) {
   const TDevice* device = ctx.Main().Modules().device;

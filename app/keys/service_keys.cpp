@@ -184,12 +184,12 @@ void PrepareVcoManualChannel(const KeyContext& ctx, int mode) {
   }
   const double ifFrequency = Device().IfFrequency;
   TScanRange& range = ctx.Range();
-  range.SetSweepStart(mode == 1 ? 7.5e9 : 7.5e9 - (ifFrequency - 1));
-  range.SetSweepStop(mode == 1 ? 15e9 - 1 : 15e9 - ifFrequency);
-  range.SetPointDelay(0.001);
-  range.SetPoints(2500);
-  range.SetIFBW(1e6);
-  range.SetReverseSweep(true);
+  range.Plan().SetSweepStart(mode == 1 ? 7.5e9 : 7.5e9 - (ifFrequency - 1));
+  range.Plan().SetSweepStop(mode == 1 ? 15e9 - 1 : 15e9 - ifFrequency);
+  range.Plan().SetPointDelay(0.001);
+  range.Plan().SetPoints(2500);
+  range.Plan().SetIFBW(1e6);
+  range.Raw().SetReverseSweep(true);
 }
 
 void btVCOCalibrate1Click(const KeyContext& ctx, TKivSpeedButton& key) {
@@ -205,7 +205,7 @@ TSynthModel* EngineModel(const KeyContext& ctx) {
 double VCOCalNumGet(const KeyContext& ctx, TKivEditButton&) { return GetSelectedVco(EngineModel(ctx)); }
 void VCOCalNumSet(const KeyContext& ctx, TKivEditButton&, double value) {
   if (!SetSelectedVco(EngineModel(ctx), value)) return;
-  ctx.Range().PlanChanged(true);
+  ctx.Range().Plan().PlanChanged(true);
   ctx.Main().ViewClock().RequestRefresh();
 }
 void VCOCalNumIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }

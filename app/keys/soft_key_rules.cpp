@@ -66,8 +66,8 @@ std::string PortList(const bool (&on)[2]) {
 }
 // A low-pass transform needs a sweep whose start is the harmonic step stop / points.
 bool HarmonicGrid(const TScanRange& s) {
-  const int points = s.GetPointCount();
-  return points > 0 && IsSameDouble(s.GetSweepStart(), std::floor(s.GetSweepStop() / points + 0.5));
+  const int points = s.Plan().GetPointCount();
+  return points > 0 && IsSameDouble(s.Plan().GetSweepStart(), std::floor(s.Plan().GetSweepStop() / points + 0.5));
 }
 
 const TraceSettings& T(R r) { return r.trace->Settings(); }
@@ -137,7 +137,7 @@ std::vector<SoftKeyRule> MakeRules() {
            const int input = kind == kMeasVoltmeter1 ? 0 : 1;
            r.Check("btMeasureVolt", true);
            CheckRadioAt(r.keys, "bbSelectVoltInput", input);
-           CheckRadioAt(r.keys, "bbVoltRange", r.range->VoltRange[input]);
+           CheckRadioAt(r.keys, "bbVoltRange", r.range->Raw().VoltRange[input]);
            CheckRadioAt(r.keys, "bbVoltSweepPort", sp);
          }
          r.Menu("miAbsLink", kind == kMeasRefWave || kind == kMeasTestWave);
@@ -204,14 +204,14 @@ std::vector<SoftKeyRule> MakeRules() {
          const bool user = !r.hidden && s.GetAutoExtMethod() == kAutoExtUserSpan;
          r.Enable("btAutoExtUserStart", user), r.Enable("btAutoExtUserStop", user);
          r.OnOff("btAutoExtIncudeLoss", s.GetAutoExtIncludeLoss()), r.OnOff("btAutoExtAdjMismatch", s.GetAutoExtAdjustMismatch());
-         const bool measurable = EngineReady() && (part[0] || part[1]) && !s.FomState && s.SweepType != kSweepPow;
+         const bool measurable = EngineReady() && (part[0] || part[1]) && !s.Raw().FomState && s.Plan().SweepType != kSweepPow;
          r.Enable("btAutoExtMeasShort", measurable), r.Enable("btAutoExtMeasOpen", measurable);
        }},
 
       // ---- trigger
       {kSync, {"bbTrigger"},
        [](R r) {
-         if (r.range) CheckRadioAt(r.keys, "bbTrigger", r.range->TriggerMode);
+         if (r.range) CheckRadioAt(r.keys, "bbTrigger", r.range->Raw().TriggerMode);
        }},
       // ---- markers of the active trace
       {kSync,
@@ -378,7 +378,7 @@ std::vector<SoftKeyRule> MakeRules() {
        [](R r) {
          if (!r.trace) return;
          const TBandLimit& band = r.trace->Limits().GetBandLimit();
-         const std::string unit = r.range->GetStimulusUnitText();
+         const std::string unit = r.range->Plan().GetStimulusUnitText();
          r.OnOff("btBandLimitTestOn", T(r).BandLimitTest), r.OnOff("btShowBandLimitLines", band.ShowBandLines());
          r.Hidden("btBandLimitStart", ValueWithUnitText(band.BandStart(), unit));
          r.Hidden("btBandLimitStop", ValueWithUnitText(band.BandStop(), unit));
@@ -394,7 +394,7 @@ std::vector<SoftKeyRule> MakeRules() {
          CheckRadioAt(r.keys, "bbPeakLimitsType", type);
          r.OnOff("btPeakLimits", T(r).PeakLimitsTest), r.OnOff("btPeakLimitsLink", T(r).PeakLimitsTest);
          r.OnOff("btShowPeakLimitLines", peak.ShowPeakLimits());
-         const std::string x = r.range->GetStimulusUnitText(), y = r.trace->Scales().GetMarkerUnitsRe();
+         const std::string x = r.range->Plan().GetStimulusUnitText(), y = r.trace->Scales().GetMarkerUnitsRe();
          r.Sub("btPeakLimitStart", ValueWithUnitText(peak.PeakLimitStimulusStart(), x));
          r.Sub("btPeakLimitStop", ValueWithUnitText(peak.PeakLimitStimulusStop(), x));
          r.Enable("btPeakLimitStart", type == 0 || type == 1), r.Enable("btPeakLimitStop", type == 0 || type == 1);
@@ -469,37 +469,37 @@ std::vector<SoftKeyRule> MakeRules() {
        [](R r) {
          if (!r.range) return;
          const TScanRange& s = *r.range;
-         r.OnOff("btFOMStatus", s.FomState), r.OnOff("btFreqOffset", s.FomState);
+         r.OnOff("btFOMStatus", s.Raw().FomState), r.OnOff("btFreqOffset", s.Raw().FomState);
          for (int p = 0; p < 2; ++p) {
            const char* const* k = kFomPortKeys[p];
-           r.Sub(k[0], FormatGeneral(s.GetFomMultiplier(p), 15));
-           r.Sub(k[1], IntText(s.GetFomDivider(p)));
-           r.Hidden(k[2], ValueWithUnit(s.GetFomOffset(p), 0));
-           r.Hidden(k[3], ValueWithUnit(s.GetFomPortStart(p), 0) + (s.IsFomPortStartValid(p) ? "" : "*"));
-           r.Hidden(k[4], ValueWithUnit(s.GetFomPortStop(p), 0) + (s.IsFomPortStopValid(p) ? "" : "*"));
+           r.Sub(k[0], FormatGeneral(s.Raw().GetFomMultiplier(p), 15));
+           r.Sub(k[1], IntText(s.Raw().GetFomDivider(p)));
+           r.Hidden(k[2], ValueWithUnit(s.Raw().GetFomOffset(p), 0));
+           r.Hidden(k[3], ValueWithUnit(s.Raw().GetFomPortStart(p), 0) + (s.Raw().IsFomPortStartValid(p) ? "" : "*"));
+           r.Hidden(k[4], ValueWithUnit(s.Raw().GetFomPortStop(p), 0) + (s.Raw().IsFomPortStopValid(p) ? "" : "*"));
          }
-         r.OnOff("btFOMAdjEnable", s.FomAdjEnabled), r.OnOff("btOffsetAdjustLink", s.FomAdjEnabled);
-         r.Sub("btFOMAdjValue", ValueWithUnit(s.FomAdjValue, 0));
-         if (s.OffsetType == kOffsetSrcR) {
+         r.OnOff("btFOMAdjEnable", s.Raw().FomAdjEnabled), r.OnOff("btOffsetAdjustLink", s.Raw().FomAdjEnabled);
+         r.Sub("btFOMAdjValue", ValueWithUnit(s.Raw().FomAdjValue, 0));
+         if (s.Raw().OffsetType == kOffsetSrcR) {
            SetCaption(r, "btAdjustPorts", Tr("Adjust"));
-           r.Sub("btAdjustPorts", Tr(s.FomAdjRcvSrcSelector == kFomAdjReceiver ? "Receivers" : "Source"));
+           r.Sub("btAdjustPorts", Tr(s.Raw().FomAdjRcvSrcSelector == kFomAdjReceiver ? "Receivers" : "Source"));
          } else {
            SetCaption(r, "btAdjustPorts", Tr("Adjusted Port"));
            std::string ports;
            for (int p = 0; p < 2; ++p)
-             if (s.GetFomAdjPort(p)) ports += (ports.empty() ? "" : ", ") + PortText(p);
+             if (s.Raw().GetFomAdjPort(p)) ports += (ports.empty() ? "" : ", ") + PortText(p);
            r.Sub("btAdjustPorts", ports.empty() ? Tr("None") : ports);
          }
-         const bool applicable = s.IsFomAdjApplicable();
+         const bool applicable = s.Raw().IsFomAdjApplicable();
          r.Enable("btFOMAdjExecute", applicable), r.Enable("btFOMAdjPeriod", applicable);
-         r.Sub("btFOMAdjPeriod", s.FomAdjPeriod != 0 && applicable ? IntText(s.FomAdjPeriod) + " " + UnitSymbol(3) : Tr("OFF"));
-         r.Sub("btFOMAdjPath", s.FomAdjPath != 0 ? "2->1 (S12)" : "1->2 (S21)");
+         r.Sub("btFOMAdjPeriod", s.Raw().FomAdjPeriod != 0 && applicable ? IntText(s.Raw().FomAdjPeriod) + " " + UnitSymbol(3) : Tr("OFF"));
+         r.Sub("btFOMAdjPath", s.Raw().FomAdjPath != 0 ? "2->1 (S12)" : "1->2 (S21)");
        }},
       // ---- availability by the frequency offset and the model
       {kSync, {"btVectirMixerCal", "btGating", "btTransform", "btFixtureSim", "btConversion"},
        [](R r) {
          if (!r.range) return;
-         const bool fom = r.range->FomState;
+         const bool fom = r.range->Raw().FomState;
          const bool mixer = !fom && !NoVectorMixer(r.device), timeDomain = !fom && !NoTimeDomain(r.device);
          r.Enable("btVectirMixerCal", mixer), EnableMenu(r, "miVectirMixerCal", mixer);
          for (const char* key : {"btGating", "btTransform"}) r.Enable(key, timeDomain);
@@ -511,7 +511,7 @@ std::vector<SoftKeyRule> MakeRules() {
       {kSync, {"btOffsetTypePort", "btOffsetTypeSrcRcv", "btFOMPort1", "btFOMPort2", "bbFreqOffsetPort1", "bbFreqOffsetPort2"},
        [](R r) {
          if (!r.range) return;
-         const int type = r.range->OffsetType;
+         const int type = r.range->Raw().OffsetType;
          r.Check("btOffsetTypePort", type == kOffsetPort), r.Check("btOffsetTypeSrcRcv", type == kOffsetSrcR);
          if (type != kOffsetPort && type != kOffsetSrcR) return;
          const std::string a = Tr(type == kOffsetPort ? "Port1" : "Source");
@@ -523,10 +523,10 @@ std::vector<SoftKeyRule> MakeRules() {
       {kSync, {"btFactoryCalEnabled", "btRcvCorrection", "btIfswCorrection", "btIfswLink"},
        [](R r) {
          if (!r.range) return;
-         r.OnOff("btFactoryCalEnabled", r.range->SystemCorrection);
-         r.Menu("miFactoryCalEnabled", r.range->SystemCorrection);
-         r.OnOff("btRcvCorrection", r.range->RcvCorrection);
-         r.OnOff("btIfswCorrection", r.range->IfswCorrection), r.OnOff("btIfswLink", r.range->IfswCorrection);
+         r.OnOff("btFactoryCalEnabled", r.range->Raw().SystemCorrection);
+         r.Menu("miFactoryCalEnabled", r.range->Raw().SystemCorrection);
+         r.OnOff("btRcvCorrection", r.range->Raw().RcvCorrection);
+         r.OnOff("btIfswCorrection", r.range->Raw().IfswCorrection), r.OnOff("btIfswLink", r.range->Raw().IfswCorrection);
        }},
 
       // ---- format and scale
@@ -632,14 +632,14 @@ std::vector<SoftKeyRule> MakeRules() {
        [](R r) {
          if (!r.range) return;
          const TScanRange& s = *r.range;
-         const std::string ifbw = ValueWithUnit(s.IFBW, 0);
+         const std::string ifbw = ValueWithUnit(s.Plan().IFBW, 0);
          r.Sub("btIFBW", ifbw), r.Sub("btIFBW2", ifbw);
-         r.Sub("btDelay", ValueWithUnit(s.Delay, 3));
-         const double time = s.GetSweepTime();
+         r.Sub("btDelay", ValueWithUnit(s.Plan().Delay, 3));
+         const double time = s.Plan().GetSweepTime();
          r.Enable("btSweepTime", time != 0);
          r.Sub("btSweepTime", time != 0 ? ValueWithUnit(RoundToSignificant(5, time), 3) : Tr("AUTO"));
-         r.OnOff("btAverEnabled", s.AveragingEnabled), r.Menu("miAverEnabled", s.AveragingEnabled);
-         r.Sub("btAverFactor", IntText(s.AveragingFactor));
+         r.OnOff("btAverEnabled", s.Raw().AveragingEnabled), r.Menu("miAverEnabled", s.Raw().AveragingEnabled);
+         r.Sub("btAverFactor", IntText(s.Raw().AveragingFactor));
        }},
       // ---- the VCO forced on the engine's synthesizer model
       {kTrail, {"btVCOCalNum"},
@@ -658,17 +658,17 @@ std::vector<SoftKeyRule> MakeRules() {
        [](R r) {
          if (!r.range) return;
          const TScanRange& s = *r.range;
-         const bool hide = r.hidden && s.SweepType != kSweepPow, segment = s.SweepType == kSweepSegm;
-         const std::string unit = s.GetStimulusUnitText();
-         const double values[] = {s.GetSweepStart(), s.GetSweepStop(), s.GetSweepCenter(), s.GetSweepSpan()};
+         const bool hide = r.hidden && s.Plan().SweepType != kSweepPow, segment = s.Plan().SweepType == kSweepSegm;
+         const std::string unit = s.Plan().GetStimulusUnitText();
+         const double values[] = {s.Plan().GetSweepStart(), s.Plan().GetSweepStop(), s.Plan().GetSweepCenter(), s.Plan().GetSweepSpan()};
          const char* const keys[] = {"btStart", "btStop", "btCenter", "btSpan"};
          for (int i = 0; i < 4; ++i) {
            r.Sub(keys[i], hide ? std::string(kHiddenValueText) : ValueWithUnitText(values[i], unit));
            r.Enable(keys[i], !hide && !segment);
          }
-         CheckRadioAt(r.keys, "bbSweepType", s.SweepType);
-         r.OnOff("btReverseSweep", s.ReverseSweep);
-         r.Sub("btPoints", IntText(s.GetPointCount())), r.Enable("btPoints", !segment);
+         CheckRadioAt(r.keys, "bbSweepType", s.Plan().SweepType);
+         r.OnOff("btReverseSweep", s.Raw().ReverseSweep);
+         r.Sub("btPoints", IntText(s.Plan().GetPointCount())), r.Enable("btPoints", !segment);
        }},
       {kTrail,
        {"btPower", "btPort1Power", "btPort2Power", "btPortPowerLink", "btPowerCouple", "btSlope", "btSlopeEnable", "btFixFreq"},
@@ -676,14 +676,14 @@ std::vector<SoftKeyRule> MakeRules() {
          if (!r.range) return;
          const TScanRange& s = *r.range;
          const std::string dbm = " " + UnitSymbol(2);
-         r.Sub("btPower", General6(s.GetPortPower(0)) + dbm), r.Sub("btPort1Power", General6(s.GetPortPower(0)) + dbm);
-         r.Sub("btPort2Power", General6(s.GetPortPower(1)) + dbm);
-         r.Enable("btPower", s.PortCouple), r.Enable("btPortPowerLink", !s.PortCouple);
-         EnableMenu(r, "miPower", s.PortCouple), EnableMenu(r, "miPortPowerLink", !s.PortCouple);
-         r.OnOff("btPowerCouple", s.PortCouple), r.Menu("miPortCouple", s.PortCouple);
-         r.Sub("btSlope", General6(s.PowerSlope) + " dB/GHz");
-         r.OnOff("btSlopeEnable", s.PowerSlopeEnable), r.Menu("miSlopeEnable", s.PowerSlopeEnable);
-         r.Hidden("btFixFreq", ValueWithUnit(s.FixedFrequency, 0));
+         r.Sub("btPower", General6(s.Plan().GetPortPower(0)) + dbm), r.Sub("btPort1Power", General6(s.Plan().GetPortPower(0)) + dbm);
+         r.Sub("btPort2Power", General6(s.Plan().GetPortPower(1)) + dbm);
+         r.Enable("btPower", s.Plan().PortCouple), r.Enable("btPortPowerLink", !s.Plan().PortCouple);
+         EnableMenu(r, "miPower", s.Plan().PortCouple), EnableMenu(r, "miPortPowerLink", !s.Plan().PortCouple);
+         r.OnOff("btPowerCouple", s.Plan().PortCouple), r.Menu("miPortCouple", s.Plan().PortCouple);
+         r.Sub("btSlope", General6(s.Plan().PowerSlope) + " dB/GHz");
+         r.OnOff("btSlopeEnable", s.Plan().PowerSlopeEnable), r.Menu("miSlopeEnable", s.Plan().PowerSlopeEnable);
+         r.Hidden("btFixFreq", ValueWithUnit(s.Plan().FixedFrequency, 0));
        }},
       // ---- segment table
       {kTrail,
@@ -692,11 +692,11 @@ std::vector<SoftKeyRule> MakeRules() {
        [](R r) {
          if (!r.range) return;
          const TScanRange& s = *r.range;
-         r.Sub("btSegmMode", Tr(s.SegmCenterPriority ? "Center/Span" : "Start/Stop"));
-         if (InFront(r, "bbSegmEdit")) r.main.Cellar().Editors().SegmEdit1.Fill(*r.range);
-         r.Check("btListIFBW", s.ListIFBW), r.Check("btListPower", s.ListPower), r.Check("btListDelay", s.ListDelay);
-         r.Enable("btSegmDelete", s.GetSegmentCount() > 1);
-         if (r.device) r.Enable("btSegmAdd", s.GetSegmentPointTotal() < r.device->MaxPoints);
+         r.Sub("btSegmMode", Tr(s.Plan().SegmCenterPriority ? "Center/Span" : "Start/Stop"));
+         if (InFront(r, "bbSegmEdit")) r.main.Cellar().Editors().SegmEdit1.Fill(r.range->Plan());
+         r.Check("btListIFBW", s.Plan().ListIFBW), r.Check("btListPower", s.Plan().ListPower), r.Check("btListDelay", s.Plan().ListDelay);
+         r.Enable("btSegmDelete", s.Plan().GetSegmentCount() > 1);
+         if (r.device) r.Enable("btSegmAdd", s.Plan().GetSegmentPointTotal() < r.device->MaxPoints);
          r.Sub("btSegmDisplay", Tr(r.view->ShowSegmBaseOrder() ? "Base Order" : "Freq Order"));
        }},
   });

@@ -79,10 +79,10 @@ void btComplete2Port1Click(const KeyContext& ctx, TKivSpeedButton&) {
 
 // ---- sweep time
 
-double btSweepTimeGetValue(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetSweepTime(); }
-void btSweepTimeSetValue(const KeyContext& ctx, TKivEditButton&, double value) { ctx.Range().SetSweepTime(value); }
+double btSweepTimeGetValue(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Plan().GetSweepTime(); }
+void btSweepTimeSetValue(const KeyContext& ctx, TKivEditButton&, double value) { ctx.Range().Plan().SetSweepTime(value); }
 void btSweepTimeIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
-  StepSweepTime(value, rate, ctx.Range().Points, Model(ctx));
+  StepSweepTime(value, rate, ctx.Range().Plan().Points, Model(ctx));
 }
 
 // ---- electrical delay of the active trace
@@ -151,15 +151,15 @@ void btUltimateDelayValueIncrement(const KeyContext& ctx, TKivEditButton&, doubl
   StepPointTimeValue(value, rate, Model(ctx));
 }
 
-void btRejectIMDClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetImdRejection(!ctx.Range().GetImdRejection()); }
+void btRejectIMDClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Raw().SetImdRejection(!ctx.Range().Raw().GetImdRejection()); }
 
 // No spectrum-analysis window is ever made, so there is nothing to open.
 void btSAMeasClick(const KeyContext&, TKivSpeedButton&) {}
 
 // ---- the stepping rules of the value keys of other features
 
-void btStartIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepSweepValue(ctx.ValueKeySteps(), value, rate, ctx.Range()); }
-void btSpanIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepSweepSpan(ctx.ValueKeySteps(), value, rate, ctx.Range()); }
+void btStartIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepSweepValue(ctx.ValueKeySteps(), value, rate, ctx.Range().Plan()); }
+void btSpanIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepSweepSpan(ctx.ValueKeySteps(), value, rate, ctx.Range().Plan()); }
 void btPointsIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) { StepPoints(ctx.ValueKeySteps(), value, rate, Model(ctx)); }
 void btIFBWIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { StepIfBandwidth(value, rate); }
 void btDelayIncrement(const KeyContext& ctx, TKivEditButton&, double& value, int rate) {
@@ -194,7 +194,7 @@ void StepSizePopup(const KeyContext& ctx, TKivEditButton&, TMouseButton button, 
   if (button == TMouseButton::Right) ctx.Main().Menus().PopupStepSizeMenu(KeyOf(ctx), x, y);
 }
 
-int SweepKey(const KeyContext& ctx) { return SweepStepKey(ctx.Range()); }
+int SweepKey(const KeyContext& ctx) { return SweepStepKey(ctx.Range().Plan()); }
 int PowerKey(const KeyContext&) { return kPowerStepKey; }
 int CwKey(const KeyContext&) { return kCwFrequencyStepKey; }
 int TransformKey(const KeyContext& ctx) { return TransformStepKey(ctx.ActiveTrace()); }

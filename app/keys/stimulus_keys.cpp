@@ -203,50 +203,50 @@ void btPresetCancelClick(const KeyContext& ctx, TKivSpeedButton&) { Page(ctx, Pa
 template <double (TStimulusRange::*Get)() const, void (TStimulusRange::*Set)(double)>
 void RegisterRangeValue(KeyActionTable& table, KeyAction action) {
   table.SetValue(
-      action, [](const KeyContext& ctx, TKivEditButton&) { return (ctx.Range().*Get)(); },
-      [](const KeyContext& ctx, TKivEditButton&, double v) { (ctx.Range().*Set)(v); }, nullptr);
+      action, [](const KeyContext& ctx, TKivEditButton&) { return (ctx.Range().Plan().*Get)(); },
+      [](const KeyContext& ctx, TKivEditButton&, double v) { (ctx.Range().Plan().*Set)(v); }, nullptr);
 }
 
-double GetPoints(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Points; }
+double GetPoints(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Plan().Points; }
 void SetPoints(const KeyContext& ctx, TKivEditButton&, double v) {
-  if (const auto n = TypedInteger(v, 2, std::max(2, CurrentModelLimits().maxPoints))) ctx.Range().SetPoints(*n);
+  if (const auto n = TypedInteger(v, 2, std::max(2, CurrentModelLimits().maxPoints))) ctx.Range().Plan().SetPoints(*n);
 }
 
-double GetIFBW(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().IFBW; }
-void SetIFBW(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetIFBW(v); }
+double GetIFBW(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Plan().IFBW; }
+void SetIFBW(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().Plan().SetIFBW(v); }
 // One member of the 1-3 series whatever the count; the model applies its own limits.
 
-double GetDelay(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Delay; }
-void SetDelay(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetPointDelay(v); }
+double GetDelay(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Plan().Delay; }
+void SetDelay(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().Plan().SetPointDelay(v); }
 
-double GetPort1Power(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetPortPower(0); }
-void SetPort1Power(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetPortPower(0, v); }
-double GetPort2Power(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetPortPower(1); }
-void SetPort2Power(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetPortPower(1, v); }
+double GetPort1Power(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Plan().GetPortPower(0); }
+void SetPort1Power(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().Plan().SetPortPower(0, v); }
+double GetPort2Power(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Plan().GetPortPower(1); }
+void SetPort2Power(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().Plan().SetPortPower(1, v); }
 
-double GetSlope(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().PowerSlope; }
-void SetSlope(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetPowerSlope(v); }
+double GetSlope(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Plan().PowerSlope; }
+void SetSlope(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().Plan().SetPowerSlope(v); }
 
-double GetFixFreq(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().FixedFrequency; }
-void SetFixFreq(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().SetFixedFrequency(v); }
+double GetFixFreq(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Plan().FixedFrequency; }
+void SetFixFreq(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range().Plan().SetFixedFrequency(v); }
 
 // ---- sweep type and switches
 
 void btLinClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Range().SetSweepType(key.Tag());
+  ctx.Range().Plan().SetSweepType(key.Tag());
   if (TKivButtonBar* page = key.ParentBar()) page->Return();
 }
 
-void btReverseSweepClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetReverseSweep(!ctx.Range().ReverseSweep); }
-void btPowerCoupleClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetPortCouple(!ctx.Range().PortCouple); }
-void btSlopeEnableClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetPowerSlopeEnable(!ctx.Range().PowerSlopeEnable); }
+void btReverseSweepClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Raw().SetReverseSweep(!ctx.Range().Raw().ReverseSweep); }
+void btPowerCoupleClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().SetPortCouple(!ctx.Range().Plan().PortCouple); }
+void btSlopeEnableClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().SetPowerSlopeEnable(!ctx.Range().Plan().PowerSlopeEnable); }
 
 // ---- averaging and smoothing
 
-void btAverEnabledClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetAveragingEnabled(!ctx.Range().AveragingEnabled); }
-double GetAverFactor(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().AveragingFactor; }
+void btAverEnabledClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Raw().SetAveragingEnabled(!ctx.Range().Raw().AveragingEnabled); }
+double GetAverFactor(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().Raw().AveragingFactor; }
 void SetAverFactor(const KeyContext& ctx, TKivEditButton&, double v) {
-  if (const auto n = TypedInteger(v, 1, kMaxAverageFactor)) ctx.Range().SetAveragingFactor(*n);
+  if (const auto n = TypedInteger(v, 1, kMaxAverageFactor)) ctx.Range().Raw().SetAveragingFactor(*n);
 }
 void StepAverFactor(const KeyContext&, TKivEditButton&, double& v, int steps) { v += steps; }
 
@@ -275,13 +275,13 @@ void bbSegmEditShow(const KeyContext& ctx, TKivButtonBar&) {
 void bbSegmEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::SegmEdit, false); }
 void bbSegmEditEnter(const KeyContext& ctx, TKivButtonBar&) { FocusSegmentGrid(ctx); }
 
-void btSegmModeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetSegmCenterPriority(!ctx.Range().SegmCenterPriority); }
-void btListIFBWClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetListIFBW(!ctx.Range().ListIFBW); }
-void btListPowerClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetListPower(!ctx.Range().ListPower); }
-void btListDelayClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetListDelay(!ctx.Range().ListDelay); }
-void btSegmAddClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().InsertSegment(ctx.Main().Cellar().Editors().SegmEdit1.GetCurrentRow()); }
+void btSegmModeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().SetSegmCenterPriority(!ctx.Range().Plan().SegmCenterPriority); }
+void btListIFBWClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().SetListIFBW(!ctx.Range().Plan().ListIFBW); }
+void btListPowerClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().SetListPower(!ctx.Range().Plan().ListPower); }
+void btListDelayClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().SetListDelay(!ctx.Range().Plan().ListDelay); }
+void btSegmAddClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().InsertSegment(ctx.Main().Cellar().Editors().SegmEdit1.GetCurrentRow()); }
 void btSegmDeleteClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Range().DeleteSegment(ctx.Main().Cellar().Editors().SegmEdit1.GetCurrentRow());
+  ctx.Range().Plan().DeleteSegment(ctx.Main().Cellar().Editors().SegmEdit1.GetCurrentRow());
 }
 
 std::optional<std::string> ChooseSegmentFile(const KeyContext& ctx, bool save) {
@@ -292,10 +292,10 @@ std::optional<std::string> ChooseSegmentFile(const KeyContext& ctx, bool save) {
 }
 
 void btSegmSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
-  if (const auto path = ChooseSegmentFile(ctx, true)) ctx.Range().SaveSegmentFile(*path);
+  if (const auto path = ChooseSegmentFile(ctx, true)) ctx.Range().Plan().SaveSegmentFile(*path);
 }
 void btSegmLoadClick(const KeyContext& ctx, TKivSpeedButton&) {
-  if (const auto path = ChooseSegmentFile(ctx, false)) ctx.Range().LoadSegmentFile(*path);
+  if (const auto path = ChooseSegmentFile(ctx, false)) ctx.Range().Plan().LoadSegmentFile(*path);
 }
 
 void btSegmDisplayClick(const KeyContext& ctx, TKivSpeedButton&) {
@@ -307,7 +307,7 @@ void btSegmDisplayClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 void btCorrectionClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetCorrectionEnabled(!ctx.Range().CorrectionEnabled); }
 void btCalTriggerSourceClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Range().SetCalTrigSource(ctx.Range().CalTrigSource == kCalTrigSystem ? kCalTrigFreeRun : kCalTrigSystem);
+  ctx.Range().Raw().SetCalTrigSource(ctx.Range().Raw().CalTrigSource == kCalTrigSystem ? kCalTrigFreeRun : kCalTrigSystem);
 }
 void btSaveChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Calibration().SaveChannelCalibrationKey(); }
 void btRecallChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Calibration().RecallChannelCalibrationKey(); }

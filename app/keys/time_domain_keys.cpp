@@ -123,7 +123,7 @@ void btReflectionType1Click(const KeyContext& ctx, TKivSpeedButton& key) {
 }
 
 // The same operation as the remote low-pass frequency command.
-void btFreqLowPassClick(const KeyContext& ctx, TKivSpeedButton&) { SetHarmonicGrid(ctx.Range()); }
+void btFreqLowPassClick(const KeyContext& ctx, TKivSpeedButton&) { SetHarmonicGrid(ctx.Range().Plan()); }
 void btExtrapolateDCClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().TimeDomain().SetExtrapolateDC(!Td(ctx).ExtrapolateDC); }
 
 double DCValueGet(const KeyContext& ctx, TKivEditButton&) { return Td(ctx).DCValue; }

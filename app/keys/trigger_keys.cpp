@@ -24,7 +24,7 @@ namespace {
 
 
 
-void btHoldClick(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Range().SetTriggerMode(key.Ordinal()); }
+void btHoldClick(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Range().Raw().SetTriggerMode(key.Ordinal()); }
 void btHoldAllClick(const KeyContext&, TKivSpeedButton&) { SetAllChannelsContinuous(false); }
 void btContinuousAllClick(const KeyContext&, TKivSpeedButton&) { SetAllChannelsContinuous(true); }
 

@@ -65,7 +65,7 @@ bool TouchstoneController::AdoptTouchstoneGrid(const std::vector<double>& freque
     return false;
   }
   TScanRange& range = GetActiveScanRange();
-  if (range.MatchesFrequencies(frequencies)) return true;
+  if (range.Plan().MatchesFrequencies(frequencies)) return true;
   // Unattended the box answers Cancel: the import then changes nothing.
   const int answer = ShowMessageBoxT(GridQuestion(frequencies), "Warning", MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;
@@ -75,7 +75,7 @@ bool TouchstoneController::AdoptTouchstoneGrid(const std::vector<double>& freque
 
 void TouchstoneController::AdaptSweepToFrequencies(const std::vector<double>& frequencies) {
   TScanRange& range = GetActiveScanRange();
-  if (frequencies.empty() || range.MatchesFrequencies(frequencies)) return;
+  if (frequencies.empty() || range.Plan().MatchesFrequencies(frequencies)) return;
   TakeFrequencyGrid(range, frequencies);
 }
 

@@ -25,7 +25,7 @@ void CheckSet(int f) { CheckCalPort(f); }
 
 void TCalData::StoreAdditionThru(int a, int b, const TScanRange& range) {
   CheckCalPair(a, b);
-  const std::size_t n = Index(range.Count());
+  const std::size_t n = Index(range.Plan().Count());
   for (CalVector kind : {CalVector::AdditionThruTransCorrected, CalVector::AdditionThruMatchCorrected}) {
     vectors_.Clear(PairKey(kind, a, b));
     vectors_.Clear(PairKey(kind, b, a));
@@ -35,7 +35,7 @@ void TCalData::StoreAdditionThru(int a, int b, const TScanRange& range) {
   DataVector &mab = vectors_.At(PairKey(CalVector::AdditionThruMatch, a, b));
   DataVector &mba = vectors_.At(PairKey(CalVector::AdditionThruMatch, b, a));
   for (DataVector* v : {&tab, &tba, &mab, &mba}) v->resize(n);
-  for (int i = 0; i < range.Count(); ++i) {
+  for (int i = 0; i < range.Plan().Count(); ++i) {
     const auto& s = range.ScanPoint(i)->Data;
     tab[Index(i)] = s[a][b];
     tba[Index(i)] = s[b][a];
@@ -115,7 +115,7 @@ void TCalData::TakeMixerTermsFromCalibration(int a, int b, TScanRange& range, in
   TCorrRange* ji = range.Corrections().GetInterpolatedCorrection(j, i);
   TCorrRange* ij = range.Corrections().GetInterpolatedCorrection(i, j);
   TCorrRange* jj = range.Corrections().GetInterpolatedCorrection(j, j);
-  const std::size_t n = Index(range.Count());
+  const std::size_t n = Index(range.Plan().Count());
   for (const TCorrRange* t : {ii, ji, ij, jj}) {
     // A TRL set carries the two-port code too; only a full two-port calibration has the
     // terms the mixer calibration reads.

@@ -108,7 +108,7 @@ void TCalData::StoreThruCorrected(int r, int s, int subclass, const TScanRange& 
 void TCalData::StoreTwoDirections(StdClass trans, StdClass match, StdClass sw, int r, int s, bool raw, int subclass,
                                   const TScanRange& range, int standard) {
   const TCalKit& kit = Kit();
-  const std::size_t n = Index(range.Count());
+  const std::size_t n = Index(range.Plan().Count());
   TClassData &transRS = standards_.At(PairKey(trans, r, s)), &transSR = standards_.At(PairKey(trans, s, r));
   TClassData &matchRS = standards_.At(PairKey(match, r, s)), &matchSR = standards_.At(PairKey(match, s, r));
   TClassData &swRS = standards_.At(PairKey(sw, r, s)), &swSR = standards_.At(PairKey(sw, s, r));
@@ -126,8 +126,8 @@ void TCalData::StoreTwoDirections(StdClass trans, StdClass match, StdClass sw, i
   matchRS.StoreVector(subclass, range, 0, c[3], standard, kit);
   matchSR.StoreVector(subclass, range, 0, c[0], standard, kit);
   DataVector termRS(n), termSR(n);
-  for (int i = 0; i < range.Count(); ++i) {
-    const SwitchTerms t = GetSwitchTerms(*range.RawPoint(i), s, r);
+  for (int i = 0; i < range.Plan().Count(); ++i) {
+    const SwitchTerms t = GetSwitchTerms(*range.Raw().RawPoint(i), s, r);
     termSR[Index(i)] = t.Forward;  // R[r][s] / T[r][s]
     termRS[Index(i)] = t.Reverse;  // R[s][r] / T[s][r]
   }
@@ -169,7 +169,7 @@ void TCalData::StoreTRLMatch(int r, int s, int sliding, int subclass, const TSca
   if (standard < 0 || standard >= kit.StdCount()) throw StandardDoesNotExist();
   const int type = kit.GetStd(standard).StdType;
   if (type != kStdLoad && type != kStdSlidingLoad) throw TrlMatchNotLoad();
-  const DataVector zeros(Index(range.Count()));
+  const DataVector zeros(Index(range.Plan().Count()));
   for (int i = 0; i < 2; ++i) {
     if (i == s) continue;
     for (int j = 0; j < kCalSubclasses; ++j) {

@@ -89,8 +89,8 @@ namespace {
 DataVector MeasuredElements(const TScanRange& range, int row, int column) {
   CheckCalPort(row);
   CheckCalPort(column);
-  DataVector data(static_cast<std::size_t>(range.Count()));
-  for (int i = 0; i < range.Count(); ++i) data[static_cast<std::size_t>(i)] = range.ScanPoint(i)->Data[row][column];
+  DataVector data(static_cast<std::size_t>(range.Plan().Count()));
+  for (int i = 0; i < range.Plan().Count(); ++i) data[static_cast<std::size_t>(i)] = range.ScanPoint(i)->Data[row][column];
   return data;
 }
 
@@ -114,23 +114,23 @@ void TClassData::StoreWaveRatio(int k, const TScanRange& range, int sliding, int
   CheckCalSubclass(k);
   CheckCalPort(receiver);
   CheckCalPort(source);
-  DataVector data(static_cast<std::size_t>(range.Count()));
-  for (int i = 0; i < range.Count(); ++i)
-    data[static_cast<std::size_t>(i)] = MeasuredRatio(*range.RawPoint(i), receiver, source);
+  DataVector data(static_cast<std::size_t>(range.Plan().Count()));
+  for (int i = 0; i < range.Plan().Count(); ++i)
+    data[static_cast<std::size_t>(i)] = MeasuredRatio(*range.Raw().RawPoint(i), receiver, source);
   CommitSubclass(k, std::move(data), range, FrequencyView{}, sliding, stdIndex, kit);
 }
 
 void TClassData::StoreVector(int k, const TScanRange& range, int sliding, const DataVector& data, int stdIndex,
                              const TCalKit& kit) {
   CheckCalSubclass(k);
-  if (data.size() != static_cast<std::size_t>(range.Count())) throw ExecutionErrorCapitalised();
+  if (data.size() != static_cast<std::size_t>(range.Plan().Count())) throw ExecutionErrorCapitalised();
   CommitSubclass(k, data, range, FrequencyView{}, sliding, stdIndex, kit);
 }
 
 // Every check runs before the first write, so a refused commit leaves the block as it was.
 void TClassData::CommitSubclass(int k, DataVector data, const TScanRange& range, FrequencyView view, int sliding,
                                 int stdIndex, const TCalKit& kit) {
-  const std::size_t n = static_cast<std::size_t>(range.Count());
+  const std::size_t n = static_cast<std::size_t>(range.Plan().Count());
   if (data.size() != n) throw ExecutionErrorCapitalised();
   if (stdIndex < 0 || stdIndex >= kit.StdCount()) throw StandardDoesNotExist();
   TSubclassData& sub = Subclasses[static_cast<std::size_t>(k)];
@@ -168,8 +168,8 @@ void TClassData::CommitSubclass(int k, DataVector data, const TScanRange& range,
 
   sub.Data = std::move(data);
   sub.StdIndex = stdIndex;
-  sub.StartFrequency = view(range.FrequencyStart);
-  sub.StopFrequency = view(range.FrequencyStop);
+  sub.StartFrequency = view(range.Plan().FrequencyStart);
+  sub.StopFrequency = view(range.Plan().FrequencyStop);
   Measured = true;
 
   const int old = sub.Rank;
@@ -181,9 +181,9 @@ void TClassData::CommitSubclass(int k, DataVector data, const TScanRange& range,
 }
 
 void TClassData::Merge(const TScanRange& range, FrequencyView view, const TCalKit& kit) {
-  const int n = range.Count();
+  const int n = range.Plan().Count();
   std::vector<double> f(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) f[static_cast<std::size_t>(i)] = view(range.GetPointFrequency(i));
+  for (int i = 0; i < n; ++i) f[static_cast<std::size_t>(i)] = view(range.Plan().GetPointFrequency(i));
 
   PointSubclass.assign(static_cast<std::size_t>(n), -1);
   for (int rank = kCalSubclasses - 1; rank >= 0; --rank)

@@ -9,7 +9,7 @@ namespace orbel {
 void ConnectSystemZ0(TCalKitsDM& kits) {
   kits.OnSystemZ0Change = [] {
     for (TChannel* c : InstalledChannelViews().Views())
-      if (c) c->ScanRange->Notify(kChangeSetting);
+      if (c) c->ScanRange->Plan().Notify(kChangeSetting);
   };
 }
 

@@ -82,17 +82,17 @@ void ApplyAdapterRemoval(TChannel& channel, int port) {
   WriteReflectionTerms(*own, ownTerms);
   if (forward) WriteTransmissionTerms(*forward, forwardTerms);
   if (reverse) WriteTransmissionTerms(*reverse, reverseTerms);
-  range.BeginUpdate();
+  range.Plan().BeginUpdate();
   try {
     range.Corrections().SetCorrection(port, port, std::move(own));
     if (forward) range.Corrections().SetCorrection(q, port, std::move(forward));
     if (reverse) range.Corrections().SetCorrection(port, q, std::move(reverse));
     if (other) range.Corrections().SetCorrection(q, q, std::move(other));
   } catch (...) {
-    range.EndUpdate();
+    range.Plan().EndUpdate();
     throw;
   }
-  range.EndUpdate();
+  range.Plan().EndUpdate();
   data.ClearOnePortData(port);
 }
 

@@ -141,7 +141,7 @@ private:
     if (t.Points.size() != Points()) throw ExecutionError();
   }
   void RequireNoFrequencyOffset() const {
-    if (range_.FomState) throw ExecutionError();
+    if (range_.Raw().FomState) throw ExecutionError();
   }
   // Isolation of (r, s) of another length than the sweep: refused before anything is made.
   void RequireIsolationLength(int r, int s) const {
@@ -187,14 +187,14 @@ private:
     solved.points.resize(Points());
     for (std::size_t i = 0; i < Points(); ++i) {
       const int k = static_cast<int>(i);
-      const Complex m = range_.ApplySystemCorrection(p, p, k, standard.measured[i]);
-      const Complex ml = withLoad ? range_.ApplySystemCorrection(p, p, k, load.measured[i]) : Complex{};
+      const Complex m = range_.Raw().ApplySystemCorrection(p, p, k, standard.measured[i]);
+      const Complex ml = withLoad ? range_.Raw().ApplySystemCorrection(p, p, k, load.measured[i]) : Complex{};
       solved.points[i] = ResponseReflectionTerms(m, standard.model[i], ml, withLoad ? load.model[i] : Complex{});
     }
     RateFiniteness(solved);
     if (!Accept(solved, DegenerateAtPortLine(p)))
       return Failure{method_ == CalMethod::ResponseShort ? "Response Short Cal" : "Response Open Cal"};
-    auto table = MakeReflectionTable(method_, ports_, range_, solved.points);
+    auto table = MakeReflectionTable(method_, ports_, range_.Plan(), solved.points);
     table->Isol = withLoad;
     Label(*table, "", p);
     Install(p, p, std::move(table));
@@ -213,8 +213,8 @@ private:
     solved.points.resize(Points());
     for (std::size_t i = 0; i < Points(); ++i) {
       const int k = static_cast<int>(i);
-      const Complex tm = range_.ApplySystemCorrection(r, s, k, data_.GetMeasuredThruTransData(r, s, k));
-      const Complex x = range_.ApplySystemCorrection(r, s, k, IsolationAt(r, s, i));
+      const Complex tm = range_.Raw().ApplySystemCorrection(r, s, k, data_.GetMeasuredThruTransData(r, s, k));
+      const Complex x = range_.Raw().ApplySystemCorrection(r, s, k, IsolationAt(r, s, i));
       solved.points[i] = reduce(i, tm, x, model[i]);
     }
     RateFiniteness(solved);
@@ -226,7 +226,7 @@ private:
     const SolvedTerms<TransmissionErrorTerms> solved =
         ThruTerms(r, s, [](std::size_t, Complex tm, Complex x, Complex t) { return ResponseThruTerms(tm, x, t); });
     if (!Accept(solved, DegenerateBetweenPortsLine(s, r))) return Failure{"Response Thru Cal"};
-    auto table = MakeTransmissionTable(CalMethod::ResponseThru, ports_, range_, solved.points, data_.HasIsolationData(r, s));
+    auto table = MakeTransmissionTable(CalMethod::ResponseThru, ports_, range_.Plan(), solved.points, data_.HasIsolationData(r, s));
     Label(*table, "", s);
     Install(r, s, std::move(table));
     data_.ClearResponseThruData(r, s);
@@ -236,7 +236,7 @@ private:
   std::optional<Failure> FullOnePort(int p) {
     const auto terms = SolveOnePortCal(p);
     if (!terms) return Failure{"Full 1-Port Cal"};
-    auto table = MakeReflectionTable(CalMethod::OnePort, ports_, range_, *terms);
+    auto table = MakeReflectionTable(CalMethod::OnePort, ports_, range_.Plan(), *terms);
     Label(*table, "", p);
     Install(p, p, std::move(table));
     data_.ClearOnePortData(p);
@@ -247,7 +247,7 @@ private:
     const Failure failure{"Enhanced Response Cal"};
     const auto source = SolveOnePortCal(s);
     if (!source) return failure;
-    auto reflection = MakeReflectionTable(CalMethod::OnePath, ports_, range_, *source);
+    auto reflection = MakeReflectionTable(CalMethod::OnePath, ports_, range_.Plan(), *source);
     Label(*reflection, "", s);
     // The source port's table is installed at once; a later failure leaves it there.
     Install(s, s, std::move(reflection));
@@ -259,7 +259,7 @@ private:
         });
     if (!Accept(solved, DegenerateBetweenPortsLine(s, r))) return failure;
     auto table =
-        MakeTransmissionTable(CalMethod::OnePath, ports_, range_, solved.points, data_.HasIsolationData(r, s));
+        MakeTransmissionTable(CalMethod::OnePath, ports_, range_.Plan(), solved.points, data_.HasIsolationData(r, s));
     Label(*table, "", s);
     Install(r, s, std::move(table));
     data_.ClearEnhancedResponseData(r, s);
@@ -299,7 +299,7 @@ private:
     if (!portB) return failure;
     const ThruMeasurement thru = ReadThruMeasurement(data_, a, b, Points());
     const bool isolation = thru.isolationFromA.size() == Points() && thru.isolationFromB.size() == Points();
-    auto tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_, isolation);
+    auto tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_.Plan(), isolation);
     RequireTablePoints(*tables[0]);
     const SoltPairResult pair =
         SolveSoltPairInto(record_.SecondTier, frequencies_, *portA, *portB, thru, standards,
@@ -330,7 +330,7 @@ private:
       const ThruListsInPlace thru(data_, a, b, Points());
       if (!thru.Complete()) return false;
       const OnePortListsInPlace portA(data_, kit_, a), portB(data_, kit_, b);
-      tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_, thru.Isolation());
+      tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_.Plan(), thru.Isolation());
       RequireTablePoints(*tables[0]);
       for (std::size_t i = 0; i < Points(); ++i) {
         const int k = static_cast<int>(i);
@@ -373,7 +373,7 @@ private:
       return failure;
     }
     // Solved point by point straight into the tables: no list of standards or terms is kept.
-    auto tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_, false);
+    auto tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_.Plan(), false);
     RequireTablePoints(*tables[0]);
     FinitenessRating rating;
     const TrlListsInPlace lists(data_, kit_, a, b, Points());
@@ -398,7 +398,7 @@ private:
         message_ += FormatPorts(TranslateText("Multiline TRL: missed reflection measurement at the port %d\n"), {p + 1});
         return failure;
       }
-    auto tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_, false);
+    auto tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_.Plan(), false);
     RequireTablePoints(*tables[0]);
     const MultilineStore store = [&](std::size_t i, const TwoPortErrorTerms& t) { SetPairPoint(tables, i, t); };
     std::optional<SolvedTerms<TwoPortErrorTerms>> solved = MultilineInPlace(a, b, store);
@@ -450,7 +450,7 @@ void ShowWarning(const std::string& text, const std::string& caption) {
 std::string ApplyCalibration(const CalibrationRecord& record, TChannel& channel, CalMethod method,
                              const std::vector<int>& ports, bool interactive) {
   TScanRange& range = *channel.ScanRange;
-  range.BeginUpdate();
+  range.Plan().BeginUpdate();
   std::optional<Failure> failure;
   std::string message, warning;
   try {
@@ -460,17 +460,17 @@ std::string ApplyCalibration(const CalibrationRecord& record, TChannel& channel,
     message = run.Message();
     if (!failure) warning = run.Warning();
   } catch (const std::exception& e) {
-    range.EndUpdate();
+    range.Plan().EndUpdate();
     if (!interactive) throw;
     ShowWarning(e.what(), "Error");
     return {};
   } catch (...) {
-    range.EndUpdate();
+    range.Plan().EndUpdate();
     if (!interactive) throw;
     ShowWarning("", "Error");
     return {};
   }
-  range.EndUpdate();
+  range.Plan().EndUpdate();
   if (failure) {
     if (!interactive) throw CalibrationExecutionError(OneLineMessage(message));
     ShowWarning(message, failure->caption);

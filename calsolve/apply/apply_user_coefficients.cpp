@@ -25,13 +25,13 @@ void ApplyUserCoefficients(TChannel& channel, CalMethod method, const std::vecto
     }
   }
   const std::vector<CoefficientTable> tables =
-      BuildCoefficientTables(method, ports, static_cast<std::size_t>(range.Count()), c);
+      BuildCoefficientTables(method, ports, static_cast<std::size_t>(range.Plan().Count()), c);
   if (tables.empty()) return;
 
   const int calPorts[2] = {ports.size() > 0 ? ports[0] : 0, ports.size() > 1 ? ports[1] : 0};
   std::vector<std::unique_ptr<TCorrRange>> made;
   for (const CoefficientTable& t : tables) {
-    auto table = std::make_unique<TCorrRange>(static_cast<int>(method), calPorts, range);
+    auto table = std::make_unique<TCorrRange>(static_cast<int>(method), calPorts, range.Plan());
     for (std::size_t i = 0; i < t.points.size(); ++i) {
       TCorrPoint& p = table->Points[i];
       p.Tracking = t.points[i].term1;
@@ -42,15 +42,15 @@ void ApplyUserCoefficients(TChannel& channel, CalMethod method, const std::vecto
     table->CalTypeEx = "COPY";
     made.push_back(std::move(table));
   }
-  range.BeginUpdate();
+  range.Plan().BeginUpdate();
   try {
     for (std::size_t k = 0; k < tables.size(); ++k)
       range.Corrections().SetCorrection(tables[k].receiver, tables[k].source, std::move(made[k]));
   } catch (...) {
-    range.EndUpdate();
+    range.Plan().EndUpdate();
     throw;
   }
-  range.EndUpdate();
+  range.Plan().EndUpdate();
   data.ClearUserCoefficients();
 }
 

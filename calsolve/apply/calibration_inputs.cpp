@@ -37,8 +37,8 @@ TCalKitsDM& CurrentKitLibrary() {
 }
 
 std::vector<double> SweepFrequencies(const TScanRange& range) {
-  std::vector<double> f(Index(range.Count()));
-  for (int i = 0; i < range.Count(); ++i) f[Index(i)] = range.GetPointFrequency(i);
+  std::vector<double> f(Index(range.Plan().Count()));
+  for (int i = 0; i < range.Plan().Count(); ++i) f[Index(i)] = range.Plan().GetPointFrequency(i);
   return f;
 }
 

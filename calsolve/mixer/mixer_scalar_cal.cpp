@@ -33,25 +33,25 @@ using solve_values::Index;
 class PlanSweep {
 public:
   PlanSweep(TScanRange& range, TCalData& data, int port)
-      : range_(range), data_(data), fom_(range.FomState), lock_(data.IsClearLocked()) {
+      : range_(range), data_(data), fom_(range.Raw().FomState), lock_(data.IsClearLocked()) {
     if (!fom_) return;
     data.SetClearLock(true);
-    start_ = range.FrequencyStart;
-    stop_ = range.FrequencyStop;
-    const double start = range.GetFomPortStart(port), stop = range.GetFomPortStop(port);
-    range.BeginUpdate();
-    range.SetFomState(false);
-    range.SetStartFrequency(start);
-    range.SetStopFrequency(stop);
-    range.EndUpdate();
+    start_ = range.Plan().FrequencyStart;
+    stop_ = range.Plan().FrequencyStop;
+    const double start = range.Raw().GetFomPortStart(port), stop = range.Raw().GetFomPortStop(port);
+    range.Plan().BeginUpdate();
+    range.Raw().SetFomState(false);
+    range.Plan().SetStartFrequency(start);
+    range.Plan().SetStopFrequency(stop);
+    range.Plan().EndUpdate();
   }
   ~PlanSweep() {
     if (!fom_) return;
-    range_.BeginUpdate();
-    range_.SetStartFrequency(start_);
-    range_.SetStopFrequency(stop_);
-    range_.SetFomState(true);
-    range_.EndUpdate();
+    range_.Plan().BeginUpdate();
+    range_.Plan().SetStartFrequency(start_);
+    range_.Plan().SetStopFrequency(stop_);
+    range_.Raw().SetFomState(true);
+    range_.Plan().EndUpdate();
     data_.SetClearLock(lock_);
   }
   PlanSweep(const PlanSweep&) = delete;
@@ -115,7 +115,7 @@ std::vector<ThruStandardAt> ReadMixerThruStandards(const TCalData& data, const T
 // The two-port terms of the pair on the plan the channel now sweeps, from the mixer standards.
 std::vector<TwoPortErrorTerms> SolveMixerTwoPortTerms(const TCalData& data, const TCalKit& kit, int p0, int p1,
                                                       int f, const TScanRange& range) {
-  if (range.FomState) throw ExecutionError();
+  if (range.Raw().FomState) throw ExecutionError();
   const std::vector<double> frequencies = SweepFrequencies(range);
   const std::size_t n = frequencies.size();
   std::vector<OnePortErrorTerms> ports[2];
@@ -142,8 +142,8 @@ std::vector<TwoPortErrorTerms> SolveMixerTwoPortTerms(const TCalData& data, cons
 // The pair's terms stored by the calibration module procedure for plan f.
 std::vector<TwoPortErrorTerms> StoredMixerTerms(const TCalData& data, int p0, int p1, int f, const TScanRange& range) {
   const int ports[2] = {p0, p1};
-  std::vector<TwoPortErrorTerms> blank(Index(range.Count()));
-  auto t = MakePairTables(CalMethod::TwoPort, ports, range, blank, false);  // (p0,p0), (p1,p0), (p0,p1), (p1,p1)
+  std::vector<TwoPortErrorTerms> blank(Index(range.Plan().Count()));
+  auto t = MakePairTables(CalMethod::TwoPort, ports, range.Plan(), blank, false);  // (p0,p0), (p1,p0), (p0,p1), (p1,p1)
   data.FillMixerCorrection(p0, p1, *t[3], *t[2], *t[1], *t[0], f);
   const auto a = ReflectionTermsOf(*t[0]), b = ReflectionTermsOf(*t[3]);
   const auto forward = TransmissionTermsOf(*t[1]), reverse = TransmissionTermsOf(*t[2]);
@@ -168,7 +168,7 @@ void ApplyScalarMixerCal(const CalibrationRecord&, TChannel& channel, const std:
   const int p0 = ports[0], p1 = ports[1];
   TScanRange& range = *channel.ScanRange;
   TCalData& data = GetTCalData(channel);
-  const std::size_t n = Index(range.Count());
+  const std::size_t n = Index(range.Plan().Count());
 
   // Sensor data [port][plan]; the plan of a port is the plan of its own index.
   SensorData sensor[2][2];
@@ -187,7 +187,7 @@ void ApplyScalarMixerCal(const CalibrationRecord&, TChannel& channel, const std:
   DataVector corrected[2][2];
   for (int c : {p0, p1}) {
     PlanSweep sweep(range, data, c);
-    if (Index(range.Count()) != n) throw ExecutionError();
+    if (Index(range.Plan().Count()) != n) throw ExecutionError();
     plan[c] = data.IsPortPairDataComplete(p0, p1)
                   ? StoredMixerTerms(data, p0, p1, c, range)
                   : SolveMixerTwoPortTerms(data, CurrentKitLibrary().SelectedKit(), p0, p1, c, range);
@@ -213,9 +213,9 @@ void ApplyScalarMixerCal(const CalibrationRecord&, TChannel& channel, const std:
   std::unique_ptr<TFOMCorrRange> tables[2][2];  // [receiver][source]
   for (int a : {p0, p1}) {
     const int b = a == p0 ? p1 : p0;
-    auto refl = std::make_unique<TFOMCorrRange>(range, a, pair);
+    auto refl = std::make_unique<TFOMCorrRange>(range.Raw(), a, pair);
     const bool power = hasPower(a);
-    std::unique_ptr<TFOMCorrRange> trans = power ? std::make_unique<TFOMCorrRange>(range, b, pair) : nullptr;
+    std::unique_ptr<TFOMCorrRange> trans = power ? std::make_unique<TFOMCorrRange>(range.Raw(), b, pair) : nullptr;
     if (refl->Points.size() != n || (trans && trans->Points.size() != n)) throw ExecutionError();
     for (std::size_t i = 0; i < n; ++i) {
       const OnePortErrorTerms& t = a == p0 ? plan[a][i].a : plan[a][i].b;
@@ -233,7 +233,7 @@ void ApplyScalarMixerCal(const CalibrationRecord&, TChannel& channel, const std:
     tables[b][a] = std::move(trans);
   }
 
-  range.BeginUpdate();
+  range.Plan().BeginUpdate();
   try {
     for (int a : {p0, p1}) {
       const int b = a == p0 ? p1 : p0;
@@ -241,10 +241,10 @@ void ApplyScalarMixerCal(const CalibrationRecord&, TChannel& channel, const std:
       if (tables[b][a]) range.Corrections().SetFomCorrection(b, a, std::move(tables[b][a]));
     }
   } catch (...) {
-    range.EndUpdate();
+    range.Plan().EndUpdate();
     throw;
   }
-  range.EndUpdate();
+  range.Plan().EndUpdate();
   data.ClearMixerData();
 }
 

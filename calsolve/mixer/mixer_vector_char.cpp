@@ -51,7 +51,7 @@ std::vector<OnePortErrorTerms> InstalledPortTerms(TScanRange& range, int port) {
   }
   if (range.Corrections().GetCorrectionState(port, port) != 0) throw CalibrationInterpolated();
   const TCorrRange* onSweep = range.Corrections().GetInterpolatedCorrection(port, port);
-  if (!onSweep || onSweep->Points.size() != static_cast<std::size_t>(range.Count()))
+  if (!onSweep || onSweep->Points.size() != static_cast<std::size_t>(range.Plan().Count()))
     throw CalibrationInterpolated();
   return ReflectionTermsOf(*onSweep);
 }

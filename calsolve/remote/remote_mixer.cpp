@@ -66,7 +66,7 @@ void MeasureScalarMixerPowerSteps(CalMeasureState& state, int channel, int p1, i
   // The meter's sweep passes the loop: a channel taken out of use meanwhile is refused (201)
   // rather than its second step sweeping the active channel in its place.
   TChannel& after = GetChannel(channel);
-  if (after.ScanRange->FomState && !MeasureScalarMixerPower(state, after, p1, p2))
+  if (after.ScanRange->Raw().FomState && !MeasureScalarMixerPower(state, after, p1, p2))
     throw PowerSensorError();
 }
 

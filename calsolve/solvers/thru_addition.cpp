@@ -27,7 +27,7 @@ namespace {
 // two-port table with one point per sweep point.
 std::vector<OnePortErrorTerms> InstalledOnePortTerms(const TScanRange& range, int port) {
   const TCorrRange* t = range.Corrections().GetCorrRange(port, port);
-  if (!t || t->Count() != range.Count() || (t->Method() != CalMethod::OnePort && t->Method() != CalMethod::TwoPort))
+  if (!t || t->Count() != range.Plan().Count() || (t->Method() != CalMethod::OnePort && t->Method() != CalMethod::TwoPort))
     throw ExecutionError(FormatPorts(TranslateText("Port %d is not calibrated"), {port + 1}));
   return ReflectionTermsOf(*t);
 }
@@ -69,18 +69,18 @@ std::string ApplyTwoPortThruAddition(TChannel& channel, int a, int b) {
     throw CalibrationExecutionError(OneLineMessage(DegenerateBetweenPortsLine(s, r)));
 
   const int ports[2] = {s, r};
-  auto t = MakePairTables(CalMethod::TwoPort, ports, range, solved.points, false);  // (s,s), (r,s), (s,r), (r,r)
-  range.BeginUpdate();
+  auto t = MakePairTables(CalMethod::TwoPort, ports, range.Plan(), solved.points, false);  // (s,s), (r,s), (s,r), (r,r)
+  range.Plan().BeginUpdate();
   try {
     range.Corrections().SetCorrection(s, s, std::move(t[0]));
     range.Corrections().SetCorrection(r, r, std::move(t[3]));
     range.Corrections().SetCorrection(r, s, std::move(t[1]));
     range.Corrections().SetCorrection(s, r, std::move(t[2]));
   } catch (...) {
-    range.EndUpdate();
+    range.Plan().EndUpdate();
     throw;
   }
-  range.EndUpdate();
+  range.Plan().EndUpdate();
   return solved.firstNonFinitePoint ? NonFiniteWarning(frequencies[*solved.firstNonFinitePoint]) : std::string{};
 }
 

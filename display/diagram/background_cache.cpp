@@ -25,8 +25,8 @@ void TBackgroundCache::Fill(Key& key, const TSubView& diagram, const DisplaySett
     const TFormat& f = t->CurrentFormat();
     const TScanRange& range = t->ScanRange();
     r = {t->GetChartKind(), t->Settings().FormatType, t->Index(), t->GetXAxisKind(), DiagramDivisions(*t),
-         range.SweepType, f.ScaleDiv, f.ReferenceValue, static_cast<double>(f.ReferencePosition), t->GetXAxisStart(),
-         t->GetXAxisStop(), range.CenterPriority, range.FomState, DiagramSegmentSpacing(*t), true};
+         range.Plan().SweepType, f.ScaleDiv, f.ReferenceValue, static_cast<double>(f.ReferencePosition), t->GetXAxisStart(),
+         t->GetXAxisStop(), range.Plan().CenterPriority, range.Raw().FomState, DiagramSegmentSpacing(*t), true};
   }
 }
 

@@ -33,7 +33,7 @@ void TCurveColumns::Fill(Key& key, const TSubView& diagram, const TTrace& trace,
   key.left = s.left;
   key.right = s.right;
   key.axisKind = trace.GetXAxisKind();
-  key.sweepType = range.SweepType;
+  key.sweepType = range.Plan().SweepType;
   key.evenSpacing = EvenlySpaced(trace);
   key.transform = trace.Settings().Transform;
   key.axisStart = trace.GetXAxisStart();
@@ -44,11 +44,11 @@ void TCurveColumns::Fill(Key& key, const TSubView& diagram, const TTrace& trace,
     for (int k = 0; k <= kStimulusProbes + 1; ++k)
       add(trace.GetStimulus(static_cast<int>(static_cast<long long>(count - 1) * k / (kStimulusProbes + 1))));
   }
-  if (range.SweepType == kSweepSegm) {
-    for (int i = 0; i < range.GetSegmentCount(); ++i) {
-      add(range.GetSegmentStart(i));
-      add(range.GetSegmentStop(i));
-      add(range.GetSegmentPoints(i));
+  if (range.Plan().SweepType == kSweepSegm) {
+    for (int i = 0; i < range.Plan().GetSegmentCount(); ++i) {
+      add(range.Plan().GetSegmentStart(i));
+      add(range.Plan().GetSegmentStop(i));
+      add(range.Plan().GetSegmentPoints(i));
     }
   }
 }

@@ -169,7 +169,7 @@ struct BackgroundPainter {
     } else if (!labels) {
       const TRect& g = Areas().grid;
       for (int i = 1; i <= 10; ++i) VerticalLine(TruncSaturated<int>((g.right - g.left - 1) * 0.1 * i + 0.5 + g.left));
-    } else if (range.CenterPriority || std::fabs(centre) > 1e8 * std::fabs(span)) {
+    } else if (range.Plan().CenterPriority || std::fabs(centre) > 1e8 * std::fabs(span)) {
       CentreGrid(*scale, centre, span, stripWidth);
     } else {
       const double a = NiceGridStep(span);
@@ -354,12 +354,12 @@ void PaintBackgroundLayer(TCanvas& canvas, TSubView& diagram, const DisplaySetti
 // top right.
 void DrawPlaybackNote(TCanvas& canvas, const TSubView& diagram, const DisplaySettings& settings) {
   const TTrace* trace = diagram.RowTrace(0);
-  if (!trace || !trace->ScanRange().HasRawData()) return;
+  if (!trace || !trace->ScanRange().Raw().HasRawData()) return;
   TFont font = canvas.Font();
   font.color = DisplayColor(settings, settings.GridColor);
   canvas.SetFont(font);
   const TRect& g = diagram.Areas().grid;
-  diagram.TextAt(canvas, g.right - 2, kTextRight, "Meas sim: " + trace->ScanRange().RawDataFileName, g.top + 2);
+  diagram.TextAt(canvas, g.right - 2, kTextRight, "Meas sim: " + trace->ScanRange().Raw().RawDataFileName, g.top + 2);
 }
 
 // The value a stimulus drag would set, as opaque text on the grid colour along the grid's

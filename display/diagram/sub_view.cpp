@@ -36,8 +36,8 @@ bool TSubView::StimulusLabelsShown(const DisplaySettings& settings) const {
   const TTrace* scale = RowTrace(scaleRow_);
   if (!settings.FrequencyLabel || SecurityLevel() != Security::None || !scale) return false;
   const TScanRange& range = scale->ScanRange();
-  if (range.FomState) return false;
-  return !(range.SweepType == kSweepSegm && DiagramSegmentSpacing(*scale));
+  if (range.Raw().FomState) return false;
+  return !(range.Plan().SweepType == kSweepSegm && DiagramSegmentSpacing(*scale));
 }
 
 void TSubView::ComputeLayout(TCanvas& canvas, const DisplaySettings& settings, int width, int height) {

@@ -7,7 +7,7 @@ namespace orbel {
 
 int SweepMarkPoint(const SweepPosition& sweep, const TScanRange& range, const TTrace* trace, int pointCount) {
   if (sweep.range != &range) return -1;
-  if (range.SweepDuration < 1.5 && !range.IsFixedPointMode() && !sweep.externalPerPoint) return -1;
+  if (range.Plan().SweepDuration < 1.5 && !range.IsFixedPointMode() && !sweep.externalPerPoint) return -1;
   int b = -1;
   if (trace) {
     if (!trace->GetNewPointsShown()) return -1;

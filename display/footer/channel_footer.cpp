@@ -100,16 +100,16 @@ TStepSizeDM& TChannelFooter::Steps() { return StepSizes ? *StepSizes : defaultSt
 void TChannelFooter::UpdateTexts() {
   const TScanRange* r = Range();
   if (!r) return;
-  const int type = r->SweepType;
+  const int type = r->Plan().SweepType;
   const bool hidden = Secured() && type != kSweepPow;
-  const bool center = r->CenterPriority;
-  const std::string unit = r->GetStimulusUnitText();
+  const bool center = r->Plan().CenterPriority;
+  const std::string unit = r->Plan().GetStimulusUnitText();
   auto value = [&](double v) { return hidden ? std::string(kHiddenValueText) : FormatSIValue(false, true, type != kSweepPow, v) + unit; };
 
   At(FooterLabel::StartName).text = TranslateText(center ? "Center" : "Start");
   At(FooterLabel::StopName).text = TranslateText(center ? "Span" : "Stop");
-  At(FooterLabel::StartValue).text = value(center ? r->GetSweepCenter() : r->GetSweepStart());
-  At(FooterLabel::StopValue).text = value(center ? r->GetSweepSpan() : r->GetSweepStop());
+  At(FooterLabel::StartValue).text = value(center ? r->Plan().GetSweepCenter() : r->Plan().GetSweepStart());
+  At(FooterLabel::StopValue).text = value(center ? r->Plan().GetSweepSpan() : r->Plan().GetSweepStop());
   const bool stimulusEditable = type != kSweepSegm && !Secured();
   At(FooterLabel::StartValue).clickable = stimulusEditable;
   At(FooterLabel::StopValue).clickable = stimulusEditable;
@@ -121,26 +121,26 @@ void TChannelFooter::UpdateTexts() {
   At(FooterLabel::SegmEdit).text = type == kSweepSegm ? TranslateText("Edit") : std::string();
   At(FooterLabel::SegmEdit).clickable = true;
   char points[16];
-  std::snprintf(points, sizeof points, "%i", r->GetPointCount());
+  std::snprintf(points, sizeof points, "%i", r->Plan().GetPointCount());
   At(FooterLabel::Points).text = points;
   At(FooterLabel::Points).clickable = type != kSweepSegm;
 
-  At(FooterLabel::IFBW).text = type == kSweepSegm && r->ListIFBW ? std::string() : HertzText(r->IFBW);
+  At(FooterLabel::IFBW).text = type == kSweepSegm && r->Plan().ListIFBW ? std::string() : HertzText(r->Plan().IFBW);
   At(FooterLabel::IFBW).clickable = true;
 
   FooterLabelState& fixed = At(FooterLabel::FixedStim);
   fixed.clickable = true;
   if (type == kSweepPow) {
     // A hidden CW frequency is not offered for editing either: its editor would show it.
-    fixed.text = Secured() ? std::string(kHiddenValueText) : HertzText(r->FixedFrequency);
+    fixed.text = Secured() ? std::string(kHiddenValueText) : HertzText(r->Plan().FixedFrequency);
     fixed.clickable = !Secured();
-  } else if (type == kSweepSegm && r->ListPower) {
+  } else if (type == kSweepSegm && r->Plan().ListPower) {
     fixed.text.clear();
-  } else if (r->PortCouple) {
-    fixed.text = FormatSIValue(false, true, false, r->GetPortPower(0)) + UnitSymbol(ukDBm);
+  } else if (r->Plan().PortCouple) {
+    fixed.text = FormatSIValue(false, true, false, r->Plan().GetPortPower(0)) + UnitSymbol(ukDBm);
   } else {
-    fixed.text = FormatSIValue(false, false, false, r->GetPortPower(0)) + "/" +
-                 FormatSIValue(false, false, false, r->GetPortPower(1)) + " " + UnitSymbol(ukDBm);
+    fixed.text = FormatSIValue(false, false, false, r->Plan().GetPortPower(0)) + "/" +
+                 FormatSIValue(false, false, false, r->Plan().GetPortPower(1)) + " " + UnitSymbol(ukDBm);
   }
   UpdateAverageStatus();
   UpdateOffsetRows();
@@ -150,9 +150,9 @@ bool TChannelFooter::UpdateAverageStatus() {
   const TScanRange* r = Range();
   FooterLabelState& a = At(FooterLabel::AverStatus);
   std::string text;
-  if (r && r->AveragingEnabled) {
+  if (r && r->Raw().AveragingEnabled) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%d/%d", r->AveragingCount, r->AveragingFactor);
+    std::snprintf(buffer, sizeof buffer, "%d/%d", r->Raw().AveragingCount, r->Raw().AveragingFactor);
     text = buffer;
   }
   if (text == a.text) return false;
@@ -180,10 +180,10 @@ void TChannelFooter::Arrange(const TRect& footer, int tagsRight, const std::func
 
 void TChannelFooter::UpdateOffsetRows() {
   const TScanRange* r = Range();
-  offsetPanelShown_ = r && r->FomState;
+  offsetPanelShown_ = r && r->Raw().FomState;
   for (OffsetRowState& row : offsetRows_) row.shown = false;
   if (!offsetPanelShown_) return;
-  const bool portType = r->OffsetType == kOffsetPort;
+  const bool portType = r->Raw().OffsetType == kOffsetPort;
   for (int p = 0; p < 2; ++p) {
     OffsetRowState& row = offsetRows_[static_cast<std::size_t>(p)];
     auto& l = row.labels;
@@ -193,9 +193,9 @@ void TChannelFooter::UpdateOffsetRows() {
     auto value = [&](double hz, bool valid) {
       return Secured() ? std::string(kHiddenValueText) : HertzText(hz) + (valid ? "" : "*");
     };
-    l[kFomStartValue].text = value(r->GetFomPortStart(p), r->IsFomPortStartValid(p));
-    l[kFomStopValue].text = value(r->GetFomPortStop(p), r->IsFomPortStopValid(p));
-    const double adjust = r->GetFomAdjValueFor(p);
+    l[kFomStartValue].text = value(r->Raw().GetFomPortStart(p), r->Raw().IsFomPortStartValid(p));
+    l[kFomStopValue].text = value(r->Raw().GetFomPortStop(p), r->Raw().IsFomPortStopValid(p));
+    const double adjust = r->Raw().GetFomAdjValueFor(p);
     l[kFomAdjust].text = adjust == 0 ? std::string()
                                      : TranslateText("Adjust ") + (Secured() ? std::string(kHiddenValueText)
                                                                              : FormatSIValue(true, true, true, adjust) +
@@ -292,7 +292,7 @@ std::optional<FooterEditRequest> TChannelFooter::Click(FooterLabel l) {
   switch (l) {
     case FooterLabel::StartName:
     case FooterLabel::StopName:
-      if (TScanRange* r = Range()) r->SetCenterPriority(!r->CenterPriority);
+      if (TScanRange* r = Range()) r->Plan().SetCenterPriority(!r->Plan().CenterPriority);
       view_.UpdateFooter();
       return std::nullopt;
     case FooterLabel::StartValue:
@@ -321,16 +321,16 @@ FooterEditRequest TChannelFooter::EditorFor(FooterLabel l) {
       q.direction = edLeft;
       q.binding.OnGetValue = [range] {
         const TScanRange* r = range();
-        return !r ? 0.0 : r->CenterPriority ? r->GetSweepCenter() : r->GetSweepStart();
+        return !r ? 0.0 : r->Plan().CenterPriority ? r->Plan().GetSweepCenter() : r->Plan().GetSweepStart();
       };
       q.binding.OnSetValue = [range](double v) {
-        if (TScanRange* r = range()) r->CenterPriority ? r->SetSweepCenter(v) : r->SetSweepStart(v);
+        if (TScanRange* r = range()) r->Plan().CenterPriority ? r->Plan().SetSweepCenter(v) : r->Plan().SetSweepStart(v);
       };
       q.binding.OnIncrement = [this, range](double& v, int rate) {
         const TScanRange* r = range();
         if (!r) return;
-        Steps().StepValue(v, rate, false, SweepStepKey(r->SweepType));
-        v = ClampStepped(v, r->GetStimulusMin(), r->GetStimulusMax());
+        Steps().StepValue(v, rate, false, SweepStepKey(r->Plan().SweepType));
+        v = ClampStepped(v, r->Plan().GetStimulusMin(), r->Plan().GetStimulusMax());
       };
       break;
     case FooterLabel::StopValue:
@@ -338,17 +338,17 @@ FooterEditRequest TChannelFooter::EditorFor(FooterLabel l) {
       q.caption = At(FooterLabel::StopName).text + " ";
       q.binding.OnGetValue = [range] {
         const TScanRange* r = range();
-        return !r ? 0.0 : r->CenterPriority ? r->GetSweepSpan() : r->GetSweepStop();
+        return !r ? 0.0 : r->Plan().CenterPriority ? r->Plan().GetSweepSpan() : r->Plan().GetSweepStop();
       };
       q.binding.OnSetValue = [range](double v) {
-        if (TScanRange* r = range()) r->CenterPriority ? r->SetSweepSpan(v) : r->SetSweepStop(v);
+        if (TScanRange* r = range()) r->Plan().CenterPriority ? r->Plan().SetSweepSpan(v) : r->Plan().SetSweepStop(v);
       };
       q.binding.OnIncrement = [this, range](double& v, int rate) {
         const TScanRange* r = range();
         if (!r) return;
-        const bool span = r->CenterPriority;
-        Steps().StepValue(v, rate, span, SweepStepKey(r->SweepType));
-        const double lo = r->GetStimulusMin(), hi = r->GetStimulusMax();
+        const bool span = r->Plan().CenterPriority;
+        Steps().StepValue(v, rate, span, SweepStepKey(r->Plan().SweepType));
+        const double lo = r->Plan().GetStimulusMin(), hi = r->Plan().GetStimulusMax();
         v = span ? ClampStepped(v, 0, hi - lo) : ClampStepped(v, lo, hi);
       };
       break;
@@ -358,13 +358,13 @@ FooterEditRequest TChannelFooter::EditorFor(FooterLabel l) {
       q.binding.BigValue = true;
       q.binding.OnGetValue = [range] {
         const TScanRange* r = range();
-        return r ? static_cast<double>(r->GetPointCount()) : 0.0;
+        return r ? static_cast<double>(r->Plan().GetPointCount()) : 0.0;
       };
       // A typed count is clamped as a double before it becomes an integer; NaN is ignored.
       q.binding.OnSetValue = [range](double v) {
         TScanRange* r = range();
         if (!r || std::isnan(v)) return;
-        r->SetPoints(TruncSaturated<int>(std::clamp(v, 2.0, static_cast<double>(CurrentModelLimits().maxPoints))));
+        r->Plan().SetPoints(TruncSaturated<int>(std::clamp(v, 2.0, static_cast<double>(CurrentModelLimits().maxPoints))));
       };
       q.binding.OnIncrement = [this](double& v, int rate) {
         if (std::isnan(v)) return;
@@ -379,10 +379,10 @@ FooterEditRequest TChannelFooter::EditorFor(FooterLabel l) {
       q.binding.DelayedIncrement = false;
       q.binding.OnGetValue = [range] {
         const TScanRange* r = range();
-        return r ? r->IFBW : 0.0;
+        return r ? r->Plan().IFBW : 0.0;
       };
       q.binding.OnSetValue = [range](double v) {
-        if (TScanRange* r = range()) r->SetIFBW(v);
+        if (TScanRange* r = range()) r->Plan().SetIFBW(v);
       };
       q.binding.OnIncrement = [](double& v, int rate) { v = NextSeriesValue(rate > 0, kSeries13, v); };
       break;
@@ -391,24 +391,24 @@ FooterEditRequest TChannelFooter::EditorFor(FooterLabel l) {
       q.rect = {q.rect.left - 14, q.rect.top, q.rect.right - 10, q.rect.bottom};
       q.binding.OnGetValue = [range] {
         const TScanRange* r = range();
-        return !r ? 0.0 : r->SweepType == kSweepPow ? r->FixedFrequency : r->GetPortPower(0);
+        return !r ? 0.0 : r->Plan().SweepType == kSweepPow ? r->Plan().FixedFrequency : r->Plan().GetPortPower(0);
       };
       q.binding.OnSetValue = [range](double v) {
         TScanRange* r = range();
         if (!r) return;
-        if (r->SweepType == kSweepPow) r->SetFixedFrequency(v);
-        else r->SetPortPower(0, v);
+        if (r->Plan().SweepType == kSweepPow) r->Plan().SetFixedFrequency(v);
+        else r->Plan().SetPortPower(0, v);
       };
       q.binding.OnIncrement = [this, range](double& v, int rate) {
         const TScanRange* r = range();
         if (!r) return;
-        if (r->SweepType == kSweepPow) {
+        if (r->Plan().SweepType == kSweepPow) {
           Steps().StepValue(v, rate, false, kCwStepKey);
           const ModelLimits m = CurrentModelLimits();
           v = ClampStepped(v, m.minFrequency, m.maxFrequency);
         } else {
           Steps().StepValue(v, rate, false, kPowerStepKey);
-          v = ClampStepped(v, r->GetPowerMin(), r->GetPowerMax());
+          v = ClampStepped(v, r->Plan().GetPowerMin(), r->Plan().GetPowerMax());
         }
       };
       break;
@@ -424,9 +424,9 @@ std::optional<int> TChannelFooter::StepSizeKeyAt(FooterLabel l) const {
   switch (l) {
     case FooterLabel::StartValue:
     case FooterLabel::StopValue:
-      return SweepStepKey(r->SweepType);
+      return SweepStepKey(r->Plan().SweepType);
     case FooterLabel::FixedStim:
-      return r->SweepType == kSweepPow ? kCwStepKey : kPowerStepKey;
+      return r->Plan().SweepType == kSweepPow ? kCwStepKey : kPowerStepKey;
     case FooterLabel::Points:
       return kPointsStepKey;
     default:
@@ -440,12 +440,12 @@ std::vector<FooterMenuItem> TChannelFooter::SweepTypeMenu() const {
   const TScanRange* r = Range();
   std::vector<FooterMenuItem> items;
   for (int t = kSweepLin; t <= kSweepPow; ++t)
-    items.push_back({TranslateText(TStimulusRange::GetSweepTypeName(t)), t, true, r && r->SweepType == t});
+    items.push_back({TranslateText(TStimulusRange::GetSweepTypeName(t)), t, true, r && r->Plan().SweepType == t});
   return items;
 }
 
 void TChannelFooter::SweepTypeSelect(int tag) {
-  if (TScanRange* r = Range()) r->SetSweepType(tag);
+  if (TScanRange* r = Range()) r->Plan().SetSweepType(tag);
 }
 
 std::vector<FooterMenuItem> TChannelFooter::IfbwMenu() const {
@@ -455,13 +455,13 @@ std::vector<FooterMenuItem> TChannelFooter::IfbwMenu() const {
   for (const int tag : IfbwMenuTags()) {
     const double hz = tag * 0.1;
     items.push_back({HertzText(hz), tag, hz >= m.minIFBW - 0.1 && hz <= m.maxIFBW + 0.1,
-                     r && IsSameDouble(hz, r->IFBW)});
+                     r && IsSameDouble(hz, r->Plan().IFBW)});
   }
   return items;
 }
 
 void TChannelFooter::IfbwSelect(int tag) {
-  if (TScanRange* r = Range()) r->SetIFBW(tag * 0.1);
+  if (TScanRange* r = Range()) r->Plan().SetIFBW(tag * 0.1);
 }
 
 }  // namespace orbel

@@ -40,7 +40,7 @@ TChannel::TChannel(TObject* owner, ChannelWindow* window, ChannelSupply supply)
       host_(supply.host ? supply.host : InstalledScanRangeHost()) {
   CableName = NotDefined();
   ScanRange = std::make_unique<TScanRange>();
-  ScanRange->OnStimulusChange = [this](TStimulusRange&, std::uint32_t flags) { StimulusChanged(flags); };
+  ScanRange->Plan().OnStimulusChange = [this](TStimulusRange&, std::uint32_t flags) { StimulusChanged(flags); };
   ScanRange->OnPointsReady = [this](bool& processed) { ProcessPoints(processed); };
   ScanRange->OnSweepEnd = [this](bool& changed) { ProcessSweepEnd(changed); };
   ScanRange->OnRepaintRequest = [this](TScanRange&) { RequestRepaint(); };
@@ -342,7 +342,7 @@ void TChannel::UpdateMeasurementRequests() {
       if (kind == kMeasSParameter || kind == kMeasRefWave || kind == kMeasTestWave) r[rcv][src] |= kind;
       else if (kind == kMeasPowerSensor || kind == kMeasVoltmeter1 || kind == kMeasVoltmeter2) r[src][src] |= kind;
     }
-  ScanRange->SetMeasurementRequests(r);
+  ScanRange->Raw().SetMeasurementRequests(r);
 }
 
 void TChannel::Changed() {

@@ -110,7 +110,7 @@ void RebuildAllSweeps() {
     }
   } bracket;
   for (TChannel* c : InstalledChannelViews().Views())
-    if (c) c->ScanRange->PlanChanged(true);
+    if (c) c->ScanRange->Plan().PlanChanged(true);
 }
 
 void SetReceiverDirectAccess(TMiscSetup& setup, bool on) {
@@ -120,15 +120,15 @@ void SetReceiverDirectAccess(TMiscSetup& setup, bool on) {
 
 void RecalcAllPowerWords() {
   for (TChannel* c : InstalledChannelViews().Views())
-    if (c) static_cast<TStimulusRange&>(*c->ScanRange).RecalcPointPowers();  // the words follow the powers
+    if (c) c->ScanRange->Plan().RecalcPointPowers();  // the words follow the powers
 }
 
 void SetSystemCorrectionOfAllChannels(bool on) {
-  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).SetSystemCorrection(on);
+  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).Raw().SetSystemCorrection(on);
 }
 
 void SetRcvCorrectionOfAllChannels(bool on) {
-  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).SetRcvCorrection(on);
+  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).Raw().SetRcvCorrection(on);
 }
 
 }  // namespace orbel

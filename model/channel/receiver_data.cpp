@@ -78,13 +78,13 @@ std::vector<double> RawReceiverData(const TScanRange& range, const ReceiverName&
   const int r = name.receiver, s = name.source;
   switch (name.kind) {
     case ReceiverKind::SParameter:
-      return Interleaved(range.Count(), [&](int i) { return MeasuredRatio(*range.RawPoint(i), r, s); });
+      return Interleaved(range.Plan().Count(), [&](int i) { return MeasuredRatio(*range.Raw().RawPoint(i), r, s); });
     case ReceiverKind::Test:
-      return Interleaved(range.Count(), [&](int i) { return range.RawPoint(i)->TestWave[r][s]; });
+      return Interleaved(range.Plan().Count(), [&](int i) { return range.Raw().RawPoint(i)->TestWave[r][s]; });
     case ReceiverKind::Reference:
       break;
   }
-  return Interleaved(range.Count(), [&](int i) { return range.RawPoint(i)->RefWave[r][s]; });
+  return Interleaved(range.Plan().Count(), [&](int i) { return range.Raw().RawPoint(i)->RefWave[r][s]; });
 }
 
 std::vector<double> CorrectedReceiverData(TScanRange& range, const ReceiverName& name) {
@@ -93,14 +93,14 @@ std::vector<double> CorrectedReceiverData(TScanRange& range, const ReceiverName&
   switch (name.kind) {
     case ReceiverKind::SParameter: {
       const Complex* values = range.PathValues(r, s);
-      return Interleaved(range.Count(), [&](int i) { return values[i]; });
+      return Interleaved(range.Plan().Count(), [&](int i) { return values[i]; });
     }
     case ReceiverKind::Test:
-      return Interleaved(range.Count(), [&](int i) { return range.GetTestWave(r, s, i); });
+      return Interleaved(range.Plan().Count(), [&](int i) { return range.GetTestWave(r, s, i); });
     case ReceiverKind::Reference:
       break;
   }
-  return Interleaved(range.Count(), [&](int i) { return range.GetRefWave(r, s, i); });
+  return Interleaved(range.Plan().Count(), [&](int i) { return range.GetRefWave(r, s, i); });
 }
 
 }  // namespace orbel

@@ -31,7 +31,7 @@ double TRawScanRange::ClampToModel(double f) const {
 void TRawScanRange::SetFomState(bool on) {
   if (on == FomState) return;
   FomState = on;
-  PlanChanged(true);
+  plan_.PlanChanged(true);
   RestartFomAdjTimer();
 }
 
@@ -89,7 +89,7 @@ void TRawScanRange::SetFomPortEnd(int index, double x, bool start) {
   const double res = Resolution();
   if (!std::isfinite(x)) return;
   x = ClampToModel(RoundToResolution(x, res));
-  const double f1 = GetFirstFrequency(), f2 = GetLastFrequency();
+  const double f1 = plan_.GetFirstFrequency(), f2 = plan_.GetLastFrequency();
   const double moved = start ? f1 : f2, kept = start ? f2 : f1;
   if (std::fabs(x - GetFomPortFrequency(index, moved)) < res / 2) return;
   const double keptPort = GetFomPortFrequency(index, kept);
@@ -134,7 +134,7 @@ void TRawScanRange::SetFomAdjPath(int path) {
   path = std::clamp(path, 0, kMaxFomAdjPath);
   if (path == FomAdjPath) return;
   FomAdjPath = path;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TRawScanRange::SetFomAdjPeriod(int seconds) {
@@ -142,7 +142,7 @@ void TRawScanRange::SetFomAdjPeriod(int seconds) {
   if (seconds > 0 && seconds < kMinFomAdjPeriod) seconds = kMinFomAdjPeriod;
   if (seconds == FomAdjPeriod) return;
   FomAdjPeriod = seconds;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
   RestartFomAdjTimer();
 }
 
@@ -185,24 +185,24 @@ bool TRawScanRange::IsInModelRange(double x) const {
 }
 
 double TRawScanRange::GetFomPointFrequency(int index, int i) const {
-  return ClampToModel(GetFomPortFrequency(index, GetPointFrequency(i)));
+  return ClampToModel(GetFomPortFrequency(index, plan_.GetPointFrequency(i)));
 }
 double TRawScanRange::GetFomPointFrequencyAdjusted(int index, int i) const {
-  return ClampToModel(AdjustedPortFrequency(index, GetPointFrequency(i)));
+  return ClampToModel(AdjustedPortFrequency(index, plan_.GetPointFrequency(i)));
 }
-double TRawScanRange::GetFomPortStart(int index) const { return ClampToModel(GetFomPortFrequency(index, GetFirstFrequency())); }
+double TRawScanRange::GetFomPortStart(int index) const { return ClampToModel(GetFomPortFrequency(index, plan_.GetFirstFrequency())); }
 double TRawScanRange::GetFomPortStartAdjusted(int index) const {
-  return ClampToModel(AdjustedPortFrequency(index, GetFirstFrequency()));
+  return ClampToModel(AdjustedPortFrequency(index, plan_.GetFirstFrequency()));
 }
 bool TRawScanRange::IsFomPortStartValid(int index) const {
-  return IsInModelRange(AdjustedPortFrequency(index, GetFirstFrequency()));
+  return IsInModelRange(AdjustedPortFrequency(index, plan_.GetFirstFrequency()));
 }
-double TRawScanRange::GetFomPortStop(int index) const { return ClampToModel(GetFomPortFrequency(index, GetLastFrequency())); }
+double TRawScanRange::GetFomPortStop(int index) const { return ClampToModel(GetFomPortFrequency(index, plan_.GetLastFrequency())); }
 double TRawScanRange::GetFomPortStopAdjusted(int index) const {
-  return ClampToModel(AdjustedPortFrequency(index, GetLastFrequency()));
+  return ClampToModel(AdjustedPortFrequency(index, plan_.GetLastFrequency()));
 }
 bool TRawScanRange::IsFomPortStopValid(int index) const {
-  return IsInModelRange(AdjustedPortFrequency(index, GetLastFrequency()));
+  return IsInModelRange(AdjustedPortFrequency(index, plan_.GetLastFrequency()));
 }
 
 bool TRawScanRange::IsFomAdjApplicable() const {
@@ -238,8 +238,8 @@ std::vector<double> TRawScanRange::GetFomPortFrequencies(int index) const {
 
 std::vector<double> TRawScanRange::GetFomListFrequencies(int list) const {
   CheckIndex(list);
-  std::vector<double> out(static_cast<std::size_t>(Count()));
-  for (int i = 0; i < Count(); ++i) out[static_cast<std::size_t>(i)] = RawPoint(i)->PortFrequency[list];
+  std::vector<double> out(static_cast<std::size_t>(plan_.Count()));
+  for (int i = 0; i < plan_.Count(); ++i) out[static_cast<std::size_t>(i)] = RawPoint(i)->PortFrequency[list];
   return out;
 }
 

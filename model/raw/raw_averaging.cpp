@@ -29,8 +29,8 @@ bool TRawScanRange::PlayBack(int s, int i) {
   if (RawDataRows.empty()) return false;
   const auto row = static_cast<std::size_t>(i);
   const std::size_t need = static_cast<std::size_t>(8 * s + 9);
-  if (RawDataRows.size() == static_cast<std::size_t>(Count()) && RawDataRows[row].size() >= need &&
-      IsSameDouble(RawDataRows[row][0], GetPointFrequency(i))) {
+  if (RawDataRows.size() == static_cast<std::size_t>(plan_.Count()) && RawDataRows[row].size() >= need &&
+      IsSameDouble(RawDataRows[row][0], plan_.GetPointFrequency(i))) {
     TRawScanPoint* p = RawPoint(i);
     const std::vector<double>& v = RawDataRows[row];
     for (int m = 0; m < 2; ++m) {

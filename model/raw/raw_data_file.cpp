@@ -55,10 +55,10 @@ std::string FormatRawDataLine(const std::array<double, kRawDataValues>& values) 
 
 std::string FormatRawDataFile(const TRawScanRange& range) {
   std::string text;
-  for (int i = 0; i < range.Count(); ++i) {
+  for (int i = 0; i < range.Plan().Count(); ++i) {
     const TRawScanPoint& p = *range.RawPoint(i);
     std::array<double, kRawDataValues> v{};
-    v[0] = range.GetPointFrequency(i);
+    v[0] = range.Plan().GetPointFrequency(i);
     for (int s = 0; s < 2; ++s)
       for (int r = 0; r < 2; ++r) {
         const auto k = static_cast<std::size_t>(8 * s + 4 * r);
@@ -84,7 +84,7 @@ void TRawScanRange::LoadRawDataFile(const std::string& name) {
 
   // The line count first, without keeping the lines: a file longer than the range is refused
   // before anything is held.
-  const auto points = static_cast<std::size_t>(Count());
+  const auto points = static_cast<std::size_t>(plan_.Count());
   std::string line;
   bool tooLong = false;
   std::size_t lines = 0;
@@ -98,7 +98,7 @@ void TRawScanRange::LoadRawDataFile(const std::string& name) {
     NextLine(in, line, tooLong);
     std::vector<double> values = tooLong ? std::vector<double>{} : ParseDoubleList(line);
     if (values.size() != kRawDataValues) Fail(*this, "Invalid file format");
-    if (!IsSameDouble(values[0], GetPointFrequency(static_cast<int>(i))))
+    if (!IsSameDouble(values[0], plan_.GetPointFrequency(static_cast<int>(i))))
       Fail(*this, "Frequency does not match the current settings");
     rows[i] = std::move(values);
   }

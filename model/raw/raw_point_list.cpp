@@ -13,15 +13,15 @@ namespace orbel {
 
 void TRawScanRange::RebuildPoints() {
   BuildPointList();
-  RecalcPointPowers();
-  RecalcPointIFBW();
-  RecalcPointDelays();
+  plan_.RecalcPointPowers();
+  plan_.RecalcPointIFBW();
+  plan_.RecalcPointDelays();
   RecalcPowerPlan();
 }
 
 void TRawScanRange::BuildPointList() {
   ISweepServices& synth = SweepServices();
-  const int n = std::max(GetPointCount(), 0);
+  const int n = std::max(plan_.GetPointCount(), 0);
   const auto count = static_cast<std::size_t>(n);
   const double s = synth.FrequencyTolerance();
   const ModelLimits m = CurrentModelLimits();
@@ -29,7 +29,7 @@ void TRawScanRange::BuildPointList() {
 
   std::vector<double>& stimulus = pointListLists_.Stimulus;
   stimulus.resize(count);
-  for (int i = 0; i < n; ++i) stimulus[static_cast<std::size_t>(i)] = GetPointFrequency(i);
+  for (int i = 0; i < n; ++i) stimulus[static_cast<std::size_t>(i)] = plan_.GetPointFrequency(i);
 
   // Without offset mode port 1 runs as port 0: its lists are port 0's.
   std::vector<double>* frequencies = pointListLists_.Frequencies;
@@ -50,14 +50,14 @@ void TRawScanRange::BuildPointList() {
   }
   const int second = FomState ? 1 : 0;
 
-  points_.clear();
-  points_.reserve(count);
+  plan_.points_.clear();
+  plan_.points_.reserve(count);
   host_.ResetPointStorage(n);
   columns_.Reset(count);
   for (std::size_t i = 0; i < count; ++i) {
     const double pf[2] = {frequencies[0][i], frequencies[second][i]};
     TRawScanPoint* point = host_.CreatePoint(pf, stimulus[i]);
-    points_.push_back(point);
+    plan_.points_.push_back(point);
     for (int p = 0; p < 2; ++p) {
       const TSynthSetting& set = settings[p == 0 ? 0 : second][i];
       point->RfWords[p] = set.Rf;
@@ -85,8 +85,8 @@ TPointSynthWord TRawScanRange::GetRfWords(int port, int i) const {
 }
 
 double TRawScanRange::GetPointSourcePower(int port, int i) {
-  double power = Point(i)->SourcePower[port];
-  if (PowerSlopeEnable) power += PowerSlope * SourceFrequency(port, i) * 1e-9;
+  double power = plan_.Point(i)->SourcePower[port];
+  if (plan_.PowerSlopeEnable) power += plan_.PowerSlope * SourceFrequency(port, i) * 1e-9;
   return power + host_.PointPowerCorrection(port, i);
 }
 
@@ -94,8 +94,8 @@ double TRawScanRange::GetPointSourcePower(int port, int i) {
 // included), not only a new power plan; the limits then take the largest correction in use.
 void TRawScanRange::RecalcPowerWords() {
   host_.ResetPowerCorrectionState();
-  for (int i = 0; i < Count(); ++i) CalcPointPowerWord(i);
-  ReapplyPowerLimits();
+  for (int i = 0; i < plan_.Count(); ++i) CalcPointPowerWord(i);
+  plan_.ReapplyPowerLimits();
 }
 
 // With an extender in use the analyzer's source drives it as the extender settings say; the
@@ -115,7 +115,7 @@ void TRawScanRange::CalcPointPowerWord(int i) {
 }
 
 void TRawScanRange::RecalcPowerPlan() {
-  for (int i = 0; i < Count(); ++i) CalcPointFactoryData(i);
+  for (int i = 0; i < plan_.Count(); ++i) CalcPointFactoryData(i);
 }
 
 // Receiver factors at the receiver frequency, factory terms at the source frequency. The

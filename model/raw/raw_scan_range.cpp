@@ -56,8 +56,8 @@ std::uint32_t SteadyMilliseconds() {
 }
 }  // namespace
 
-TRawScanRange::TRawScanRange(RawRangeHost& host)
-    : TStimulusRange(static_cast<PlanHost&>(*this)), MillisecondTick(SteadyMilliseconds), host_(host) {
+TRawScanRange::TRawScanRange(TStimulusRange& plan, RawRangeHost& host)
+    : MillisecondTick(SteadyMilliseconds), plan_(plan), host_(host) {
   RestartFomAdjTimer();
 }
 
@@ -69,57 +69,57 @@ void TRawScanRange::SetMeasurementRequests(const int requests[2][2]) {
         MeasRequests[r][s] = requests[r][s];
         changed = true;
       }
-  if (changed) Notify(kChangeMeasRequests);
+  if (changed) plan_.Notify(kChangeMeasRequests);
 }
 
 void TRawScanRange::SetAveragingEnabled(bool on) {
   if (on == AveragingEnabled) return;
   AveragingEnabled = on;
-  Notify(kChangeAveraging);
+  plan_.Notify(kChangeAveraging);
 }
 
 void TRawScanRange::SetAveragingFactor(int n) {
   n = std::clamp(n, 1, kMaxAverageFactor);
   if (n == AveragingFactor) return;
   AveragingFactor = n;
-  Notify(kChangeAveraging);
+  plan_.Notify(kChangeAveraging);
 }
 
 void TRawScanRange::SetTriggerMode(int mode) {
   if (mode == TriggerMode) return;
   TriggerMode = mode;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TRawScanRange::SetCalTrigSource(int source) {
   if (source == CalTrigSource) return;
   CalTrigSource = source;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TRawScanRange::SetReverseSweep(bool on) {
   if (on == ReverseSweep) return;
   ReverseSweep = on;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TRawScanRange::SetImdRejection(bool on) {
   if (on == ImdRejection) return;
   ImdRejection = on;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TRawScanRange::SetSystemCorrection(bool on) {
   if (on == SystemCorrection) return;
   SystemCorrection = on;
-  PowerPlanChanged(true);
+  plan_.PowerPlanChanged(true);
 }
 
 void TRawScanRange::SetVoltRange(int input, int range) {
   if (input != 0 && input != 1) throw InvalidChannelIndex();
   if (VoltRange[input] == range) return;
   VoltRange[input] = range;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 int TRawScanRange::GetVoltRange(int input) const {
@@ -130,7 +130,7 @@ int TRawScanRange::GetVoltRange(int input) const {
 void TRawScanRange::RestartAveraging() {
   if (!AveragingEnabled || AveragingCount == 0) return;
   AveragingCount = 0;
-  Notify(kChangeSetting);
+  plan_.Notify(kChangeSetting);
 }
 
 void TRawScanRange::SweepCompleted() {
@@ -219,15 +219,15 @@ RawRangeSettings SanitizedRawSettings(RawRangeSettings s, double res) {
 }
 
 void TRawScanRange::SaveToIni(TFastIni& store, const std::string& section) const {
-  TStimulusRange::SaveToIni(store, section);
+  plan_.SaveToIni(store, section);
   RawRangeKeys().Save(store, section, *this);
 }
 
 void TRawScanRange::LoadFromIni(TFastIni& store, const std::string& section) {
-  BeginUpdate();
-  TStimulusRange::LoadFromIni(store, section);
+  plan_.BeginUpdate();
+  plan_.LoadFromIni(store, section);
   TakeRawSettings(SanitizedRawSettings(RawRangeKeys().Load(store, section), CurrentModelLimits().frequencyStep));
-  EndUpdate();
+  plan_.EndUpdate();
 }
 
 void TRawScanRange::TakeRawSettings(const RawRangeSettings& s) {
@@ -247,17 +247,17 @@ void TRawScanRange::TakeRawSettings(const RawRangeSettings& s) {
                      s.FomAdjPeriod != now.FomAdjPeriod;
   const bool powerPlan = s.SystemCorrection != now.SystemCorrection;
   static_cast<RawRangeSettings&>(*this) = s;
-  BeginUpdate();
-  if (averaging) Notify(kChangeAveraging);
-  if (setting || mapping || adjustment) Notify(kChangeSetting);
-  if (rebuild) PlanChanged(true);
-  if (powerPlan) PowerPlanChanged(true);
-  EndUpdate();
+  plan_.BeginUpdate();
+  if (averaging) plan_.Notify(kChangeAveraging);
+  if (setting || mapping || adjustment) plan_.Notify(kChangeSetting);
+  if (rebuild) plan_.PlanChanged(true);
+  if (powerPlan) plan_.PowerPlanChanged(true);
+  plan_.EndUpdate();
   if (timer) RestartFomAdjTimer();
 }
 
 void TRawScanRange::SwapRawSettings(TRawScanRange& o) {
-  SwapPlanSettings(o);
+  plan_.SwapPlanSettings(o.plan_);
   std::swap(static_cast<RawRangeSettings&>(*this), static_cast<RawRangeSettings&>(o));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The raw scan range: the middle layer of a channel's scan range. Over the sweep plan it keeps
-// the point list with each point's synthesizer words, power settings and factory data, the
-// raw waves of the last (or averaged) sweeps, the averaging, trigger, frequency-offset,
-// factory-correction, reverse-sweep and voltmeter settings, what the traces need measured,
-// and the requested sweeps of calibration and adjustment procedures.
+// The raw scan range: the middle part of a channel's scan range. Beside the sweep plan, whose
+// host it is, it keeps the point list with each point's synthesizer words, power settings and
+// factory data, the raw waves of the last (or averaged) sweeps, the averaging, trigger,
+// frequency-offset, factory-correction, reverse-sweep and voltmeter settings, what the traces
+// need measured, and the requested sweeps of calibration and adjustment procedures.
 // Files: raw_scan_range.cpp (settings), raw_point_list.cpp (point list, words, factory
 // data), frequency_offset.cpp (offset settings and port frequencies), raw_averaging.cpp
 // (arrival and averaging), sweep_request.cpp (requested sweeps).
@@ -172,9 +172,15 @@ protected:
   ~RawRangeHost() = default;
 };
 
-class TRawScanRange : private PlanHost, public TStimulusRange, public RawRangeSettings {
+// The plan's host: the point list, its words and the power plan follow the plan's changes.
+class TRawScanRange final : private PlanHost, public RawRangeSettings {
 public:
-  explicit TRawScanRange(RawRangeHost& host);
+  // The plan whose points this range holds (it keeps the plan's address; the plan may be made
+  // after it, with this range as its host).
+  TRawScanRange(TStimulusRange& plan, RawRangeHost& host);
+
+  TStimulusRange& Plan() { return plan_; }
+  const TStimulusRange& Plan() const { return plan_; }
 
   // ---- settings
   void SetMeasurementRequests(const int requests[2][2]);
@@ -282,7 +288,7 @@ public:
   std::vector<std::vector<double>> RawDataRows;
   std::string RawDataFileName;
 
-  TRawScanPoint* RawPoint(int i) const { return static_cast<TRawScanPoint*>(Point(i)); }
+  TRawScanPoint* RawPoint(int i) const { return static_cast<TRawScanPoint*>(plan_.Point(i)); }
 
   int AveragingCount = 0;
   bool GetImdRejection() const { return ImdRejection; }
@@ -303,7 +309,10 @@ public:
   std::function<void()> OnSweepDone, OnSweepAborted;
   bool SweepDone = false, SweepAborted = false;
 
-protected:
+private:
+  // The scan range takes a loaded range over, builds its points into the columns and makes
+  // the plan with this range as its host.
+  friend class TScanRange;
   // The raw range's share of taking over a freshly loaded range (see SwapPlanSettings).
   void SwapRawSettings(TRawScanRange& other);
   // Takes a whole value over, with the notifications its setters give.
@@ -323,7 +332,6 @@ protected:
     TSynthSearchLists Search;
   } pointListLists_;
 
-private:
   // What the plan asks of this range.
   void RebuildPoints() override;
   void PointPowersRecalculated() override { RecalcPowerWords(); }
@@ -332,13 +340,14 @@ private:
   double PowerMax() const override { return host_.PowerMax(); }
   void PlanChanging(std::uint32_t flags) override;
 
+  TStimulusRange& plan_;
   RawRangeHost& host_;
   int MeasRequests[2][2] = {{0, 0}, {0, 0}};  // MeasurementKind bits [receiver][source]
   bool ImdRejection = false;
   std::uint32_t FomAdjTime = 0;
   void CheckIndex(int index) const;
-  void FomPlanChanged() { PlanChanged(FomState); }
-  void FomAdjPlanChanged() { PlanChanged(FomState && FomAdjEnabled); }
+  void FomPlanChanged() { plan_.PlanChanged(FomState); }
+  void FomAdjPlanChanged() { plan_.PlanChanged(FomState && FomAdjEnabled); }
   void RestartFomAdjTimer() { FomAdjTime = MillisecondTick ? MillisecondTick() : 0; }
   double ClampToModel(double f) const;
   bool IsInModelRange(double f) const;

@@ -44,12 +44,12 @@ double LevelDb(Complex s) { return IsZero(s) ? -200.0 : 20.0 * std::log10(Abs(s)
 struct Sweep {
   const TScanRange& range;
   int port;
-  int Count() const { return range.Count(); }
-  double F(int i) const { return range.Point(i)->Stimulus; }
+  int Count() const { return range.Plan().Count(); }
+  double F(int i) const { return range.Plan().Point(i)->Stimulus; }
   Complex S(int i) const { return range.ScanPoint(i)->Data[port][port]; }
   // The reflection between points, by magnitude and phase.
   Complex At(double x) const {
-    const int k = range.LocateStimulus(x);
+    const int k = range.Plan().LocateStimulus(x);
     return InterpolateComplex(S(k - 1), S(k), x);
   }
 };
@@ -69,7 +69,7 @@ void TAutoExtensionExecutor::Reset() {
 
 void TAutoExtensionExecutor::RestoreChannel() {
   TScanRange& range = *OwnerChannel.ScanRange;
-  range.ClearSweepCallbacks();
+  range.Raw().ClearSweepCallbacks();
   // The store goes whatever the load does.
   const std::unique_ptr<TFastIni> saved = std::move(SavedState);
   if (saved) OwnerChannel.LoadFromIni(*saved, kSavedSection, kSaveCalDataState);
@@ -78,18 +78,18 @@ void TAutoExtensionExecutor::RestoreChannel() {
 // Without a sweep engine nothing would ever end the wait, so that counts as not completed.
 bool TAutoExtensionExecutor::WaitForSweep() {
   TScanRange& range = *OwnerChannel.ScanRange;
-  if (!range.OnSweepRequest) return false;
-  range.RequestSweep(1);
-  while (!range.SweepDone && !range.SweepAborted) PumpMessagesWait(1000);
-  return range.SweepDone && !range.SweepAborted;
+  if (!range.Raw().OnSweepRequest) return false;
+  range.Raw().RequestSweep(1);
+  while (!range.Raw().SweepDone && !range.Raw().SweepAborted) PumpMessagesWait(1000);
+  return range.Raw().SweepDone && !range.Raw().SweepAborted;
 }
 
 bool TAutoExtensionExecutor::Measure(int port, int standard) {
   if (port < 0 || port > 1) throw InvalidPortIndex();
   if (standard != kStandardShort && standard != kStandardOpen) throw IllegalParameterValue();
   TScanRange& range = *OwnerChannel.ScanRange;
-  const int n = range.Count();
-  if (n < 2 || range.Point(n - 1)->Stimulus - range.Point(0)->Stimulus < 1.0) return false;
+  const int n = range.Plan().Count();
+  if (n < 2 || range.Plan().Point(n - 1)->Stimulus - range.Plan().Point(0)->Stimulus < 1.0) return false;
   if (!range.GetAutoExtPort(port)) return true;
 
   if (!SavedState) {
@@ -119,15 +119,15 @@ bool TAutoExtensionExecutor::Measure(int port, int standard) {
     fa = range.GetAutoExtUserStart();
     fb = range.GetAutoExtUserStop();
   } else {  // the current span, also for methods the setter stored without knowing them
-    fa = range.FrequencyStart;
-    fb = range.FrequencyStop;
+    fa = range.Plan().FrequencyStart;
+    fb = range.Plan().FrequencyStop;
   }
   if (fa > fb) std::swap(fa, fb);
 
   const Sweep sw{range, port};
   const Complex sa = sw.At(fa), sb = sw.At(fb);
-  const int ga = std::clamp(range.FindPointIndex(fa), 0, n - 1);
-  const int gb = std::clamp(range.FindPointIndex(fb), 0, n - 1);
+  const int ga = std::clamp(range.Plan().FindPointIndex(fa), 0, n - 1);
+  const int gb = std::clamp(range.Plan().FindPointIndex(fb), 0, n - 1);
   const double f1 = RoundToSignificant(6, fa + 0.25 * (fb - fa));
   const double f2 = RoundToSignificant(6, fb - 0.25 * (fb - fa));
   const double a1 = -LevelDb(sw.At(f1));
@@ -165,7 +165,7 @@ bool TAutoExtensionExecutor::Measure(int port, int standard) {
   // the least-squares delay of psi[k] = 2 pi f[k] d, which reduces to that for one point.
   if (ga == gb) {
     double t = fa;
-    const int k = range.LocateStimulus(t);
+    const int k = range.Plan().LocateStimulus(t);
     const double at = psi[static_cast<size_t>(k - 1)] + t * (psi[static_cast<size_t>(k)] - psi[static_cast<size_t>(k - 1)]);
     if (fa != 0.0) tau -= at / (kTwoPi * fa);
   } else {

@@ -88,10 +88,10 @@ std::string TCorrRange::GetDescriptionText() const {
 TFOMCorrRange::TFOMCorrRange(const TRawScanRange& range, int port, const int ports[2]) {
   CalPorts[0] = ports[0];
   CalPorts[1] = ports[1];
-  FrequencyFlag = range.SweepType != kSweepPow;
+  FrequencyFlag = range.Plan().SweepType != kSweepPow;
   const int k = range.OffsetType == kOffsetSrcR ? 1 : port;
-  Points.reserve(static_cast<size_t>(range.Count()));
-  for (int i = 0; i < range.Count(); ++i) CreatePoint(range.RawPoint(i)->PortFrequency[k]);
+  Points.reserve(static_cast<size_t>(range.Plan().Count()));
+  for (int i = 0; i < range.Plan().Count(); ++i) CreatePoint(range.RawPoint(i)->PortFrequency[k]);
   DetectOrder();
 }
 
@@ -121,11 +121,11 @@ void TRcvCorrRange::InterpolateAt(double& x, double& value) const {
 // ---- TPowerCorrRange
 
 TPowerCorrRange::TPowerCorrRange(const TRawScanRange& range, int port) {
-  FrequencyFlag = range.SweepType != kSweepPow;
+  FrequencyFlag = range.Plan().SweepType != kSweepPow;
   const int k = range.OffsetType == kOffsetSrcR ? 0 : port;
-  Points.reserve(static_cast<size_t>(range.Count()));
-  for (int i = 0; i < range.Count(); ++i)
-    CreatePoint(FrequencyFlag ? range.RawPoint(i)->PortFrequency[k] : range.Point(i)->SourcePower[port]);
+  Points.reserve(static_cast<size_t>(range.Plan().Count()));
+  for (int i = 0; i < range.Plan().Count(); ++i)
+    CreatePoint(FrequencyFlag ? range.RawPoint(i)->PortFrequency[k] : range.Plan().Point(i)->SourcePower[port]);
   DetectOrder();
 }
 

@@ -36,7 +36,7 @@ void ErrorCorrectionStage::SetCorrection(int r, int s, std::unique_ptr<TCorrRang
   const bool usable = table && table->IsUsable();
   corrTables_[r][s] = std::move(table);
   if (usable) range_.CorrectionEnabled = true;
-  range_.Notify(kChangeSetting);
+  range_.Plan().Notify(kChangeSetting);
 }
 
 void ErrorCorrectionStage::SetReferenceCorrection(int r, int s, std::unique_ptr<TCorrRange> table) {
@@ -49,7 +49,7 @@ void ErrorCorrectionStage::SetReferenceCorrection(int r, int s, std::unique_ptr<
   for (auto& row : referenceTables_)
     for (auto& t : row)
       if (t) range_.ReferenceCorrection = true;
-  range_.Notify(kChangeSetting);
+  range_.Plan().Notify(kChangeSetting);
 }
 
 void ErrorCorrectionStage::SetFomCorrection(int r, int s, std::unique_ptr<TFOMCorrRange> table) {
@@ -61,7 +61,7 @@ void ErrorCorrectionStage::SetFomCorrection(int r, int s, std::unique_ptr<TFOMCo
   const bool usable = table && table->IsUsable();
   fomTables_[r][s] = std::move(table);
   if (usable) range_.CorrectionEnabled = true;
-  range_.Notify(kChangeSetting);
+  range_.Plan().Notify(kChangeSetting);
 }
 
 void ErrorCorrectionStage::SetTestRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table) {
@@ -82,7 +82,7 @@ void ErrorCorrectionStage::InstallRcvTable(int port, std::unique_ptr<TRcvCorrRan
   const bool usable = table && table->IsUsable();
   slot = std::move(table);
   if (usable) range_.RcvCorrEnabled[port] = true;
-  range_.Notify(kChangeSetting);
+  range_.Plan().Notify(kChangeSetting);
 }
 
 void ErrorCorrectionStage::SetPowerCorrRange(int port, std::unique_ptr<TPowerCorrRange> table) {
@@ -91,7 +91,7 @@ void ErrorCorrectionStage::SetPowerCorrRange(int port, std::unique_ptr<TPowerCor
   const bool usable = table && table->IsUsable();
   powerTables_[port] = std::move(table);
   if (usable && !range_.PowerCorrEnabled[port]) range_.SetPowerCorrEnabled(port, true);
-  else range_.PointPowersChanged(true);
+  else range_.Plan().PointPowersChanged(true);
 }
 
 void ErrorCorrectionStage::RemoveCorrRange(int r, int s) {
@@ -193,7 +193,7 @@ void ErrorCorrectionStage::DropResampledRefRcvCorrection(int port) {
 std::unique_ptr<TCorrRange> ErrorCorrectionStage::BuildInterpolatedCorrection(const TCorrRange& table, int s,
                                                                          std::unique_ptr<TCorrRange> room) const {
   std::unique_ptr<TCorrRange> copy = room ? std::move(room) : std::make_unique<TCorrRange>();
-  copy->ResetOnPlan(table.Type, table.CalPorts, range_);
+  copy->ResetOnPlan(table.Type, table.CalPorts, range_.Plan());
   // The copy describes the calibration it was resampled from, not the moment of resampling.
   copy->DateText = table.DateText;
   copy->TimeText = table.TimeText;
@@ -206,10 +206,10 @@ std::unique_ptr<TCorrRange> ErrorCorrectionStage::BuildInterpolatedCorrection(co
   copy->CalPower = table.CalPower;
   int state = 0;
   TCorrRange::IntervalCache interval;
-  for (int i = 0; i < range_.Count(); ++i) {
+  for (int i = 0; i < range_.Plan().Count(); ++i) {
     TCorrPoint& p = copy->Points[static_cast<size_t>(i)];
     p.Tracking = p.Directivity = p.Match = Complex{};
-    double x = table.FrequencyFlag ? range_.Point(i)->Stimulus : range_.Point(i)->SourcePower[s];
+    double x = table.FrequencyFlag ? range_.Plan().Point(i)->Stimulus : range_.Plan().Point(i)->SourcePower[s];
     table.InterpolateAt(x, p.Tracking, p.Directivity, p.Match, interval);
     state |= GradeFraction(x);
   }
@@ -218,13 +218,13 @@ std::unique_ptr<TCorrRange> ErrorCorrectionStage::BuildInterpolatedCorrection(co
 }
 
 std::unique_ptr<TFOMCorrRange> ErrorCorrectionStage::BuildInterpolatedFomCorrection(const TFOMCorrRange& table, int r) const {
-  auto copy = std::make_unique<TFOMCorrRange>(range_, r, table.CalPorts);
+  auto copy = std::make_unique<TFOMCorrRange>(range_.Raw(), r, table.CalPorts);
   int state = 0;
-  for (int i = 0; i < range_.Count(); ++i) {
+  for (int i = 0; i < range_.Plan().Count(); ++i) {
     TFOMCorrPoint& p = copy->Points[static_cast<size_t>(i)];
     p.Tracking = p.Directivity = p.Match = Complex{};
     p.Factor = 0;
-    double x = range_.RawPoint(i)->PortFrequency[range_.OffsetType == 1 ? 1 : r];
+    double x = range_.Raw().RawPoint(i)->PortFrequency[range_.Raw().OffsetType == 1 ? 1 : r];
     table.InterpolateAt(x, p.Tracking, p.Directivity, p.Match, p.Factor);
     state |= GradeFraction(x);
   }
@@ -234,13 +234,13 @@ std::unique_ptr<TFOMCorrRange> ErrorCorrectionStage::BuildInterpolatedFomCorrect
 
 std::unique_ptr<TRcvCorrRange> ErrorCorrectionStage::BuildInterpolatedRcvCorrection(const TRcvCorrRange& table,
                                                                                int port) const {
-  auto copy = std::make_unique<TRcvCorrRange>(range_);
+  auto copy = std::make_unique<TRcvCorrRange>(range_.Plan());
   int state = 0;
-  for (int i = 0; i < range_.Count(); ++i) {
+  for (int i = 0; i < range_.Plan().Count(); ++i) {
     TRcvCorrPoint& p = copy->Points[static_cast<size_t>(i)];
     p.Factor = 0;
-    double x = table.FrequencyFlag ? range_.RawPoint(i)->PortFrequency[range_.OffsetType == 1 ? 1 : port]
-                                   : range_.Point(i)->SourcePower[port];
+    double x = table.FrequencyFlag ? range_.Raw().RawPoint(i)->PortFrequency[range_.Raw().OffsetType == 1 ? 1 : port]
+                                   : range_.Plan().Point(i)->SourcePower[port];
     table.InterpolateAt(x, p.Factor);
     state |= GradeFraction(x);
   }
@@ -310,13 +310,13 @@ void ErrorCorrectionStage::SwapTables(ErrorCorrectionStage& o) {
 // ---- what is applied
 
 bool ErrorCorrectionStage::IsSystemCorrectionActive(int r, int s) const {
-  return range_.CorrectionEnabled && !range_.FomState && corrTables_[r][s] != nullptr;
+  return range_.CorrectionEnabled && !range_.Raw().FomState && corrTables_[r][s] != nullptr;
 }
 bool ErrorCorrectionStage::IsFomCorrectionActive(int r, int s) const {
-  return range_.CorrectionEnabled && range_.FomState && range_.OffsetType == kOffsetPort && fomTables_[r][s] != nullptr;
+  return range_.CorrectionEnabled && range_.Raw().FomState && range_.Raw().OffsetType == kOffsetPort && fomTables_[r][s] != nullptr;
 }
 bool ErrorCorrectionStage::IsCorrectionActive(int r, int s) const {
-  return range_.FomState && range_.OffsetType == kOffsetPort ? IsFomCorrectionActive(r, s)
+  return range_.Raw().FomState && range_.Raw().OffsetType == kOffsetPort ? IsFomCorrectionActive(r, s)
                                                            : IsSystemCorrectionActive(r, s);
 }
 // An unusable table corrects nothing, so it counts as not installed.
@@ -333,14 +333,14 @@ bool ErrorCorrectionStage::IsPowerCorrActive(int port) const {
 bool ErrorCorrectionStage::HasPortReflectionCal(int port) const {
   CheckPort(port);
   const TCorrRange* t = corrTables_[port][port].get();
-  if (!range_.CorrectionEnabled || range_.FomState || !t || !t->IsUsable()) return false;
+  if (!range_.CorrectionEnabled || range_.Raw().FomState || !t || !t->IsUsable()) return false;
   return t->HasReflectionTerms();
 }
 bool ErrorCorrectionStage::IsFullSoltCorrection(int r, int s) const {
   CheckPort(r);
   CheckPort(s);
   const TCorrRange* t = corrTables_[r][s].get();
-  if (!range_.CorrectionEnabled || range_.FomState || !t || !t->IsUsable()) return false;
+  if (!range_.CorrectionEnabled || range_.Raw().FomState || !t || !t->IsUsable()) return false;
   return t->IsMultiPortSet();
 }
 
@@ -349,8 +349,8 @@ bool ErrorCorrectionStage::IsFullSoltCorrection(int r, int s) const {
 int ErrorCorrectionStage::GetCorrectionState(int r, int s) {
   CheckPort(r);
   CheckPort(s);
-  if (range_.FomState) {
-    if (range_.OffsetType != kOffsetPort || !fomTables_[r][s]) return 0;
+  if (range_.Raw().FomState) {
+    if (range_.Raw().OffsetType != kOffsetPort || !fomTables_[r][s]) return 0;
     const TFOMCorrRange* c = GetInterpolatedFomCorrection(r, s);
     return c ? c->InterpolationState : 0;
   }
@@ -392,8 +392,8 @@ Complex ErrorCorrectionStage::CorrectReceiverWave(int kind, int r, int i, Comple
 double ErrorCorrectionStage::GetPointPowerCorrection(int port, int i) {
   if (port < 0 || port > 1 || !IsPowerCorrActive(port)) return 0.0;
   TPowerCorrRange& table = *powerTables_[port];
-  const TRawScanPoint* p = range_.RawPoint(i);
-  double x = table.FrequencyFlag ? p->PortFrequency[range_.OffsetType == kOffsetSrcR ? 0 : port] : p->SourcePower[port];
+  const TRawScanPoint* p = range_.Raw().RawPoint(i);
+  double x = table.FrequencyFlag ? p->PortFrequency[range_.Raw().OffsetType == kOffsetSrcR ? 0 : port] : p->SourcePower[port];
   double c = 0.0;  // preset: an active table is usable, so the lookup always writes
   table.InterpolateAt(x, c);
   powerCorrMargin_ = std::floor(std::max(powerCorrMargin_, c) + 0.5);
@@ -462,7 +462,7 @@ void ErrorCorrectionStage::CorrectColumn(int s, int i, Complex (&block)[2][2]) {
 [[gnu::always_inline]] inline void ErrorCorrectionStage::CorrectColumnOf(int s, int i,
                                                                          Complex (&block)[2][2]) {
   // The waves and terms straight from the range's columns, not through the point.
-  const RawPointColumns& p = range_.Columns();
+  const RawPointColumns& p = range_.Raw().Columns();
   const size_t at = static_cast<size_t>(i);
   const unsigned corrected = range_.Paths().correctedBy[s];
   if (!corrected) return;  // the column's paths are corrected after another port's arrival
@@ -565,7 +565,7 @@ void ErrorCorrectionStage::CorrectFullTwoPort(int a, int b, int i, Complex (&blo
     CheckPort(a);
     CheckPort(b);
   }
-  const RawPointColumns& p = range_.Columns();
+  const RawPointColumns& p = range_.Raw().Columns();
   const size_t at = static_cast<size_t>(i);
   const TCorrPoint& taa = Resampled(a, a)->Points[at];
   const TCorrPoint& tbb = Resampled(b, b)->Points[at];
@@ -589,7 +589,7 @@ void ErrorCorrectionStage::CorrectNPort(const int* ports, int n, int i, Complex 
   if (n == 2) return CorrectFullTwoPort(ports[0], ports[1], i, block);
   if (n < 1) return;
   for (int j = 0; j < n; ++j) CheckPort(ports[j]);
-  const TRawScanPoint& p = *range_.RawPoint(i);
+  const TRawScanPoint& p = *range_.Raw().RawPoint(i);
   const size_t at = static_cast<size_t>(i);
   const size_t count = static_cast<size_t>(n);
   ComplexMatrix test(n, n);

@@ -16,7 +16,7 @@ namespace {
 Complex ExtensionFactor(const TScanRange& range, int port, int i, NearPhase& turn) {
   Complex k{1, 0};
   const double delay = range.Extension[port];
-  if (PortExtensionStage::HasDelay(delay)) turn.CosSin(DelayPhase(range.Point(i)->Stimulus, delay), k.re, k.im);
+  if (PortExtensionStage::HasDelay(delay)) turn.CosSin(DelayPhase(range.Plan().Point(i)->Stimulus, delay), k.re, k.im);
   double loss;
   if (range.IsExtLossActive(port) && range.GetExtLossFactor(port, i, loss)) k = k * loss;
   return k;
@@ -30,7 +30,7 @@ Complex PortExtensionStage::PointFactor(const TScanRange& range, int port, int i
 }
 
 void PortExtensionStage::Build(const TScanRange& range) {
-  const std::size_t n = static_cast<std::size_t>(range.Count());
+  const std::size_t n = static_cast<std::size_t>(range.Plan().Count());
   for (int q = 0; q < 2; ++q) {
     active_[q] = HasDelay(range.Extension[q]) || range.IsExtLossActive(q);
     std::vector<Complex>& k = factor_[q];

@@ -39,10 +39,10 @@ void WriteCorrectionInformation(CScpiParser& parser, const ParsedParameters& p, 
 // ON: the calibration sweeps run free; OFF: they follow the trigger system.
 void SetTriggerFree(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
   const bool free = ReadBool(p[0]);
-  ScanRangeOf(s).SetCalTrigSource(free ? kCalTrigFreeRun : kCalTrigSystem);
+  ScanRangeOf(s).Raw().SetCalTrigSource(free ? kCalTrigFreeRun : kCalTrigSystem);
 }
 void WriteTriggerFree(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteBool(ScanRangeOf(s).CalTrigSource == kCalTrigFreeRun);
+  parser.WriteBool(ScanRangeOf(s).Raw().CalTrigSource == kCalTrigFreeRun);
 }
 
 void RegisterState(CommandHandlerTable& table) {

@@ -197,7 +197,8 @@ void SaveFile(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) 
 
 TLimitLine& LimitLineOf(const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel().Limits().GetLimitLine(); }
 TRippleLimit& RippleLimitOf(const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel().Limits().GetRippleLimit(); }
-TScanRange& ActiveRangeOf(const HeaderSuffixes&) { return GetActiveScanRange(); }
+TStimulusRange& ActivePlanOf(const HeaderSuffixes&) { return GetActiveScanRange().Plan(); }
+TRawScanRange& ActiveRawRangeOf(const HeaderSuffixes&) { return GetActiveScanRange().Raw(); }
 
 constexpr char kKitExtension[] = ".ckd";
 constexpr char kLimitExtension[] = ".lim";
@@ -216,9 +217,9 @@ void RegisterTables(CommandHandlerTable& table) {
   table.Set(Id::MmemoryStoreRlimit,
             SaveFile<RippleLimitOf, &TRippleLimit::SaveToFile, DataFolder::Limit, kRippleExtension>);
   table.Set(Id::MmemoryLoadSegment,
-            LoadFile<ActiveRangeOf, &TScanRange::LoadSegmentFile, DataFolder::Segment, kSegmentExtension>);
+            LoadFile<ActivePlanOf, &TStimulusRange::LoadSegmentFile, DataFolder::Segment, kSegmentExtension>);
   table.Set(Id::MmemoryStoreSegment,
-            SaveFile<ActiveRangeOf, &TScanRange::SaveSegmentFile, DataFolder::Segment, kSegmentExtension>);
+            SaveFile<ActivePlanOf, &TStimulusRange::SaveSegmentFile, DataFolder::Segment, kSegmentExtension>);
   table.Set(Id::MmemoryLoadPloss,
             LoadFile<LossTableOf, &TLossCompen::LoadFromFile, DataFolder::LossCompensation, kLossExtension>);
   table.Set(Id::MmemoryStorePloss,
@@ -364,9 +365,9 @@ void RegisterCsvRawImage(CommandHandlerTable& table) {
   table.Set(Id::MmemoryStoreRawData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     SessionService(parser).SaveRawDataFile(WritePath(p[0], DataFolder::RawData, kRawExtension));
   });
-  table.Set(Id::MmemoryLoadRawData, LoadFile<ActiveRangeOf, &TScanRange::LoadRawDataFile, DataFolder::RawData, kRawExtension>);
+  table.Set(Id::MmemoryLoadRawData, LoadFile<ActiveRawRangeOf, &TRawScanRange::LoadRawDataFile, DataFolder::RawData, kRawExtension>);
   table.Set(Id::MmemoryLoadRawDataClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    GetActiveScanRange().LoadRawDataFile("");
+    GetActiveScanRange().Raw().LoadRawDataFile("");
   });
   table.Set(Id::MmemoryStoreImage, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     SaveScreenImage(WritePath(p[0], DataFolder::Image, ".bmp"));

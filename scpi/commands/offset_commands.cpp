@@ -26,24 +26,24 @@ using IndexOf = int (*)(const HeaderSuffixes&);
 template <IndexOf Index, void (TRawScanRange::*Setter)(int, double)>
 void SetIndexed(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double v = ReadReal(p[0]);
-  (ScanRangeOf(s).*Setter)(Index(s), v);
+  (ScanRangeOf(s).Raw().*Setter)(Index(s), v);
 }
 
 template <IndexOf Index, double (TRawScanRange::*Getter)(int) const>
 void WriteIndexed(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteReal((ScanRangeOf(s).*Getter)(Index(s)));
+  parser.WriteReal((ScanRangeOf(s).Raw().*Getter)(Index(s)));
 }
 
 // The divisor arrives as a real: truncated toward zero, saturated, then clamped by its setter.
 template <IndexOf Index>
 void SetDivisor(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
   const int v = TruncSaturated<int>(ReadReal(p[0]));
-  ScanRangeOf(s).SetFomDivider(Index(s), v);
+  ScanRangeOf(s).Raw().SetFomDivider(Index(s), v);
 }
 
 template <IndexOf Index>
 void WriteDivisor(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteInt(ScanRangeOf(s).GetFomDivider(Index(s)));
+  parser.WriteInt(ScanRangeOf(s).Raw().GetFomDivider(Index(s)));
 }
 
 struct FrequencyNode {
@@ -86,13 +86,13 @@ void RegisterFrequencyNodes(CommandHandlerTable& table) {
               C::SenseOffsetReceiverFrequencyStop, C::SenseOffsetReceiverFrequencyStopQuery});
 
   table.Set(C::SenseOffsetPortFrequencyDataQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteRealBlock(ScanRangeOf(s).GetFomPortFrequencies(PortIndex(s)));
+    parser.WriteRealBlock(ScanRangeOf(s).Raw().GetFomPortFrequencies(PortIndex(s)));
   });
   table.Set(C::SenseOffsetSourceFrequencyDataQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteRealBlock(ScanRangeOf(s).GetFomListFrequencies(0));
+    parser.WriteRealBlock(ScanRangeOf(s).Raw().GetFomListFrequencies(0));
   });
   table.Set(C::SenseOffsetReceiverFrequencyDataQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteRealBlock(ScanRangeOf(s).GetFomListFrequencies(1));
+    parser.WriteRealBlock(ScanRangeOf(s).Raw().GetFomListFrequencies(1));
   });
 }
 
@@ -104,24 +104,24 @@ int PortNumberIndex(std::int64_t number, const ErrorKind& error) {
 
 void RegisterAdjustment(CommandHandlerTable& table) {
   using C = CommandId;
-  table.Set(C::SenseOffsetAdjustState, SetRangeBool<&Range::SetFomAdjEnable>);
-  table.Set(C::SenseOffsetAdjustStateQuery, WriteRangeBool<&Range::FomAdjEnabled>);
-  table.Set(C::SenseOffsetAdjustValue, SetRangeReal<&Range::SetFomAdjValue>);
-  table.Set(C::SenseOffsetAdjustValueQuery, WriteRangeReal<&Range::FomAdjValue>);
+  table.Set(C::SenseOffsetAdjustState, SetRangeBool<&TRawScanRange::SetFomAdjEnable>);
+  table.Set(C::SenseOffsetAdjustStateQuery, WriteRangeBool<&TRawScanRange::FomAdjEnabled>);
+  table.Set(C::SenseOffsetAdjustValue, SetRangeReal<&TRawScanRange::SetFomAdjValue>);
+  table.Set(C::SenseOffsetAdjustValueQuery, WriteRangeReal<&TRawScanRange::FomAdjValue>);
   // Exactly one port number; the other port is deselected.
   table.Set(C::SenseOffsetAdjustPorts, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::vector<double> list = ReadRealList(p[0]);
     if (list.size() != 1) throw BareParameterError();
     const int port = PortNumberIndex(TruncSaturated<std::int64_t>(list[0]), BareParameterError);
     TScanRange& range = ScanRangeOf(s);
-    range.SetFomAdjPort(0, port == 0);
-    range.SetFomAdjPort(1, port == 1);
+    range.Raw().SetFomAdjPort(0, port == 0);
+    range.Raw().SetFomAdjPort(1, port == 1);
   });
   table.Set(C::SenseOffsetAdjustPortsQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
     const TScanRange& range = ScanRangeOf(s);
     std::vector<std::int32_t> ports;
     for (int k = 0; k < 2; ++k)
-      if (range.GetFomAdjPort(k)) ports.push_back(k + 1);
+      if (range.Raw().GetFomAdjPort(k)) ports.push_back(k + 1);
     parser.WriteIntList(ports);
   });
   // The measurement direction: from port p to port q, two different ports of the two.
@@ -130,10 +130,10 @@ void RegisterAdjustment(CommandHandlerTable& table) {
     const int a = PortNumberIndex(from, InvalidPortIndex);
     const int b = PortNumberIndex(to, InvalidPortIndex);
     if (a == b) throw InvalidPortIndex();
-    ScanRangeOf(s).SetFomAdjPath(b > a ? 1 : 0);
+    ScanRangeOf(s).Raw().SetFomAdjPath(b > a ? 1 : 0);
   });
   table.Set(C::SenseOffsetAdjustPathQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    const bool forward = ScanRangeOf(s).FomAdjPath % 2 == 1;
+    const bool forward = ScanRangeOf(s).Raw().FomAdjPath % 2 == 1;
     parser.WriteIntList(forward ? std::vector<std::int32_t>{1, 2} : std::vector<std::int32_t>{2, 1});
   });
   // Without a started engine nothing happens, whatever the channel number.
@@ -141,20 +141,20 @@ void RegisterAdjustment(CommandHandlerTable& table) {
     if (!ScannerReady()) return;
     GetChannel(ChannelIndexOf(s)).ExecuteOffsetAdjust();
   });
-  table.Set(C::SenseOffsetAdjustContinuousState, SetRangeBool<&Range::SetFomAdjContinuous>);
-  table.Set(C::SenseOffsetAdjustContinuousStateQuery, WriteRangeBool<&Range::GetFomAdjContinuous>);
-  table.Set(C::SenseOffsetAdjustContinuousPeriod, SetRangeInteger<&Range::SetFomAdjPeriod>);
-  table.Set(C::SenseOffsetAdjustContinuousPeriodQuery, WriteRangeInt<&Range::FomAdjPeriod>);
+  table.Set(C::SenseOffsetAdjustContinuousState, SetRangeBool<&TRawScanRange::SetFomAdjContinuous>);
+  table.Set(C::SenseOffsetAdjustContinuousStateQuery, WriteRangeBool<&TRawScanRange::GetFomAdjContinuous>);
+  table.Set(C::SenseOffsetAdjustContinuousPeriod, SetRangeInteger<&TRawScanRange::SetFomAdjPeriod>);
+  table.Set(C::SenseOffsetAdjustContinuousPeriodQuery, WriteRangeInt<&TRawScanRange::FomAdjPeriod>);
 }
 
 }  // namespace
 
 void RegisterOffsetCommands(CommandHandlerTable& table) {
   table.BeginFamily(CommandFamily::Offset);
-  table.Set(CommandId::SenseOffsetState, SetRangeBool<&Range::SetFomState>);
-  table.Set(CommandId::SenseOffsetStateQuery, WriteRangeBool<&Range::FomState>);
-  table.Set(CommandId::SenseOffsetType, SetRangeText<&Range::SetOffsetTypeText>);
-  table.Set(CommandId::SenseOffsetTypeQuery, WriteRangeText<&Range::GetOffsetTypeText>);
+  table.Set(CommandId::SenseOffsetState, SetRangeBool<&TRawScanRange::SetFomState>);
+  table.Set(CommandId::SenseOffsetStateQuery, WriteRangeBool<&TRawScanRange::FomState>);
+  table.Set(CommandId::SenseOffsetType, SetRangeText<&TRawScanRange::SetOffsetTypeText>);
+  table.Set(CommandId::SenseOffsetTypeQuery, WriteRangeText<&TRawScanRange::GetOffsetTypeText>);
   RegisterFrequencyNodes(table);
   RegisterAdjustment(table);
 }

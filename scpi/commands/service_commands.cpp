@@ -25,6 +25,7 @@ namespace orbel {
 namespace service_commands {
 
 bool LinearityOnOf(const TScanner& scanner) { return scanner.Receiver().ADCLinearityOn(); }
+TRawScanRange& ActiveRawRange() { return GetActiveScanRange().Raw(); }
 
 using Id = CommandId;
 
@@ -84,9 +85,9 @@ void RegisterReceiver(CommandHandlerTable& table) {
   table.Set(Id::ServiceReceiverCorrectionState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     const bool on = ReadBool(p[0]);
     for (TChannel* channel : InstalledChannelViews().Views())
-      if (channel) channel->ScanRange->SetRcvCorrection(on);
+      if (channel) channel->ScanRange->Raw().SetRcvCorrection(on);
   });
-  table.Set(Id::ServiceReceiverCorrectionStateQuery, WriteBoolOf<GetActiveScanRange, &TScanRange::RcvCorrection>);
+  table.Set(Id::ServiceReceiverCorrectionStateQuery, WriteBoolOf<ActiveRawRange, &TRawScanRange::RcvCorrection>);
   table.Set(Id::ServiceReceiverDitherState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     SetEngineSynt7614Dither(ReadBool(p[0]));
   });

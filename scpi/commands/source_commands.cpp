@@ -38,36 +38,36 @@ TLossCompen& LossTableOf(const HeaderSuffixes& s) {
 void RegisterPowers(CommandHandlerTable& table) {
   table.Set(CommandId::SourcePowerLevelImmediateAmplitude, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
     const double dbm = ReadPowerLevel(p[0]);
-    ScanRangeOf(s).SetPortPower(0, dbm);
+    ScanRangeOf(s).Plan().SetPortPower(0, dbm);
   });
   table.Set(CommandId::SourcePowerLevelImmediateAmplitudeQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteReal(ScanRangeOf(s).GetPortPower(0));
+              parser.WriteReal(ScanRangeOf(s).Plan().GetPortPower(0));
             });
   table.Set(CommandId::SourcePowerPortLevelImmediateAmplitude,
             [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
               const double dbm = ReadPowerLevel(p[0]);
-              ScanRangeOf(s).SetPortPower(PortOf(s), dbm);
+              ScanRangeOf(s).Plan().SetPortPower(PortOf(s), dbm);
             });
   table.Set(CommandId::SourcePowerPortLevelImmediateAmplitudeQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteReal(ScanRangeOf(s).GetPortPower(PortOf(s)));
+              parser.WriteReal(ScanRangeOf(s).Plan().GetPortPower(PortOf(s)));
             });
   // The coupling is the channel's; the port number is not used.
-  table.Set(CommandId::SourcePowerPortCouple, SetRangeBool<&Range::SetPortCouple>);
-  table.Set(CommandId::SourcePowerPortCoupleQuery, WriteRangeBool<&Range::PortCouple>);
-  table.Set(CommandId::SourcePowerStart, SetRangeLevel<&Range::SetPowerStart>);
-  table.Set(CommandId::SourcePowerStartQuery, WriteRangeReal<&Range::PowerStart>);
-  table.Set(CommandId::SourcePowerStop, SetRangeLevel<&Range::SetPowerStop>);
-  table.Set(CommandId::SourcePowerStopQuery, WriteRangeReal<&Range::PowerStop>);
-  table.Set(CommandId::SourcePowerCenter, SetRangeLevel<&Range::SetPowerCenter>);
-  table.Set(CommandId::SourcePowerCenterQuery, WriteRangeReal<&Range::GetPowerCenter>);
-  table.Set(CommandId::SourcePowerSpan, SetRangeLevel<&Range::SetPowerSpan>);
-  table.Set(CommandId::SourcePowerSpanQuery, WriteRangeReal<&Range::GetPowerSpan>);
-  table.Set(CommandId::SourcePowerLevelSlopeData, SetRangeLevel<&Range::SetPowerSlope>);
-  table.Set(CommandId::SourcePowerLevelSlopeDataQuery, WriteRangeReal<&Range::PowerSlope>);
-  table.Set(CommandId::SourcePowerLevelSlopeState, SetRangeBool<&Range::SetPowerSlopeEnable>);
-  table.Set(CommandId::SourcePowerLevelSlopeStateQuery, WriteRangeBool<&Range::PowerSlopeEnable>);
+  table.Set(CommandId::SourcePowerPortCouple, SetRangeBool<&TStimulusRange::SetPortCouple>);
+  table.Set(CommandId::SourcePowerPortCoupleQuery, WriteRangeBool<&TStimulusRange::PortCouple>);
+  table.Set(CommandId::SourcePowerStart, SetRangeLevel<&TStimulusRange::SetPowerStart>);
+  table.Set(CommandId::SourcePowerStartQuery, WriteRangeReal<&TStimulusRange::PowerStart>);
+  table.Set(CommandId::SourcePowerStop, SetRangeLevel<&TStimulusRange::SetPowerStop>);
+  table.Set(CommandId::SourcePowerStopQuery, WriteRangeReal<&TStimulusRange::PowerStop>);
+  table.Set(CommandId::SourcePowerCenter, SetRangeLevel<&TStimulusRange::SetPowerCenter>);
+  table.Set(CommandId::SourcePowerCenterQuery, WriteRangeReal<&TStimulusRange::GetPowerCenter>);
+  table.Set(CommandId::SourcePowerSpan, SetRangeLevel<&TStimulusRange::SetPowerSpan>);
+  table.Set(CommandId::SourcePowerSpanQuery, WriteRangeReal<&TStimulusRange::GetPowerSpan>);
+  table.Set(CommandId::SourcePowerLevelSlopeData, SetRangeLevel<&TStimulusRange::SetPowerSlope>);
+  table.Set(CommandId::SourcePowerLevelSlopeDataQuery, WriteRangeReal<&TStimulusRange::PowerSlope>);
+  table.Set(CommandId::SourcePowerLevelSlopeState, SetRangeBool<&TStimulusRange::SetPowerSlopeEnable>);
+  table.Set(CommandId::SourcePowerLevelSlopeStateQuery, WriteRangeBool<&TStimulusRange::PowerSlopeEnable>);
 }
 
 void RegisterPowerCorrection(CommandHandlerTable& table) {
@@ -83,12 +83,12 @@ void RegisterPowerCorrection(CommandHandlerTable& table) {
   table.Set(CommandId::SourcePowerPortCorrectionData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::vector<double> corrections = ReadRealList(p[0]);
     TScanRange& range = ScanRangeOf(s);
-    if (static_cast<int>(corrections.size()) != range.GetPointCount() || range.Count() != range.GetPointCount())
+    if (static_cast<int>(corrections.size()) != range.Plan().GetPointCount() || range.Plan().Count() != range.Plan().GetPointCount())
       throw ExecutionError();
     const int port = PortOf(s);
     range.Corrections().GetPowerCorrRange(port);  // the port check
     std::vector<double> frequencies(corrections.size());
-    for (int i = 0; i < range.Count(); ++i) frequencies[static_cast<std::size_t>(i)] = range.Point(i)->Stimulus;
+    for (int i = 0; i < range.Plan().Count(); ++i) frequencies[static_cast<std::size_t>(i)] = range.Plan().Point(i)->Stimulus;
     range.Corrections().SetPowerCorrRange(port, std::make_unique<TPowerCorrRange>(frequencies, corrections));
   });
   // A table that cannot be used answers nothing, which the writer reports as 403.

@@ -22,12 +22,12 @@ using Range = TScanRange;
 template <void (TStimulusRange::*Setter)(double, bool)>
 void SetFrequency(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double v = ReadPowerLevel(p[0]);
-  (ScanRangeOf(s).*Setter)(v, false);
+  (ScanRangeOf(s).Plan().*Setter)(v, false);
 }
 
 std::vector<double> FrequencyList(const TScanRange& range) {
-  std::vector<double> out(static_cast<std::size_t>(range.Count()));
-  for (int i = 0; i < range.Count(); ++i) out[static_cast<std::size_t>(i)] = range.Point(i)->Stimulus;
+  std::vector<double> out(static_cast<std::size_t>(range.Plan().Count()));
+  for (int i = 0; i < range.Plan().Count(); ++i) out[static_cast<std::size_t>(i)] = range.Plan().Point(i)->Stimulus;
   return out;
 }
 
@@ -35,45 +35,45 @@ std::vector<double> FrequencyList(const TScanRange& range) {
 constexpr double kVoltRangeLow = 1.0, kVoltRangeHigh = 10.0;
 
 void RegisterPlan(CommandHandlerTable& table) {
-  table.Set(CommandId::SenseSweepType, SetRangeText<&Range::SetSweepTypeText>);
-  table.Set(CommandId::SenseSweepTypeQuery, WriteRangeText<&Range::GetSweepTypeText>);
-  table.Set(CommandId::SenseSweepPoints, SetRangeInteger<&Range::SetPoints>);
-  table.Set(CommandId::SenseSweepPointsQuery, WriteRangeInt<&Range::Points>);
+  table.Set(CommandId::SenseSweepType, SetRangeText<&TStimulusRange::SetSweepTypeText>);
+  table.Set(CommandId::SenseSweepTypeQuery, WriteRangeText<&TStimulusRange::GetSweepTypeText>);
+  table.Set(CommandId::SenseSweepPoints, SetRangeInteger<&TStimulusRange::SetPoints>);
+  table.Set(CommandId::SenseSweepPointsQuery, WriteRangeInt<&TStimulusRange::Points>);
   table.Set(CommandId::SenseFrequencyStart, SetFrequency<&TStimulusRange::SetStartFrequency>);
-  table.Set(CommandId::SenseFrequencyStartQuery, WriteRangeReal<&Range::FrequencyStart>);
+  table.Set(CommandId::SenseFrequencyStartQuery, WriteRangeReal<&TStimulusRange::FrequencyStart>);
   table.Set(CommandId::SenseFrequencyStop, SetFrequency<&TStimulusRange::SetStopFrequency>);
-  table.Set(CommandId::SenseFrequencyStopQuery, WriteRangeReal<&Range::FrequencyStop>);
-  table.Set(CommandId::SenseFrequencyCenter, SetRangeLevel<&Range::SetCenterFrequency>);
-  table.Set(CommandId::SenseFrequencyCenterQuery, WriteRangeReal<&Range::GetCenterFrequency>);
-  table.Set(CommandId::SenseFrequencySpan, SetRangeLevel<&Range::SetSpanFrequency>);
-  table.Set(CommandId::SenseFrequencySpanQuery, WriteRangeReal<&Range::GetSpanFrequency>);
-  table.Set(CommandId::SenseFrequencyCw, SetRangeLevel<&Range::SetFixedFrequency>);
-  table.Set(CommandId::SenseFrequencyCwQuery, WriteRangeReal<&Range::FixedFrequency>);
-  table.Set(CommandId::SenseFrequencyFixed, SetRangeLevel<&Range::SetFixedFrequency>);
-  table.Set(CommandId::SenseFrequencyFixedQuery, WriteRangeReal<&Range::FixedFrequency>);
-  table.Set(CommandId::SenseBandwidthResolution, SetRangeLevel<&Range::SetIFBW>);
-  table.Set(CommandId::SenseBandwidthResolutionQuery, WriteRangeReal<&Range::IFBW>);
-  table.Set(CommandId::SenseBwidthResolution, SetRangeLevel<&Range::SetIFBW>);
-  table.Set(CommandId::SenseBwidthResolutionQuery, WriteRangeReal<&Range::IFBW>);
-  table.Set(CommandId::SenseSweepPointTime, SetRangeLevel<&Range::SetPointDelay>);
-  table.Set(CommandId::SenseSweepPointTimeQuery, WriteRangeReal<&Range::Delay>);
-  table.Set(CommandId::SenseSweepCwTime, SetRangeLevel<&Range::SetSweepTime>);
-  table.Set(CommandId::SenseSweepCwTimeQuery, WriteRangeReal<&Range::GetSweepTime>);
-  table.Set(CommandId::SenseSweepReverseState, SetRangeBool<&Range::SetReverseSweep>);
-  table.Set(CommandId::SenseSweepReverseStateQuery, WriteRangeBool<&Range::ReverseSweep>);
-  table.Set(CommandId::SenseAverageState, SetRangeBool<&Range::SetAveragingEnabled>);
-  table.Set(CommandId::SenseAverageStateQuery, WriteRangeBool<&Range::AveragingEnabled>);
-  table.Set(CommandId::SenseAverageCount, SetRangeInteger<&Range::SetAveragingFactor>);
-  table.Set(CommandId::SenseAverageCountQuery, WriteRangeInt<&Range::AveragingFactor>);
+  table.Set(CommandId::SenseFrequencyStopQuery, WriteRangeReal<&TStimulusRange::FrequencyStop>);
+  table.Set(CommandId::SenseFrequencyCenter, SetRangeLevel<&TStimulusRange::SetCenterFrequency>);
+  table.Set(CommandId::SenseFrequencyCenterQuery, WriteRangeReal<&TStimulusRange::GetCenterFrequency>);
+  table.Set(CommandId::SenseFrequencySpan, SetRangeLevel<&TStimulusRange::SetSpanFrequency>);
+  table.Set(CommandId::SenseFrequencySpanQuery, WriteRangeReal<&TStimulusRange::GetSpanFrequency>);
+  table.Set(CommandId::SenseFrequencyCw, SetRangeLevel<&TStimulusRange::SetFixedFrequency>);
+  table.Set(CommandId::SenseFrequencyCwQuery, WriteRangeReal<&TStimulusRange::FixedFrequency>);
+  table.Set(CommandId::SenseFrequencyFixed, SetRangeLevel<&TStimulusRange::SetFixedFrequency>);
+  table.Set(CommandId::SenseFrequencyFixedQuery, WriteRangeReal<&TStimulusRange::FixedFrequency>);
+  table.Set(CommandId::SenseBandwidthResolution, SetRangeLevel<&TStimulusRange::SetIFBW>);
+  table.Set(CommandId::SenseBandwidthResolutionQuery, WriteRangeReal<&TStimulusRange::IFBW>);
+  table.Set(CommandId::SenseBwidthResolution, SetRangeLevel<&TStimulusRange::SetIFBW>);
+  table.Set(CommandId::SenseBwidthResolutionQuery, WriteRangeReal<&TStimulusRange::IFBW>);
+  table.Set(CommandId::SenseSweepPointTime, SetRangeLevel<&TStimulusRange::SetPointDelay>);
+  table.Set(CommandId::SenseSweepPointTimeQuery, WriteRangeReal<&TStimulusRange::Delay>);
+  table.Set(CommandId::SenseSweepCwTime, SetRangeLevel<&TStimulusRange::SetSweepTime>);
+  table.Set(CommandId::SenseSweepCwTimeQuery, WriteRangeReal<&TStimulusRange::GetSweepTime>);
+  table.Set(CommandId::SenseSweepReverseState, SetRangeBool<&TRawScanRange::SetReverseSweep>);
+  table.Set(CommandId::SenseSweepReverseStateQuery, WriteRangeBool<&TRawScanRange::ReverseSweep>);
+  table.Set(CommandId::SenseAverageState, SetRangeBool<&TRawScanRange::SetAveragingEnabled>);
+  table.Set(CommandId::SenseAverageStateQuery, WriteRangeBool<&TRawScanRange::AveragingEnabled>);
+  table.Set(CommandId::SenseAverageCount, SetRangeInteger<&TRawScanRange::SetAveragingFactor>);
+  table.Set(CommandId::SenseAverageCountQuery, WriteRangeInt<&TRawScanRange::AveragingFactor>);
   table.Set(CommandId::SenseAverageClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    ScanRangeOf(s).RestartAveraging();
+    ScanRangeOf(s).Raw().RestartAveraging();
   });
   table.Set(CommandId::SenseSegmentData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::vector<double> list = ReadRealList(p[0]);
-    ScanRangeOf(s).SetSegmentDataList(list);
+    ScanRangeOf(s).Plan().SetSegmentDataList(list);
   });
   table.Set(CommandId::SenseSegmentDataQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteRealBlock(GetSegmentDataList(ScanRangeOf(s)));
+    parser.WriteRealBlock(GetSegmentDataList(ScanRangeOf(s).Plan()));
   });
 }
 
@@ -102,10 +102,10 @@ void RegisterEngineAndInputs(CommandHandlerTable& table) {
   table.Set(CommandId::SenseRoscillatorExternalRouteQuery, WriteTextOf<SessionEngine, &TScanner::GetExtRefRouteStr>);
   table.Set(CommandId::SenseVoltageDcRangeUpper, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
     const double volts = ReadReal(p[0]);
-    ScanRangeOf(s).SetVoltRange(SecondIndexOf(s), volts <= kVoltRangeLow ? 0 : 1);
+    ScanRangeOf(s).Raw().SetVoltRange(SecondIndexOf(s), volts <= kVoltRangeLow ? 0 : 1);
   });
   table.Set(CommandId::SenseVoltageDcRangeUpperQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteReal(ScanRangeOf(s).GetVoltRange(SecondIndexOf(s)) == 0 ? kVoltRangeLow : kVoltRangeHigh);
+    parser.WriteReal(ScanRangeOf(s).Raw().GetVoltRange(SecondIndexOf(s)) == 0 ? kVoltRangeLow : kVoltRangeHigh);
   });
 }
 

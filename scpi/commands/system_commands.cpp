@@ -268,7 +268,7 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   // The engine and the model.
   table.Set(Id::SystemCorrectionState, [](CScpiParser&, Args p, Suffixes) { SetSystemCorrectionOfAllChannels(ReadBool(p[0])); });
   table.Set(Id::SystemCorrectionStateQuery,
-            [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(GetActiveScanRange().SystemCorrection); });
+            [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(GetActiveScanRange().Raw().SystemCorrection); });
   table.Set(Id::SystemPortSwitchoverDelayState, SetBool<SessionEngine, &TScanner::SetPortSwitchDelayEnable>);
   table.Set(Id::SystemPortSwitchoverDelayStateQuery, WriteBoolOf<SessionEngineSettings, &TScannerSettings::PortSwitchDelayEnable>);
   table.Set(Id::SystemReceiverOverloadPowerState, SetBool<SessionEngine, &TScanner::SetOverloadDetect>);

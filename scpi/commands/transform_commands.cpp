@@ -15,7 +15,7 @@ using Id = CommandId;
 
 // The sweep of the channel, whatever the trace: neither form resolves a trace.
 void SetHarmonicGridOfChannel(CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-  SetHarmonicGrid(GetScanRange(CalculateChannelOf(s)));
+  SetHarmonicGrid(GetScanRange(CalculateChannelOf(s)).Plan());
 }
 
 void RegisterTransform(CommandHandlerTable& table) {

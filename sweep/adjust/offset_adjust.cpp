@@ -38,33 +38,33 @@ TOffsetAdjustExecutor::TOffsetAdjustExecutor(TChannel& channel, OffsetAdjustHost
 // engine and the main window must not stay held by an adjustment that will never finish.
 TOffsetAdjustExecutor::~TOffsetAdjustExecutor() {
   if (!IsRunning()) return;
-  if (Channel->ScanRange) Channel->ScanRange->ClearSweepCallbacks();
+  if (Channel->ScanRange) Channel->ScanRange->Raw().ClearSweepCallbacks();
   host_.LeaveBusy(SavedDisplayUpdate);
   host_.EndEngineUpdate();
 }
 
 void TOffsetAdjustExecutor::ChoosePorts() {
   const TScanRange& range = *Channel->ScanRange;
-  if (range.FomAdjPath % 2 == 1) {
+  if (range.Raw().FomAdjPath % 2 == 1) {
     RcvPort = 0;
     SrcPort = 1;
   } else {
     RcvPort = 1;
     SrcPort = 0;
   }
-  if (range.OffsetType == kOffsetPort) {
-    const bool rcvAdjusted = range.GetFomAdjPort(RcvPort);
+  if (range.Raw().OffsetType == kOffsetPort) {
+    const bool rcvAdjusted = range.Raw().GetFomAdjPort(RcvPort);
     AdjPort = rcvAdjusted ? RcvPort : SrcPort;
     OtherPort = rcvAdjusted ? SrcPort : RcvPort;
   } else {
-    AdjPort = range.FomAdjRcvSrcSelector == kFomAdjReceiver ? 1 : 0;
+    AdjPort = range.Raw().FomAdjRcvSrcSelector == kFomAdjReceiver ? 1 : 0;
     OtherPort = 1 - AdjPort;
   }
 }
 
 void TOffsetAdjustExecutor::Execute() {
   TScanRange& range = *Channel->ScanRange;
-  if (!host_.EngineStarted() || !range.IsFomAdjApplicable() || IsRunning()) return;
+  if (!host_.EngineStarted() || !range.Raw().IsFomAdjApplicable() || IsRunning()) return;
   SavedDisplayUpdate = host_.DisplayUpdate();
   host_.EnterBusy();
   host_.BeginEngineUpdate();
@@ -73,25 +73,25 @@ void TOffsetAdjustExecutor::Execute() {
     Channel->SaveToIni(*SavedState, kSavedSection, kSaveCalDataState);
     ChoosePorts();
 
-    const int m = range.Count() / 2;
-    NominalFrequency = range.GetFomPointFrequency(AdjPort, m);
-    SavedIfbw = range.IFBW;
+    const int m = range.Plan().Count() / 2;
+    NominalFrequency = range.Raw().GetFomPointFrequency(AdjPort, m);
+    SavedIfbw = range.Plan().IFBW;
     AdjustValue = 0;
-    const double center = range.GetPointFrequency(m);
-    const double otherFrequency = range.GetFomPointFrequency(OtherPort, m);
+    const double center = range.Plan().GetPointFrequency(m);
+    const double otherFrequency = range.Raw().GetFomPointFrequency(OtherPort, m);
 
-    range.BeginUpdate();
-    range.SetIFBW(kFirstIfbw);
-    range.SetSweepType(kSweepLin);
-    range.SetPoints(kAdjustPoints);
-    range.SetCenterFrequency(center);
-    range.SetSpanFrequency((range.Points - 1) * range.IFBW);
-    range.SetFomAdjValue(0);
+    range.Plan().BeginUpdate();
+    range.Plan().SetIFBW(kFirstIfbw);
+    range.Plan().SetSweepType(kSweepLin);
+    range.Plan().SetPoints(kAdjustPoints);
+    range.Plan().SetCenterFrequency(center);
+    range.Plan().SetSpanFrequency((range.Plan().Points - 1) * range.Plan().IFBW);
+    range.Raw().SetFomAdjValue(0);
     // The other port stays on its middle frequency at every point.
-    range.SetFomOffset(OtherPort, otherFrequency);
-    range.SetFomMultiplier(OtherPort, 0);
-    range.SetFomDivider(OtherPort, 1);
-    range.EndUpdate();
+    range.Raw().SetFomOffset(OtherPort, otherFrequency);
+    range.Raw().SetFomMultiplier(OtherPort, 0);
+    range.Raw().SetFomDivider(OtherPort, 1);
+    range.Plan().EndUpdate();
 
     Channel->SetTraceMeasurement(0, kMeasTestWave, RcvPort, SrcPort);
     Channel->SetTraceCount(1);
@@ -104,7 +104,7 @@ void TOffsetAdjustExecutor::Execute() {
 }
 
 void TOffsetAdjustExecutor::RequestNextSweep() {
-  Channel->ScanRange->RequestSweep(kFreeRun, [this] { OnSweepDone(); }, [this] { Finish(); });
+  Channel->ScanRange->Raw().RequestSweep(kFreeRun, [this] { OnSweepDone(); }, [this] { Finish(); });
 }
 
 void TOffsetAdjustExecutor::OnSweepDone() {
@@ -113,23 +113,23 @@ void TOffsetAdjustExecutor::OnSweepDone() {
   try {
     if (Step == 0) {
       // The range's adjustment value is still 0, so this is the whole offset.
-      AdjustValue = range.GetFomPointFrequency(AdjPort, FindPeakPoint(RcvPort, SrcPort)) - NominalFrequency;
+      AdjustValue = range.Raw().GetFomPointFrequency(AdjPort, FindPeakPoint(RcvPort, SrcPort)) - NominalFrequency;
     } else {
       AdjustValue = EstimatePeakFrequency(AdjPort, RcvPort, SrcPort) - NominalFrequency;
     }
     if (Step > 0) {
-      if (Step >= kLastStep || range.IFBW <= SavedIfbw) {
+      if (Step >= kLastStep || range.Plan().IFBW <= SavedIfbw) {
         SavedState->EraseKey(kSavedSection, "FOMAdjValue");
         SavedState->WriteFloat(kSavedSection, "FOMAdjValue", AdjustValue);
         Finish();
         return;
       }
-      range.SetIFBW(std::max(kIfbwLadder[static_cast<std::size_t>(Step)], std::min(SavedIfbw, kFirstIfbw)));
+      range.Plan().SetIFBW(std::max(kIfbwLadder[static_cast<std::size_t>(Step)], std::min(SavedIfbw, kFirstIfbw)));
     }
-    range.BeginUpdate();
-    range.SetSpanFrequency(2 * range.IFBW);
-    range.SetFomAdjValue(AdjustValue);
-    range.EndUpdate();
+    range.Plan().BeginUpdate();
+    range.Plan().SetSpanFrequency(2 * range.Plan().IFBW);
+    range.Raw().SetFomAdjValue(AdjustValue);
+    range.Plan().EndUpdate();
     ++Step;
     RequestNextSweep();
   } catch (...) {
@@ -141,7 +141,7 @@ void TOffsetAdjustExecutor::OnSweepDone() {
 void TOffsetAdjustExecutor::Finish() {
   if (!IsRunning()) return;
   TScanRange& range = *Channel->ScanRange;
-  range.ClearSweepCallbacks();
+  range.Raw().ClearSweepCallbacks();
   // The store goes, the busy state ends and the engine leaves its bracket whatever the load does.
   const std::unique_ptr<TFastIni> saved = std::move(SavedState);
   struct EndOfAdjustment {
@@ -161,8 +161,8 @@ int TOffsetAdjustExecutor::FindPeakPoint(int rcvPort, int srcPort) const {
   const TScanRange& range = *Channel->ScanRange;
   int best = 0;
   double bestMagnitude = 0;
-  for (int i = 0; i < range.Count(); ++i) {
-    const double magnitude = Abs(range.RawPoint(i)->TestWave[rcvPort][srcPort]);
+  for (int i = 0; i < range.Plan().Count(); ++i) {
+    const double magnitude = Abs(range.Raw().RawPoint(i)->TestWave[rcvPort][srcPort]);
     if (magnitude > bestMagnitude) {
       bestMagnitude = magnitude;
       best = i;
@@ -175,12 +175,12 @@ double TOffsetAdjustExecutor::EstimatePeakFrequency(int freqPort, int rcvPort, i
   const TScanRange& range = *Channel->ScanRange;
   const int c = FindPeakPoint(rcvPort, srcPort);
   const int lo = std::max(c - kPeakWindow, 0);
-  const int hi = std::min(range.Count(), c + kPeakWindow);
-  const double f0 = range.GetFomPointFrequencyAdjusted(freqPort, c);
+  const int hi = std::min(range.Plan().Count(), c + kPeakWindow);
+  const double f0 = range.Raw().GetFomPointFrequencyAdjusted(freqPort, c);
   std::vector<double> x, y;
   for (int j = lo; j < hi; ++j) {
-    x.push_back(range.GetFomPointFrequencyAdjusted(freqPort, j) - f0);
-    y.push_back(Abs(range.RawPoint(j)->TestWave[rcvPort][srcPort]));
+    x.push_back(range.Raw().GetFomPointFrequencyAdjusted(freqPort, j) - f0);
+    y.push_back(Abs(range.Raw().RawPoint(j)->TestWave[rcvPort][srcPort]));
   }
   return f0 + ParabolaVertexOffset(x, y);
 }

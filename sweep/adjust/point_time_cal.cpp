@@ -106,14 +106,14 @@ std::string TPointTimeCal::IdentitySuffix() const {
 
 bool TPointTimeCal::MeasureSweepTime() {
   TScanRange& range = Range();
-  range.RequestSweep(0, [this] { OnSweepTimed(); });
+  range.Raw().RequestSweep(0, [this] { OnSweepTimed(); });
   TimerStart(SweepStart);
   struct ClearCallbacks {
     TScanRange& range;
-    ~ClearCallbacks() { range.ClearSweepCallbacks(); }
+    ~ClearCallbacks() { range.Raw().ClearSweepCallbacks(); }
   } clear{range};
-  while (!range.SweepDone && !range.SweepAborted && result_ == TPointTimeCalResult::None) PumpMessagesWait(1000);
-  return !range.SweepAborted && result_ == TPointTimeCalResult::None;
+  while (!range.Raw().SweepDone && !range.Raw().SweepAborted && result_ == TPointTimeCalResult::None) PumpMessagesWait(1000);
+  return !range.Raw().SweepAborted && result_ == TPointTimeCalResult::None;
 }
 
 void TPointTimeCal::OnSweepTimed() { SweepTime = static_cast<double>(TimerElapsedSec(SweepStart)); }
@@ -138,20 +138,20 @@ bool TPointTimeCal::BuildSegments(bool delaysZero, double bandwidth, double over
   const int m = RoundSaturated(std::clamp(kPointTimeTargetSweep / perPoint / k, 1.0,
                                           std::max(1.0, static_cast<double>(device.MaxPoints / k))));
   TScanRange& range = Range();
-  range.ResetSegments();
-  range.SetListDelay(true);
-  range.SetSweepType(kSweepSegm);
+  range.Plan().ResetSegments();
+  range.Plan().SetListDelay(true);
+  range.Plan().SetSweepType(kSweepSegm);
   double delaySum = 0;
   for (int i = 0; i < k; ++i) {
-    range.SetSegmentStart(i, kPointTimeFrequency);
-    range.SetSegmentStop(i, kPointTimeFrequency);
+    range.Plan().SetSegmentStart(i, kPointTimeFrequency);
+    range.Plan().SetSegmentStop(i, kPointTimeFrequency);
     const double delay = delaysZero ? 0 : 5e-6 + i * device.DelayStep;
-    range.SetSegmentDelay(i, delay);
+    range.Plan().SetSegmentDelay(i, delay);
     delaySum += delay;
-    if (i + 1 < k) range.InsertSegment(i);
+    if (i + 1 < k) range.Plan().InsertSegment(i);
   }
-  for (int i = 0; i < range.GetSegmentCount(); ++i) range.SetSegmentPoints(i, m);
-  out.points = range.GetSegmentPointTotal();
+  for (int i = 0; i < range.Plan().GetSegmentCount(); ++i) range.Plan().SetSegmentPoints(i, m);
+  out.points = range.Plan().GetSegmentPointTotal();
   out.averageDelay = delaySum / k;
   return out.points > 0;
 }
@@ -178,17 +178,17 @@ bool TPointTimeCal::RunCwPassBody(TFastIni& file) {
   const double maxIfbw = device.MaxIfBandwidth;
   TScanRange& range = Range();
   int n = SizedCount(std::trunc(10000 * maxIfbw / 2000000), device.MaxPoints);
-  range.BeginUpdate();
-  range.SetSweepType(kSweepLin);
-  range.SetIFBW(maxIfbw);
-  range.SetStartFrequency(kPointTimeFrequency);
-  range.SetStopFrequency(kPointTimeFrequency);
-  range.SetPoints(n);
-  range.EndUpdate();
+  range.Plan().BeginUpdate();
+  range.Plan().SetSweepType(kSweepLin);
+  range.Plan().SetIFBW(maxIfbw);
+  range.Plan().SetStartFrequency(kPointTimeFrequency);
+  range.Plan().SetStopFrequency(kPointTimeFrequency);
+  range.Plan().SetPoints(n);
+  range.Plan().EndUpdate();
   double t1 = 0, t2 = 0;
   if (!ShortestOfFive([this] { return SweepTime; }, t1)) return false;
   n = SizedCount(n * kPointTimeTargetSweep / t1, device.MaxPoints);
-  range.SetPoints(n);
+  range.Plan().SetPoints(n);
   if (!ShortestOfFive([this] { return SweepTime; }, t2)) return false;
   const double h = (t2 - kPointTimeSweepOverhead) / n - 1 / maxIfbw;
 
@@ -202,10 +202,10 @@ bool TPointTimeCal::RunCwPassBody(TFastIni& file) {
     return true;
   };
   const auto build = [&](bool delaysZero, double ifbw) {
-    range.BeginUpdate();
-    range.SetIFBW(ifbw);
+    range.Plan().BeginUpdate();
+    range.Plan().SetIFBW(ifbw);
     const bool built = BuildSegments(delaysZero, ifbw, h, segments);
-    range.EndUpdate();
+    range.Plan().EndUpdate();
     // A per-point time that sizes no sweep ends the pass as a failed sweep.
     if (!built) SetResult(TPointTimeCalResult::Cancel);
     return built;
@@ -240,11 +240,11 @@ bool TPointTimeCal::RunTypicalPassBody(TFastIni& file) {
       SetProgress(++progress);
       if (f > device.MaxIfBandwidth) continue;
       if (size != 201 && f < 1000) continue;
-      range.BeginUpdate();
-      range.SetSweepType(kSweepLin);
-      range.SetPoints(n);
-      range.SetIFBW(f);
-      range.EndUpdate();
+      range.Plan().BeginUpdate();
+      range.Plan().SetSweepType(kSweepLin);
+      range.Plan().SetPoints(n);
+      range.Plan().SetIFBW(f);
+      range.Plan().EndUpdate();
       double t = 0;
       if (!ShortestOfFive([this] { return SweepTime; }, t)) return false;
       WriteValue(file, section, PointTimeKey(f), t / n);

@@ -84,7 +84,7 @@ void TPulseMeas::ForEachChannelInUse(const std::function<void(int)>& f) {
 }
 
 void TPulseMeas::PointInPulseBandwidth(int channel) {
-  if (TScanRange* r = RangeOf(channel)) r->SetIFBW(RoundToNiceScale(1.2 / s_.AcqTime));
+  if (TScanRange* r = RangeOf(channel)) r->Plan().SetIFBW(RoundToNiceScale(1.2 / s_.AcqTime));
 }
 
 bool TPulseMeas::IsPulseProfile(int channelIndex) const {
@@ -166,11 +166,11 @@ void TPulseMeas::EnterProfileMode(int channel) {
     saved = std::make_unique<TFastIni>();
     range->SaveToIni(*saved, kProfileSection, 0);
   }
-  range->SetSpanFrequency(0);
+  range->Plan().SetSpanFrequency(0);
   const TProfileGrid g = ComputeProfileGrid(s_.ProfileWidth);
   s_.ProfileStep = g.Step;
-  range->SetPoints(g.Count + 1);
-  range->SetIFBW(RoundToNiceScale(1.2 / (2 * g.Step)));
+  range->Plan().SetPoints(g.Count + 1);
+  range->Plan().SetIFBW(RoundToNiceScale(1.2 / (2 * g.Step)));
   const double width = g.Count * g.Step;
   if (width != s_.ProfileWidth) {
     s_.ProfileWidth = width;
@@ -196,7 +196,7 @@ void TPulseMeas::SetEnabled(bool on) {
           EnterProfileMode(i);
         else
           LeaveProfileMode(i);
-        RangeOf(i)->UpdateSweepTime();
+        RangeOf(i)->Plan().UpdateSweepTime();
       } else if (on) {
         PointInPulseBandwidth(i);
       }
@@ -223,12 +223,12 @@ void TPulseMeas::SetSynchronous(bool sync) {
       const bool profile = s_.ChannelMode[static_cast<std::size_t>(i)] == 1;
       if (sync && profile) {
         EnterProfileMode(i);
-        RangeOf(i)->UpdateSweepTime();
+        RangeOf(i)->Plan().UpdateSweepTime();
       } else if (sync) {
         PointInPulseBandwidth(i);
       } else if (profile) {
         LeaveProfileMode(i);
-        RangeOf(i)->UpdateSweepTime();
+        RangeOf(i)->Plan().UpdateSweepTime();
       }
     });
     if (sync)
@@ -254,7 +254,7 @@ void TPulseMeas::SetChannelMode(int channel, std::int32_t mode) {
         PointInPulseBandwidth(channel);
       }
     }
-    if (TScanRange* r = RangeOf(channel)) r->UpdateSweepTime();
+    if (TScanRange* r = RangeOf(channel)) r->Plan().UpdateSweepTime();
   }
   Changed();
 }
@@ -377,8 +377,8 @@ void TPulseMeas::SetProfileWidth(double t) {
     ForEachChannelInUse([&](int i) {
       if (s_.ChannelMode[static_cast<std::size_t>(i)] != 1) return;
       TScanRange* r = RangeOf(i);
-      r->SetPoints(g.Count + 1);
-      r->SetIFBW(RoundToNiceScale(1.2 / (2 * g.Step)));
+      r->Plan().SetPoints(g.Count + 1);
+      r->Plan().SetIFBW(RoundToNiceScale(1.2 / (2 * g.Step)));
     });
   }
   Changed();

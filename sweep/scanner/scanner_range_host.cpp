@@ -14,13 +14,13 @@ ScannerRangeHost::~ScannerRangeHost() {
 void ScannerRangeHost::AddRange(TScanRange& range) {
   if (ViewOf(range)) return;
   joined_.push_back(std::make_unique<TRawSweepRange>(range, scanner_));
-  range.OnChange = [this](TStimulusRange&) { scanner_.OnRangeChanged(); };
+  range.Plan().OnChange = [this](TStimulusRange&) { scanner_.OnRangeChanged(); };
 }
 
 void ScannerRangeHost::RemoveRange(TScanRange& range) {
   const auto at = std::find_if(joined_.begin(), joined_.end(), [&](const auto& v) { return &v->Range() == &range; });
   if (at == joined_.end()) return;
-  range.OnChange = nullptr;
+  range.Plan().OnChange = nullptr;
   // The view leaves the engine (ending a request of it) as it goes.
   joined_.erase(at);
 }

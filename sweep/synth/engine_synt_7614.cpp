@@ -24,7 +24,7 @@ void SetEngineSynt7614TableConstant(T7614Table table, double value, double codeB
   if (!model) return;
   SetSynt7614TableConstant(*model, table, value, codeB);
   // The point list is rebuilt and announced, so the engine takes the new words.
-  GetActiveScanRange().PlanChanged(true);
+  GetActiveScanRange().Plan().PlanChanged(true);
 }
 
 }  // namespace orbel

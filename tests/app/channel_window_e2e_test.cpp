@@ -56,11 +56,11 @@ TEST(ChannelWindowEndToEnd, TheS21CurveIsHighestInThePeaksColumnWhereTheMaximumM
 
     const TScanRange& r = *channel.ScanRange;
     int best = 0;
-    for (int i = 1; i < r.Count(); ++i)
-      if (S21Db(r.GetPointFrequency(i)) > S21Db(r.GetPointFrequency(best))) best = i;
+    for (int i = 1; i < r.Plan().Count(); ++i)
+      if (S21Db(r.Plan().GetPointFrequency(i)) > S21Db(r.Plan().GetPointFrequency(best))) best = i;
     // A fine scale around the peak: the points beside it lie rows lower.
     t.Scales().SetScaleDiv(0.001);
-    t.Scales().SetRefValue(S21Db(r.GetPointFrequency(best)));
+    t.Scales().SetRefValue(S21Db(r.Plan().GetPointFrequency(best)));
     t.SetRefPosition(5);
 
     view.AssignTraces();
@@ -69,7 +69,7 @@ TEST(ChannelWindowEndToEnd, TheS21CurveIsHighestInThePeaksColumnWhereTheMaximumM
     DisplaySettings settings;
     TRecordingCanvas canvas;
     PaintDiagram(canvas, d, settings, 600, 400);
-    const int peakColumn = d.StimulusToX(t, r.GetPointFrequency(best));
+    const int peakColumn = d.StimulusToX(t, r.Plan().GetPointFrequency(best));
     // The columns where the curve reaches its highest row.
     int top = 1 << 30;
     std::set<int> columns;

@@ -104,8 +104,8 @@ protected:
   };
   static Snapshot Take() {
     const TScanRange& r = GetActiveScanRange();
-    Snapshot s{r.SweepType, r.Count(), r.FrequencyStart, r.FrequencyStop, {}};
-    for (int k = 0; k < r.Count(); ++k) s.s11.push_back(r.ScanPoint(k)->Data[0][0].re);
+    Snapshot s{r.Plan().SweepType, r.Plan().Count(), r.Plan().FrequencyStart, r.Plan().FrequencyStop, {}};
+    for (int k = 0; k < r.Plan().Count(); ++k) s.s11.push_back(r.ScanPoint(k)->Data[0][0].re);
     return s;
   }
 
@@ -260,10 +260,10 @@ TEST_F(WindowServicesRows, TouchstoneLoadsCheckTheWholeFileBeforeTheyChangeAnyth
   main->Analyzer().SetTouchLoadFrequency(true);
   LoadTouchstoneIntoChannel(File("down.s2p", TwoPortRows(Steps(3, 1, 201))), main->Analyzer());
   const TScanRange& r = GetActiveScanRange();
-  EXPECT_EQ(r.SweepType, kSweepLin);
-  EXPECT_EQ(r.Count(), 201);
-  EXPECT_DOUBLE_EQ(r.FrequencyStart, 1e9);
-  EXPECT_DOUBLE_EQ(r.FrequencyStop, 3e9);
+  EXPECT_EQ(r.Plan().SweepType, kSweepLin);
+  EXPECT_EQ(r.Plan().Count(), 201);
+  EXPECT_DOUBLE_EQ(r.Plan().FrequencyStart, 1e9);
+  EXPECT_DOUBLE_EQ(r.Plan().FrequencyStop, 3e9);
   EXPECT_NEAR(r.ScanPoint(0)->Data[0][0].re, 1.0, 1e-9);
   EXPECT_NEAR(r.ScanPoint(200)->Data[0][0].re, 3.0, 1e-9);
 
@@ -301,8 +301,8 @@ TEST_F(WindowServicesRows, ATraceMemoryLoadNeedsTheTracesParameter) {
   EXPECT_TRUE(Take() == before);
   trace.SetMeasParameter(kMeasSParameter, 1, 0);
   LoadTouchstoneIntoTraceMemory(path, 0, main->Analyzer());
-  EXPECT_EQ(GetActiveScanRange().Count(), 11);
-  EXPECT_DOUBLE_EQ(GetActiveScanRange().FrequencyStart, 2e9);
+  EXPECT_EQ(GetActiveScanRange().Plan().Count(), 11);
+  EXPECT_DOUBLE_EQ(GetActiveScanRange().Plan().FrequencyStart, 2e9);
   EXPECT_EQ(trace.Settings().TraceDisplay, kDisplayDataAndMemory);
 }
 
@@ -354,18 +354,18 @@ TEST(TouchstoneCheck, RefusesWhatCannotLoadAndTurnsADescendingFileRound) {
 // tells its listeners once, whatever of type, start, stop and count changed.
 TEST(TouchstoneGrid, TheGridIsTakenInOneChange) {
   TScanRange range;
-  range.SetPoints(11);
+  range.Plan().SetPoints(11);
   int heard = 0, pointLists = 0;
-  range.OnStimulusChange = [&](TStimulusRange&, std::uint32_t flags) {
+  range.Plan().OnStimulusChange = [&](TStimulusRange&, std::uint32_t flags) {
     ++heard;
     pointLists += (flags & kChangePointList) != 0;
   };
   TakeFrequencyGrid(range, {2e9, 2.5e9, 3e9, 3.5e9, 4e9});
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(pointLists, 1);
-  EXPECT_EQ(range.Count(), 5);
-  EXPECT_EQ(range.FrequencyStart, 2e9);
-  EXPECT_EQ(range.FrequencyStop, 4e9);
+  EXPECT_EQ(range.Plan().Count(), 5);
+  EXPECT_EQ(range.Plan().FrequencyStart, 2e9);
+  EXPECT_EQ(range.Plan().FrequencyStop, 4e9);
 }
 
 }  // namespace main_window_services_test

@@ -157,10 +157,10 @@ TEST_F(AutomationRootObject, AbortHoldsSingleSweepsAndKeepsContinuousOnes) {
     SetChannelContinuous(0, false);
     InitiateChannel(0);                // channel 1 single
     SetChannelContinuous(1, true);     // channel 2 continuous
-    ASSERT_EQ(Range(0).TriggerMode, kTriggerSingle);
+    ASSERT_EQ(Range(0).Raw().TriggerMode, kTriggerSingle);
     c.abort();
-    EXPECT_EQ(Range(0).TriggerMode, kTriggerHold);
-    EXPECT_EQ(Range(1).TriggerMode, kTriggerContinuous);
+    EXPECT_EQ(Range(0).Raw().TriggerMode, kTriggerHold);
+    EXPECT_EQ(Range(1).Raw().TriggerMode, kTriggerContinuous);
     EXPECT_EQ(scanner->Run().UpdateCount(), 0);
   }
 }
@@ -182,12 +182,12 @@ TEST_F(AutomationRootObject, ARootOnASessionAbortsThatSessionsSweepsOnly) {
   EXPECT_EQ(static_cast<const TSCPI_SENSeImpl&>(*child.Get()).Context(), &context);
 
   TScanRange& own = *session.Channel(1).ScanRange;
-  own.SetTriggerMode(kTriggerSingle);
+  own.Raw().SetTriggerMode(kTriggerSingle);
   SetChannelContinuous(0, false);
   InitiateChannel(0);  // the installed channel 1 single
   EXPECT_EQ(root->ABORt(), com::S_OK);
-  EXPECT_EQ(own.TriggerMode, kTriggerHold);
-  EXPECT_EQ(Range(0).TriggerMode, kTriggerSingle) << "the installed channels are another session's";
+  EXPECT_EQ(own.Raw().TriggerMode, kTriggerHold);
+  EXPECT_EQ(Range(0).Raw().TriggerMode, kTriggerSingle) << "the installed channels are another session's";
   session.FreeChannels();
 }
 

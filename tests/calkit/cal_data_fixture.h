@@ -48,19 +48,19 @@ protected:
   // n linear points from start to stop, every path measured.
   static std::unique_ptr<TScanRange> MakeRange(int n, double start, double stop) {
     auto r = std::make_unique<TScanRange>();
-    r->BeginUpdate();
-    r->SetPoints(n);
-    r->SetStartFrequency(start);
-    r->SetStopFrequency(stop);
-    r->EndUpdate();
+    r->Plan().BeginUpdate();
+    r->Plan().SetPoints(n);
+    r->Plan().SetStartFrequency(start);
+    r->Plan().SetStopFrequency(stop);
+    r->Plan().EndUpdate();
     const int req[2][2] = {{1, 1}, {1, 1}};
-    r->SetMeasurementRequests(req);
+    r->Raw().SetMeasurementRequests(req);
     return r;
   }
   // Feeds every point of both source ports with the waves that fn gives (source, point).
   static void Feed(TScanRange& r, const std::function<PointWaves(int s, int i)>& fn) {
     for (int s = 0; s < 2; ++s)
-      for (int i = 0; i < r.Count(); ++i) {
+      for (int i = 0; i < r.Plan().Count(); ++i) {
         const PointWaves w = fn(s, i);
         TRawPointData rec;
         for (int p = 0; p < 2; ++p) {

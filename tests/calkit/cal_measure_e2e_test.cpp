@@ -43,8 +43,8 @@ protected:
   // The waves the module's model sends at each point of the channel with port s driving.
   std::vector<emu::RawWaves> ModelWaves(const emu::Connection& c, int s) {
     std::vector<emu::RawWaves> w;
-    for (int i = 0; i < h.Range().Count(); ++i) {
-      const double f = h.Range().GetPointFrequency(i);
+    for (int i = 0; i < h.Range().Plan().Count(); ++i) {
+      const double f = h.Range().Plan().GetPointFrequency(i);
       w.push_back(emu::ComputeWaves(emu::ConnectedTwoPort(c, f), s, f, ports));
     }
     return w;
@@ -147,14 +147,14 @@ TEST_F(CalMeasureE2E, StandardsConnectedInTurnAreStoredInTheirClasses) {
   }
   // Every measurement left the channel as it was: its four traces and the system correction.
   EXPECT_EQ(h.Channel().TraceCount(), 4);
-  EXPECT_TRUE(h.Range().SystemCorrection);
+  EXPECT_TRUE(h.Range().Raw().SystemCorrection);
 }
 
 TEST_F(CalMeasureE2E, ReceiverCalibrationFindsTheModulesReceiverGain) {
   ASSERT_TRUE(Command("connect thru"));
   ASSERT_TRUE(Command("gain test port2 1.25,0.3"));
   ASSERT_TRUE(Command("gain reference port1 0.8"));
-  h.Range().SetPortPower(0, -10);
+  h.Range().Plan().SetPortPower(0, -10);
   MeasureTestReceiverCal(h.state, h.Channel(), 1, 0);  // test receiver of port 2, source port 1
   ASSERT_TRUE(h.RunMeasurement());
   MeasureRefReceiverCal(h.state, h.Channel(), 0);
@@ -164,7 +164,7 @@ TEST_F(CalMeasureE2E, ReceiverCalibrationFindsTheModulesReceiverGain) {
   const TRcvCorrRange* ref = h.Range().Corrections().GetRefRcvCorrRange(0);
   ASSERT_NE(test, nullptr);
   ASSERT_NE(ref, nullptr);
-  ASSERT_EQ(test->Count(), h.Range().Count());
+  ASSERT_EQ(test->Count(), h.Range().Plan().Count());
   const double gain = std::abs(std::complex<double>(1.25, 0.3));
   for (int i = 0; i < test->Count(); ++i) {
     SCOPED_TRACE(i);

@@ -59,13 +59,13 @@ protected:
     engine_->Install(true);
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     TScanRange& r = Range();
-    r.BeginUpdate();
-    r.SetPoints(kMeasurePoints);
-    r.SetStartFrequency(1e9);
-    r.SetStopFrequency(5e9);
-    r.EndUpdate();
+    r.Plan().BeginUpdate();
+    r.Plan().SetPoints(kMeasurePoints);
+    r.Plan().SetStartFrequency(1e9);
+    r.Plan().SetStopFrequency(5e9);
+    r.Plan().EndUpdate();
     r.SetPortExtensionsEnabled(true);
-    r.OnSweepRequest = [this](TRawScanRange&, int trigger) {
+    r.Raw().OnSweepRequest = [this](TRawScanRange&, int trigger) {
       SweepRequest q{trigger, {}};
       for (int i = 0; i < channel->TraceCount(); ++i) q.traces.push_back(TraceText(channel->Trace(i)));
       requests.push_back(q);
@@ -92,7 +92,7 @@ protected:
   // reports the sweep done.
   void CompleteSweep() {
     FeedS(Range(), Tag);
-    Range().NotifySweepDone();
+    Range().Raw().NotifySweepDone();
   }
   void Measure(int stdClass, int subclass, int a, int b, int mode = 0, int sliding = -1) {
     MeasureCalStandard(state, *channel, {.stdClass = stdClass, .subclass = subclass, .receiver = a, .source = b, .mode = mode, .slidingPosition = sliding});

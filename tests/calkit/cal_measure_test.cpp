@@ -107,9 +107,9 @@ TEST_F(MeasureTest, EachClassSweepsItsTracesAndStoresIntoItsBlock) {
     EXPECT_EQ(state.State, 1);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].traces, c.traces);
-    EXPECT_EQ(requests[0].trigger, Range().CalTrigSource);
+    EXPECT_EQ(requests[0].trigger, Range().Raw().CalTrigSource);
     // The sweep runs on raw data.
-    EXPECT_FALSE(Range().SystemCorrection);
+    EXPECT_FALSE(Range().Raw().SystemCorrection);
     EXPECT_FALSE(Range().PortExtensionsEnabled);
 
     CompleteSweep();
@@ -119,7 +119,7 @@ TEST_F(MeasureTest, EachClassSweepsItsTracesAndStoresIntoItsBlock) {
     c.check(Cal());
     EXPECT_EQ(Traces(), before);
     EXPECT_EQ(Snapshot(*channel), settings);
-    EXPECT_FALSE(Range().OnSweepDone);
+    EXPECT_FALSE(Range().Raw().OnSweepDone);
   }
 }
 
@@ -153,7 +153,7 @@ TEST_F(MeasureTest, RefusalsBeforeTheSweepLeaveTheChannelAndRequestNothing) {
     EXPECT_TRUE(requests.empty());
     EXPECT_EQ(Traces(), before);
     EXPECT_EQ(Snapshot(*channel), settings);
-    EXPECT_EQ(Range().UpdateCount(), 0);
+    EXPECT_EQ(Range().Plan().UpdateCount(), 0);
     EXPECT_FALSE(Cal().IsClearLocked());
   }
 }
@@ -161,17 +161,17 @@ TEST_F(MeasureTest, RefusalsBeforeTheSweepLeaveTheChannelAndRequestNothing) {
 TEST_F(MeasureTest, AFailingPreparationRollsTheStartBack) {
   const int open = AddStd(kStdOpen);
   Kit().SetOpenStd(0, 0, open);
-  Range().SetFomState(true);
+  Range().Raw().SetFomState(true);
   struct Case {
     const char* name;
     std::function<void()> arrange;
   };
   const Case cases[] = {
-      {"offset type other than PORT", [&] { Range().SetOffsetType(kOffsetSrcR); }},
+      {"offset type other than PORT", [&] { Range().Raw().SetOffsetType(kOffsetSrcR); }},
       {"sweep type other than linear",
        [&] {
-         Range().SetOffsetType(kOffsetPort);
-         Range().SetSweepType(kSweepLog);
+         Range().Raw().SetOffsetType(kOffsetPort);
+         Range().Plan().SetSweepType(kSweepLog);
        }},
   };
   for (const Case& c : cases) {
@@ -183,7 +183,7 @@ TEST_F(MeasureTest, AFailingPreparationRollsTheStartBack) {
     EXPECT_TRUE(state.Failed);
     EXPECT_FALSE(state.SavedChannel);
     EXPECT_FALSE(Cal().IsClearLocked());
-    EXPECT_EQ(Range().UpdateCount(), 0);
+    EXPECT_EQ(Range().Plan().UpdateCount(), 0);
     EXPECT_TRUE(requests.empty());
     EXPECT_EQ(Snapshot(*channel), settings);
   }
@@ -197,12 +197,12 @@ TEST_F(MeasureTest, ScalarMixerWithSystemCorrectionAsksTheUserButRefusesARemoteC
   ASSERT_TRUE(withoutTables.connected);
   ASSERT_FALSE(withoutTables.swept.scanner->Power().AllRfPowerLoaded());
   withoutTables.Install(true);
-  ASSERT_TRUE(Range().SystemCorrection);
+  ASSERT_TRUE(Range().Raw().SystemCorrection);
   EXPECT_EQ(ErrorOf([&] {
               MeasureCalStandard(state, *channel, {.stdClass = kCalOpen, .receiver = 0, .source = 0, .scalarMixer = true, .requester = CalRequester::Remote});
             }),
             200);
-  EXPECT_TRUE(Range().SystemCorrection);
+  EXPECT_TRUE(Range().Raw().SystemCorrection);
   EXPECT_EQ(state.State, 0);
   EXPECT_TRUE(requests.empty());
   // Without a presenter the box answers its default, Yes: system correction goes off for good.
@@ -210,7 +210,7 @@ TEST_F(MeasureTest, ScalarMixerWithSystemCorrectionAsksTheUserButRefusesARemoteC
   ASSERT_EQ(requests.size(), 1u);
   CompleteSweep();
   EXPECT_TRUE(Cal().IsMixerOpenMeasured(0, 0));
-  EXPECT_FALSE(Range().SystemCorrection);
+  EXPECT_FALSE(Range().Raw().SystemCorrection);
   InstallScannerModule(nullptr);
 }
 
@@ -248,7 +248,7 @@ TEST_F(MeasureTest, AbortsAndANewRequestEndTheRunningMeasurementAsFailed) {
     std::function<void()> end;
   };
   const Case cases[] = {
-      {"the engine aborts", [&] { Range().NotifySweepAborted(); }},
+      {"the engine aborts", [&] { Range().Raw().NotifySweepAborted(); }},
       {"the program aborts",
        [&] {
          ScopedInstall stateSeam{InstallCalMeasureState, &state};
@@ -284,7 +284,7 @@ TEST_F(MeasureTest, SecondTierAndAdapterCalibrationKeepTheErrorCorrectionOn) {
   Kit().SetOpenStd(0, 0, open);
   state.SecondTier = true;
   Measure(kCalOpen, 0, 0, 0);
-  EXPECT_TRUE(Range().SystemCorrection);
+  EXPECT_TRUE(Range().Raw().SystemCorrection);
   EXPECT_TRUE(Range().PortExtensionsEnabled);
   EXPECT_FALSE(Range().GetRcvCorrEnabled(0));
   CompleteSweep();
@@ -326,10 +326,10 @@ TEST_F(MeasureTest, AutoSelectZ0RoundsTheStandardsImpedanceToHalfAnOhm) {
 TEST_F(MeasureTest, ScalarMixerThruUnderFrequencyOffsetSweepsEachPortsRangeInTurn) {
   const int thru = AddStd(kStdThru);
   Kit().SetThruStd(1, 0, 0, thru);
-  Range().SetFomOffset(1, 1e9);  // port 2 measures 1 GHz above port 1
+  Range().Raw().SetFomOffset(1, 1e9);  // port 2 measures 1 GHz above port 1
   std::vector<std::pair<double, double>> spans;
-  Range().OnSweepRequest = [&](TRawScanRange& r, int) {
-    spans.emplace_back(r.GetPointFrequency(0), r.GetPointFrequency(r.Count() - 1));
+  Range().Raw().OnSweepRequest = [&](TRawScanRange& r, int) {
+    spans.emplace_back(r.Plan().GetPointFrequency(0), r.Plan().GetPointFrequency(r.Plan().Count() - 1));
     EXPECT_FALSE(r.FomState);  // each pass sweeps its port's range with the offset off
   };
   struct Case {
@@ -343,7 +343,7 @@ TEST_F(MeasureTest, ScalarMixerThruUnderFrequencyOffsetSweepsEachPortsRangeInTur
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fom);
     Cal().ClearMeasurements();
-    Range().SetFomState(c.fom);
+    Range().Raw().SetFomState(c.fom);
     spans.clear();
     calChanges = 0;
     const std::string settings = Snapshot(*channel);
@@ -386,7 +386,7 @@ TEST_F(MeasureTest, EveryPreparedSweepShowsTheProgressCellOnceAndItsEndingHidesI
   Measure(kCalOpen, 0, 0, 0);
   CompleteSweep();
   Measure(kCalOpen, 0, 0, 0);
-  Range().NotifySweepAborted();
+  Range().Raw().NotifySweepAborted();
   Measure(kCalOpen, 0, 0, 0);
   Measure(kCalOpen, 0, 0, 0);  // ends the one before
   {
@@ -402,22 +402,22 @@ TEST_F(MeasureTest, StampCorrRangeWritesKitIfbwAndPowerTexts) {
   Kit().SetLabel("Kit A");
   Kit().SetDescription("coaxial 3.5 mm");
   TScanRange& r = Range();
-  r.SetIFBW(1000);
-  r.SetPortPower(1, -12.5);
+  r.Plan().SetIFBW(1000);
+  r.Plan().SetPortPower(1, -12.5);
   TCorrRange table;
-  StampCorrRange(state, table, r, "SOLT", 1);
+  StampCorrRange(state, table, r.Plan(), "SOLT", 1);
   EXPECT_EQ(table.CalTypeEx, "SOLT");
   EXPECT_EQ(table.KitLabel, "Kit A");
   EXPECT_EQ(table.KitDescription, "coaxial 3.5 mm");
   EXPECT_EQ(table.CalIFBW, "1 kHz");
   EXPECT_EQ(table.CalPower, "-12.5 dBm");
   // A segment sweep with per-segment IF bandwidth and power leaves both texts as they were.
-  r.SetSweepType(kSweepSegm);
-  r.SetListIFBW(true);
-  r.SetListPower(true);
+  r.Plan().SetSweepType(kSweepSegm);
+  r.Plan().SetListIFBW(true);
+  r.Plan().SetListPower(true);
   table.CalIFBW = "kept";
   table.CalPower = "kept too";
-  StampCorrRange(state, table, r, "", 1);
+  StampCorrRange(state, table, r.Plan(), "", 1);
   EXPECT_EQ(table.CalTypeEx, "");
   EXPECT_EQ(table.CalIFBW, "kept");
   EXPECT_EQ(table.CalPower, "kept too");

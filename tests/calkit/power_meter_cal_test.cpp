@@ -31,10 +31,10 @@ public:
     lastPort = port;
     lastOutput = output;
     TScanRange& r = *range;
-    for (int i = 0; i < r.Count(); ++i) {
+    for (int i = 0; i < r.Plan().Count(); ++i) {
       r.SetPowerSensorReading(port, i, watts(i));
-      r.RawPoint(i)->TestWave[port][port] = Complex{0.5, 0.25 * i};
-      r.RawPoint(i)->RefWave[port][port] = refWave(i);
+      r.Raw().RawPoint(i)->TestWave[port][port] = Complex{0.5, 0.25 * i};
+      r.Raw().RawPoint(i)->RefWave[port][port] = refWave(i);
     }
     return answer;
   }
@@ -50,8 +50,8 @@ protected:
   void SetUp() override {
     MeasureTest::SetUp();
     service.range = &Range();
-    Range().SetPortPower(0, 0);
-    Range().SetPortPower(1, 0);
+    Range().Plan().SetPortPower(0, 0);
+    Range().Plan().SetPortPower(1, 0);
   }
   void TearDown() override {
     MeasureTest::TearDown();
@@ -123,11 +123,11 @@ TEST_F(PowerMeterCalTest, AMeasurementAsksOnlyItsOwnRecordsService) {
 TEST_F(PowerMeterCalTest, TheTableSurvivesTheRestoreAndAFailedStepKeepsThePreviousOne) {
   Cal().SetPowerCalPort(0);
   Range().SetPowerCorrEnabled(0, false);
-  const double ifbw = Range().IFBW;
+  const double ifbw = Range().Plan().IFBW;
   const int traces = channel->TraceCount();
   ASSERT_TRUE(MeasureSourcePowerCal(state, *channel));
   EXPECT_TRUE(Range().GetPowerCorrEnabled(0)) << "switched on by the installation";
-  EXPECT_DOUBLE_EQ(Range().IFBW, ifbw) << "the restore puts the channel back";
+  EXPECT_DOUBLE_EQ(Range().Plan().IFBW, ifbw) << "the restore puts the channel back";
   EXPECT_EQ(channel->TraceCount(), traces);
   const std::vector<double> before = Corrections(0);
   ASSERT_FALSE(before.empty());
@@ -199,12 +199,12 @@ TEST_F(PowerMeterCalTest, TheScalarMixerPowerStepsEdgesAndRefusals) {
 
   ExpectAbort([&] { MeasureScalarMixerPower(state, *channel, 2, 0); }, 221, "Invalid port index");
   // Frequency offset with a type other than PORT: the preparation refuses.
-  Range().SetFomState(true);
-  Range().SetOffsetType(kOffsetSrcR);
+  Range().Raw().SetFomState(true);
+  Range().Raw().SetOffsetType(kOffsetSrcR);
   ExpectAbort([&] { MeasureScalarMixerPower(state, *channel, 0, 0); }, 200, "Execution error");
   EXPECT_EQ(state.State, 0);
-  Range().SetFomState(false);
-  Range().SetOffsetType(kOffsetPort);
+  Range().Raw().SetFomState(false);
+  Range().Raw().SetOffsetType(kOffsetPort);
 
   SetEngineReady(false);
   ExpectAbort([&] { MeasureScalarMixerPower(state, *channel, 0, 0); }, 240, "Analyzer not ready");

@@ -22,14 +22,14 @@ protected:
   // the source's power times Gain(i), with a phase that must not matter.
   void CompleteLevelSweep() {
     Feed(Range(), [this](int s, int i) {
-      const double a = std::pow(10.0, Range().GetPointPower(s, i) / 20) * Gain(i);
+      const double a = std::pow(10.0, Range().Plan().GetPointPower(s, i) / 20) * Gain(i);
       const Complex w{a * std::cos(0.3 * i), a * std::sin(0.3 * i)};
       PointWaves p;
       p.ref[0] = p.ref[1] = w;
       p.test[0] = p.test[1] = w;
       return p;
     });
-    Range().NotifySweepDone();
+    Range().Raw().NotifySweepDone();
   }
 };
 
@@ -45,8 +45,8 @@ TEST_F(RcvCalTest, EachKindSweepsItsReceiverAndInstallsTheFactorsOfTheGain) {
       {"test receiver with its own source", false, 0, 0, "4:0,0"},
       {"reference receiver of port 2", true, 1, 1, "2:1,1"},
   };
-  Range().SetPortPower(0, -10);
-  Range().SetPortPower(1, -5);
+  Range().Plan().SetPortPower(0, -10);
+  Range().Plan().SetPortPower(1, -5);
   const double offset = 1.5;  // dB more than the set power reaches the receiver
   Cal().SetRcvPowerOffset(offset);
   const std::vector<std::string> before = Traces();
@@ -69,7 +69,7 @@ TEST_F(RcvCalTest, EachKindSweepsItsReceiverAndInstallsTheFactorsOfTheGain) {
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->Count(), kMeasurePoints);
     for (int i = 0; i < kMeasurePoints; ++i) {
-      EXPECT_EQ(t->Points[static_cast<size_t>(i)].Stimulus, Range().GetPointFrequency(i));
+      EXPECT_EQ(t->Points[static_cast<size_t>(i)].Stimulus, Range().Plan().GetPointFrequency(i));
       EXPECT_NEAR(t->Points[static_cast<size_t>(i)].Factor, Gain(i) / std::pow(10.0, offset / 20), 1e-12) << i;
     }
   }
@@ -78,7 +78,7 @@ TEST_F(RcvCalTest, EachKindSweepsItsReceiverAndInstallsTheFactorsOfTheGain) {
 }
 
 TEST_F(RcvCalTest, TheWorkedLevelGivesAFactorOfOne) {
-  Range().SetPortPower(0, -10);
+  Range().Plan().SetPortPower(0, -10);
   MeasureTestReceiverCal(state, *channel, 1, 0);
   Feed(Range(), [](int, int) {
     PointWaves p;
@@ -86,7 +86,7 @@ TEST_F(RcvCalTest, TheWorkedLevelGivesAFactorOfOne) {
     p.test[0] = p.test[1] = Complex{0, 0.316228};
     return p;
   });
-  Range().NotifySweepDone();
+  Range().Raw().NotifySweepDone();
   ASSERT_NE(Range().Corrections().GetTestRcvCorrRange(1), nullptr);
   EXPECT_NEAR(Range().Corrections().GetTestRcvCorrRange(1)->Points[0].Factor, 1.0, 1e-5);
 }
@@ -115,7 +115,7 @@ TEST_F(RcvCalTest, RefusalsAndAnAbortInstallNothing) {
   }
   SetEngineReady(true);
   MeasureTestReceiverCal(state, *channel, 1, 0);
-  Range().NotifySweepAborted();
+  Range().Raw().NotifySweepAborted();
   EXPECT_TRUE(state.Failed);
   EXPECT_EQ(Range().Corrections().GetTestRcvCorrRange(1), nullptr);
 }
@@ -128,8 +128,8 @@ TEST_F(RcvCalTest, RemoteCollectionWaitsForTheSweepAndReportsAnAbort) {
   platform::installMainLoop(&loop);
   // The engine completes each request from the main loop, as it does.
   bool abort = false;
-  Range().OnSweepRequest = [&](TRawScanRange&, int) {
-    loop.post([&] { abort ? Range().NotifySweepAborted() : CompleteLevelSweep(); });
+  Range().Raw().OnSweepRequest = [&](TRawScanRange&, int) {
+    loop.post([&] { abort ? Range().Raw().NotifySweepAborted() : CompleteLevelSweep(); });
   };
   CollectTestReceiverCal(0, 1, 1);  // test receiver of port 2 with source port 1
   CollectRefReceiverCal(0, 1);

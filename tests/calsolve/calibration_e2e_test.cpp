@@ -49,8 +49,8 @@ protected:
   bool Command(const std::string& c) { return h.swept.Command(c); }
   TCalKit& Kit() { return h.kits->SelectedKit(); }
   int AddStd(int type) { return AddWideStandard(Kit(), type); }
-  int Points() { return h.Range().Count(); }
-  double Frequency(int i) { return h.Range().GetPointFrequency(i); }
+  int Points() { return h.Range().Plan().Count(); }
+  double Frequency(int i) { return h.Range().Plan().GetPointFrequency(i); }
 
   // Rows at the channel's own frequencies, where the module's interpolation is exact.
   std::vector<TableRow> Rows(const std::function<std::vector<std::complex<double>>(int)>& values) {

@@ -36,13 +36,13 @@ void ChannelCalibrationTest::Prepare(int n, bool isolation, int thruType, double
   TScanRange& r = Range();
   r.Corrections().ClearCorrections();
   r.SetCorrectionEnabled(false);
-  r.BeginUpdate();
-  r.SetPoints(n);
-  r.SetStartFrequency(1e9);
-  r.SetStopFrequency(20e9);
-  r.EndUpdate();
+  r.Plan().BeginUpdate();
+  r.Plan().SetPoints(n);
+  r.Plan().SetStartFrequency(1e9);
+  r.Plan().SetStopFrequency(20e9);
+  r.Plan().EndUpdate();
   const int req[2][2] = {{1, 1}, {1, 1}};
-  r.SetMeasurementRequests(req);
+  r.Raw().SetMeasurementRequests(req);
   boxes.clear();
   for (int k = 0; k < n; ++k)
     boxes.push_back(ExampleBoxes(static_cast<std::size_t>(k), static_cast<std::size_t>(n), isolation));

@@ -25,8 +25,8 @@ protected:
 
   TScanRange& Range() const { return *channel->ScanRange; }
   TCalData& Store() const { return GetTCalData(*channel); }
-  int Points() const { return Range().Count(); }
-  double Frequency(int i) const { return Range().GetPointFrequency(i); }
+  int Points() const { return Range().Plan().Count(); }
+  double Frequency(int i) const { return Range().Plan().GetPointFrequency(i); }
   Complex Model(int standard, int port, int i) const { return Kit().CalcOnePortStdGamma(port, standard, Frequency(i)); }
   TComplexMatrix2x2 ThruModel(int i) const;
 

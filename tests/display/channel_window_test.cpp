@@ -342,15 +342,15 @@ TEST(ChannelWindow, ARefreshUpdatesTheAveragingReadoutAndRepaintsTheFooterOnlyWh
   int footers = 0;
   view.OnFooter = [&] { ++footers; };
   TScanRange& r = *view.Channel().ScanRange;
-  r.SetAveragingFactor(10);
-  r.SetAveragingEnabled(true);
+  r.Raw().SetAveragingFactor(10);
+  r.Raw().SetAveragingEnabled(true);
   footers = 0;
   view.RefreshNow();
   EXPECT_EQ(view.Footer().Label(FooterLabel::AverStatus).text, "0/10");
   EXPECT_EQ(footers, 1);
   view.RefreshNow();
   EXPECT_EQ(footers, 1) << "unchanged";
-  r.SetAveragingEnabled(false);
+  r.Raw().SetAveragingEnabled(false);
   view.RefreshNow();
   EXPECT_EQ(view.Footer().Label(FooterLabel::AverStatus).text, "");
   EXPECT_EQ(footers, 2);

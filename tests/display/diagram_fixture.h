@@ -29,8 +29,8 @@ struct DiagramFixture {
   TTrace& Trace(int i = 0) const { return AsTrace(Channel().Trace(i)); }
   TSubView& Diagram() const { return view->SubView(0); }
   void SetAxis(double f0, double f1) {
-    Range().SetStartFrequency(f0, true);
-    Range().SetStopFrequency(f1, true);
+    Range().Plan().SetStartFrequency(f0, true);
+    Range().Plan().SetStopFrequency(f1, true);
     RefreshAxes();
   }
   void RefreshAxes() {

@@ -30,7 +30,7 @@ struct SecurityScope {
 
 struct MouseFixture : DiagramFixture {
   explicit MouseFixture(int traces = 1) : DiagramFixture(traces), mouse(*view, 0) {
-    Range().SetPoints(21);
+    Range().Plan().SetPoints(21);
     RefreshAxes();
     std::vector<Complex> values(21, Complex{1.0, 0});
     for (int t = 0; t < traces; ++t) SetValues(values, t);
@@ -162,7 +162,7 @@ TEST(DiagramMouse, ScaleZoneStepsOnTheThirdPixelAndReferenceBeyondOneDivision) {
 TEST(DiagramMouse, MarkerSymbolDragSnapsAndPressActivatesTheMarker) {
   MouseFixture fx;
   // 23 points: point 7 at 7/22 of the axis falls between pixels 159 and 160 of the strip.
-  fx.Range().SetPoints(23);
+  fx.Range().Plan().SetPoints(23);
   fx.RefreshAxes();
   fx.SetValues(std::vector<Complex>(23, Complex{1.0, 0}));
   TMarkers& set = fx.Trace().Markers();

@@ -43,7 +43,7 @@ TEST(AnalyzerChannels, MadeOnceWithTheirIndexAndFreedWithNoneInUse) {
   EXPECT_EQ(&analyzer.Channel(0), first) << "a made channel stays";
   for (int i = 0; i < kChannelCount; ++i) {
     ASSERT_TRUE(analyzer.HasChannel(i));
-    EXPECT_EQ(analyzer.Channel(i).ScanRange->ChannelIndex, i);
+    EXPECT_EQ(analyzer.Channel(i).ScanRange->Plan().ChannelIndex, i);
     EXPECT_EQ(analyzer.Views()[static_cast<std::size_t>(i)], &analyzer.Channel(i));
   }
   analyzer.ChangeChannelLayout(15);

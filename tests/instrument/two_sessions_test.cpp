@@ -31,7 +31,7 @@ std::filesystem::path SessionFolder() {
   return folder;
 }
 
-int Points(const TAnalyzer& s, int channel) { return s.Channel(channel).ScanRange->GetPointCount(); }
+int Points(const TAnalyzer& s, int channel) { return s.Channel(channel).ScanRange->Plan().GetPointCount(); }
 
 struct TwoSessions : ::testing::Test {
   std::string Path(const char* name) const { return (folder / name).string(); }
@@ -47,10 +47,10 @@ struct TwoSessions : ::testing::Test {
 TEST_F(TwoSessions, EachPresetsChangesAndSavesItsOwnState) {
   a.ChangeChannelLayout(5);  // three channels
   a.SetActiveChannel(2);
-  a.Channel(1).ScanRange->SetPoints(11);
+  a.Channel(1).ScanRange->Plan().SetPoints(11);
   a.SetCsvFormat(2);
   b.ChangeChannelLayout(1);  // two channels
-  b.Channel(1).ScanRange->SetPoints(21);
+  b.Channel(1).ScanRange->Plan().SetPoints(21);
   b.SetTouchstoneFormat(0);
   EXPECT_EQ(b.ActiveView(), 0);
   EXPECT_EQ(b.StateKeys().FormatCSV, 0);
@@ -81,7 +81,7 @@ TEST_F(TwoSessions, EachPresetsChangesAndSavesItsOwnState) {
   EXPECT_EQ(b.ChannelLayout(), 5);
   EXPECT_EQ(b.ActiveView(), 2);
   EXPECT_EQ(Points(b, 1), 11);
-  a.Channel(1).ScanRange->SetPoints(31);
+  a.Channel(1).ScanRange->Plan().SetPoints(31);
   EXPECT_EQ(Points(b, 1), 11);
   EXPECT_TRUE(a.RecallState(Path("b.sta")));
   EXPECT_EQ(a.ChannelLayout(), 1);

@@ -44,22 +44,22 @@ void WriteLineNetwork(const std::string& name) {
 
 void SetUpFullChannel(TChannel& c) {
   TScanRange& r = *c.ScanRange;
-  r.BeginUpdate();
-  r.SetSweepType(kSweepSegm);
-  r.SetSegmentPoints(0, 9);
-  r.SetSegmentStart(0, 1.1e9);
-  r.SetSegmentStop(0, 1.9e9);
-  r.InsertSegment(0);
-  r.SetSegmentPoints(1, 5);
-  r.SetSegmentStart(1, 2.2e9);
-  r.SetSegmentStop(1, 2.6e9);
-  r.EndUpdate();
+  r.Plan().BeginUpdate();
+  r.Plan().SetSweepType(kSweepSegm);
+  r.Plan().SetSegmentPoints(0, 9);
+  r.Plan().SetSegmentStart(0, 1.1e9);
+  r.Plan().SetSegmentStop(0, 1.9e9);
+  r.Plan().InsertSegment(0);
+  r.Plan().SetSegmentPoints(1, 5);
+  r.Plan().SetSegmentStart(1, 2.2e9);
+  r.Plan().SetSegmentStop(1, 2.6e9);
+  r.Plan().EndUpdate();
   std::mt19937 g(11);
   std::uniform_real_distribution<double> u(-1, 1);
   const int ports[2] = {0, 1};
   for (int a = 0; a < 2; ++a)
     for (int b = 0; b < 2; ++b) {
-      auto t = std::make_unique<TCorrRange>(5, ports, r);
+      auto t = std::make_unique<TCorrRange>(5, ports, r.Plan());
       for (TCorrPoint& p : t->Points) {
         p.Tracking = {0.85 + 0.1 * u(g), 0.1 * u(g)};
         p.Directivity = {0.02 * u(g), 0.02 * u(g)};
@@ -104,12 +104,12 @@ TRawPointData FedRecord(int s, int i) {
 
 void FeedChannel(TScanRange& r) {
   for (int s = 0; s < 2; ++s)
-    for (int i = 0; i < r.Count(); ++i) r.PointArrived(s, i, FedRecord(s, i));
+    for (int i = 0; i < r.Plan().Count(); ++i) r.PointArrived(s, i, FedRecord(s, i));
 }
 
 void PlaceWaves(TScanRange& r) {
   for (int s = 0; s < 2; ++s)
-    for (int i = 0; i < r.Count(); ++i) {
+    for (int i = 0; i < r.Plan().Count(); ++i) {
       const TRawPointData rec = FedRecord(s, i);
       TScanPoint* p = r.ScanPoint(i);
       for (int j = 0; j < 2; ++j) {
@@ -121,7 +121,7 @@ void PlaceWaves(TScanRange& r) {
 }
 
 void AddReceiverAndPowerTables(TScanRange& r) {
-  auto rcv = std::make_unique<TRcvCorrRange>(r);
+  auto rcv = std::make_unique<TRcvCorrRange>(r.Plan());
   for (int i = 0; i < rcv->Count(); ++i) rcv->Points[static_cast<size_t>(i)].Factor = 1.05 + 0.01 * i;
   FixStamps(*rcv);
   r.Corrections().SetTestRcvCorrection(1, std::move(rcv));
@@ -133,9 +133,9 @@ void AddReceiverAndPowerTables(TScanRange& r) {
 }
 
 void ExpectSameCorrectedData(const TScanRange& want, const TScanRange& got, double tol) {
-  ASSERT_EQ(got.Count(), want.Count());
-  for (int i = 0; i < want.Count(); ++i) {
-    ASSERT_EQ(got.Point(i)->Stimulus, want.Point(i)->Stimulus) << i;
+  ASSERT_EQ(got.Plan().Count(), want.Plan().Count());
+  for (int i = 0; i < want.Plan().Count(); ++i) {
+    ASSERT_EQ(got.Plan().Point(i)->Stimulus, want.Plan().Point(i)->Stimulus) << i;
     for (int r = 0; r < 2; ++r)
       for (int s = 0; s < 2; ++s) {
         const Complex x = want.ScanPoint(i)->Data[r][s], y = got.ScanPoint(i)->Data[r][s];

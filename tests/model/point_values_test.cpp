@@ -22,7 +22,7 @@ void FillEveryPath(TScanRange& range, double base) {
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
       std::vector<double> flat;
-      for (int i = 0; i < range.Count(); ++i) {
+      for (int i = 0; i < range.Plan().Count(); ++i) {
         flat.push_back(Value(r, s, i, base).re);
         flat.push_back(Value(r, s, i, base).im);
       }
@@ -36,7 +36,7 @@ void ExpectEveryPath(const TScanRange& range, Want want, const std::string& what
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) {
       const Complex* path = range.PathValues(r, s);
-      for (int i = 0; i < range.Count(); ++i) {
+      for (int i = 0; i < range.Plan().Count(); ++i) {
         ASSERT_EQ(path[i], want(r, s, i)) << what << " path " << r << s << " point " << i;
         ASSERT_EQ(range.ScanPoint(i)->Data[r][s], want(r, s, i)) << what << " path " << r << s << " point " << i;
       }
@@ -45,13 +45,13 @@ void ExpectEveryPath(const TScanRange& range, Want want, const std::string& what
 
 // A sweep of the given points measuring every S-parameter.
 void MakeSweep(TScanRange& range, int points) {
-  range.BeginUpdate();
-  range.SetPoints(points);
-  range.SetStartFrequency(1e9);
-  range.SetStopFrequency(3e9);
-  range.EndUpdate();
+  range.Plan().BeginUpdate();
+  range.Plan().SetPoints(points);
+  range.Plan().SetStartFrequency(1e9);
+  range.Plan().SetStopFrequency(3e9);
+  range.Plan().EndUpdate();
   const int requests[2][2] = {{kMeasSParameter, kMeasSParameter}, {kMeasSParameter, kMeasSParameter}};
-  range.SetMeasurementRequests(requests);
+  range.Raw().SetMeasurementRequests(requests);
 }
 
 TEST(PointValues, EachPathHoldsItsOwnValuesWhicheverWayTheyAreWritten) {
@@ -86,7 +86,7 @@ TEST(PointValues, ANewPointListStartsFromZeroAndCoversEveryPoint) {
   // Growing, shrinking (the store keeps the larger room) and growing again.
   for (int points : {11, 40, 5, 23}) {
     MakeSweep(range, points);
-    ASSERT_EQ(range.Count(), points);
+    ASSERT_EQ(range.Plan().Count(), points);
     ExpectEveryPath(range, [](int, int, int) { return Complex{}; }, "new list of " + std::to_string(points));
     FillEveryPath(range, points);
     ExpectEveryPath(range, [&](int r, int s, int i) { return Value(r, s, i, points); }, "filled " + std::to_string(points));
@@ -117,7 +117,7 @@ TEST(PointValues, AStateLoadHandsOverThePointsWithTheirValues) {
     MakeSweep(loaded, c.points);
     FillEveryPath(loaded, 100.0);
     loaded.LoadFromIni(store, kSection, c.saveType);
-    ASSERT_EQ(loaded.Count(), 9) << c.what;
+    ASSERT_EQ(loaded.Plan().Count(), 9) << c.what;
     ExpectEveryPath(
         loaded, [&](int r, int s, int i) { return c.want == 0 ? Complex{} : Value(r, s, i, c.want); }, c.what);
     // The values are the range's own: writing them later reaches both reads.

@@ -28,13 +28,13 @@ Complex Rnd(std::mt19937& g, double scale) {
 
 std::unique_ptr<TScanRange> MakeRange(int requestKinds = 1) {
   auto r = std::make_unique<TScanRange>();
-  r->BeginUpdate();
-  r->SetPoints(kPoints);
-  r->SetStartFrequency(1e9);
-  r->SetStopFrequency(3e9);
-  r->EndUpdate();
+  r->Plan().BeginUpdate();
+  r->Plan().SetPoints(kPoints);
+  r->Plan().SetStartFrequency(1e9);
+  r->Plan().SetStopFrequency(3e9);
+  r->Plan().EndUpdate();
   const int req[2][2] = {{requestKinds, requestKinds}, {requestKinds, requestKinds}};
-  r->SetMeasurementRequests(req);
+  r->Raw().SetMeasurementRequests(req);
   return r;
 }
 
@@ -51,7 +51,7 @@ Mat2 Dut(int i) {
 // Feeds source 0 for every point, then source 1, with reference waves that differ per point.
 void Feed(TScanRange& r, const std::vector<std::array<Complex, 4>>& ratios) {
   for (int s = 0; s < 2; ++s)
-    for (int i = 0; i < r.Count(); ++i) {
+    for (int i = 0; i < r.Plan().Count(); ++i) {
       TRawPointData rec;
       const Complex ref{0.8 + 0.01 * i, 0.1 * s - 0.05};
       rec.ref[0] = rec.ref[1] = ref;
@@ -75,7 +75,7 @@ void ExpectBlock(const TScanRange& r, int i, const Mat2& want, double tol, int o
 std::unique_ptr<TCorrRange> Table(const TScanRange& r, int type, int p0, int p1,
                                   const std::vector<ErrorTerms>& terms) {
   const int ports[2] = {p0, p1};
-  auto t = std::make_unique<TCorrRange>(type, ports, r);
+  auto t = std::make_unique<TCorrRange>(type, ports, r.Plan());
   for (size_t i = 0; i < terms.size(); ++i) {
     t->Points[i].Tracking = terms[i].tracking;
     t->Points[i].Directivity = terms[i].directivity;
@@ -242,13 +242,13 @@ std::string WriteFixture(const std::string& name, const std::string& text) {
 
 TEST(ScanRangePipeline, DeembeddingAFixtureFileGivesBackTheDevice) {
   auto r = std::make_unique<TScanRange>();
-  r->BeginUpdate();
-  r->SetPoints(3);
-  r->SetStartFrequency(1e9);
-  r->SetStopFrequency(3e9);
-  r->EndUpdate();
+  r->Plan().BeginUpdate();
+  r->Plan().SetPoints(3);
+  r->Plan().SetStartFrequency(1e9);
+  r->Plan().SetStopFrequency(3e9);
+  r->Plan().EndUpdate();
   const int req[2][2] = {{1, 1}, {1, 1}};
-  r->SetMeasurementRequests(req);
+  r->Raw().SetMeasurementRequests(req);
   // A lossy, slightly mismatched fixture at port 1, given at the sweep frequencies.
   const Complex n11[3] = {{0.1, 0.02}, {0.12, -0.03}, {0.08, 0.05}};
   const Complex n21[3] = {{0.9, -0.1}, {0.7, -0.5}, {0.3, -0.8}};
@@ -319,10 +319,10 @@ TEST(ScanRangePipeline, AnUncorrectedColumnIsTheRatioOfItsStoredWaves) {
   for (bool averaging : {false, true}) {
     SCOPED_TRACE(averaging ? "averaging" : "overwriting");
     auto r = MakeRange();
-    r->SetAveragingEnabled(averaging);
-    r->SetAveragingFactor(3);
+    r->Raw().SetAveragingEnabled(averaging);
+    r->Raw().SetAveragingFactor(3);
     Feed(*r, first);
-    r->AveragingCount = 1;
+    r->Raw().AveragingCount = 1;
     Feed(*r, second);
     for (int i = 0; i < kPoints; ++i)
       for (int a = 0; a < 2; ++a)
@@ -359,7 +359,7 @@ TEST(ScanRangePipeline, DeembeddingWithAConversionIsTheTwoStages) {
     for (int i = 0; i < kPoints; ++i) {
       Complex b[2][2];
       for (int a = 0; a < 2; ++a)
-        for (int s = 0; s < 2; ++s) b[a][s] = r->ApplySystemCorrection(a, s, i, MeasuredRatio(*r->ScanPoint(i), a, s));
+        for (int s = 0; s < 2; ++s) b[a][s] = r->Raw().ApplySystemCorrection(a, s, i, MeasuredRatio(*r->ScanPoint(i), a, s));
       r->FixtureSimulator().Deembed(i, b);
       r->FixtureSimulator().ConvertImpedance(b);
       for (int a = 0; a < 2; ++a)
@@ -388,7 +388,7 @@ TEST(ScanRangePipeline, ChangesAfterASweepReachTheNextSweep) {
   } steps[] = {
       {"first delay", [&] { r->SetPortExtension(0, 30e-12); }, 3e9, 30e-12},
       {"new delay", [&] { r->SetPortExtension(0, 20e-12); }, 3e9, 20e-12},
-      {"new point list", [&] { r->SetStopFrequency(4e9); }, 4e9, 20e-12},
+      {"new point list", [&] { r->Plan().SetStopFrequency(4e9); }, 4e9, 20e-12},
   };
   for (const Step& k : steps) {
     k.change();
@@ -524,29 +524,29 @@ TEST(ScanRangePipeline, ChangeFlowUnionOncePerBracket) {
   auto r = MakeRange();
   int calls = 0;
   std::uint32_t flags = 0;
-  r->OnStimulusChange = [&](TStimulusRange&, std::uint32_t f) {
+  r->Plan().OnStimulusChange = [&](TStimulusRange&, std::uint32_t f) {
     ++calls;
     flags = f;
   };
-  r->BeginUpdate();
-  r->SetIFBW(1000);
-  r->BeginUpdate();
-  r->SetPoints(51);
-  r->SetCenterPriority(true);
-  r->SetPortPower(0, -10);
-  r->EndUpdate();
+  r->Plan().BeginUpdate();
+  r->Plan().SetIFBW(1000);
+  r->Plan().BeginUpdate();
+  r->Plan().SetPoints(51);
+  r->Plan().SetCenterPriority(true);
+  r->Plan().SetPortPower(0, -10);
+  r->Plan().EndUpdate();
   EXPECT_EQ(calls, 0);
-  r->SetPointDelay(1e-6);
-  r->EndUpdate();
+  r->Plan().SetPointDelay(1e-6);
+  r->Plan().EndUpdate();
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(flags & kChangePointList);
   EXPECT_TRUE(flags & kChangeSetting);
   EXPECT_FALSE(flags & (kChangePointPowers | kChangeTiming));
-  EXPECT_EQ(r->Count(), 51);
-  EXPECT_EQ(r->Point(50)->Delay, 1e-6);
-  EXPECT_EQ(r->Point(0)->SourcePower[1], -10);  // port couple on
+  EXPECT_EQ(r->Plan().Count(), 51);
+  EXPECT_EQ(r->Plan().Point(50)->Delay, 1e-6);
+  EXPECT_EQ(r->Plan().Point(0)->SourcePower[1], -10);  // port couple on
   // A value set to what it already is calls nobody.
-  r->SetPoints(51);
+  r->Plan().SetPoints(51);
   EXPECT_EQ(calls, 1);
   // A change empties the ready lists; point data arrive again afterwards.
   TRawPointData rec;
@@ -561,9 +561,9 @@ TEST(ScanRangePipeline, ResamplingGradesInterpolationState) {
   auto r = MakeRange();
   r->Corrections().SetCorrection(0, 0, Table(*r, 3, 0, 0, std::vector<ErrorTerms>(kPoints)));
   EXPECT_EQ(r->Corrections().GetCorrectionState(0, 0), kOnPoints);
-  r->SetStartFrequency(1.05e9);  // inside, between table points
+  r->Plan().SetStartFrequency(1.05e9);  // inside, between table points
   EXPECT_EQ(r->Corrections().GetCorrectionState(0, 0), kInterpolated);
-  r->SetStartFrequency(0.5e9);  // below the table
+  r->Plan().SetStartFrequency(0.5e9);  // below the table
   EXPECT_EQ(r->Corrections().GetCorrectionState(0, 0), kExtrapolated);
   EXPECT_EQ(r->Corrections().GetInterpolatedCorrection(0, 0)->Count(), kPoints);
 }
@@ -582,7 +582,7 @@ TEST(ScanRangePipeline, ResampledTablesAfterAChangeEqualANewRangesOnes) {
   const std::string fixture = WriteFixture("fixture_kept", network);
   auto table = [](const TScanRange& r) {
     std::vector<ErrorTerms> terms;
-    for (int i = 0; i < r.Count(); ++i)
+    for (int i = 0; i < r.Plan().Count(); ++i)
       terms.push_back({Complex{0.9 - 0.01 * i, 0.1}, Complex{0.02, -0.01 * i}, Complex{0.05 * i, 0.03}});
     return Table(r, 3, 0, 0, terms);
   };
@@ -602,11 +602,11 @@ TEST(ScanRangePipeline, ResampledTablesAfterAChangeEqualANewRangesOnes) {
   } changes[] = {{1.13e9, kPoints}, {0.9e9, 7}, {1.02e9, 3 * kPoints}, {1.5e9, 2}};
   for (const auto& c : changes) {
     SCOPED_TRACE(testing::Message() << "start " << c.start << ", " << c.points << " points");
-    kept->SetPoints(c.points);
-    kept->SetStartFrequency(c.start);
+    kept->Plan().SetPoints(c.points);
+    kept->Plan().SetStartFrequency(c.start);
     auto fresh = MakeRange();
-    fresh->SetPoints(c.points);
-    fresh->SetStartFrequency(c.start);
+    fresh->Plan().SetPoints(c.points);
+    fresh->Plan().SetStartFrequency(c.start);
     fresh->Corrections().SetCorrection(0, 0, std::make_unique<TCorrRange>(*kept->Corrections().GetCorrRange(0, 0)));
     setUp(*fresh);
     const TCorrRange* a = kept->Corrections().GetInterpolatedCorrection(0, 0);

@@ -35,28 +35,28 @@ void WriteFixture(const std::string& name) {
 
 void RequestAll(TScanRange& r, int kinds) {
   const int req[2][2] = {{kinds, kinds}, {kinds, kinds}};
-  r.SetMeasurementRequests(req);
+  r.Raw().SetMeasurementRequests(req);
 }
 
 // A segment sweep with a full two-port calibration, receiver and power corrections, port
 // extension with loss, de-embedding of a fixture file and a port impedance conversion.
 void SetUpFullRange(TScanRange& r) {
-  r.BeginUpdate();
-  r.SetSweepType(kSweepSegm);
-  r.SetSegmentPoints(0, 11);
-  r.SetSegmentStart(0, 1e9);
-  r.SetSegmentStop(0, 2e9);
-  r.InsertSegment(0);
-  r.SetSegmentPoints(1, 6);
-  r.SetSegmentStart(1, 2.5e9);
-  r.SetSegmentStop(1, 3e9);
-  r.EndUpdate();
+  r.Plan().BeginUpdate();
+  r.Plan().SetSweepType(kSweepSegm);
+  r.Plan().SetSegmentPoints(0, 11);
+  r.Plan().SetSegmentStart(0, 1e9);
+  r.Plan().SetSegmentStop(0, 2e9);
+  r.Plan().InsertSegment(0);
+  r.Plan().SetSegmentPoints(1, 6);
+  r.Plan().SetSegmentStart(1, 2.5e9);
+  r.Plan().SetSegmentStop(1, 3e9);
+  r.Plan().EndUpdate();
   RequestAll(r, 1 | 4);
   std::mt19937 g(7);
   std::uniform_real_distribution<double> u(-1, 1);
   const int ports[2] = {0, 1};
   for (auto [a, b] : {std::pair{0, 0}, {1, 1}, {1, 0}, {0, 1}}) {
-    auto t = std::make_unique<TCorrRange>(5, ports, r);
+    auto t = std::make_unique<TCorrRange>(5, ports, r.Plan());
     for (TCorrPoint& p : t->Points) {
       p.Tracking = {0.9 + 0.05 * u(g), 0.05 * u(g)};
       p.Directivity = {0.03 * u(g), 0.03 * u(g)};
@@ -65,7 +65,7 @@ void SetUpFullRange(TScanRange& r) {
     t->CalTypeEx = "SOLT";
     r.Corrections().SetCorrection(a, b, std::move(t));
   }
-  auto rcv = std::make_unique<TRcvCorrRange>(r);
+  auto rcv = std::make_unique<TRcvCorrRange>(r.Plan());
   for (TRcvCorrPoint& p : rcv->Points) p.Factor = 1.1 + 0.01 * u(g);
   r.Corrections().SetTestRcvCorrection(1, std::move(rcv));
   r.Corrections().SetPowerCorrRange(0, std::make_unique<TPowerCorrRange>(std::vector<double>{0.5e9, 4e9}, std::vector<double>{0.5, 1.5}));
@@ -87,7 +87,7 @@ void SetUpFullRange(TScanRange& r) {
 
 void FeedSame(TScanRange& r) {
   for (int s = 0; s < 2; ++s)
-    for (int i = 0; i < r.Count(); ++i) {
+    for (int i = 0; i < r.Plan().Count(); ++i) {
       TRawPointData rec;
       rec.ref[0] = rec.ref[1] = Complex{0.8 + 0.01 * i, 0.1 * s - 0.05};
       rec.test[0] = Complex{0.3 - 0.01 * i, 0.2 * s};
@@ -127,18 +127,18 @@ TEST(ScanRangeState, RoundTripGivesTheSameCorrectedOutput) {
   TScanRange b;
   RequestAll(b, 1 | 4);
   int notices = 0;
-  b.OnStimulusChange = [&](TStimulusRange&, std::uint32_t) { ++notices; };
+  b.Plan().OnStimulusChange = [&](TStimulusRange&, std::uint32_t) { ++notices; };
   b.LoadFromIni(store, kSection, kCdst);
   EXPECT_EQ(notices, 1);
-  EXPECT_EQ(b.SweepType, kSweepSegm);
-  ASSERT_EQ(b.Count(), a.Count());
+  EXPECT_EQ(b.Plan().SweepType, kSweepSegm);
+  ASSERT_EQ(b.Plan().Count(), a.Plan().Count());
   EXPECT_TRUE(b.CorrectionEnabled && b.PortExtensionsEnabled && b.Corrections().IsPowerCorrActive(0));
   EXPECT_TRUE(b.IsDmbActive() && b.IsZConvActive());
   EXPECT_EQ(b.DmbFile[1], "line");
   EXPECT_EQ(b.Corrections().GetCorrRange(1, 0)->CalTypeEx, "SOLT");
   // The data of the file are on the points, and the channel goes to hold.
   EXPECT_NEAR(b.ScanPoint(5)->Data[1][0].re, a.ScanPoint(5)->Data[1][0].re, 1e-9);
-  EXPECT_EQ(b.TriggerMode, 2) << "a store without file name keeps the trigger mode";
+  EXPECT_EQ(b.Raw().TriggerMode, 2) << "a store without file name keeps the trigger mode";
 
   // Saving the loaded range writes the same text: nothing that the file holds was lost.
   const auto textA = SavedText(a, kCdst), textB = SavedText(b, kCdst);
@@ -150,16 +150,16 @@ TEST(ScanRangeState, RoundTripGivesTheSameCorrectedOutput) {
   // channel's traces set them), the automatic port extension settings, the fixed-point mode,
   // the averaging count, the IMD rejection and store-blocking switches and the listeners.
   FeedSame(b);
-  for (int i = 0; i < a.Count(); ++i)
+  for (int i = 0; i < a.Plan().Count(); ++i)
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 2; ++c) {
         const Complex x = a.ScanPoint(i)->Data[r][c], y = b.ScanPoint(i)->Data[r][c];
         EXPECT_NEAR(x.re, y.re, 1e-8 * (1 + Abs(x))) << i << r << c;
         EXPECT_NEAR(x.im, y.im, 1e-8 * (1 + Abs(x))) << i << r << c;
       }
-  EXPECT_NEAR(a.RawPoint(0)->ProgrammedPower[0], CurrentModelLimits().defaultPower + 0.5 + 0.5 / 3.5, 1e-12);
-  for (int i = 0; i < a.Count(); ++i)
-    EXPECT_NEAR(a.RawPoint(i)->ProgrammedPower[0], b.RawPoint(i)->ProgrammedPower[0], 1e-9) << i;
+  EXPECT_NEAR(a.Raw().RawPoint(0)->ProgrammedPower[0], CurrentModelLimits().defaultPower + 0.5 + 0.5 / 3.5, 1e-12);
+  for (int i = 0; i < a.Plan().Count(); ++i)
+    EXPECT_NEAR(a.Raw().RawPoint(i)->ProgrammedPower[0], b.Raw().RawPoint(i)->ProgrammedPower[0], 1e-9) << i;
 }
 
 TEST(ScanRangeState, SaveTypesReadWhatTheyInclude) {
@@ -172,7 +172,7 @@ TEST(ScanRangeState, SaveTypesReadWhatTheyInclude) {
   // "STAT" leaves the tables and correction switches as they are, though the file has them.
   TScanRange b;
   const int ports[2] = {0, 0};
-  auto own = std::make_unique<TCorrRange>(3, ports, b);
+  auto own = std::make_unique<TCorrRange>(3, ports, b.Plan());
   const TCorrRange* mine = own.get();
   b.Corrections().SetCorrection(0, 0, std::move(own));
   b.SetCorrectionEnabled(false);
@@ -180,7 +180,7 @@ TEST(ScanRangeState, SaveTypesReadWhatTheyInclude) {
   EXPECT_EQ(b.Corrections().GetCorrRange(0, 0), mine);
   EXPECT_EQ(b.Corrections().GetCorrRange(1, 0), nullptr);
   EXPECT_FALSE(b.CorrectionEnabled || b.PortExtensionsEnabled);
-  EXPECT_EQ(b.SweepType, kSweepSegm);
+  EXPECT_EQ(b.Plan().SweepType, kSweepSegm);
   EXPECT_EQ(b.ScanPoint(3)->Data[0][0], Complex{});  // no data read
 
   // "CST" installs exactly the tables of the file: a section without "CalPorts[0]" counts as
@@ -208,18 +208,18 @@ TEST(ScanRangeState, PointDataSectionsAndOlderForms) {
   TScanRange r;
   TFastIni store(path);
   r.LoadFromIni(store, kSection, kDst);
-  ASSERT_EQ(r.Count(), 3);
+  ASSERT_EQ(r.Plan().Count(), 3);
   EXPECT_EQ(r.ZConvValue[0], (Complex{75, 0}));
   EXPECT_EQ(r.ScanPoint(1)->Data[0][1], (Complex{3, 3}));  // was [1][0]
   EXPECT_EQ(r.ScanPoint(1)->Data[1][0], (Complex{2, 2}));
   EXPECT_EQ(r.ScanPoint(0)->TestWave[1][1], (Complex{13, 14}));
   EXPECT_EQ(r.ScanPoint(0)->RefWave[1][1], (Complex{15, 16}));
   EXPECT_EQ(r.ScanPoint(1)->RefWave[0][0], (Complex{1, 0})) << "a short line ends the reading";
-  EXPECT_EQ(r.TriggerMode, 0);
+  EXPECT_EQ(r.Raw().TriggerMode, 0);
   TScanRange recalled;
   TFastIni autoStore(autoPath);
   recalled.LoadFromIni(autoStore, kSection, kDst);
-  EXPECT_EQ(recalled.TriggerMode, 2);
+  EXPECT_EQ(recalled.Raw().TriggerMode, 2);
   // "STAT" reads no data.
   TScanRange stat;
   stat.LoadFromIni(store, kSection, kStat);
@@ -242,7 +242,7 @@ TEST(ScanRangeState, BadSectionsLoadSafelyOrNotAtAll) {
       // A network file that is gone leaves that network off; the rest of the state loads.
       {"EmbFile[1]=no_such_network", [](const TScanRange& r) { return !r.EmbEnabledPort[1] && r.EmbFile[1].empty(); }},
       {"DMCType[1]=2", [](const TScanRange& r) { return r.DMCType[1] == 0; }},
-      {"Points=1e3", [](const TScanRange& r) { return r.Points == 201; }},
+      {"Points=1e3", [](const TScanRange& r) { return r.Plan().Points == 201; }},
       {"Extension[1]=x", [](const TScanRange& r) { return r.Extension[1] == 0; }},
   };
   for (const Case& c : cases) {
@@ -323,7 +323,7 @@ TEST(ScanRangeState, UnreadableStateFileLeavesTheRangeAsItWas) {
   plain.SaveToIni(store, kSection, kStat);
   EXPECT_TRUE(store.SectionExists(kSection));
   r.LoadFromIni(store, kSection, kCst);
-  EXPECT_EQ(r.SweepType, kSweepLin);
+  EXPECT_EQ(r.Plan().SweepType, kSweepLin);
   EXPECT_EQ(r.Corrections().GetCorrRange(0, 0), nullptr);
 }
 

@@ -23,7 +23,7 @@ void SetUpFixtureChannel(TChannel& c) {
   test::SetUpFullChannel(c);
   test::AddReceiverAndPowerTables(*c.ScanRange);
   test::PlaceWaves(*c.ScanRange);  // the file's raw waves predate the phase reference of arrivals
-  c.ScanRange->SetTriggerMode(0);  // a load with data holds the channel, so the file is saved held
+  c.ScanRange->Raw().SetTriggerMode(0);  // a load with data holds the channel, so the file is saved held
 }
 
 std::string SavedText(const TChannel& c, const std::string& name) {
@@ -58,11 +58,11 @@ TEST(StateFileFixture, LoadsToTheSameCorrectedOutputAndSavesBackByteForByte) {
   SetUpFixtureChannel(*a.channel);
   const TScanRange& ra = *a.channel->ScanRange;
   const TScanRange& rb = *b.channel->ScanRange;
-  ASSERT_EQ(rb.Count(), ra.Count());
+  ASSERT_EQ(rb.Plan().Count(), ra.Plan().Count());
   for (int port = 0; port < 2; ++port) {
     EXPECT_EQ(rb.Corrections().IsPowerCorrActive(port), ra.Corrections().IsPowerCorrActive(port));
     EXPECT_EQ(rb.Corrections().IsRcvCorrActive(kMeasTestWave, port), ra.Corrections().IsRcvCorrActive(kMeasTestWave, port));
-    for (int i = 0; i < ra.Count(); ++i)
+    for (int i = 0; i < ra.Plan().Count(); ++i)
       EXPECT_NEAR(b.channel->ScanRange->Corrections().GetPointPowerCorrection(port, i),
                   a.channel->ScanRange->Corrections().GetPointPowerCorrection(port, i), 1e-9);
   }

@@ -26,23 +26,23 @@ std::vector<std::string> Lines(const TFastIni& store, const std::string& section
 TFastIni StoreOf(const std::vector<std::string>& lines) { return test::StoreOfSection(kSection, lines); }
 
 void MakeSegments(TScanRange& r) {
-  r.BeginUpdate();
-  r.SetSweepType(kSweepSegm);
-  r.SetSegmentPoints(0, 11);
-  r.SetSegmentStart(0, 1e9);
-  r.SetSegmentStop(0, 2e9);
-  r.InsertSegment(0);
-  r.SetSegmentPoints(1, 1);
-  r.SetSegmentStart(1, 2.5e9);
-  r.SetSegmentIFBW(1, 1000);
-  r.InsertSegment(1);
-  r.SetSegmentPoints(2, 21);
-  r.SetSegmentStop(2, 4e9);
-  r.SetSegmentPower(2, -12.5);
-  r.SetSegmentDelay(2, 1e-6);
-  r.SetListIFBW(true);
-  r.SetListPower(true);
-  r.EndUpdate();
+  r.Plan().BeginUpdate();
+  r.Plan().SetSweepType(kSweepSegm);
+  r.Plan().SetSegmentPoints(0, 11);
+  r.Plan().SetSegmentStart(0, 1e9);
+  r.Plan().SetSegmentStop(0, 2e9);
+  r.Plan().InsertSegment(0);
+  r.Plan().SetSegmentPoints(1, 1);
+  r.Plan().SetSegmentStart(1, 2.5e9);
+  r.Plan().SetSegmentIFBW(1, 1000);
+  r.Plan().InsertSegment(1);
+  r.Plan().SetSegmentPoints(2, 21);
+  r.Plan().SetSegmentStop(2, 4e9);
+  r.Plan().SetSegmentPower(2, -12.5);
+  r.Plan().SetSegmentDelay(2, 1e-6);
+  r.Plan().SetListIFBW(true);
+  r.Plan().SetListPower(true);
+  r.Plan().EndUpdate();
 }
 
 bool SameTable(const TStimulusRange& a, const TStimulusRange& b) {
@@ -55,36 +55,36 @@ bool SameTable(const TStimulusRange& a, const TStimulusRange& b) {
 TEST(SweepPlanSettings, DefaultPlanWritesNothingAndEmptySectionRestoresDefaults) {
   TScanRange plain;
   TFastIni store;
-  plain.TRawScanRange::SaveToIni(store, kSection);
+  plain.Raw().SaveToIni(store, kSection);
   EXPECT_FALSE(store.SectionExists(kSection));
 
   TScanRange r;
   MakeSegments(r);
-  r.SetPortCouple(false);
-  r.SetPortPower(1, -7);
-  r.SetAveragingFactor(3);
-  r.SetTriggerMode(0);
-  r.TRawScanRange::LoadFromIni(store, kSection);
+  r.Plan().SetPortCouple(false);
+  r.Plan().SetPortPower(1, -7);
+  r.Raw().SetAveragingFactor(3);
+  r.Raw().SetTriggerMode(0);
+  r.Raw().LoadFromIni(store, kSection);
   TFastIni again;
-  r.TRawScanRange::SaveToIni(again, kSection);
+  r.Raw().SaveToIni(again, kSection);
   EXPECT_TRUE(Lines(again, kSection).empty());
-  EXPECT_EQ(r.SweepType, kSweepLin);
-  EXPECT_TRUE(r.IsDefaultSegmentTable());
-  EXPECT_EQ(r.Count(), 201);
+  EXPECT_EQ(r.Plan().SweepType, kSweepLin);
+  EXPECT_TRUE(r.Plan().IsDefaultSegmentTable());
+  EXPECT_EQ(r.Plan().Count(), 201);
 }
 
 TEST(SweepPlanSettings, PlanAndSegmentsRoundTrip) {
   TScanRange r;
   MakeSegments(r);
-  r.SetPortCouple(false);
-  r.SetPortPower(1, -7);
-  r.SetPowerSlopeEnable(true);
-  r.SetPowerSlope(0.4);
-  r.SetIFBW(3000);
-  r.SetAveragingEnabled(true);
-  r.SetFomState(true);
+  r.Plan().SetPortCouple(false);
+  r.Plan().SetPortPower(1, -7);
+  r.Plan().SetPowerSlopeEnable(true);
+  r.Plan().SetPowerSlope(0.4);
+  r.Plan().SetIFBW(3000);
+  r.Raw().SetAveragingEnabled(true);
+  r.Raw().SetFomState(true);
   TFastIni store;
-  r.TRawScanRange::SaveToIni(store, kSection);
+  r.Raw().SaveToIni(store, kSection);
   // The segment keys follow the plan keys, each row's keys carrying its index.
   const auto lines = Lines(store, kSection);
   ASSERT_FALSE(lines.empty());
@@ -92,15 +92,15 @@ TEST(SweepPlanSettings, PlanAndSegmentsRoundTrip) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "SegmentIFBW[1]=1000"), lines.end());
 
   TScanRange back;
-  back.TRawScanRange::LoadFromIni(store, kSection);
-  EXPECT_TRUE(SameTable(r, back));
-  EXPECT_EQ(back.Count(), 33);
-  EXPECT_EQ(back.FixedPower[1], -7);
-  EXPECT_FALSE(back.PortCouple);
-  EXPECT_EQ(back.PowerSlope, 0.4);
-  EXPECT_EQ(back.IFBW, 3000);
-  EXPECT_TRUE(back.AveragingEnabled && back.FomState);
-  EXPECT_EQ(back.GetSegmentPower(0), CurrentModelLimits().defaultPower);  // key not written
+  back.Raw().LoadFromIni(store, kSection);
+  EXPECT_TRUE(SameTable(r.Plan(), back.Plan()));
+  EXPECT_EQ(back.Plan().Count(), 33);
+  EXPECT_EQ(back.Plan().FixedPower[1], -7);
+  EXPECT_FALSE(back.Plan().PortCouple);
+  EXPECT_EQ(back.Plan().PowerSlope, 0.4);
+  EXPECT_EQ(back.Plan().IFBW, 3000);
+  EXPECT_TRUE(back.Raw().AveragingEnabled && back.Raw().FomState);
+  EXPECT_EQ(back.Plan().GetSegmentPower(0), CurrentModelLimits().defaultPower);  // key not written
 }
 
 // Keys that are not in range or not numbers load through their setters: clamped, rounded
@@ -112,24 +112,24 @@ TEST(SweepPlanSettings, ImpossibleValuesLoadClampedOrAsDefaults) {
     double (*get)(const TScanRange&);
     double want;
   } cases[] = {
-      {"Points=-5", [](const TScanRange& r) { return double(r.Points); }, 2},
-      {"Points=1000000000", [](const TScanRange& r) { return double(r.Points); }, double(m.maxPoints)},
-      {"Points=many", [](const TScanRange& r) { return double(r.Points); }, 201},
-      {"SweepType=9", [](const TScanRange& r) { return double(r.SweepType); }, kSweepLin},
-      {"FrequencyStart=1e30", [](const TScanRange& r) { return r.FrequencyStop; }, m.maxFrequency},
-      {"FrequencyStart=1e999", [](const TScanRange& r) { return r.FrequencyStart; }, m.minFrequency},
-      {"FrequencyStop=nan", [](const TScanRange& r) { return r.FrequencyStop; }, m.maxFrequency},
-      {"IFBW=-3", [](const TScanRange& r) { return r.IFBW; }, m.minIFBW},
-      {"Delay=1e9", [](const TScanRange& r) { return r.Delay; }, m.maxPointDelay},
-      {"PowerSlope=9", [](const TScanRange& r) { return r.PowerSlope; }, 2},
-      {"AverageFactor=0", [](const TScanRange& r) { return double(r.AveragingFactor); }, 1},
-      {"OffsetType=5", [](const TScanRange& r) { return double(r.OffsetType); }, 0},
-      {"FixedPower=-10\r", [](const TScanRange& r) { return r.FixedPower[1]; }, -10},
+      {"Points=-5", [](const TScanRange& r) { return double(r.Plan().Points); }, 2},
+      {"Points=1000000000", [](const TScanRange& r) { return double(r.Plan().Points); }, double(m.maxPoints)},
+      {"Points=many", [](const TScanRange& r) { return double(r.Plan().Points); }, 201},
+      {"SweepType=9", [](const TScanRange& r) { return double(r.Plan().SweepType); }, kSweepLin},
+      {"FrequencyStart=1e30", [](const TScanRange& r) { return r.Plan().FrequencyStop; }, m.maxFrequency},
+      {"FrequencyStart=1e999", [](const TScanRange& r) { return r.Plan().FrequencyStart; }, m.minFrequency},
+      {"FrequencyStop=nan", [](const TScanRange& r) { return r.Plan().FrequencyStop; }, m.maxFrequency},
+      {"IFBW=-3", [](const TScanRange& r) { return r.Plan().IFBW; }, m.minIFBW},
+      {"Delay=1e9", [](const TScanRange& r) { return r.Plan().Delay; }, m.maxPointDelay},
+      {"PowerSlope=9", [](const TScanRange& r) { return r.Plan().PowerSlope; }, 2},
+      {"AverageFactor=0", [](const TScanRange& r) { return double(r.Raw().AveragingFactor); }, 1},
+      {"OffsetType=5", [](const TScanRange& r) { return double(r.Raw().OffsetType); }, 0},
+      {"FixedPower=-10\r", [](const TScanRange& r) { return r.Plan().FixedPower[1]; }, -10},
   };
   for (const Case& c : cases) {
     TFastIni store = StoreOf({"PortCouple=0", c.line});
     TScanRange r;
-    r.TRawScanRange::LoadFromIni(store, kSection);
+    r.Raw().LoadFromIni(store, kSection);
     EXPECT_EQ(c.get(r), c.want) << c.line;
   }
 }
@@ -137,43 +137,43 @@ TEST(SweepPlanSettings, ImpossibleValuesLoadClampedOrAsDefaults) {
 TEST(SegmentFile, RoundTripDefaultTableAndOtherFiles) {
   TScanRange r;
   MakeSegments(r);
-  r.SaveSegmentFile("three");
+  r.Plan().SaveSegmentFile("three");
   const std::string path = GetDataFolder(DataFolder::Segment, false) + "three.seg";
   ASSERT_TRUE(std::filesystem::exists(path));
   TFastIni file(path);
   EXPECT_EQ(file.ReadInteger("Segment Sweep Data", "SegmentCount", 0), 3);
 
   TScanRange back;
-  back.LoadSegmentFile("three");
-  EXPECT_TRUE(SameTable(r, back));
+  back.Plan().LoadSegmentFile("three");
+  EXPECT_TRUE(SameTable(r.Plan(), back.Plan()));
 
   // The default table keeps a file of its own, without a row count, and loads as default.
   TScanRange plain;
-  plain.SaveSegmentFile("plain.seg");
+  plain.Plan().SaveSegmentFile("plain.seg");
   EXPECT_FALSE(TFastIni(GetDataFolder(DataFolder::Segment, false) + "plain.seg")
                    .ValueExists("Segment Sweep Data", "SegmentCount"));
-  back.LoadSegmentFile("plain");
-  EXPECT_TRUE(back.IsDefaultSegmentTable());
+  back.Plan().LoadSegmentFile("plain");
+  EXPECT_TRUE(back.Plan().IsDefaultSegmentTable());
 
   // A missing file loads the default table; a file of another kind changes nothing; a name
   // that leaves the data root is refused.
-  back.LoadSegmentFile("three");
-  back.LoadSegmentFile("missing");
-  EXPECT_TRUE(back.IsDefaultSegmentTable());
-  back.LoadSegmentFile("three");
+  back.Plan().LoadSegmentFile("three");
+  back.Plan().LoadSegmentFile("missing");
+  EXPECT_TRUE(back.Plan().IsDefaultSegmentTable());
+  back.Plan().LoadSegmentFile("three");
   test::writeFile(GetDataFolder(DataFolder::Segment, false) + "state.seg", "[Channel1]\r\nPoints=3\r\n");
-  EXPECT_THROW(back.LoadSegmentFile("state"), EAbort);
-  EXPECT_TRUE(SameTable(r, back));
+  EXPECT_THROW(back.Plan().LoadSegmentFile("state"), EAbort);
+  EXPECT_TRUE(SameTable(r.Plan(), back.Plan()));
   for (const char* name : {"../../../../outside", "/etc/hostname"}) {
     try {
-      back.LoadSegmentFile(name);
+      back.Plan().LoadSegmentFile(name);
       ADD_FAILURE() << name;
     } catch (const EAbort& e) {
       EXPECT_EQ(e.HelpContext(), 257) << name;
     }
-    EXPECT_THROW(r.SaveSegmentFile(name), EAbort) << name;
+    EXPECT_THROW(r.Plan().SaveSegmentFile(name), EAbort) << name;
   }
-  EXPECT_TRUE(SameTable(r, back));
+  EXPECT_TRUE(SameTable(r.Plan(), back.Plan()));
 }
 
 // A ".seg" file whose rows hold their optional columns at and away from their defaults, with
@@ -185,17 +185,17 @@ TEST(SegmentFile, FixtureByteForByte) {
   const std::string path = GetDataFolder(DataFolder::Segment, true) + "fixture.seg";
   TScanRange r;
   MakeSegments(r);
-  r.BeginUpdate();
-  r.InsertSegment(2);
-  r.SetSegmentPoints(3, 7);
-  r.SetSegmentStart(3, 4.123456789123e9);
-  r.SetSegmentStop(3, 5.5e9);
-  r.SetSegmentIFBW(3, 12345.678);
-  r.SetSegmentDelay(3, 0.1 + 0.2);
-  r.SetSegmentPower(3, CurrentModelLimits().defaultPower);
-  r.SetListDelay(true);
-  r.EndUpdate();
-  r.SaveSegmentFile("fixture");
+  r.Plan().BeginUpdate();
+  r.Plan().InsertSegment(2);
+  r.Plan().SetSegmentPoints(3, 7);
+  r.Plan().SetSegmentStart(3, 4.123456789123e9);
+  r.Plan().SetSegmentStop(3, 5.5e9);
+  r.Plan().SetSegmentIFBW(3, 12345.678);
+  r.Plan().SetSegmentDelay(3, 0.1 + 0.2);
+  r.Plan().SetSegmentPower(3, CurrentModelLimits().defaultPower);
+  r.Plan().SetListDelay(true);
+  r.Plan().EndUpdate();
+  r.Plan().SaveSegmentFile("fixture");
   const std::string saved = test::readFile(path);
   if (const char* out = std::getenv("ORBEL_WRITE_TABLE_FIXTURES")) test::writeFile(std::string(out) + "/segment_table.seg", saved);
   const std::string stored = test::readFile(fixture);
@@ -205,8 +205,8 @@ TEST(SegmentFile, FixtureByteForByte) {
   TScanRange back;
   MakeSegments(back);
   test::writeFile(path, stored);
-  back.LoadSegmentFile("fixture");
-  back.SaveSegmentFile("fixture");
+  back.Plan().LoadSegmentFile("fixture");
+  back.Plan().SaveSegmentFile("fixture");
   EXPECT_EQ(test::readFile(path), stored);
 }
 
@@ -221,32 +221,32 @@ TEST(SegmentFile, ImpossibleRowsLoadInsideTheInvariants) {
     text.insert(text.end(), lines.begin(), lines.end());
     store.Parse(text);
     auto r = std::make_unique<TScanRange>();
-    r->LoadSegmentsFromIni(store, section);
+    r->Plan().LoadSegmentsFromIni(store, section);
     return r;
   };
   auto r = load({"SegmentCount=3", "SegmentPoints[0]=-4", "SegmentStart[0]=5e9", "SegmentStop[0]=1e9",
                  "SegmentPoints[1]=x", "SegmentStart[1]=-1e12", "SegmentStop[1]=nan", "SegmentIFBW[1]=1e12",
                  "SegmentDelay[1]=-1", "SegmentPoints[2]=2147483647", "SegmentStart[2]=1e99",
                  "SegmentPower[2]=400"});
-  ASSERT_EQ(r->GetSegmentCount(), 3);
-  EXPECT_LE(r->GetSegmentPointTotal(), m.maxPoints);
-  for (int i = 0; i < r->GetSegmentCount(); ++i) {
-    EXPECT_GE(r->GetSegmentPoints(i), 1);
-    EXPECT_LE(r->GetSegmentStart(i), r->GetSegmentStop(i)) << i;
-    EXPECT_GE(r->GetSegmentStart(i), r->GetSegmentLowerLimit(i)) << i;
-    EXPECT_LE(r->GetSegmentStop(i), r->GetSegmentUpperLimit(i)) << i;
-    EXPECT_GE(r->GetSegmentDelay(i), 0);
-    EXPECT_LE(r->GetSegmentIFBW(i), m.maxIFBW);
-    EXPECT_LE(r->GetSegmentPower(i), r->GetPowerMax());
+  ASSERT_EQ(r->Plan().GetSegmentCount(), 3);
+  EXPECT_LE(r->Plan().GetSegmentPointTotal(), m.maxPoints);
+  for (int i = 0; i < r->Plan().GetSegmentCount(); ++i) {
+    EXPECT_GE(r->Plan().GetSegmentPoints(i), 1);
+    EXPECT_LE(r->Plan().GetSegmentStart(i), r->Plan().GetSegmentStop(i)) << i;
+    EXPECT_GE(r->Plan().GetSegmentStart(i), r->Plan().GetSegmentLowerLimit(i)) << i;
+    EXPECT_LE(r->Plan().GetSegmentStop(i), r->Plan().GetSegmentUpperLimit(i)) << i;
+    EXPECT_GE(r->Plan().GetSegmentDelay(i), 0);
+    EXPECT_LE(r->Plan().GetSegmentIFBW(i), m.maxIFBW);
+    EXPECT_LE(r->Plan().GetSegmentPower(i), r->Plan().GetPowerMax());
   }
-  EXPECT_EQ(r->GetSegmentPoints(0), 1);
-  EXPECT_EQ(r->GetSegmentPoints(2), m.maxPoints - r->GetSegmentPoints(0) - r->GetSegmentPoints(1));
+  EXPECT_EQ(r->Plan().GetSegmentPoints(0), 1);
+  EXPECT_EQ(r->Plan().GetSegmentPoints(2), m.maxPoints - r->Plan().GetSegmentPoints(0) - r->Plan().GetSegmentPoints(1));
 
   // Far more rows than points: reading stops at the first row for which no point is left.
   r = load({"SegmentCount=2147483647", "SegmentPoints[0]=1", "SegmentPoints[1]=1"});
-  EXPECT_EQ(r->GetSegmentPointTotal(), m.maxPoints);
+  EXPECT_EQ(r->Plan().GetSegmentPointTotal(), m.maxPoints);
   r = load({"SegmentCount=-3"});
-  EXPECT_TRUE(r->IsDefaultSegmentTable());
+  EXPECT_TRUE(r->Plan().IsDefaultSegmentTable());
 }
 
 // Rows the section names no key of read as if every key were absent (the copied row and the
@@ -259,19 +259,19 @@ TEST(SegmentFile, RowsBetweenListedRowsReadAsAbsentKeys) {
                                                   "SegmentStop[0]=2e9", "SegmentPower[0]=-3", "SegmentStart[03]=9e9",
                                                   "SegmentPower[3]=-7", "SegmentStop[3]=3e9", "SegmentPower[3]=-5"});
   TScanRange r;
-  r.LoadSegmentsFromIni(store, section);
-  ASSERT_EQ(r.GetSegmentCount(), 4);
+  r.Plan().LoadSegmentsFromIni(store, section);
+  ASSERT_EQ(r.Plan().GetSegmentCount(), 4);
   for (int i : {1, 2}) {
-    EXPECT_EQ(r.GetSegmentPoints(i), 3) << i;
-    EXPECT_EQ(r.GetSegmentStart(i), 2e9) << i;
-    EXPECT_EQ(r.GetSegmentStop(i), 2e9) << i;
-    EXPECT_EQ(r.GetSegmentPower(i), m.defaultPower) << i;
+    EXPECT_EQ(r.Plan().GetSegmentPoints(i), 3) << i;
+    EXPECT_EQ(r.Plan().GetSegmentStart(i), 2e9) << i;
+    EXPECT_EQ(r.Plan().GetSegmentStop(i), 2e9) << i;
+    EXPECT_EQ(r.Plan().GetSegmentPower(i), m.defaultPower) << i;
   }
-  EXPECT_EQ(r.GetSegmentPoints(3), 3);
-  EXPECT_EQ(r.GetSegmentStart(3), 2e9);
-  EXPECT_EQ(r.GetSegmentStop(3), 3e9);
-  EXPECT_EQ(r.GetSegmentPower(3), -5);
-  EXPECT_EQ(r.GetSegmentPointTotal(), 12);
+  EXPECT_EQ(r.Plan().GetSegmentPoints(3), 3);
+  EXPECT_EQ(r.Plan().GetSegmentStart(3), 2e9);
+  EXPECT_EQ(r.Plan().GetSegmentStop(3), 3e9);
+  EXPECT_EQ(r.Plan().GetSegmentPower(3), -5);
+  EXPECT_EQ(r.Plan().GetSegmentPointTotal(), 12);
 }
 
 // A count of rows far beyond what the model holds loads as many two-point rows as fit, and
@@ -283,54 +283,54 @@ TEST(SegmentFile, AHugeRowCountLoadsTheRowsThatFit) {
   const ModelLimits m = CurrentModelLimits();
   for (const bool fromState : {false, true}) {
     TScanRange r;
-    r.SetSweepType(kSweepSegm);
+    r.Plan().SetSweepType(kSweepSegm);
     if (fromState) {
       TFastIni store = StoreOf({"SweepType=2", "SegmentCount=200000"});
       r.LoadFromIni(store, kSection, 0);
     } else {
-      r.LoadSegmentsFromFile(file);
+      r.Plan().LoadSegmentsFromFile(file);
     }
-    ASSERT_EQ(r.GetSegmentPointTotal(), m.maxPoints) << fromState;
-    EXPECT_EQ(r.GetSegmentCount(), (m.maxPoints + 1) / 2);  // the last row takes the one point left
-    ASSERT_EQ(r.Count(), r.GetSegmentPointTotal());
-    EXPECT_EQ(r.GetPointFrequency(r.Count() - 1), m.minFrequency);
-    for (int i = 0; i < r.Count(); i += 997) EXPECT_EQ(r.Point(i)->Stimulus, m.minFrequency) << i;
+    ASSERT_EQ(r.Plan().GetSegmentPointTotal(), m.maxPoints) << fromState;
+    EXPECT_EQ(r.Plan().GetSegmentCount(), (m.maxPoints + 1) / 2);  // the last row takes the one point left
+    ASSERT_EQ(r.Plan().Count(), r.Plan().GetSegmentPointTotal());
+    EXPECT_EQ(r.Plan().GetPointFrequency(r.Plan().Count() - 1), m.minFrequency);
+    for (int i = 0; i < r.Plan().Count(); i += 997) EXPECT_EQ(r.Plan().Point(i)->Stimulus, m.minFrequency) << i;
   }
 }
 
 // Points find their rows by index: first, inner and last points of rows of different sizes.
 TEST(SegmentTable, PointsTakeTheirOwnRowsValues) {
   TScanRange r;
-  r.BeginUpdate();
-  r.SetSweepType(kSweepSegm);
-  r.SetListIFBW(true);
-  r.SetSegmentPoints(0, 3);
-  r.SetSegmentStart(0, 1e9);
-  r.SetSegmentStop(0, 2e9);
-  r.SetSegmentIFBW(0, 100);
-  r.InsertSegment(0);
-  r.SetSegmentPoints(1, 1);
-  r.SetSegmentStart(1, 2.5e9);
-  r.SetSegmentIFBW(1, 200);
-  r.InsertSegment(1);
-  r.SetSegmentPoints(2, 2);
-  r.SetSegmentStart(2, 3e9);
-  r.SetSegmentStop(2, 4e9);
-  r.SetSegmentIFBW(2, 300);
-  r.EndUpdate();
+  r.Plan().BeginUpdate();
+  r.Plan().SetSweepType(kSweepSegm);
+  r.Plan().SetListIFBW(true);
+  r.Plan().SetSegmentPoints(0, 3);
+  r.Plan().SetSegmentStart(0, 1e9);
+  r.Plan().SetSegmentStop(0, 2e9);
+  r.Plan().SetSegmentIFBW(0, 100);
+  r.Plan().InsertSegment(0);
+  r.Plan().SetSegmentPoints(1, 1);
+  r.Plan().SetSegmentStart(1, 2.5e9);
+  r.Plan().SetSegmentIFBW(1, 200);
+  r.Plan().InsertSegment(1);
+  r.Plan().SetSegmentPoints(2, 2);
+  r.Plan().SetSegmentStart(2, 3e9);
+  r.Plan().SetSegmentStop(2, 4e9);
+  r.Plan().SetSegmentIFBW(2, 300);
+  r.Plan().EndUpdate();
   const std::vector<std::pair<double, double>> want{{1e9, 100}, {1.5e9, 100}, {2e9, 100}, {2.5e9, 200}, {3e9, 300}, {4e9, 300}};
-  ASSERT_EQ(r.Count(), 6);
+  ASSERT_EQ(r.Plan().Count(), 6);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(r.Point(i)->Stimulus, want[static_cast<size_t>(i)].first) << i;
-    EXPECT_EQ(r.Point(i)->IFBW, want[static_cast<size_t>(i)].second) << i;
+    EXPECT_EQ(r.Plan().Point(i)->Stimulus, want[static_cast<size_t>(i)].first) << i;
+    EXPECT_EQ(r.Plan().Point(i)->IFBW, want[static_cast<size_t>(i)].second) << i;
   }
-  r.SetSegmentPoints(0, 2);  // the rows after it move one point down
-  ASSERT_EQ(r.Count(), 5);
-  EXPECT_EQ(r.Point(2)->Stimulus, 2.5e9);
-  EXPECT_EQ(r.Point(2)->IFBW, 200);
-  r.DeleteSegment(1);
-  ASSERT_EQ(r.Count(), 4);
-  EXPECT_EQ(r.Point(2)->IFBW, 300);
+  r.Plan().SetSegmentPoints(0, 2);  // the rows after it move one point down
+  ASSERT_EQ(r.Plan().Count(), 5);
+  EXPECT_EQ(r.Plan().Point(2)->Stimulus, 2.5e9);
+  EXPECT_EQ(r.Plan().Point(2)->IFBW, 200);
+  r.Plan().DeleteSegment(1);
+  ASSERT_EQ(r.Plan().Count(), 4);
+  EXPECT_EQ(r.Plan().Point(2)->IFBW, 300);
 }
 
 // Row indexes outside the table insert or delete nothing (the last row is a valid place to
@@ -338,26 +338,26 @@ TEST(SegmentTable, PointsTakeTheirOwnRowsValues) {
 TEST(SegmentTable, OutOfRangeRowsChangeNothing) {
   TScanRange r;
   MakeSegments(r);
-  ASSERT_EQ(r.GetSegmentCount(), 3);
+  ASSERT_EQ(r.Plan().GetSegmentCount(), 3);
   TScanRange before;
   MakeSegments(before);
   for (int index : {-1, 3, 4, 1 << 30, -(1 << 30)}) {
-    EXPECT_FALSE(r.InsertSegment(index)) << index;
-    r.DeleteSegment(index);
-    r.SetSegmentPoints(index, 5);
-    r.SetSegmentStart(index, 1e9);
-    r.SetSegmentStop(index, 2e9);
-    r.SetSegmentCenter(index, 1.5e9);
-    r.SetSegmentSpan(index, 1e6);
-    r.SetSegmentPower(index, -5);
-    r.SetSegmentIFBW(index, 100);
-    r.SetSegmentDelay(index, 1e-3);
-    EXPECT_TRUE(SameTable(r, before)) << index;
-    EXPECT_EQ(r.GetSegmentPointTotal(), before.GetSegmentPointTotal()) << index;
+    EXPECT_FALSE(r.Plan().InsertSegment(index)) << index;
+    r.Plan().DeleteSegment(index);
+    r.Plan().SetSegmentPoints(index, 5);
+    r.Plan().SetSegmentStart(index, 1e9);
+    r.Plan().SetSegmentStop(index, 2e9);
+    r.Plan().SetSegmentCenter(index, 1.5e9);
+    r.Plan().SetSegmentSpan(index, 1e6);
+    r.Plan().SetSegmentPower(index, -5);
+    r.Plan().SetSegmentIFBW(index, 100);
+    r.Plan().SetSegmentDelay(index, 1e-3);
+    EXPECT_TRUE(SameTable(r.Plan(), before.Plan())) << index;
+    EXPECT_EQ(r.Plan().GetSegmentPointTotal(), before.Plan().GetSegmentPointTotal()) << index;
   }
-  EXPECT_TRUE(r.InsertSegment(2));
-  EXPECT_EQ(r.GetSegmentCount(), 4);
-  EXPECT_EQ(r.Segment(3).start, r.Segment(2).stop);
+  EXPECT_TRUE(r.Plan().InsertSegment(2));
+  EXPECT_EQ(r.Plan().GetSegmentCount(), 4);
+  EXPECT_EQ(r.Plan().Segment(3).start, r.Plan().Segment(2).stop);
 }
 
 }  // namespace sweep_plan_settings_test

@@ -42,18 +42,18 @@ std::vector<std::string> Words(const std::string& line, char sep) {
 // set when asked.
 std::unique_ptr<TScanRange> MakeRange(bool calibrated) {
   auto r = std::make_unique<TScanRange>();
-  r->BeginUpdate();
-  r->SetPoints(11);
-  r->SetStartFrequency(1e9);
-  r->SetStopFrequency(2e9);
-  r->EndUpdate();
+  r->Plan().BeginUpdate();
+  r->Plan().SetPoints(11);
+  r->Plan().SetStartFrequency(1e9);
+  r->Plan().SetStopFrequency(2e9);
+  r->Plan().EndUpdate();
   if (calibrated) {
     const int ports[2] = {0, 1};
     for (int a = 0; a < 2; ++a)
-      for (int b = 0; b < 2; ++b) r->Corrections().SetCorrection(a, b, std::make_unique<TCorrRange>(5, ports, *r));
+      for (int b = 0; b < 2; ++b) r->Corrections().SetCorrection(a, b, std::make_unique<TCorrRange>(5, ports, r->Plan()));
     r->SetCorrectionEnabled(true);
   }
-  for (int i = 0; i < r->Count(); ++i)
+  for (int i = 0; i < r->Plan().Count(); ++i)
     for (int a = 0; a < 2; ++a)
       for (int b = 0; b < 2; ++b)
         r->ScanPoint(i)->Data[a][b] = Complex{0.1 * (a + 1) - 0.01 * i, -0.2 * (b + 1) + 0.03 * i * (a - b)};
@@ -172,7 +172,7 @@ TEST(TouchstoneExport, ScikitRfReadsTheSameFrequenciesAndValues) {
     EXPECT_EQ(got->back(), 50.0);
     for (int i = 0; i < 11; ++i) {
       const double* v = got->data() + i * per;
-      EXPECT_NEAR(v[0], r->GetPointFrequency(i), 1e-3);
+      EXPECT_NEAR(v[0], r->Plan().GetPointFrequency(i), 1e-3);
       for (int a = 0; a < k.ports; ++a)
         for (int b = 0; b < k.ports; ++b) {
           const Complex want = k.ports == 1 ? r->ScanPoint(i)->Data[1][1] : r->ScanPoint(i)->Data[a][b];

@@ -95,8 +95,8 @@ protected:
 TEST_F(PowerCalKey, TakeCalSweepInstallsTheMeasuredSourcePowerTable) {
   meter.SetPowerMeterType(PowerMeterKind::Nrpz);
   TScanRange& range = GetActiveScanRange();
-  range.SetPoints(kPoints);
-  range.SetPortPower(0, kSetPower);
+  range.Plan().SetPoints(kPoints);
+  range.Plan().SetPortPower(0, kSetPower);
   ASSERT_TRUE(swept->Connect()) << (swept->env.errors.empty() ? "" : swept->env.errors[0]);
   const int target = swept->scanner->CycleCount() + 2;
   ASSERT_TRUE(swept->RunUntil([&] {

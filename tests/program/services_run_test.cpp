@@ -175,7 +175,7 @@ TEST_F(ComposedServices, UnattendedTheScalarMixerQuestionAnswersNo) {
   ASSERT_TRUE(EngineReady());
   ASSERT_EQ(InstalledMessageBoxPresenter(), &boxes);
   TScanRange& range = GetActiveScanRange();
-  range.SetSystemCorrection(true);
+  range.Raw().SetSystemCorrection(true);
   ASSERT_FALSE(m.Scanner().Power().AllRfPowerLoaded()) << "with the port tables loaded nothing is asked";
   const CalMeasureState& cal = m.CalMeasure();
   const auto number = cal.Number;
@@ -183,7 +183,7 @@ TEST_F(ComposedServices, UnattendedTheScalarMixerQuestionAnswersNo) {
   main.SoftKeys().Pages().Key(KeyId::btSMCLoadP1F1).Execute();
   ASSERT_EQ(boxes.questions.size(), 1u);
   EXPECT_NE(boxes.questions[0].find("Do you want to turn System Correction OFF?"), std::string::npos);
-  EXPECT_TRUE(range.SystemCorrection);
+  EXPECT_TRUE(range.Raw().SystemCorrection);
   EXPECT_EQ(cal.Number, number);
   EXPECT_NE(cal.State, 1);
   main.Shutdown();

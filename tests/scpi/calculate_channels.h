@@ -33,10 +33,10 @@ protected:
     for (int i = 0; i < kMaxChannelCount; ++i) {
       channels.push_back(CreateFObject<TChannel>(nullptr, nullptr));
       TScanRange& r = *channels.back()->ScanRange;
-      r.ChannelIndex = i;
-      r.SetStartFrequency(1e9, true);
-      r.SetStopFrequency(2e9, true);
-      r.SetPoints(kPoints);
+      r.Plan().ChannelIndex = i;
+      r.Plan().SetStartFrequency(1e9, true);
+      r.Plan().SetStopFrequency(2e9, true);
+      r.Plan().SetPoints(kPoints);
       list.push_back(channels.back().get());
     }
     views_ = std::make_unique<ChannelsInUse>(list, 2);

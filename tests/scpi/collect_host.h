@@ -179,8 +179,8 @@ public:
   int AddStd(int type) { return AddWideStandard(Kit(), type); }
   TChannel& Channel() { return *swept.channels[0]; }
   TCalData& Cal() { return GetTCalData(Channel()); }
-  int Points() { return Range(0).Count(); }
-  double Frequency(int i) { return Range(0).GetPointFrequency(i); }
+  int Points() { return Range(0).Plan().Count(); }
+  double Frequency(int i) { return Range(0).Plan().GetPointFrequency(i); }
 
   static C Std(Complex c) { return {c.re, c.im}; }
   std::vector<TableRow> Rows(const std::function<std::vector<std::complex<double>>(int)>& values) {

@@ -140,7 +140,7 @@ protected:
   std::vector<double> SensorReadings() {
     EXPECT_TRUE(service->SetupPowerSensorTrace(0, 0));
     std::vector<double> dbm;
-    for (int i = 0; i < Range(0).Count(); ++i)
+    for (int i = 0; i < Range(0).Plan().Count(); ++i)
       dbm.push_back(10 * std::log10(Range(0).ScanPoint(i)->PowerSensorReading[0] * 1000));
     return dbm;
   }

@@ -83,12 +83,12 @@ struct PowerSensorTraceSeam : ::testing::Test {
     views = std::make_unique<ChannelsInUse>(std::vector<TChannel*>{channel.get()});
     InstallChannelViews(views.get());
     TScanRange& r = Range();
-    r.BeginUpdate();
-    r.SetStartFrequency(1e9);
-    r.SetStopFrequency(3e9);
-    r.SetPoints(201);
-    r.EndUpdate();
-    r.OnSweepRequest = [this](TRawScanRange& range, int) {
+    r.Plan().BeginUpdate();
+    r.Plan().SetStartFrequency(1e9);
+    r.Plan().SetStopFrequency(3e9);
+    r.Plan().SetPoints(201);
+    r.Plan().EndUpdate();
+    r.Raw().OnSweepRequest = [this](TRawScanRange& range, int) {
       ++requests;
       if (recordsArrive) loop.post([&range] { range.NotifySweepDone(); });
     };
@@ -138,8 +138,8 @@ TEST_F(PowerSensorTraceSeam, ReadsEveryPointAtItsSourceFrequencyIntoThePowerSens
     ASSERT_TRUE(service.SetupPowerSensorTrace(c.port, 0)) << c.port;
     ASSERT_EQ(meter.frequencies.size(), 201u);
     for (int i = 0; i < 201; ++i) {
-      EXPECT_DOUBLE_EQ(meter.frequencies[std::size_t(i)], Range().GetPointFrequency(i)) << i;
-      EXPECT_NEAR(Reading(c.port, i), 1e-3 * Range().GetPointFrequency(i) / 1e9, 1e-15) << i;
+      EXPECT_DOUBLE_EQ(meter.frequencies[std::size_t(i)], Range().Plan().GetPointFrequency(i)) << i;
+      EXPECT_NEAR(Reading(c.port, i), 1e-3 * Range().Plan().GetPointFrequency(i) / 1e9, 1e-15) << i;
     }
     EXPECT_EQ(ActiveTrace().Kind(), kMeasPowerSensor);
     EXPECT_EQ(ActiveTrace().Source(), c.port);
@@ -179,7 +179,7 @@ TEST_F(PowerSensorTraceSeam, ACancelOrAFailedPointKeepsTheReadingsAndRestoresThe
     c.arrange(*this);
     EXPECT_FALSE(service.SetupPowerSensorTrace(1, 0)) << c.what;
     for (int i = 0; i < 201; ++i) {
-      const double expected = std::size_t(i) < c.read ? 1e-3 * Range().GetPointFrequency(i) / 1e9 : 1e-23;
+      const double expected = std::size_t(i) < c.read ? 1e-3 * Range().Plan().GetPointFrequency(i) / 1e9 : 1e-23;
       EXPECT_NEAR(Reading(1, i), expected, 1e-15) << c.what << " " << i;
     }
     EXPECT_EQ(ActiveTrace().Kind(), kMeasSParameter) << c.what;
@@ -239,7 +239,7 @@ TEST(PowerSensorTraceOnSimulation, EveryPointIsReadAfterItsOwnRecord) {
     EXPECT_TRUE(service.SetupPowerSensorTrace(0, 0));
     ASSERT_EQ(meter.frequencies.size(), 21u);
     for (int i = 0; i < 21; ++i) {
-      EXPECT_DOUBLE_EQ(meter.frequencies[std::size_t(i)], swept.Range(0).GetPointFrequency(i));
+      EXPECT_DOUBLE_EQ(meter.frequencies[std::size_t(i)], swept.Range(0).Plan().GetPointFrequency(i));
       EXPECT_EQ(fixedAtRead[std::size_t(i)], i);
     }
     EXPECT_EQ(GetActiveTraceOfActiveChannel().Kind(), kMeasPowerSensor);

@@ -62,12 +62,12 @@ protected:
     kit.SetThruStd(1, 0, 0, thruStd);
     kit.SetThruStd(0, 1, 0, thruStd);
     TScanRange& r = Range(0);
-    r.BeginUpdate();
-    r.SetFomMultiplier(1, 1);
-    r.SetFomDivider(1, 1);
-    r.SetFomOffset(1, kOffset);
-    r.SetFomState(true);
-    r.EndUpdate();
+    r.Plan().BeginUpdate();
+    r.Raw().SetFomMultiplier(1, 1);
+    r.Raw().SetFomDivider(1, 1);
+    r.Raw().SetFomOffset(1, kOffset);
+    r.Raw().SetFomState(true);
+    r.Plan().EndUpdate();
     meter.SetPowerMeterType(PowerMeterKind::Nrpz);
     sensor.Run("nrpz NRP-Z21");
     sensor.Run("source module " + swept.env.resourceName + " port1");
@@ -93,7 +93,7 @@ protected:
     const int target = scanner->CycleCount() + 2;
     EXPECT_TRUE(RunUntil([&] { return scanner->CycleCount() >= target; }));
     std::vector<double> db;
-    for (int i = 0; i < Range(0).Count(); ++i) {
+    for (int i = 0; i < Range(0).Plan().Count(); ++i) {
       const Complex s = Range(0).ScanPoint(i)->Data[1][0];
       db.push_back(20 * std::log10(std::hypot(s.re, s.im)));
     }
@@ -142,7 +142,7 @@ TEST_F(ScalarMixerE2E, TheCorrectedConversionShowsTheConvertersGain) {
   Command("connect port1=load port2=load");
   ASSERT_EQ(Run("SENS:CORR:OFFS:COLL:PMET 1,2,0"), ok);
   for (int f = 0; f < 2; ++f) EXPECT_EQ(Cal().GetMixerPowerReadings(0, f).size(), std::size_t(kPoints)) << f;
-  EXPECT_TRUE(Range(0).FomState) << "the offset mode is back on";
+  EXPECT_TRUE(Range(0).Raw().FomState) << "the offset mode is back on";
 
   ASSERT_EQ(Run("SENS:CORR:OFFS:COLL:SAVE"), ok);
   ASSERT_NE(Range(0).Corrections().GetFomCorrRange(1, 0), nullptr);

@@ -104,33 +104,33 @@ TEST_F(ServiceObjectCommands, LoDacControlClampsAndRestartsTheEngineOnlyWhenItCh
 // The PXI model's factory table (33): 15 segments, 394 points, the last open to 9 GHz.
 void ExpectTable33(const TScanRange& r, int divisor) {
   const int points[] = {13, 19, 11, 11, 11, 11, 53, 29, 2, 11, 13, 11, 33, 49, 117};
-  ASSERT_EQ(r.GetSegmentCount(), 15);
-  EXPECT_EQ(r.SweepType, kSweepSegm);
+  ASSERT_EQ(r.Plan().GetSegmentCount(), 15);
+  EXPECT_EQ(r.Plan().SweepType, kSweepSegm);
   int total = 0;
   for (int i = 0; i < 15; ++i) {
-    EXPECT_EQ(r.GetSegmentPoints(i), (points[i] - 1) / divisor + 1) << i;
-    total += r.GetSegmentPoints(i);
+    EXPECT_EQ(r.Plan().GetSegmentPoints(i), (points[i] - 1) / divisor + 1) << i;
+    total += r.Plan().GetSegmentPoints(i);
   }
   if (divisor == 1) {
     EXPECT_EQ(total, 394);
   }
-  EXPECT_DOUBLE_EQ(r.GetSegmentStart(0), 300e3);
-  EXPECT_DOUBLE_EQ(r.GetSegmentStop(3), 9999999);
-  EXPECT_DOUBLE_EQ(r.GetSegmentStart(4), 10000001);
-  EXPECT_DOUBLE_EQ(r.GetSegmentStart(14), 5500000001);
-  EXPECT_DOUBLE_EQ(r.GetSegmentStop(14), 9e9);
+  EXPECT_DOUBLE_EQ(r.Plan().GetSegmentStart(0), 300e3);
+  EXPECT_DOUBLE_EQ(r.Plan().GetSegmentStop(3), 9999999);
+  EXPECT_DOUBLE_EQ(r.Plan().GetSegmentStart(4), 10000001);
+  EXPECT_DOUBLE_EQ(r.Plan().GetSegmentStart(14), 5500000001);
+  EXPECT_DOUBLE_EQ(r.Plan().GetSegmentStop(14), 9e9);
   // The two LO band edges divided by six, kept apart by the frequency step at least.
-  EXPECT_NEAR(r.GetSegmentStop(7), (7.1e9 - 6 * 6.04e6) / 6 - 1, 1);
-  EXPECT_NEAR(r.GetSegmentStart(9), 7.1e9 / 6 + 1, 1);
-  for (int i = 1; i < 15; ++i) EXPECT_GT(r.GetSegmentStart(i), r.GetSegmentStop(i - 1)) << i;
+  EXPECT_NEAR(r.Plan().GetSegmentStop(7), (7.1e9 - 6 * 6.04e6) / 6 - 1, 1);
+  EXPECT_NEAR(r.Plan().GetSegmentStart(9), 7.1e9 / 6 + 1, 1);
+  for (int i = 1; i < 15; ++i) EXPECT_GT(r.Plan().GetSegmentStart(i), r.Plan().GetSegmentStop(i - 1)) << i;
 }
 
 TEST_F(ServiceObjectCommands, FactorySweepsGiveTheActiveChannelTheModelsTable) {
   ActivateChannel(1);
   RunCommandCases(*client, {{"SERV:SWE:FREQ:FACT", "", ""}});
   ExpectTable33(Range(1), 1);
-  EXPECT_NE(Range(0).SweepType, kSweepSegm);
-  EXPECT_EQ(Range(0).GetSegmentCount(), 1);
+  EXPECT_NE(Range(0).Plan().SweepType, kSweepSegm);
+  EXPECT_EQ(Range(0).Plan().GetSegmentCount(), 1);
 
   ActivateChannel(0);
   RunCommandCases(*client, {{"SERV:SWE:FREQ:FACT2", "", ""}});
@@ -158,13 +158,13 @@ TEST_F(ServiceObjectCommands, TheVxt3267ExtenderSwitchesTheFactorySweepsToItsTab
     ActivateChannel(channel);
     RunCommandCases(*client, {{second ? "SERV:SWE:FREQ:FACT2" : "SERV:SWE:FREQ:FACT", "", ""}});
     const TScanRange& r = Range(channel);
-    ASSERT_EQ(r.GetSegmentCount(), 9);
-    EXPECT_EQ(r.SweepType, kSweepSegm);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(r.GetSegmentPoints(i), points[i]) << i;
-    EXPECT_DOUBLE_EQ(r.GetSegmentStart(0), 18e9);
-    EXPECT_DOUBLE_EQ(r.GetSegmentStop(2), 27e9 - 1);
-    EXPECT_DOUBLE_EQ(r.GetSegmentStart(3), 27e9 + 1);
-    EXPECT_DOUBLE_EQ(r.GetSegmentStop(8), 54e9);
+    ASSERT_EQ(r.Plan().GetSegmentCount(), 9);
+    EXPECT_EQ(r.Plan().SweepType, kSweepSegm);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(r.Plan().GetSegmentPoints(i), points[i]) << i;
+    EXPECT_DOUBLE_EQ(r.Plan().GetSegmentStart(0), 18e9);
+    EXPECT_DOUBLE_EQ(r.Plan().GetSegmentStop(2), 27e9 - 1);
+    EXPECT_DOUBLE_EQ(r.Plan().GetSegmentStart(3), 27e9 + 1);
+    EXPECT_DOUBLE_EQ(r.Plan().GetSegmentStop(8), 54e9);
   }
   TDevice::Install(&swept.device);
   swept.device.FreqExtType = kHeadTablesExtender;
@@ -177,19 +177,19 @@ TEST_F(ServiceObjectCommands, TheVxt3267ExtenderSwitchesTheFactorySweepsToItsTab
 
 TEST_F(ServiceObjectCommands, TheApplyDividesPointsResetsForNoTableAndRefusesATableNotCarried) {
   TScanRange& r = Range(0);
-  TService::ApplyFactorySweepTable(r, 33, 3, 9e9);
+  TService::ApplyFactorySweepTable(r.Plan(), 33, 3, 9e9);
   ExpectTable33(r, 3);
 
   // A table this program does not carry changes nothing.
-  ExpectAbort([&] { TService::ApplyFactorySweepTable(r, 12, 1, 9e9); }, 200,
+  ExpectAbort([&] { TService::ApplyFactorySweepTable(r.Plan(), 12, 1, 9e9); }, 200,
               "Execution error; factory sweep table 12 not available");
-  EXPECT_EQ(r.GetSegmentCount(), 15);
+  EXPECT_EQ(r.Plan().GetSegmentCount(), 15);
 
   // No table (models without one): the default single segment, swept as a segment sweep.
-  TService::ApplyFactorySweepTable(r, 0, 1, 9e9);
-  EXPECT_EQ(r.GetSegmentCount(), 1);
-  EXPECT_TRUE(r.IsDefaultSegmentTable());
-  EXPECT_EQ(r.SweepType, kSweepSegm);
+  TService::ApplyFactorySweepTable(r.Plan(), 0, 1, 9e9);
+  EXPECT_EQ(r.Plan().GetSegmentCount(), 1);
+  EXPECT_TRUE(r.Plan().IsDefaultSegmentTable());
+  EXPECT_EQ(r.Plan().SweepType, kSweepSegm);
 }
 
 }  // namespace

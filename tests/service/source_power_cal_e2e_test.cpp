@@ -66,7 +66,7 @@ protected:
     EXPECT_TRUE(swept->Command("errors identity"));
     EXPECT_TRUE(swept->Command("errors port1 0 0 0.5"));
     swept->AddMeasuringChannel(kPoints);
-    Range().SetPortPower(0, kSetPower);
+    Range().Plan().SetPortPower(0, kSetPower);
     module = std::make_unique<TScannerModule>(*swept->scanner);
     InstallScannerModule(module.get());
     sensor.Run("nrpz NRP-Z21");

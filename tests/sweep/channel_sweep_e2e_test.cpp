@@ -39,10 +39,10 @@ protected:
   template <class Check>
   void ForEachPoint(Check&& check) {
     const TScanRange& r = s.Range(0);
-    ASSERT_GT(r.Count(), 0);
-    for (int i = 0; i < r.Count(); ++i) {
+    ASSERT_GT(r.Plan().Count(), 0);
+    for (int i = 0; i < r.Plan().Count(); ++i) {
       SCOPED_TRACE("point " + std::to_string(i));
-      check(*r.RawPoint(i), GetRawSParameters(*r.RawPoint(i), 1, 0));
+      check(*r.Raw().RawPoint(i), GetRawSParameters(*r.Raw().RawPoint(i), 1, 0));
     }
   }
 
@@ -103,31 +103,31 @@ TEST_F(EmulatedChannel, ConstantErrorBoxesGiveTheBoxedStandardsAndSystemCorrecti
 
 TEST_F(EmulatedChannel, SingleRangeGoesToHoldAfterOneSweepAndContinuousCycles) {
   s.AddMeasuringChannel();
-  s.Range(0).SetTriggerMode(kSingle);
+  s.Range(0).Raw().SetTriggerMode(kSingle);
   Connect();
   ASSERT_TRUE(s.RunUntil([&] { return s.scanner->SweepState() == TSweepState::Hold; }));
   EXPECT_EQ(s.SweepEnds(), 1);
-  EXPECT_EQ(s.Range(0).TriggerMode, kTriggerHold);
+  EXPECT_EQ(s.Range(0).Raw().TriggerMode, kTriggerHold);
   EXPECT_TRUE(s.scanner->SweepList().empty());
   // Continuous again: the engine restarts and cycles on its own.
-  s.Range(0).SetTriggerMode(kTriggerContinuous);
+  s.Range(0).Raw().SetTriggerMode(kTriggerContinuous);
   ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount() >= 4; }));
   EXPECT_GE(s.SweepEnds(), 4);
-  EXPECT_EQ(s.Range(0).TriggerMode, kTriggerContinuous);
+  EXPECT_EQ(s.Range(0).Raw().TriggerMode, kTriggerContinuous);
 }
 
 TEST_F(EmulatedChannel, TwoSingleRangesLeaveTheListAndTheContinuousOneGoesOn) {
   for (int mode : {kSingle, kSingle, kTriggerContinuous}) {
     s.AddMeasuringChannel(3);
-    s.channels.back()->ScanRange->SetTriggerMode(mode);
+    s.channels.back()->ScanRange->Raw().SetTriggerMode(mode);
   }
   Connect();
   ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount() >= 3; }));
   EXPECT_EQ(s.SweepEnds(0), 1);
   EXPECT_EQ(s.SweepEnds(1), 1);
   EXPECT_GE(s.SweepEnds(2), 3);
-  EXPECT_EQ(s.Range(0).TriggerMode, kTriggerHold);
-  EXPECT_EQ(s.Range(1).TriggerMode, kTriggerHold);
+  EXPECT_EQ(s.Range(0).Raw().TriggerMode, kTriggerHold);
+  EXPECT_EQ(s.Range(1).Raw().TriggerMode, kTriggerHold);
   ASSERT_EQ(s.scanner->SweepList().size(), 1u);
   EXPECT_EQ(s.scanner->SweepList()[0].Range, &s.View(2));
 }
@@ -135,8 +135,8 @@ TEST_F(EmulatedChannel, TwoSingleRangesLeaveTheListAndTheContinuousOneGoesOn) {
 TEST_F(EmulatedChannel, OneTriggerRunsEveryAveragingSweepAndAveragesExactly) {
   NeutralModuleWithShortAndOpen();
   s.AddMeasuringChannel();
-  s.Range(0).SetAveragingFactor(3);
-  s.Range(0).SetAveragingEnabled(true);
+  s.Range(0).Raw().SetAveragingFactor(3);
+  s.Range(0).Raw().SetAveragingEnabled(true);
   s.scanner->SetTriggerSource(2);
   s.scanner->SetAvgTrigger(true);
   Connect();
@@ -148,7 +148,7 @@ TEST_F(EmulatedChannel, OneTriggerRunsEveryAveragingSweepAndAveragesExactly) {
   s.scanner->FireTrigger();
   ASSERT_TRUE(s.RunUntil([&] { return s.SweepEnds() == 3 && s.scanner->SweepState() == TSweepState::Wait; }));
   EXPECT_EQ(s.scanner->CycleCount(), 1);
-  EXPECT_EQ(s.Range(0).AveragingCount, 3);
+  EXPECT_EQ(s.Range(0).Raw().AveragingCount, 3);
   ASSERT_TRUE(s.Command("offset 0"));
   ForEachPoint([&](const TRawScanPoint& p, const RawSParameters& m) {
     // The offset adds to the real part of the test wave, so it shows over the incident wave.
@@ -165,14 +165,14 @@ TEST_F(EmulatedChannel, OneTriggerRunsEveryAveragingSweepAndAveragesExactly) {
 TEST_F(EmulatedChannel, ContinuousAveragingTakesTheMeanUpToTheFactorThenWeighsEachPassOneInFPlusOne) {
   NeutralModuleWithShortAndOpen();
   s.AddMeasuringChannel(3);
-  s.Range(0).SetAveragingFactor(2);
-  s.Range(0).SetAveragingEnabled(true);
+  s.Range(0).Raw().SetAveragingFactor(2);
+  s.Range(0).Raw().SetAveragingEnabled(true);
   // Pass n adds n d to the test waves; the stored short after each pass, as the cycle ends.
   const double d = 0.01;
   ASSERT_TRUE(s.Command("offset 0.01"));
   std::vector<Complex> after;
   s.scanner->OnCycleDone = [&] {
-    const TRawScanPoint& p = *s.Range(0).RawPoint(1);
+    const TRawScanPoint& p = *s.Range(0).Raw().RawPoint(1);
     after.push_back((GetRawSParameters(p, 1, 0).AA - Complex{-1, 0}) * p.RefWave[0][0] / d);
   };
   Connect();
@@ -187,30 +187,30 @@ TEST_F(EmulatedChannel, ContinuousAveragingTakesTheMeanUpToTheFactorThenWeighsEa
 // The spread of the short's raw reflection over the points, about its mean.
 double Spread(const TScanRange& r) {
   Complex mean{0, 0};
-  for (int i = 0; i < r.Count(); ++i) mean += GetRawSParameters(*r.RawPoint(i), 1, 0).AA;
-  mean = mean / static_cast<double>(r.Count());
+  for (int i = 0; i < r.Plan().Count(); ++i) mean += GetRawSParameters(*r.Raw().RawPoint(i), 1, 0).AA;
+  mean = mean / static_cast<double>(r.Plan().Count());
   double sum = 0;
-  for (int i = 0; i < r.Count(); ++i) {
-    const Complex e = GetRawSParameters(*r.RawPoint(i), 1, 0).AA - mean;
+  for (int i = 0; i < r.Plan().Count(); ++i) {
+    const Complex e = GetRawSParameters(*r.Raw().RawPoint(i), 1, 0).AA - mean;
     sum += e.re * e.re + e.im * e.im;
   }
-  return std::sqrt(sum / r.Count());
+  return std::sqrt(sum / r.Plan().Count());
 }
 
 TEST_F(EmulatedChannel, AveragingSixteenPassesQuartersTheNoise) {
   NeutralModuleWithShortAndOpen();
   s.AddMeasuringChannel(201);
-  s.Range(0).SetAveragingFactor(16);
+  s.Range(0).Raw().SetAveragingFactor(16);
   s.scanner->SetTriggerSource(2);
   s.scanner->SetAvgTrigger(true);
   ASSERT_TRUE(s.Connect());  // with the module's seeded noise
   s.scanner->FireTrigger();
   ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount() == 1; }));
   const double single = Spread(s.Range(0));
-  s.Range(0).SetAveragingEnabled(true);
+  s.Range(0).Raw().SetAveragingEnabled(true);
   s.scanner->FireTrigger();
   ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount() == 2; }));
-  EXPECT_EQ(s.Range(0).AveragingCount, 16);
+  EXPECT_EQ(s.Range(0).Raw().AveragingCount, 16);
   const double averaged = Spread(s.Range(0));
   ASSERT_GT(single, 0);
   EXPECT_NEAR(single / averaged, 4.0, 0.8) << single << " " << averaged;
@@ -258,7 +258,7 @@ TEST_F(EmulatedChannel, AfterAnAbortMidwayTheNextSweepRuns) {
   EXPECT_GT(s.SweepEnds(), ends);
   // The sweep after the abort was measured whole: every point holds waves of its own.
   const TScanRange& r = s.Range(0);
-  for (int i = 0; i < r.Count(); i += 250) EXPECT_NE(r.RawPoint(i)->TestWave[0][0], (Complex{0, 0})) << i;
+  for (int i = 0; i < r.Plan().Count(); i += 250) EXPECT_NE(r.Raw().RawPoint(i)->TestWave[0][0], (Complex{0, 0})) << i;
 }
 
 TEST(SimulatedChannel, ThePointsTheSimulationLooksUpAreThePublishedOnes) {
@@ -269,11 +269,11 @@ TEST(SimulatedChannel, ThePointsTheSimulationLooksUpAreThePublishedOnes) {
   const EmulationTable table(s.env.Resource("Emulation"), s.device.MinFrequency, s.device.MaxFrequency);
   ASSERT_GT(table.Size(), 1u);
   const TScanRange& r = s.Range(0);
-  for (int i = 0; i < r.Count(); ++i) {
+  for (int i = 0; i < r.Plan().Count(); ++i) {
     SCOPED_TRACE("point " + std::to_string(i));
-    const TRawScanPoint& p = *r.RawPoint(i);
+    const TRawScanPoint& p = *r.Raw().RawPoint(i);
     for (int src = 0; src < 2; ++src) {
-      const auto v = table.At(r.GetPointFrequency(i), src);
+      const auto v = table.At(r.Plan().GetPointFrequency(i), src);
       ExpectNear(MeasuredRatio(p, 0, src), v[0], 1e-3, "receiver 1");
       ExpectNear(MeasuredRatio(p, 1, src), v[1], 1e-3, "receiver 2");
     }

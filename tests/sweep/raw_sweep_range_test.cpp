@@ -20,13 +20,13 @@ protected:
     device.FrequencyTolerance = 1;
     services = InstallScannerSweepServices(scanner);
     range = std::make_unique<TScanRange>();
-    range->BeginUpdate();
-    range->SetPoints(5);
-    range->SetStartFrequency(1e9);
-    range->SetStopFrequency(1.4e9);
+    range->Plan().BeginUpdate();
+    range->Plan().SetPoints(5);
+    range->Plan().SetStartFrequency(1e9);
+    range->Plan().SetStopFrequency(1.4e9);
     const int needs[2][2] = {{kMeasSParameter, 0}, {0, 0}};
-    range->SetMeasurementRequests(needs);
-    range->EndUpdate();
+    range->Raw().SetMeasurementRequests(needs);
+    range->Plan().EndUpdate();
     adapter = std::make_unique<TRawSweepRange>(*range, scanner);
   }
   ~RawSweepRangeTest() override {
@@ -52,9 +52,9 @@ TEST_F(RawSweepRangeTest, TheProgrammeCarriesTheWordsThePointListSearched) {
     if (r.IsControl()) continue;
     const std::uint32_t i = PointIndexOf(r.Code(), r.U16(30));
     ASSERT_LT(i, 5u);
-    const TRawScanPoint& p = *range->RawPoint(static_cast<int>(i));
+    const TRawScanPoint& p = *range->Raw().RawPoint(static_cast<int>(i));
     // The synthesizer words of the engine's model, as the point holds them.
-    EXPECT_NEAR(TSyntU7312::WordFrequency(p.RfWords[0]), range->GetPointFrequency(static_cast<int>(i)), 1);
+    EXPECT_NEAR(TSyntU7312::WordFrequency(p.RfWords[0]), range->Plan().GetPointFrequency(static_cast<int>(i)), 1);
     for (std::size_t b = 0; b < 10; ++b) {
       EXPECT_EQ(r.U8(2 + b), p.LoWords[0][b]);
       EXPECT_EQ(r.U8(12 + b), p.RfWords[0][b]);
@@ -65,42 +65,42 @@ TEST_F(RawSweepRangeTest, TheProgrammeCarriesTheWordsThePointListSearched) {
   EXPECT_EQ(seen, 5u);
   // The view reads the point where it lies.
   const TProgrammePointView v = adapter->Point(3);
-  EXPECT_EQ(v.RfWords, range->RawPoint(3)->RfWords);
-  EXPECT_EQ(v.PortFrequency, range->RawPoint(3)->PortFrequency);
+  EXPECT_EQ(v.RfWords, range->Raw().RawPoint(3)->RfWords);
+  EXPECT_EQ(v.PortFrequency, range->Raw().RawPoint(3)->PortFrequency);
 }
 
 TEST_F(RawSweepRangeTest, RecordsReachTheArrivalFormsAndPassesEndThroughTheRange) {
-  range->SetAveragingEnabled(true);
-  range->SetAveragingFactor(2);
+  range->Raw().SetAveragingEnabled(true);
+  range->Raw().SetAveragingFactor(2);
   TReply rec;
   rec.SetF32(4, 0.5f);   // test wave of receiver 0
   rec.SetF32(20, 2.0f);  // reference wave of receiver 0, real
   adapter->StoreWaves(0, 2, rec);
-  EXPECT_EQ(range->RawPoint(2)->TestWave[0][0], (Complex{0.5, 0}));
+  EXPECT_EQ(range->Raw().RawPoint(2)->TestWave[0][0], (Complex{0.5, 0}));
   EXPECT_EQ(range->GetReadyPoints(kMeasSParameter, 0, 0), std::vector<int>{2});
   adapter->RefreshTraceRequests();
   EXPECT_TRUE(range->GetReadyPoints(kMeasSParameter, 0, 0).empty());
   adapter->NotifySweepEnd();
   EXPECT_EQ(adapter->AveragingCount(), 1);
   adapter->ResetAveraging();
-  EXPECT_EQ(range->AveragingCount, 0);
+  EXPECT_EQ(range->Raw().AveragingCount, 0);
   adapter->SetTriggerModeQuietly(kTriggerHold);
-  EXPECT_EQ(range->TriggerMode, kTriggerHold);
+  EXPECT_EQ(range->Raw().TriggerMode, kTriggerHold);
 }
 
 TEST_F(RawSweepRangeTest, RequestedSweepsGoToTheEngineAndTheirEndsComeBack) {
   int done = 0, aborted = 0;
-  range->RequestSweep(0, [&] { ++done; }, [&] { ++aborted; });
+  range->Raw().RequestSweep(0, [&] { ++done; }, [&] { ++aborted; });
   // The engine is not started: it starts nothing, and a later request ends this one.
   TScannerTestAccess::Request(scanner).Begin(*adapter, 0);
-  range->RequestSweep(0);
+  range->Raw().RequestSweep(0);
   EXPECT_EQ(aborted, 1);
-  EXPECT_FALSE(range->SweepAborted);  // cleared again by the new request
+  EXPECT_FALSE(range->Raw().SweepAborted);  // cleared again by the new request
   adapter->NotifySweepDone();
-  EXPECT_TRUE(range->SweepDone);
+  EXPECT_TRUE(range->Raw().SweepDone);
   adapter.reset();
   EXPECT_TRUE(scanner.Ranges().empty());
-  EXPECT_FALSE(range->OnSweepRequest);
+  EXPECT_FALSE(range->Raw().OnSweepRequest);
 }
 
 // The factory tables' indexes as the raw range asks for them.

@@ -47,23 +47,23 @@ TEST(SweepPlanWords, RecordsOfTheEmulatedModulesPlansStayAsPinned) {
     SCOPED_TRACE(std::to_string(c.points) + " points, sweep type " + std::to_string(c.sweepType) + ", " +
                  std::to_string(c.power) + " dBm");
     TScanRange& r = s.Range(0);
-    r.BeginUpdate();
-    r.SetSweepType(c.sweepType);
-    r.SetPoints(c.points);
+    r.Plan().BeginUpdate();
+    r.Plan().SetSweepType(c.sweepType);
+    r.Plan().SetPoints(c.points);
     if (c.sweepType == kSweepPow) {
-      r.SetFixedFrequency(2.5e9);
-      r.SetPowerStart(c.start);
-      r.SetPowerStop(c.stop);
+      r.Plan().SetFixedFrequency(2.5e9);
+      r.Plan().SetPowerStart(c.start);
+      r.Plan().SetPowerStop(c.stop);
     } else {
-      r.SetStartFrequency(c.start);
-      r.SetStopFrequency(c.stop);
-      r.SetPortPower(0, c.power);
-      r.SetPortPower(1, c.power);
+      r.Plan().SetStartFrequency(c.start);
+      r.Plan().SetStopFrequency(c.stop);
+      r.Plan().SetPortPower(0, c.power);
+      r.Plan().SetPortPower(1, c.power);
     }
-    r.SetPowerSlopeEnable(c.slope != 0);
-    r.SetPowerSlope(c.slope);
-    r.EndUpdate();
-    ASSERT_EQ(r.Count(), c.points);
+    r.Plan().SetPowerSlopeEnable(c.slope != 0);
+    r.Plan().SetPowerSlope(c.slope);
+    r.Plan().EndUpdate();
+    ASSERT_EQ(r.Plan().Count(), c.points);
     ASSERT_EQ(s.scanner->SweepList().size(), 1u);
     EXPECT_EQ(ProgrammeChecksum(*s.scanner), c.checksum);
   }

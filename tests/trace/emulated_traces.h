@@ -25,10 +25,10 @@ protected:
     ASSERT_TRUE(s.Command("noise 0"));
     s.AddMeasuringChannel(points);
     TScanRange& r = s.Range(0);
-    r.BeginUpdate();
-    r.SetStartFrequency(f0);
-    r.SetStopFrequency(f1);
-    r.EndUpdate();
+    r.Plan().BeginUpdate();
+    r.Plan().SetStartFrequency(f0);
+    r.Plan().SetStopFrequency(f1);
+    r.Plan().EndUpdate();
   }
   void ConnectAndSweep() {
     ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
@@ -40,8 +40,8 @@ protected:
     ASSERT_TRUE(s.RunUntil([&] { return s.scanner->CycleCount() >= target; }));
   }
   TTrace& Trace(int i) { return AsTrace(s.channels.at(0)->Trace(i)); }
-  double Frequency(int i) { return s.Range(0).GetPointFrequency(i); }
-  int Count() { return s.Range(0).Count(); }
+  double Frequency(int i) { return s.Range(0).Plan().GetPointFrequency(i); }
+  int Count() { return s.Range(0).Plan().Count(); }
 
   TraceChannelParts parts;
   ScopedInstall partsSeam{InstallChannelParts, &parts};

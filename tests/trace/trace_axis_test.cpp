@@ -31,7 +31,7 @@ TEST(TraceAxis, PointIndexIsTheFirstPointAtOrAboveTheStimulus) {
 
 TEST(TraceAxis, LogarithmicAndSegmentAxesFindTheirPoints) {
   TraceFixture f(101, 1e6, 1e9);
-  f.Range().SetSweepType(kSweepLog);
+  f.Range().Plan().SetSweepType(kSweepLog);
   const TTrace& t = f.Trace();
   ASSERT_EQ(t.GetXAxisKind(), kSweepLog);
   for (int i : {0, 1, 37, 99, 100}) {
@@ -103,14 +103,14 @@ TEST(TraceAxis, PositionsSnapStepAndMeetZeroWidthAxes) {
 TEST(TraceAxis, SegmentAxisOnFrequencyStepsOverEqualStimuli) {
   TraceFixture f;
   TScanRange& r = f.Range();
-  r.SetSweepType(kSweepSegm);
-  r.SetSegmentStart(0, 1e9);
-  r.SetSegmentStop(0, 2e9);
-  r.SetSegmentPoints(0, 3);
-  ASSERT_TRUE(r.InsertSegment(0));
-  r.SetSegmentStart(1, 2e9);
-  r.SetSegmentStop(1, 3e9);
-  r.SetSegmentPoints(1, 3);
+  r.Plan().SetSweepType(kSweepSegm);
+  r.Plan().SetSegmentStart(0, 1e9);
+  r.Plan().SetSegmentStop(0, 2e9);
+  r.Plan().SetSegmentPoints(0, 3);
+  ASSERT_TRUE(r.Plan().InsertSegment(0));
+  r.Plan().SetSegmentStart(1, 2e9);
+  r.Plan().SetSegmentStop(1, 3e9);
+  r.Plan().SetSegmentPoints(1, 3);
   TTrace& t = f.Trace();
   ASSERT_EQ(t.PointCount(), 6);
   ASSERT_EQ(t.GetXAxisKind(), kSweepSegm);

@@ -294,7 +294,7 @@ TEST(TraceChain, BatchesInEitherSweepDirectionEqualTheWholeTrace) {
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << "reversed " << reversed << " format " << c.format << " aperture " << c.aperture);
       TraceFixture f(n, 1e9, 1.06e9);
-      f.Range().SetReverseSweep(reversed);
+      f.Range().Raw().SetReverseSweep(reversed);
       TTrace& t = f.Trace();
       t.Scales().SetFormat(c.format);
       t.Response().SetPhaseOffset(10);
@@ -364,7 +364,7 @@ TEST(TraceChain, ReceiverTracesShowPowerInLinMag) {
   test::TraceFixture f(3);
   TTrace& t = f.Trace();
   t.SetMeasParameter(kMeasTestWave, 1, 0);  // B(1)
-  EXPECT_TRUE(f.Range().MeasurementRequest(1, 0) & kMeasTestWave) << "the channel asks for the path";
+  EXPECT_TRUE(f.Range().Raw().MeasurementRequest(1, 0) & kMeasTestWave) << "the channel asks for the path";
   t.Scales().SetFormat(5);
   const auto sweep = [&](double magnitude) {
     for (int i = 0; i < 3; ++i) {

@@ -41,9 +41,9 @@ struct TraceFixture {
     channel = CreateFObject<TChannel>(nullptr, &window);
     window.channel = channel.get();
     TScanRange& r = *channel->ScanRange;
-    r.SetStartFrequency(f0, true);
-    r.SetStopFrequency(f1, true);
-    r.SetPoints(n);
+    r.Plan().SetStartFrequency(f0, true);
+    r.Plan().SetStopFrequency(f1, true);
+    r.Plan().SetPoints(n);
     channel->SetEnabled(true);
   }
   ~TraceFixture() {
@@ -52,7 +52,7 @@ struct TraceFixture {
   }
   TTrace& Trace(int i = 0) const { return AsTrace(channel->Trace(i)); }
   TScanRange& Range() const { return *channel->ScanRange; }
-  int Count() const { return Range().Count(); }
+  int Count() const { return Range().Plan().Count(); }
 
   // S[r][s] of every point, then a whole-trace recompute (the remote data write).
   void SetS(int r, int s, const std::vector<Complex>& values) {

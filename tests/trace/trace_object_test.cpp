@@ -139,7 +139,7 @@ TEST(TraceObject, SettersClampAndRefuseAsTheyShould) {
   EXPECT_EQ(t.CurrentFormat().ReferencePosition, 8);
 
   // The transform stays off on a logarithmic sweep, and notifies nothing.
-  f.Range().SetSweepType(kSweepLog);
+  f.Range().Plan().SetSweepType(kSweepLog);
   const int changed = f.window.changed;
   t.TimeDomain().SetTransform(true);
   EXPECT_FALSE(t.Settings().Transform);
@@ -194,7 +194,7 @@ TEST(TraceObject, AliasFreeRangeAndClampedTimeWindows) {
   // Not transformable: both switches go off.
   t.TimeDomain().SetTransform(true);
   EXPECT_TRUE(t.Settings().Transform);
-  f.Range().SetSweepType(kSweepLog);
+  f.Range().Plan().SetSweepType(kSweepLog);
   EXPECT_FALSE(t.Settings().Transform);
   EXPECT_EQ(t.GetXAxisKind(), kSweepLog);
 }
@@ -207,7 +207,7 @@ TEST(TraceObject, PointCountChangesEraseMemoriesThatNoLongerFit) {
   t.Memories().Memorize();
   t.Memories().SetDataMath(kMathDivide);
   t.SetTraceDisplay(kDisplayMemory);
-  f.Range().SetPoints(401);
+  f.Range().Plan().SetPoints(401);
   EXPECT_EQ(t.Memories().MemoryCount(), 0);
   EXPECT_EQ(t.Settings().DataMath, kMathOff);
   EXPECT_EQ(t.Settings().TraceDisplay, kDisplayOff);

@@ -88,7 +88,7 @@ void SetUpFixtureChannel(TraceFixture& f) {
   test::ChangeMarkerSettings(t.Markers());
   t.Markers().Marker(1).SetPosition(0.625);
   ChangeLimits(t);
-  f.Range().SetTriggerMode(0);  // a load with data holds the channel, so the file is saved held
+  f.Range().Raw().SetTriggerMode(0);  // a load with data holds the channel, so the file is saved held
 }
 
 std::string SavedText(const TChannel& c, const std::string& name) {

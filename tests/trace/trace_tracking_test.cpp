@@ -70,7 +70,7 @@ TEST(TraceTracking, MarkersKeepTheirFrequencyWhenTheSweepChanges) {
   TMarker& m = t.Markers().Marker(0);
   m.SetEnabled(true);
   m.SetStimulus(1.5e9);
-  f.Range().SetStopFrequency(3e9, true);
+  f.Range().Plan().SetStopFrequency(3e9, true);
   EXPECT_EQ(t.GetXAxisStop(), 3e9);
   EXPECT_NEAR(m.GetStimulus(), 1.5e9, 1);
   // On the time axis the marker keeps its position.
@@ -82,8 +82,8 @@ TEST(TraceTracking, MarkersKeepTheirFrequencyWhenTheSweepChanges) {
 
 TEST(TraceTracking, ReversedSweepsAnchorAtTheLastPoint) {
   TraceFixture f(21, 1e9, 1.02e9);
-  f.Range().SetReverseSweep(true);
-  ASSERT_TRUE(f.Range().ReverseSweep);
+  f.Range().Raw().SetReverseSweep(true);
+  ASSERT_TRUE(f.Range().Raw().ReverseSweep);
   TTrace& t = f.Trace();
   std::vector<Complex> points;
   for (int i = 0; i < 21; ++i) points.push_back(Polar(1, std::remainder(-0.6 * i + 3.0, 2 * std::numbers::pi)));

@@ -164,7 +164,7 @@ TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {
   };
   // A one-port calibration of port 1 is installed; nothing the commands do may touch it.
   const int ports[2] = {0, 0};
-  Range(0).Corrections().SetCorrection(0, 0, std::make_unique<TCorrRange>(3, ports, Range(0)));
+  Range(0).Corrections().SetCorrection(0, 0, std::make_unique<TCorrRange>(3, ports, Range(0).Plan()));
   const TCorrRange* installed = Range(0).Corrections().GetCorrRange(0, 0);
   ASSERT_NE(installed, nullptr);
   for (bool connected : {false, true}) {

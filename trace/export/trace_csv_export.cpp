@@ -39,7 +39,7 @@ void ExportTracesCsv(const TChannel& channel, const std::string& fileName, int s
     table.Titles.push_back(CsvStimulusTitle(displayed ? active.Scales().GetStimulusUnits() : "Hz"));
     for (size_t k = 0; k < points; ++k) {
       const int i = static_cast<int>(k);
-      table.Stimulus.push_back(displayed ? active.GetStimulus(i) : channel.ScanRange->GetPointFrequency(i));
+      table.Stimulus.push_back(displayed ? active.GetStimulus(i) : channel.ScanRange->Plan().GetPointFrequency(i));
     }
   }
   for (const TTrace* t : traces) {

@@ -101,7 +101,7 @@ void WriteTouchstoneTrace(TTrace& trace, const std::string& fileName, int portCo
   const std::string titleSeparator = blank ? "  " : "\t";
   const char dataSeparator = blank ? ' ' : '\t';
   const TScanRange& range = trace.ScanRange();
-  const size_t points = static_cast<size_t>(range.Count());
+  const size_t points = static_cast<size_t>(range.Plan().Count());
 
   std::string text;
   const auto line = [&text](const std::string& l) {
@@ -129,7 +129,7 @@ void WriteTouchstoneTrace(TTrace& trace, const std::string& fileName, int portCo
   line(std::string("# Hz S ") + OptionText(format) + " R " + FormatGeneral(GetSystemZ0(ports[0]), 6));
   std::string row;
   for (size_t k = 0; k < points; ++k) {
-    row = FormatExponent(range.GetPointFrequency(static_cast<int>(k)), 12);
+    row = FormatExponent(range.Plan().GetPointFrequency(static_cast<int>(k)), 12);
     for (const std::vector<Complex>& column : columns) {
       const Complex v = column[k];
       double a = v.re, b = v.im;

@@ -57,7 +57,7 @@ double TraceTimeDomain::AxisUnitToSeconds(double value) const {
 }
 
 double TraceTimeDomain::GetAliasFreeRange() const {
-  const double span = trace_.range_.GetSpanFrequency();
+  const double span = trace_.range_.Plan().GetSpanFrequency();
   if (IsSameDouble(0, span)) return SecondsToAxisUnit(100000.0);
   double r = (trace_.PointCount() - 1) / span;
   if (trace_.ReflectionType == 1) r *= 0.5;
@@ -65,7 +65,7 @@ double TraceTimeDomain::GetAliasFreeRange() const {
 }
 
 bool TraceTimeDomain::ClampTimeRanges() {
-  if (!trace_.range_.IsLinearSpan()) {
+  if (!trace_.range_.Plan().IsLinearSpan()) {
     const bool was = trace_.Transform || trace_.Gating;
     trace_.Transform = trace_.Gating = false;
     return was;
@@ -84,7 +84,7 @@ bool TraceTimeDomain::ClampTimeRanges() {
 }
 
 void TraceTimeDomain::SetTransform(bool on) {
-  if (!trace_.range_.IsLinearSpan()) on = false;
+  if (!trace_.range_.Plan().IsLinearSpan()) on = false;
   if (!StoreSwitch(trace_.Transform, on)) return;
   trace_.UpdateXAxis();
   trace_.RecalculateAll();
@@ -92,7 +92,7 @@ void TraceTimeDomain::SetTransform(bool on) {
 }
 
 void TraceTimeDomain::SetGating(bool on) {
-  if (!trace_.range_.IsLinearSpan()) on = false;
+  if (!trace_.range_.Plan().IsLinearSpan()) on = false;
   if (!StoreSwitch(trace_.Gating, on)) return;
   trace_.RecalculateAll();
   trace_.Changed();
@@ -115,22 +115,22 @@ void TraceTimeDomain::SetKaiserBeta(double beta) {
 }
 
 double TraceTimeDomain::GetImpulseWidth() const {
-  return GetImpulseWidthAt(trace_.TransformKiser, trace_.range_.GetSpanFrequency(),
+  return GetImpulseWidthAt(trace_.TransformKiser, trace_.range_.Plan().GetSpanFrequency(),
                            static_cast<orbel::TransformType>(trace_.TransformType));
 }
 
 void TraceTimeDomain::SetImpulseWidth(double seconds) {
-  SetKaiserBeta(KaiserBetaForWidth(seconds, trace_.range_.GetSpanFrequency(),
+  SetKaiserBeta(KaiserBetaForWidth(seconds, trace_.range_.Plan().GetSpanFrequency(),
                                    static_cast<orbel::TransformType>(trace_.TransformType)));
 }
 
 double TraceTimeDomain::GetImpulseWidthMin() const {
-  return GetImpulseWidthAt(0, trace_.range_.GetSpanFrequency(),
+  return GetImpulseWidthAt(0, trace_.range_.Plan().GetSpanFrequency(),
                            static_cast<orbel::TransformType>(trace_.TransformType));
 }
 
 double TraceTimeDomain::GetImpulseWidthMax() const {
-  return GetImpulseWidthAt(kMaxKaiserBeta, trace_.range_.GetSpanFrequency(),
+  return GetImpulseWidthAt(kMaxKaiserBeta, trace_.range_.Plan().GetSpanFrequency(),
                            static_cast<orbel::TransformType>(trace_.TransformType));
 }
 
@@ -260,7 +260,7 @@ std::string TraceTimeDomain::GetTransformUnitName() const {
     case 0: return Lang().GetUnitName(3);
     case 1: return Lang().GetUnitName(15);
     case 2: return Lang().GetUnitName(16);
-    default: return trace_.range_.GetStimulusUnitText();
+    default: return trace_.range_.Plan().GetStimulusUnitText();
   }
 }
 

@@ -208,7 +208,7 @@ TEST_F(CalKeys, TheSubPagesCheckWhatIsMeasuredAndTheInformationPanelShowsItsRang
   kits.SetSelectedKit(kSlotA);
   TMain& m = Make();
   const TScanRange& range = GetActiveScanRange();
-  const DataVector data(static_cast<std::size_t>(range.Count()), Complex{1, 0});
+  const DataVector data(static_cast<std::size_t>(range.Plan().Count()), Complex{1, 0});
   Cal().PutOpenData(0, range, data, 0);
   Cal().PutOpenData(0, range, data, 2);
   Cal().PutLoadData(0, range, 3, data, 0);
@@ -264,7 +264,7 @@ TEST_F(CalKeys, TheSlidingLoadPageOfATrlLineAlsoSyncsTheMatchDirections) {
   kits.SetSelectedKit(kSlotA);
   TMain& m = Make();
   const TScanRange& range = GetActiveScanRange();
-  Cal().Standards().Get(PairKey(StdClass::TRLLineTrans, 1, 0)).StoreVector(0, range, 0, DataVector(static_cast<std::size_t>(range.Count())), match, kit);
+  Cal().Standards().Get(PairKey(StdClass::TRLLineTrans, 1, 0)).StoreVector(0, range, 0, DataVector(static_cast<std::size_t>(range.Plan().Count())), match, kit);
   Page("bbSlidingLoad").SetTopmost(true);
   m.Calibration().CalKeys() = {.CalClass = 2};
   m.SoftKeys().Sync();
@@ -281,7 +281,7 @@ TEST_F(CalKeys, EditingTheSelectedKitDiscardsTheActiveChannelsStandardsAndAnothe
   kits.SetSelectedKit(kSlotA);
   Make();
   const TScanRange& range = GetActiveScanRange();
-  const DataVector data(static_cast<std::size_t>(range.Count()), Complex{1, 0});
+  const DataVector data(static_cast<std::size_t>(range.Plan().Count()), Complex{1, 0});
   Cal().PutOpenData(0, range, data, 0);
   ASSERT_TRUE(Cal().IsOpenSubclassUsed(0, 0));
   kits.GetKit(kSlotB).SetLabel("Other");

@@ -28,9 +28,9 @@ struct FramesFixture {
     for (int i = 0; i < channelCount; ++i) {
       channels.push_back(CreateFObject<TChannel>(nullptr, &window));
       TScanRange& r = *channels.back()->ScanRange;
-      r.SetStartFrequency(1e9, true);
-      r.SetStopFrequency(2e9, true);
-      r.SetPoints(points);
+      r.Plan().SetStartFrequency(1e9, true);
+      r.Plan().SetStopFrequency(2e9, true);
+      r.Plan().SetPoints(points);
       channels.back()->SetEnabled(true);
       list.push_back(channels.back().get());
     }

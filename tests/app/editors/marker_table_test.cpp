@@ -94,7 +94,7 @@ TEST_F(MarkerTableTest, LinesFollowTheMarkersAxesSecurityAndMemories) {
         {1, 15, "Ch1 Tr2 S21 \u0394", "", false}}},
       {"a power sweep: 4 digits, no prefix",
        [](MarkerTableTest& t) {
-         t.f.channels[0]->ScanRange->SetSweepType(kSweepPow);
+         t.f.channels[0]->ScanRange->Plan().SetSweepType(kSweepPow);
          t.Enable(0, 0, 0).SetPosition(0.5);
        },
        {{0, 0, "Ch1 Tr1 S11 1", "power", false}}},
@@ -124,7 +124,7 @@ TEST_F(MarkerTableTest, LinesFollowTheMarkersAxesSecurityAndMemories) {
       for (int m = 0; m < TMarkers::kMarkerCount; ++m) f.Trace(0, tr).Markers().Marker(m).SetEnabled(false);
     f.Trace(0, 0).Memories().EraseMemoryAll();
     f.Trace(0, 0).Markers().SetMemoryValue(false);
-    f.channels[0]->ScanRange->SetSweepType(kSweepLin);
+    f.channels[0]->ScanRange->Plan().SetSweepType(kSweepLin);
     c.setup(*this);
     const Painted p = Paint(table);
     EXPECT_EQ(p.fills, 1) << c.name;

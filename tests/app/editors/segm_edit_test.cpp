@@ -27,21 +27,21 @@ struct PlanLayout {
 // Three segments with their own values, shown in the grid.
 struct SegmFixture {
   SegmFixture() {
-    range.BeginUpdate();
-    range.SetSweepType(kSweepSegm);
-    range.SetSegmentPoints(0, 11);
-    range.SetSegmentStart(0, 1e9);
-    range.SetSegmentStop(0, 2e9);
-    range.InsertSegment(0);
-    range.SetSegmentStart(1, 2.5e9);
-    range.SetSegmentStop(1, 3e9);
-    range.InsertSegment(1);
-    range.SetSegmentStart(2, 3.5e9);
-    range.SetSegmentStop(2, 4e9);
-    range.SetSegmentPower(2, -12.5);
-    range.SetSegmentIFBW(2, 1000);
-    range.SetSegmentDelay(2, 2e-4);
-    range.EndUpdate();
+    range.Plan().BeginUpdate();
+    range.Plan().SetSweepType(kSweepSegm);
+    range.Plan().SetSegmentPoints(0, 11);
+    range.Plan().SetSegmentStart(0, 1e9);
+    range.Plan().SetSegmentStop(0, 2e9);
+    range.Plan().InsertSegment(0);
+    range.Plan().SetSegmentStart(1, 2.5e9);
+    range.Plan().SetSegmentStop(1, 3e9);
+    range.Plan().InsertSegment(1);
+    range.Plan().SetSegmentStart(2, 3.5e9);
+    range.Plan().SetSegmentStop(2, 4e9);
+    range.Plan().SetSegmentPower(2, -12.5);
+    range.Plan().SetSegmentIFBW(2, 1000);
+    range.Plan().SetSegmentDelay(2, 2e-4);
+    range.Plan().EndUpdate();
   }
   TNumericBinding Bind(int col, int segment) {
     std::optional<TNumericBinding> b = edit.Binding(col, segment);
@@ -89,11 +89,11 @@ TEST(SegmEdit, ColumnsFollowTheCenterModeAndTheListedQuantities) {
   for (const PlanLayout& l : layouts) {
     SCOPED_TRACE(l.titles.back() + (l.center ? " center" : " start"));
     SegmFixture f;
-    f.range.SetSegmCenterPriority(l.center);
-    f.range.SetListIFBW(l.ifbw);
-    f.range.SetListPower(l.power);
-    f.range.SetListDelay(l.delay);
-    f.edit.Fill(f.range);
+    f.range.Plan().SetSegmCenterPriority(l.center);
+    f.range.Plan().SetListIFBW(l.ifbw);
+    f.range.Plan().SetListPower(l.power);
+    f.range.Plan().SetListDelay(l.delay);
+    f.edit.Fill(f.range.Plan());
     ASSERT_EQ(f.edit.sgSegm.ColCount(), static_cast<int>(l.titles.size()) + 1);
     EXPECT_EQ(f.edit.sgSegm.RowCount(), 4);
     for (int c = 1; c <= static_cast<int>(l.titles.size()); ++c) {
@@ -103,16 +103,16 @@ TEST(SegmEdit, ColumnsFollowTheCenterModeAndTheListedQuantities) {
       const TNumericBinding b = f.Bind(c, 2);
       EXPECT_EQ((std::array<bool, 3>{b.UseSuffixes, b.DelayedIncrement, b.BigValue}), flags(q)) << c;
       // The getter reads the segment of the row, and the setter writes that quantity there.
-      EXPECT_EQ(b.OnGetValue(), Quantity(f.range, q, 2)) << c;
+      EXPECT_EQ(b.OnGetValue(), Quantity(f.range.Plan(), q, 2)) << c;
     }
-    EXPECT_EQ(f.edit.lbPointsTotal, std::to_string(f.range.GetSegmentPointTotal()) + " ");
+    EXPECT_EQ(f.edit.lbPointsTotal, std::to_string(f.range.Plan().GetSegmentPointTotal()) + " ");
   }
 }
 
 TEST(SegmEdit, CellsShowValuesWithPrefixAndUnit) {
   SegmFixture f;
-  f.range.SetListPower(true);
-  f.edit.Fill(f.range);
+  f.range.Plan().SetListPower(true);
+  f.edit.Fill(f.range.Plan());
   EXPECT_EQ(f.edit.sgSegm.Cell(1, 3), "3.5 GHz");
   EXPECT_EQ(f.edit.sgSegm.Cell(2, 1), "2 GHz");
   EXPECT_EQ(f.edit.sgSegm.Cell(3, 1), "11");
@@ -154,24 +154,24 @@ TEST(SegmEdit, StepsFollowTheirRules) {
 
 TEST(SegmEdit, EditingThroughTheBindingsClampsAsThePlanDoes) {
   SegmFixture f;
-  f.range.SetListIFBW(true);
-  f.edit.Fill(f.range);
+  f.range.Plan().SetListIFBW(true);
+  f.edit.Fill(f.range.Plan());
   const int maxPoints = CurrentModelLimits().maxPoints;
   // Points stop where the whole table reaches the model's limit.
   TNumericBinding points = f.Bind(3, 1);
   double v = maxPoints;
   points.OnIncrement(v, 1);
-  EXPECT_EQ(v, f.range.GetSegmentMaxPoints(1));
+  EXPECT_EQ(v, f.range.Plan().GetSegmentMaxPoints(1));
   for (double typed : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), 7.6}) {
-    const int before = f.range.GetSegmentPoints(1);
+    const int before = f.range.Plan().GetSegmentPoints(1);
     points.OnSetValue(typed);
     if (std::isnan(typed)) {
-      EXPECT_EQ(f.range.GetSegmentPoints(1), before);
+      EXPECT_EQ(f.range.Plan().GetSegmentPoints(1), before);
     }
   }
-  EXPECT_EQ(f.range.GetSegmentPoints(1), 8);
+  EXPECT_EQ(f.range.Plan().GetSegmentPoints(1), 8);
   points.OnSetValue(1e300);
-  EXPECT_EQ(f.range.GetSegmentPointTotal(), maxPoints);
+  EXPECT_EQ(f.range.Plan().GetSegmentPointTotal(), maxPoints);
 
   // IFBW 10 kHz steps to 35 kHz, which the plan turns into its nearest allowed value.
   TNumericBinding ifbw = f.Bind(4, 0);
@@ -180,12 +180,12 @@ TEST(SegmEdit, EditingThroughTheBindingsClampsAsThePlanDoes) {
   ifbw.OnIncrement(bw, 1);
   EXPECT_EQ(bw, 35e3);
   ifbw.OnSetValue(bw);
-  EXPECT_EQ(f.range.GetSegmentIFBW(0), RoundToNiceScale(35e3));
+  EXPECT_EQ(f.range.Plan().GetSegmentIFBW(0), RoundToNiceScale(35e3));
 
   // One segment's points stop at 2.
-  f.range.DeleteSegment(2);
-  f.range.DeleteSegment(1);
-  f.edit.Fill(f.range);
+  f.range.Plan().DeleteSegment(2);
+  f.range.Plan().DeleteSegment(1);
+  f.edit.Fill(f.range.Plan());
   TNumericBinding one = f.Bind(3, 0);
   double p = 3;
   one.OnIncrement(p, -1);
@@ -196,7 +196,7 @@ TEST(SegmEdit, EditingThroughTheBindingsClampsAsThePlanDoes) {
 TEST(SegmEdit, HiddenFrequenciesUnderASecurityLevel) {
   SegmFixture f;
   SetSecurityLevel(Security::Low);
-  f.edit.Fill(f.range);
+  f.edit.Fill(f.range.Plan());
   EXPECT_EQ(f.edit.sgSegm.Cell(1, 1), "******");
   EXPECT_EQ(f.edit.sgSegm.Cell(2, 3), "******");
   EXPECT_EQ(f.edit.sgSegm.Cell(3, 1), "11");
@@ -209,25 +209,25 @@ TEST(SegmEdit, HiddenFrequenciesUnderASecurityLevel) {
 
 TEST(SegmEdit, AnEditorWhoseSegmentWentDoesNothing) {
   SegmFixture f;
-  f.edit.Fill(f.range);
+  f.edit.Fill(f.range.Plan());
   f.edit.sgSegm.MoveTo(2, 3);
   std::optional<TCellEditRequest> open = f.edit.sgSegmDblClick();
   ASSERT_TRUE(open);
   // A remote command shortens the table while the editor is open.
-  f.range.DeleteSegment(2);
-  const SweepSegment last = f.range.Segment(1);
+  f.range.Plan().DeleteSegment(2);
+  const SweepSegment last = f.range.Plan().Segment(1);
   open->binding.OnSetValue(1e9);
   double v = 3e9;
   open->binding.OnIncrement(v, 1);
   EXPECT_EQ(v, 3e9);
   EXPECT_EQ(open->binding.OnGetValue(), 0);
-  EXPECT_EQ(f.range.Segment(1), last);
+  EXPECT_EQ(f.range.Plan().Segment(1), last);
   EXPECT_FALSE(f.edit.Binding(2, 2));
 }
 
 TEST(SegmEdit, KeysAndSecondClicksOpenTheEditor) {
   SegmFixture f;
-  f.edit.Fill(f.range);
+  f.edit.Fill(f.range.Plan());
   f.edit.sgSegm.MoveTo(3, 2);
   struct Key {
     char32_t key;
@@ -251,7 +251,7 @@ TEST(SegmEdit, KeysAndSecondClicksOpenTheEditor) {
 TEST(SegmEdit, FocusColoursAndScaledWidths) {
   SegmFixture f;
   f.edit.SetFontScale(1.25);
-  f.edit.Fill(f.range);
+  f.edit.Fill(f.range.Plan());
   EXPECT_EQ(f.edit.OutterBorder.Color(), RGB(216, 212, 200));
   EXPECT_EQ(f.edit.sgSegm.ColWidth(0), 38);
   EXPECT_EQ(f.edit.sgSegm.ColWidth(1), 175);

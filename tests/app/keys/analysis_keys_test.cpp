@@ -374,14 +374,14 @@ TEST_F(AnalysisKeys, StimulusStepsStayWithinTheSweepsReach) {
   // The analyzer's frequency reach, and its power reach in a power sweep.
   TScanRange& range = GetActiveScanRange();
   for (int sweep : {kSweepLin, kSweepPow}) {
-    range.SetSweepType(sweep);
+    range.Plan().SetSweepType(sweep);
     for (KeyId key : {KeyId::btBandLimitStart, KeyId::btPeakLimitStop}) {
       SCOPED_TRACE(std::string(KeyRowOf(key).name) + " " + std::to_string(sweep));
-      EXPECT_EQ(Stepped(key, range.GetStimulusMin(), -5), range.GetStimulusMin());
-      EXPECT_EQ(Stepped(key, range.GetStimulusMax(), 5), range.GetStimulusMax());
+      EXPECT_EQ(Stepped(key, range.Plan().GetStimulusMin(), -5), range.Plan().GetStimulusMin());
+      EXPECT_EQ(Stepped(key, range.Plan().GetStimulusMax(), 5), range.Plan().GetStimulusMax());
     }
   }
-  range.SetSweepType(kSweepLin);
+  range.Plan().SetSweepType(kSweepLin);
   const double reach = std::max(std::abs(Trace().GetStimulusMin()), std::abs(Trace().GetStimulusMax()));
   EXPECT_EQ(Stepped(KeyId::btLimitStimulusOfs, reach, 3), reach);
   EXPECT_EQ(Stepped(KeyId::btLimitStimulusOfs, -reach, -3), -reach);

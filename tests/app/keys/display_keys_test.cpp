@@ -108,7 +108,7 @@ protected:
   static std::vector<double> ChannelGrid() {
     const TScanRange& range = GetActiveScanRange();
     std::vector<double> f;
-    for (int i = 0; i < range.Count(); ++i) f.push_back(range.GetPointFrequency(i));
+    for (int i = 0; i < range.Plan().Count(); ++i) f.push_back(range.Plan().GetPointFrequency(i));
     return f;
   }
   static std::string ReadText(const std::string& path) {
@@ -183,7 +183,7 @@ TEST_F(DisplayKeys, AFileOnAnotherGridAsksAndTheAnswerDecides) {
     int pointsAfter;  // 0: the channel's own
     bool loaded;
   };
-  const int own = GetActiveScanRange().Count();
+  const int own = GetActiveScanRange().Plan().Count();
   for (const Case& c : {Case{IDCANCEL, 0, false}, Case{IDNO, 0, true}, Case{IDYES, 11, true}}) {
     SCOPED_TRACE(c.answer);
     TTrace& trace = GetActiveTraceOfActiveChannel();
@@ -194,7 +194,7 @@ TEST_F(DisplayKeys, AFileOnAnotherGridAsksAndTheAnswerDecides) {
     dialogs.QueueFile(path);
     Click(KeyId::btTouchstoneLoadTrace);
     EXPECT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(GetActiveScanRange().Count(), c.pointsAfter ? c.pointsAfter : own);
+    EXPECT_EQ(GetActiveScanRange().Plan().Count(), c.pointsAfter ? c.pointsAfter : own);
     EXPECT_EQ(trace.Memories().MemoryCount(), c.loaded ? 1 : 0);
   }
   // Now on the file's grid: nothing is asked.
@@ -202,7 +202,7 @@ TEST_F(DisplayKeys, AFileOnAnotherGridAsksAndTheAnswerDecides) {
   dialogs.QueueFile(path);
   Click(KeyId::btTouchstoneLoadTrace);
   EXPECT_TRUE(boxes.texts.empty());
-  EXPECT_DOUBLE_EQ(GetActiveScanRange().GetPointFrequency(10), 2e9);
+  EXPECT_DOUBLE_EQ(GetActiveScanRange().Plan().GetPointFrequency(10), 2e9);
 }
 
 TEST_F(DisplayKeys, AOnePortFileToAllTracesLoadsEveryTraceAndACancelledDialogNothing) {

@@ -138,12 +138,12 @@ TEST_F(MainMenu, EachKindOfItemDoesWhatItsKeyDoes) {
   } cases[] = {
       // key: the key's own handler (a toggle, so the item turns it back)
       {"miAverEnabled", KeyId::btAverEnabled,
-       [] { return GetActiveScanRange().AveragingEnabled ? 1 : 0; }, 0},
+       [] { return GetActiveScanRange().Raw().AveragingEnabled ? 1 : 0; }, 0},
       // key by place on a page: the active trace's hold type "Maximum"
       {"miHoldType2", KeyId::btHoldType2,
        [] { return GetActiveTraceOfActiveChannel().Settings().HoldType; }, 1},
       // setter: the sweep type, the format (Smith R + jX) and the trace count by place
-      {"miLog", KeyId::btLog, [] { return GetActiveScanRange().SweepType; }, 1},
+      {"miLog", KeyId::btLog, [] { return GetActiveScanRange().Plan().SweepType; }, 1},
       {"miSmithRiX", KeyId::btSmithRiX,
        [] { return GetActiveTraceOfActiveChannel().Settings().FormatType; }, 11},
       {"miTrNum3", KeyId::btNumTraces3,
@@ -173,16 +173,16 @@ TEST_F(MainMenu, EditPageAndLinkItemsOpenTheKeysEditorOrBringThePageToTheFront) 
   auto& start = dynamic_cast<TKivEditButton&>(Key(KeyId::btStart));
   start.SetEditorHost(&host);
   start.SetBounds(0, 0, 120, 40);
-  const double sweepStart = GetActiveScanRange().GetSweepStart();
+  const double sweepStart = GetActiveScanRange().Plan().GetSweepStart();
   Click("miStart");
   EXPECT_TRUE(InFront(PageId::bbStimulus));
   ASSERT_NE(start.InplacedEdit(), nullptr);
-  EXPECT_DOUBLE_EQ(GetActiveScanRange().GetSweepStart(), sweepStart);
+  EXPECT_DOUBLE_EQ(GetActiveScanRange().Plan().GetSweepStart(), sweepStart);
   // page: "Response (Open) " brings the open-response page and changes nothing else
-  const int points = GetActiveScanRange().Points;
+  const int points = GetActiveScanRange().Plan().Points;
   Click("miRespOpen");
   EXPECT_TRUE(InFront(PageId::bbRO));
-  EXPECT_EQ(GetActiveScanRange().Points, points);
+  EXPECT_EQ(GetActiveScanRange().Plan().Points, points);
   // link: the page the key opens
   ASSERT_NE(Key(KeyId::btNetwkSetup).Link(), nullptr);
   Click("miNetworkSetup");
@@ -219,15 +219,15 @@ TEST_F(MainMenu, RecallStateThirdItemRecallsTheFileOfTheThirdKey) {
   Click("miState");
   EXPECT_FALSE(main->SoftKeys().Keys().MenuItem("miDeleteStateFile")->enabled);
   TScanRange& range = GetActiveScanRange();
-  range.SetPoints(101);
+  range.Plan().SetPoints(101);
   main->Analyzer().SaveState(TAnalyzer::LocalStatePath("State03", ".sta"), 0, false);
-  range.SetPoints(301);
+  range.Plan().SetPoints(301);
   main->Analyzer().SaveState(TAnalyzer::LocalStatePath("State02", ".sta"), 0, false);
-  range.SetPoints(51);
+  range.Plan().SetPoints(51);
   Click("miRecallState3");
-  EXPECT_EQ(GetActiveScanRange().Points, 101);
+  EXPECT_EQ(GetActiveScanRange().Plan().Points, 101);
   // Saving through the menu names the file by the key at the same place.
-  GetActiveScanRange().SetPoints(201);
+  GetActiveScanRange().Plan().SetPoints(201);
   Click("miSaveState05");
   EXPECT_TRUE(fs::exists(fs::path(GetDataFolder(DataFolder::State, true)) / "State05.sta"));
   Click("miState");
@@ -235,13 +235,13 @@ TEST_F(MainMenu, RecallStateThirdItemRecallsTheFileOfTheThirdKey) {
 }
 
 TEST_F(MainMenu, ADisabledItemDoesNothingAndTheRefreshKeepsItsCheckMarkWithItsKey) {
-  const bool before = GetActiveScanRange().AveragingEnabled;
+  const bool before = GetActiveScanRange().Raw().AveragingEnabled;
   main->SoftKeys().Keys().SetMenuEnabled("miAverEnabled", false);
   Click("miAverEnabled");
-  EXPECT_EQ(GetActiveScanRange().AveragingEnabled, before);
+  EXPECT_EQ(GetActiveScanRange().Raw().AveragingEnabled, before);
   main->SoftKeys().Keys().SetMenuEnabled("miAverEnabled", true);
   Click("miAverEnabled");
-  EXPECT_NE(GetActiveScanRange().AveragingEnabled, before);
+  EXPECT_NE(GetActiveScanRange().Raw().AveragingEnabled, before);
   main->SoftKeys().RefreshAll();
   EXPECT_EQ(main->SoftKeys().Keys().MenuItem("miAverEnabled")->checked, !before);
   // Without an engine the trigger-scope setter ends as the trigger keys do: silently, no box.

@@ -133,12 +133,12 @@ TEST_F(MeasurementKeys, VoltmeterChoicesWaitForMeasureWhileTheTraceMeasuresNoVol
   Press(KeyId::btMeasureVolt);
   EXPECT_EQ(Trace().Kind(), kMeasVoltmeter2);
   EXPECT_EQ(Trace().Source(), 1);
-  EXPECT_EQ(GetActiveScanRange().GetVoltRange(1), 0);
+  EXPECT_EQ(GetActiveScanRange().Raw().GetVoltRange(1), 0);
   // With a voltage trace each choice applies at once.
   PressOn(PageId::bbSelectVoltInput, KeyId::btSelectVoltInput1);
   EXPECT_EQ(Trace().Kind(), kMeasVoltmeter1);
   PressOn(PageId::bbVoltRange, KeyId::btVoltRange2);
-  EXPECT_EQ(GetActiveScanRange().GetVoltRange(0), 1);
+  EXPECT_EQ(GetActiveScanRange().Raw().GetVoltRange(0), 1);
 }
 
 TEST_F(MeasurementKeys, TraceHoldAndTitleKeys) {
@@ -292,18 +292,18 @@ TEST_F(MeasurementKeys, TriggerKeysPassPositionsAndTagsAndReturn) {
 
 TEST_F(MeasurementKeys, HoldAllReachesEverySixteenChannelsAndTriggerNeedsTheManualSource) {
   Press(KeyId::btContinuousAll);
-  for (int i = 0; i < GetMaxChannelCount(); ++i) EXPECT_EQ(GetRawScanRange(i).TriggerMode, kTriggerContinuous) << i;
+  for (int i = 0; i < GetMaxChannelCount(); ++i) EXPECT_EQ(GetRawScanRange(i).Raw().TriggerMode, kTriggerContinuous) << i;
   Press(KeyId::btHoldAll);
-  for (int i = 0; i < GetMaxChannelCount(); ++i) EXPECT_EQ(GetRawScanRange(i).TriggerMode, kTriggerHold) << i;
+  for (int i = 0; i < GetMaxChannelCount(); ++i) EXPECT_EQ(GetRawScanRange(i).Raw().TriggerMode, kTriggerHold) << i;
   PressOn(PageId::bbTrigger, KeyId::btSingle);
-  EXPECT_EQ(GetActiveScanRange().TriggerMode, kTriggerSingle);
+  EXPECT_EQ(GetActiveScanRange().Raw().TriggerMode, kTriggerSingle);
 
   // Not the manual source: the key changes nothing and shows nothing, also not ready.
   Engine().SetTriggerSource(kTriggerSourceBus);
   Press(KeyId::btTriggerManual);
   Engine().SetTriggerSource(kTriggerSourceManual);
   Press(KeyId::btTriggerManual);  // not ready: the silent 240
-  EXPECT_EQ(GetActiveScanRange().TriggerMode, kTriggerSingle);
+  EXPECT_EQ(GetActiveScanRange().Raw().TriggerMode, kTriggerSingle);
 }
 
 TEST_F(MeasurementKeys, TriggerDelaySnapsOntoTheModelsTimeQuantum) {

@@ -88,9 +88,9 @@ protected:
   };
   void RecordSweeps(bool complete) {
     TScanRange& range = Range();
-    range.OnSweepRequest = [this, &range, complete](TRawScanRange&, int) {
+    range.Raw().OnSweepRequest = [this, &range, complete](TRawScanRange&, int) {
       requests.push_back({Channel().Trace(0).Kind(), Channel().Trace(0).Receiver()});
-      loop.post([&range, complete] { complete ? range.NotifySweepDone() : range.NotifySweepAborted(); });
+      loop.post([&range, complete] { complete ? range.Raw().NotifySweepDone() : range.Raw().NotifySweepAborted(); });
     };
   }
 
@@ -159,8 +159,8 @@ TEST_F(OffsetPowerKeys, TypedIntegersClampInTheDoubleAndIgnoreNaN) {
   }
   EXPECT_EQ(meter.GpibBoard(), 0);
   EXPECT_EQ(meter.GpibAddress(), 31);
-  EXPECT_EQ(Range().GetFomDivider(0), 1000);
-  EXPECT_EQ(Range().GetFomDivider(1), 1);
+  EXPECT_EQ(Range().Raw().GetFomDivider(0), 1000);
+  EXPECT_EQ(Range().Raw().GetFomDivider(1), 1);
 }
 
 TEST_F(OffsetPowerKeys, ValueKeysReachTheirSettingsOfTheRightPort) {
@@ -169,9 +169,9 @@ TEST_F(OffsetPowerKeys, ValueKeysReachTheirSettingsOfTheRightPort) {
     double typed;
     std::function<double()> model;
   } const cases[] = {
-      {KeyId::btFOMMult2, -3, [&] { return Range().GetFomMultiplier(1); }},
-      {KeyId::btFOMOffset1, 1e6, [&] { return Range().GetFomOffset(0); }},
-      {KeyId::btFOMAdjValue, 1000, [&] { return Range().FomAdjValue; }},
+      {KeyId::btFOMMult2, -3, [&] { return Range().Raw().GetFomMultiplier(1); }},
+      {KeyId::btFOMOffset1, 1e6, [&] { return Range().Raw().GetFomOffset(0); }},
+      {KeyId::btFOMAdjValue, 1000, [&] { return Range().Raw().FomAdjValue; }},
       {KeyId::btExtensionPort2, 1e-9, [&] { return Range().GetPortExtension(1); }},
       {KeyId::btExtLoss1, -2, [&] { return Range().ExtLoss[0].loss1; }},
       {KeyId::btExtFreq2, 2e9, [&] { return Range().ExtLoss[0].freq2; }},
@@ -195,8 +195,8 @@ TEST_F(OffsetPowerKeys, TogglesAndPortChoicesReturnAfterTwoPresses) {
     KeyId key;
     std::function<int()> state;
   } const cases[] = {
-      {KeyId::btFOMStatus, [&] { return int(Range().FomState); }},
-      {KeyId::btFOMAdjEnable, [&] { return int(Range().FomAdjEnabled); }},
+      {KeyId::btFOMStatus, [&] { return int(Range().Raw().FomState); }},
+      {KeyId::btFOMAdjEnable, [&] { return int(Range().Raw().FomAdjEnabled); }},
       {KeyId::btPowerCalPort, [&] { return Cal().Setup().PowerCalPort; }},
       {KeyId::btPowerCorrection, [&] { return int(Range().GetPowerCorrEnabled(Cal().Setup().PowerCalPort)); }},
       {KeyId::btLossCompen, [&] { return int(Loss(Cal().Setup().PowerCalPort).Enabled); }},
@@ -230,29 +230,29 @@ TEST_F(OffsetPowerKeys, TogglesAndPortChoicesReturnAfterTwoPresses) {
 }
 
 TEST_F(OffsetPowerKeys, AdjustedPortsAlternateAndThePathKeyNeverSelectsPathTwo) {
-  ASSERT_EQ(Range().OffsetType, kOffsetPort);
-  const bool first = Range().GetFomAdjPort(0);
+  ASSERT_EQ(Range().Raw().OffsetType, kOffsetPort);
+  const bool first = Range().Raw().GetFomAdjPort(0);
   PressOwn(KeyId::btAdjustPorts);
-  EXPECT_NE(Range().GetFomAdjPort(0), first);
-  EXPECT_NE(Range().GetFomAdjPort(0), Range().GetFomAdjPort(1)) << "exactly one port";
+  EXPECT_NE(Range().Raw().GetFomAdjPort(0), first);
+  EXPECT_NE(Range().Raw().GetFomAdjPort(0), Range().Raw().GetFomAdjPort(1)) << "exactly one port";
   PressOwn(KeyId::btAdjustPorts);
-  EXPECT_EQ(Range().GetFomAdjPort(0), first);
-  EXPECT_NE(Range().GetFomAdjPort(0), Range().GetFomAdjPort(1));
+  EXPECT_EQ(Range().Raw().GetFomAdjPort(0), first);
+  EXPECT_NE(Range().Raw().GetFomAdjPort(0), Range().Raw().GetFomAdjPort(1));
 
   // Source/receivers: the key switches the side that takes the adjustment, the ports stay.
-  Range().SetOffsetType(kOffsetSrcR);
-  const int side = Range().FomAdjRcvSrcSelector;
+  Range().Raw().SetOffsetType(kOffsetSrcR);
+  const int side = Range().Raw().FomAdjRcvSrcSelector;
   PressOwn(KeyId::btAdjustPorts);
-  EXPECT_NE(Range().FomAdjRcvSrcSelector, side);
-  EXPECT_EQ(Range().GetFomAdjPort(0), first);
+  EXPECT_NE(Range().Raw().FomAdjRcvSrcSelector, side);
+  EXPECT_EQ(Range().Raw().GetFomAdjPort(0), first);
   PressOwn(KeyId::btAdjustPorts);
-  EXPECT_EQ(Range().FomAdjRcvSrcSelector, side);
+  EXPECT_EQ(Range().Raw().FomAdjRcvSrcSelector, side);
 
-  Range().SetFomAdjPath(2);  // as a remote command may leave it
+  Range().Raw().SetFomAdjPath(2);  // as a remote command may leave it
   std::vector<int> paths;
   for (int i = 0; i < 4; ++i) {
     PressOwn(KeyId::btFOMAdjPath);
-    paths.push_back(Range().FomAdjPath);
+    paths.push_back(Range().Raw().FomAdjPath);
   }
   EXPECT_EQ(paths, (std::vector<int>{1, 0, 1, 0}));
 }
@@ -264,8 +264,8 @@ TEST_F(OffsetPowerKeys, RadioKeysTakeTheirPlaceOnThePageAndReturn) {
     int expected;
     PageId back;
   } const cases[] = {
-      {KeyId::btOffsetTypeSrcRcv, [&] { return Range().OffsetType; }, kOffsetSrcR, PageId::bbFreqOffset},
-      {KeyId::btOffsetTypePort, [&] { return Range().OffsetType; }, kOffsetPort, PageId::bbFreqOffset},
+      {KeyId::btOffsetTypeSrcRcv, [&] { return Range().Raw().OffsetType; }, kOffsetSrcR, PageId::bbFreqOffset},
+      {KeyId::btOffsetTypePort, [&] { return Range().Raw().OffsetType; }, kOffsetPort, PageId::bbFreqOffset},
       {KeyId::btAutoExtUserSpan, [&] { return Range().GetAutoExtMethod(); }, kAutoExtUserSpan, PageId::bbAutoPortExtension},
       {KeyId::btAutoExtActiveMarker, [&] { return Range().GetAutoExtMethod(); }, kAutoExtActiveMarker,
        PageId::bbAutoPortExtension},
@@ -283,15 +283,15 @@ TEST_F(OffsetPowerKeys, RadioKeysTakeTheirPlaceOnThePageAndReturn) {
 TEST_F(OffsetPowerKeys, SystemCorrectionSwitchesAllSixteenChannels) {
   auto count = [] {
     int on = 0;
-    for (int i = 0; i < kMaxChannelCount; ++i) on += GetRawScanRange(i).SystemCorrection ? 1 : 0;
+    for (int i = 0; i < kMaxChannelCount; ++i) on += GetRawScanRange(i).Raw().SystemCorrection ? 1 : 0;
     return on;
   };
-  ASSERT_TRUE(Range().SystemCorrection);
-  GetRawScanRange(kMaxChannelCount - 1).SetSystemCorrection(false);
+  ASSERT_TRUE(Range().Raw().SystemCorrection);
+  GetRawScanRange(kMaxChannelCount - 1).Raw().SetSystemCorrection(false);
   PressOwn(KeyId::btFactoryCalEnabled);
   EXPECT_EQ(count(), 0) << "turned off in the active channel, off in all";
   // A channel turned on on its own does not decide: the key follows the active channel.
-  GetRawScanRange(3).SetSystemCorrection(true);
+  GetRawScanRange(3).Raw().SetSystemCorrection(true);
   PressOwn(KeyId::btFactoryCalEnabled);
   EXPECT_EQ(count(), kMaxChannelCount);
   // The remote command's operation is the same.

@@ -258,12 +258,12 @@ protected:
         {"Smith format and hold",
          [this](SoftKeyRefreshTest&) {
            Trace().Scales().SetFormat(9);
-           Range().SetTriggerMode(0);
+           Range().Raw().SetTriggerMode(0);
          }},
         {"polar format, segment sweep",
          [this](SoftKeyRefreshTest&) {
            Trace().Scales().SetFormat(14);
-           Range().SweepType = kSweepSegm;
+           Range().Plan().SweepType = kSweepSegm;
          }},
         {"markers on, security level",
          [this](SoftKeyRefreshTest&) {
@@ -273,7 +273,7 @@ protected:
         {"two traces, frequency offset",
          [this](SoftKeyRefreshTest&) {
            Channel().SetTraceCount(2);
-           Range().FomState = true;
+           Range().Raw().FomState = true;
          }},
     };
   }
@@ -347,7 +347,7 @@ TEST_F(FrontPage, ABurstOfChangesGivesOneRefresh) {
   main->SoftKeys().FullRefresh = [&] { ++refreshes; };
   Front("bbTrigger");
   for (int mode : {0, 1, 0, 1}) {
-    Range().SetTriggerMode(mode);
+    Range().Raw().SetTriggerMode(mode);
     main->ViewClock().RequestRefresh();
     main->ViewClock().Tick();
     main->ViewClock().Tick();
@@ -393,7 +393,7 @@ TEST_F(FrontPage, ASmithFormatSetByTheModelClimbsToTheMainPageInOneRefresh) {
 
 TEST_F(FrontPage, APageComingToTheFrontShowsCurrentValuesBeforeItsShowEvent) {
   Front("bbMain");
-  Range().SetTriggerMode(0);
+  Range().Raw().SetTriggerMode(0);
   bool holdAtShow = false;
   pages.at("bbTrigger")->OnShow = [&](TControl&) { holdAtShow = Key("btHold").Checked(); };
   Front("bbTrigger");
@@ -402,7 +402,7 @@ TEST_F(FrontPage, APageComingToTheFrontShowsCurrentValuesBeforeItsShowEvent) {
 
 TEST_F(FrontPage, OnlyThePageInFrontAndItsExportingPagesAreRefreshed) {
   Front("bbTrigger");
-  Range().SetIFBW(1000);
+  Range().Plan().SetIFBW(1000);
   Refresh();
   EXPECT_NE(Sub("btIFBW"), "1 kHz") << "a page behind waits until it comes to the front";
   Front("bbAverage");
@@ -424,17 +424,17 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
          EXPECT_TRUE(Key("btPhase").Checked());
          EXPECT_EQ(pages.at("bbFormat")->TopButton().SubCaption(), "Phase");
        }},
-      {"trigger mode", "bbTrigger", [&] { Range().SetTriggerMode(1); },
+      {"trigger mode", "bbTrigger", [&] { Range().Raw().SetTriggerMode(1); },
        [&] {
          EXPECT_TRUE(Key("btSingle").Checked());
          EXPECT_FALSE(Key("btContinuous").Checked());
        }},
-      {"sweep type", "bbSweepType", [&] { Range().SweepType = kSweepLog; },
+      {"sweep type", "bbSweepType", [&] { Range().Plan().SweepType = kSweepLog; },
        [&] { EXPECT_TRUE(Key("btLogFreq").Checked()); }},
       {"points and IF bandwidth", "bbStimulus",
        [&] {
-         Range().SetPoints(401);
-         Range().SetIFBW(3000);
+         Range().Plan().SetPoints(401);
+         Range().Plan().SetIFBW(3000);
        },
        [&] {
          EXPECT_EQ(Sub("btPoints"), "401");
@@ -476,7 +476,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
          EXPECT_TRUE(Key("btMarker2").Enabled());
          EXPECT_FALSE(Key("btMarker3").Enabled()) << "marker 3 is off";
        }},
-      {"frequency offset", "bbAnalysis", [&] { Range().FomState = true; },
+      {"frequency offset", "bbAnalysis", [&] { Range().Raw().FomState = true; },
        [&] {
          for (const char* key : {"btTransform", "btGating", "btFixtureSim", "btConversion", "btVectirMixerCal"})
            EXPECT_FALSE(Key(key).Enabled()) << key;
@@ -507,7 +507,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
            EXPECT_FALSE(Key(key).Enabled()) << key;
          }
        }},
-      {"segment sweep", "bbStimulus", [&] { Range().SweepType = kSweepSegm; },
+      {"segment sweep", "bbStimulus", [&] { Range().Plan().SweepType = kSweepSegm; },
        [&] {
          for (const char* key : {"btStart", "btStop", "btCenter", "btSpan", "btPoints"})
            EXPECT_FALSE(Key(key).Enabled()) << key;
@@ -515,7 +515,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
       {"security level in a power sweep", "bbStimulus",
        [&] {
          SetSecurityLevel(Security::High);
-         Range().SetSweepType(kSweepPow);
+         Range().Plan().SetSweepType(kSweepPow);
        },
        [&] {
          EXPECT_TRUE(Key("btStart").Enabled());
@@ -683,8 +683,8 @@ TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEdito
        [&] { Trace().Limits().GetRippleLimit().InsertBand(0); }, "btRippleLimitDelete"},
       {"bbLossCompenEdit", main->Cellar().Editors().LossCompenEdit1.Grid(), [&] { return loss.Count(); },
        [&] { loss.AddPoint(loss.Count() - 1); }, "btLossCompenDelete"},
-      {"bbSegmEdit", main->Cellar().Editors().SegmEdit1.sgSegm, [&] { return Range().GetSegmentCount(); },
-       [&] { Range().InsertSegment(0); }, nullptr, 0},
+      {"bbSegmEdit", main->Cellar().Editors().SegmEdit1.sgSegm, [&] { return Range().Plan().GetSegmentCount(); },
+       [&] { Range().Plan().InsertSegment(0); }, nullptr, 0},
       {"bbCableTable", main->Cellar().CableTableEditor()->sgCableTable, [&] { return cables.Count(); },
        [&] { cables.InsertEntry(0); }},
   };
@@ -761,12 +761,12 @@ TEST_F(SoftKeyRefreshTest, AValueOutsideItsPageChecksNoKey) {
     std::function<void()> before = [] {};
   };
   const Case cases[] = {
-      {"trigger mode", "bbTrigger", [&] { Range().TriggerMode = 7; }},
-      {"sweep type", "bbSweepType", [&] { Range().SweepType = -3; }},
+      {"trigger mode", "bbTrigger", [&] { Range().Raw().TriggerMode = 7; }},
+      {"sweep type", "bbSweepType", [&] { Range().Plan().SweepType = -3; }},
       {"active marker", "bbActiveMarker", [&] { static_cast<TraceMarkerSetSettings&>(Trace().Markers()).ActiveMarkerIndex = 99; },
        [&] { SetMarkerEnabled(Trace(), 0, true); }},
       {"marker alignment", "bbMarkerAlign", [&] { Channel().MarkerAlign = 12; }},
-      {"voltmeter range", "bbVoltRange", [&] { Range().VoltRange[0] = 40; },
+      {"voltmeter range", "bbVoltRange", [&] { Range().Raw().VoltRange[0] = 40; },
        [&] { Channel().SetTraceMeasurement(0, kMeasVoltmeter1, 0, 0); }},
   };
   for (const Case& c : cases) {

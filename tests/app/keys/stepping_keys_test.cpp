@@ -112,7 +112,7 @@ TEST_F(SteppingKeys, ValueKeysStepByTheirRules) {
       {"meas delay on the point-time grid", KeyId::btDelay, 0, 3, 3 * swept.device.DelayStep},
       {"velocity factor by a hundredth", KeyId::btEDVelocityFactor, 0.5, -1, 0.49},
       {"sweep time by the points' time", KeyId::btSweepTime, 0.01, 1,
-       0.01 + (GetActiveScanRange().Points - 1) * swept.device.DelayStep},
+       0.01 + (GetActiveScanRange().Plan().Points - 1) * swept.device.DelayStep},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,7 +169,7 @@ TEST_F(SteppingKeys, AModelWithoutAQuantumLeavesTheValue) {
 TEST_F(SteppingKeys, TheRightButtonOpensTheStepSizeDialogOfTheKeysQuantity) {
   int popups = 0;
   main->Menus().ShowStepSizeMenu = [&](int, int) { ++popups; };
-  Range().SetSweepType(kSweepPow);
+  Range().Plan().SetSweepType(kSweepPow);
   TKivEditButton& start = Edit(KeyId::btStart);
   start.OnMouseDown(start, TMouseButton::Left, {}, 4, 4);
   EXPECT_EQ(popups, 0);
@@ -209,9 +209,9 @@ TEST_F(SteppingKeys, RadioKeysPassTheirPositionAndReturn) {
   EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbElectricalDelay).Topmost());
   Click(KeyId::btEDMedia);
   EXPECT_EQ(Trace().Settings().EDMedia, 1);
-  const bool imd = Range().GetImdRejection();
+  const bool imd = Range().Raw().GetImdRejection();
   Click(KeyId::btRejectIMD);
-  EXPECT_NE(Range().GetImdRejection(), imd);
+  EXPECT_NE(Range().Raw().GetImdRejection(), imd);
 }
 
 struct RecordedBoxes final : MessageBoxPresenter {

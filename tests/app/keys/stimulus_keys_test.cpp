@@ -140,11 +140,11 @@ protected:
 TEST_F(StimulusKeys, TypedValuesReachTheActiveScanRange) {
   Start();
   Type(KeyId::btStart, "2G");
-  EXPECT_DOUBLE_EQ(Range().GetSweepStart(), 2e9);
+  EXPECT_DOUBLE_EQ(Range().Plan().GetSweepStart(), 2e9);
   Type(KeyId::btPoints, "201.9");
-  EXPECT_EQ(Range().Points, 201);
+  EXPECT_EQ(Range().Plan().Points, 201);
   Type(KeyId::btAverFactor, "16");
-  EXPECT_EQ(Range().AveragingFactor, 16);
+  EXPECT_EQ(Range().Raw().AveragingFactor, 16);
 }
 
 TEST_F(StimulusKeys, HugeNegativeAndNonNumericCountsGiveTheClampedValueOrNoChange) {
@@ -161,10 +161,10 @@ TEST_F(StimulusKeys, HugeNegativeAndNonNumericCountsGiveTheClampedValueOrNoChang
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(KeyName(c.key)) + " " + std::to_string(c.typed));
-    Range().SetPoints(51);
-    Range().SetAveragingFactor(7);
+    Range().Plan().SetPoints(51);
+    Range().Raw().SetAveragingFactor(7);
     SetValue(c.key, c.typed);
-    EXPECT_EQ(c.key == KeyId::btPoints ? Range().Points : Range().AveragingFactor, c.expected);
+    EXPECT_EQ(c.key == KeyId::btPoints ? Range().Plan().Points : Range().Raw().AveragingFactor, c.expected);
   }
 }
 
@@ -174,11 +174,11 @@ TEST_F(StimulusKeys, SwitchKeysTurnTheirSettingOverAndBack) {
     KeyId key;
     bool (*read)(TMain&);
   } cases[] = {
-      {KeyId::btAverEnabled, [](TMain&) { return GetActiveScanRange().AveragingEnabled; }},
-      {KeyId::btReverseSweep, [](TMain&) { return GetActiveScanRange().ReverseSweep; }},
-      {KeyId::btSlopeEnable, [](TMain&) { return GetActiveScanRange().PowerSlopeEnable; }},
-      {KeyId::btPowerCouple, [](TMain&) { return GetActiveScanRange().PortCouple; }},
-      {KeyId::btListIFBW, [](TMain&) { return GetActiveScanRange().ListIFBW; }},
+      {KeyId::btAverEnabled, [](TMain&) { return GetActiveScanRange().Raw().AveragingEnabled; }},
+      {KeyId::btReverseSweep, [](TMain&) { return GetActiveScanRange().Raw().ReverseSweep; }},
+      {KeyId::btSlopeEnable, [](TMain&) { return GetActiveScanRange().Plan().PowerSlopeEnable; }},
+      {KeyId::btPowerCouple, [](TMain&) { return GetActiveScanRange().Plan().PortCouple; }},
+      {KeyId::btListIFBW, [](TMain&) { return GetActiveScanRange().Plan().ListIFBW; }},
       {KeyId::btCorrection, [](TMain&) { return GetActiveScanRange().CorrectionEnabled; }},
       {KeyId::btSmoothing, [](TMain&) { return GetActiveTraceOfActiveChannel().Settings().Smoothing; }},
       {KeyId::btAutoSelectZ0, [](TMain&) { return TCalKitsDM::Current()->AutoSelectZ0; }},
@@ -204,7 +204,7 @@ TEST_F(StimulusKeys, ASweepTypeKeySetsItsTypeAndReturnsToTheStimulusPage) {
     SCOPED_TRACE(KeyName(c.key));
     Show(PageId::bbSweepType);
     Key(c.key).Execute();
-    EXPECT_EQ(Range().SweepType, c.type);
+    EXPECT_EQ(Range().Plan().SweepType, c.type);
     EXPECT_TRUE(InFront(PageId::bbStimulus));
   }
 }
@@ -233,7 +233,7 @@ TEST_F(StimulusKeys, AStateKeySavesUnderItsCaptionAndTheRecallPageOffersOnlySave
   Show(PageId::bbRecallSelect);
   EXPECT_FALSE(Key(KeyId::btRecallState3).Enabled());
   Show(PageId::bbSaveSelect);
-  Range().SetPoints(333);
+  Range().Plan().SetPoints(333);
   Key(KeyId::btSaveState03).Execute();
   EXPECT_TRUE(fs::is_regular_file(StateFile("State03.sta")));
   EXPECT_TRUE(Key(KeyId::btSaveState03).Checked());
@@ -243,14 +243,14 @@ TEST_F(StimulusKeys, AStateKeySavesUnderItsCaptionAndTheRecallPageOffersOnlySave
   EXPECT_FALSE(Key(KeyId::btRecallState4).Enabled());
 
   // A replace answered No keeps the old file.
-  Range().SetPoints(444);
+  Range().Plan().SetPoints(444);
   boxes.answers = {IDNO};
   Show(PageId::bbSaveSelect);
   Key(KeyId::btSaveState03).Execute();
-  Range().SetPoints(555);
+  Range().Plan().SetPoints(555);
   Show(PageId::bbRecallSelect);
   Key(KeyId::btRecallState3).Execute();
-  EXPECT_EQ(Range().Points, 333);
+  EXPECT_EQ(Range().Plan().Points, 333);
   EXPECT_TRUE(InFront(PageId::bbState));
 }
 
@@ -263,16 +263,16 @@ TEST_F(StimulusKeys, ATranslatedCaptionChangesOnlyTheShownTextNeverTheFile) {
   Start();
   ASSERT_EQ(Key(KeyId::btSaveState03).Caption(), "../../Zustand03");
   const fs::path root = fs::path(GetDataFolder(DataFolder::State, true)).parent_path().parent_path();
-  Range().SetPoints(321);
+  Range().Plan().SetPoints(321);
   Show(PageId::bbSaveSelect);
   Key(KeyId::btSaveState03).Execute();
   EXPECT_TRUE(fs::is_regular_file(StateFile("State03.sta")));
   EXPECT_FALSE(fs::exists(root / "Zustand03.sta"));
   EXPECT_FALSE(fs::exists(root.parent_path() / "Zustand03.sta"));
-  Range().SetPoints(51);
+  Range().Plan().SetPoints(51);
   Show(PageId::bbRecallSelect);
   Key(KeyId::btRecallState3).Execute();
-  EXPECT_EQ(Range().Points, 321);
+  EXPECT_EQ(Range().Plan().Points, 321);
   InstallLang(nullptr);
   test::writeFile(GetSetupFilePath(true), "[Language]\r\nCode=en\r\n");
 }
@@ -328,26 +328,26 @@ TEST_F(StimulusKeys, SaveSessionTurnsOverAndDeletesTheSavedSessionEitherWay) {
 
 TEST_F(StimulusKeys, AChannelRegisterKeepsTheActiveChannelUntilItsRecallKey) {
   Start();
-  Range().SetPoints(401);
+  Range().Plan().SetPoints(401);
   Key(KeyId::btSaveChannelB).Execute();
-  Range().SetPoints(11);
+  Range().Plan().SetPoints(11);
   Key(KeyId::btRecallChannelB).Execute();
-  EXPECT_EQ(Range().Points, 401);
+  EXPECT_EQ(Range().Plan().Points, 401);
   EXPECT_TRUE(InFront(PageId::bbState));
 }
 
 TEST_F(StimulusKeys, PresetOkRestoresTheDefaultsAndShowsTheMainPageCancelChangesNothing) {
   Start();
-  const int defaultPoints = Range().Points;
-  Range().SetPoints(defaultPoints + 100);
+  const int defaultPoints = Range().Plan().Points;
+  Range().Plan().SetPoints(defaultPoints + 100);
   Key(KeyId::btPresetCancel).Execute();
-  EXPECT_EQ(Range().Points, defaultPoints + 100);
+  EXPECT_EQ(Range().Plan().Points, defaultPoints + 100);
   EXPECT_TRUE(InFront(PageId::bbMain));
   const int presets = main->Analyzer().PresetCount();
   Show(PageId::bbPreset);
   Key(KeyId::btResetOK).Execute();
   EXPECT_EQ(main->Analyzer().PresetCount(), presets + 1);
-  EXPECT_EQ(Range().Points, defaultPoints);
+  EXPECT_EQ(Range().Plan().Points, defaultPoints);
   EXPECT_TRUE(InFront(PageId::bbMain));
 }
 
@@ -361,12 +361,12 @@ TEST_F(StimulusKeys, TheSegmentPageShowsItsEditorAndASegmentDialogLeavesItShown)
   EXPECT_TRUE(fs::is_regular_file(file));
   EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::SegmEdit));
   EXPECT_TRUE(static_cast<bool>(Page(PageId::bbSegmEdit).OnShow));
-  const int segments = Range().GetSegmentCount();
+  const int segments = Range().Plan().GetSegmentCount();
   Key(KeyId::btSegmAdd).Execute();
-  EXPECT_EQ(Range().GetSegmentCount(), segments + 1);
+  EXPECT_EQ(Range().Plan().GetSegmentCount(), segments + 1);
   dialogs.QueueFile(file);
   Key(KeyId::btSegmLoad).Execute();
-  EXPECT_EQ(Range().GetSegmentCount(), segments);
+  EXPECT_EQ(Range().Plan().GetSegmentCount(), segments);
   Show(PageId::bbStimulus);
   EXPECT_FALSE(main->Cellar().Panel().Shown(CellarEditor::SegmEdit));
 }

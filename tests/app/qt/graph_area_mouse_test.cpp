@@ -72,8 +72,8 @@ TEST(GraphAreaMouse, APressMakesItsWindowActiveAndAFooterClickReachesThatWindow)
   f.Send(QEvent::MouseMove, at, Qt::NoButton);
   f.Send(QEvent::MouseButtonPress, at);
   f.Send(QEvent::MouseButtonRelease, at);
-  EXPECT_TRUE(view.Channel().ScanRange->CenterPriority);
-  EXPECT_FALSE(f.main->ChannelWindows().View(0).Channel().ScanRange->CenterPriority);
+  EXPECT_TRUE(view.Channel().ScanRange->Plan().CenterPriority);
+  EXPECT_FALSE(f.main->ChannelWindows().View(0).Channel().ScanRange->Plan().CenterPriority);
 }
 
 // The marker keys reach the active window's diagram through the graph area while it lives;

@@ -297,7 +297,7 @@ void MeasureFirstTrace(TMain& main) {
   TScanRange& range = *channel.ScanRange;
   TTrace& trace = AsTrace(channel.Trace(0));
   trace.RefreshAxis();
-  const int n = range.GetPointCount();
+  const int n = range.Plan().GetPointCount();
   std::vector<double> flat(static_cast<std::size_t>(2 * n));
   for (int i = 0; i < n; ++i) {
     const double magnitude = 0.5 + 0.3 * std::sin(i * 0.1), phase = i * 0.05;

@@ -51,13 +51,13 @@ struct MainLoopScope {
 // Three segments of 11 points, shown in a segment editor and its widget.
 struct SegmWidgetFixture {
   SegmWidgetFixture() {
-    range.BeginUpdate();
-    range.SetSweepType(kSweepSegm);
-    range.SetSegmentPoints(0, 11);
-    range.InsertSegment(0);
-    range.InsertSegment(1);
-    range.EndUpdate();
-    edit.Fill(range);
+    range.Plan().BeginUpdate();
+    range.Plan().SetSweepType(kSweepSegm);
+    range.Plan().SetSegmentPoints(0, 11);
+    range.Plan().InsertSegment(0);
+    range.Plan().InsertSegment(1);
+    range.Plan().EndUpdate();
+    edit.Fill(range.Plan());
     widget.resize(700, 200);
     widget.show();
     QApplication::processEvents();
@@ -83,7 +83,7 @@ TEST(TableEditWidgets, TypingADigitOpensThePointsEditorWithIt) {
   // Enter in the editor commits the typed count to the segment of that row.
   f.grid.Editor()->KeyDown(kKeyReturn);
   QApplication::processEvents();
-  EXPECT_EQ(f.range.GetSegmentPoints(1), 5);
+  EXPECT_EQ(f.range.Plan().GetSegmentPoints(1), 5);
 }
 
 TEST(TableEditWidgets, ASecondClickOpensAndAClickOnAnotherCellOnlySelects) {

@@ -118,7 +118,7 @@ TEST_F(StartupForms, WaitMeasurementIsTrueOnCompletionAndFalseOnAbortOrCancel) {
   };
   for (const Case c : {Case{End::Done, true}, Case{End::Aborted, false}, Case{End::Cancelled, false}}) {
     int requests = 0;
-    range.OnSweepRequest = [&](TRawScanRange& r, int) {
+    range.Raw().OnSweepRequest = [&](TRawScanRange& r, int) {
       ++requests;
       loop.post([&, c] {
         if (c.end == End::Done) r.NotifySweepDone();
@@ -126,13 +126,13 @@ TEST_F(StartupForms, WaitMeasurementIsTrueOnCompletionAndFalseOnAbortOrCancel) {
         if (c.end == End::Cancelled) wait.Cancel();
       });
     };
-    EXPECT_EQ(wait.WaitMeasurement(range), c.expected);
+    EXPECT_EQ(wait.WaitMeasurement(range.Raw()), c.expected);
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(wait.Text(), "Measurement in Progress...");
-    EXPECT_FALSE(range.OnSweepDone);  // a late end reaches no finished wait
-    EXPECT_FALSE(range.OnSweepAborted);
+    EXPECT_FALSE(range.Raw().OnSweepDone);  // a late end reaches no finished wait
+    EXPECT_FALSE(range.Raw().OnSweepAborted);
   }
-  range.OnSweepRequest = nullptr;
+  range.Raw().OnSweepRequest = nullptr;
   platform::installMainLoop(nullptr);
 }
 

@@ -32,11 +32,11 @@ protected:
     host.SetMainWindow(main.get());
     main->DelayedStartup();
     TScanRange& r = Range();
-    r.SetFomOffset(1, 10e6);
-    r.SetFomState(true);
-    r.SetFomAdjEnable(true);
-    r.SetIFBW(30e3);  // two sweeps
-    r.OnSweepRequest = [this](TRawScanRange&, int) { ++requests; };
+    r.Raw().SetFomOffset(1, 10e6);
+    r.Raw().SetFomState(true);
+    r.Raw().SetFomAdjEnable(true);
+    r.Plan().SetIFBW(30e3);  // two sweeps
+    r.Raw().OnSweepRequest = [this](TRawScanRange&, int) { ++requests; };
   }
   ~MainWindowOffsetAdjust() override {
     main.reset();
@@ -72,7 +72,7 @@ TEST_F(MainWindowOffsetAdjust, TheWindowIsLockedAndNotUpdatedWhileTheAdjustmentR
       ExpectLocked(true);
       EXPECT_FALSE(GetDisplayUpdate());
       EXPECT_EQ(engine.depth, 1);
-      Range().NotifySweepDone();
+      Range().Raw().NotifySweepDone();
     }
     EXPECT_FALSE(Running());
     EXPECT_EQ(requests, 2);
@@ -86,7 +86,7 @@ TEST_F(MainWindowOffsetAdjust, TheWindowIsLockedAndNotUpdatedWhileTheAdjustmentR
 TEST_F(MainWindowOffsetAdjust, AnAbortedAdjustmentOrItsChannelGoingAlsoEndTheLock) {
   Channel().ExecuteOffsetAdjust();
   ExpectLocked(true);
-  Range().NotifySweepAborted();
+  Range().Raw().NotifySweepAborted();
   ExpectLocked(false);
   EXPECT_TRUE(GetDisplayUpdate());
 

@@ -37,7 +37,7 @@ protected:
     const int ports[2] = {0, 1};
     for (int r = 0; r < 2; ++r)
       for (int s = 0; s < 2; ++s) {
-        auto t = std::make_unique<TCorrRange>(type, ports, *range);
+        auto t = std::make_unique<TCorrRange>(type, ports, range->Plan());
         t->CalTypeEx = subType;
         for (int i = 0; i < kN; ++i) {
           TCorrPoint& p = t->Points[static_cast<size_t>(i)];
@@ -61,7 +61,7 @@ TEST_F(MixerTest, AdditionThruKeepsBothDirectionsAtTheSweepsLength) {
     const auto& s = range->ScanPoint(i)->Data;
     EXPECT_EQ(data.Vectors().Get(PairKey(CalVector::AdditionThruTrans, 1, 0))[static_cast<size_t>(i)], s[1][0]);
     EXPECT_EQ(data.Vectors().Get(PairKey(CalVector::AdditionThruMatch, 1, 0))[static_cast<size_t>(i)], s[0][0]);
-    const RawSParameters c = GetRawSParameters(*range->RawPoint(i), 1, 0);
+    const RawSParameters c = GetRawSParameters(*range->Raw().RawPoint(i), 1, 0);
     EXPECT_EQ(data.Vectors().Get(PairKey(CalVector::AdditionThruMatchCorrected, 1, 0))[static_cast<size_t>(i)], c.AA);
     EXPECT_EQ(data.Vectors().Get(PairKey(CalVector::AdditionThruTransCorrected, 0, 1))[static_cast<size_t>(i)], c.AB);
     EXPECT_EQ(data.Vectors().Get(PairKey(CalVector::AdditionThruMatchCorrected, 0, 1))[static_cast<size_t>(i)], c.BB);
@@ -104,7 +104,7 @@ TEST_F(MixerTest, TermsComeFromAnInstalledFullTwoPortCalibration) {
 
   // Written into four tables, the terms come back as they were installed.
   const int ports[2] = {0, 1};
-  TCorrRange r0(5, ports, *range), r1(5, ports, *range), t01(5, ports, *range), t10(5, ports, *range);
+  TCorrRange r0(5, ports, range->Plan()), r1(5, ports, range->Plan()), t01(5, ports, range->Plan()), t10(5, ports, range->Plan());
   data.FillMixerCorrection(0, 1, r1, t01, t10, r0, 1);
   EXPECT_TRUE(Near(r0.Points[2].Directivity, Term(0, 0, 1, 2)));
   EXPECT_TRUE(Near(r1.Points[2].Match, Term(1, 1, 2, 2)));
@@ -148,11 +148,11 @@ TEST_F(MixerTest, MixerThruStoresWaveRatiosOfItsSet) {
   data.StoreMixerThru(1, 0, 3, *range, 1);
   data.StoreMixerThru(0, 1, 3, *range, 1);
   data.StoreMixerThruCorrected(0, 1, 3, *range, 1);
-  const TRawScanPoint& p = *range->RawPoint(2);
+  const TRawScanPoint& p = *range->Raw().RawPoint(2);
   EXPECT_EQ(data.GetMeasuredMixerThruStd(1, 0, 2, 1), thru);
   EXPECT_EQ(data.Standards().Get(PairKey(StdClass::MixerThruTrans, 1, 0, 1)).GetMergedValue(2), p.TestWave[1][0] / p.RefWave[0][0]);
   EXPECT_EQ(data.Standards().Get(PairKey(StdClass::MixerThruMatch, 1, 0, 1)).GetMergedValue(2), p.TestWave[0][0] / p.RefWave[0][0]);
-  EXPECT_EQ(data.Standards().Get(PairKey(StdClass::MixerThruTransCorrected, 1, 0, 1)).GetMergedValue(2), GetRawSParameters(*range->RawPoint(2), 1, 0).BA);
+  EXPECT_EQ(data.Standards().Get(PairKey(StdClass::MixerThruTransCorrected, 1, 0, 1)).GetMergedValue(2), GetRawSParameters(*range->Raw().RawPoint(2), 1, 0).BA);
   EXPECT_TRUE(data.IsMixerThruMeasured(0, 1, 1));
   EXPECT_TRUE(data.IsMixerThruSubclassUsed(0, 1, 3, 1));
   EXPECT_FALSE(data.IsMixerThruMeasured(0, 1, 0));

@@ -173,12 +173,12 @@ TEST_F(SetupTest, TheChannelClearsItsStoreWhenThePointsChangeUnlessLocked) {
   };
   Kit().SetOpenStd(0, 0, AddStd(kStdOpen));
   TScanRange& range = *channel->ScanRange;
-  cal.PutOpenData(0, range, DataVector(static_cast<size_t>(range.Count())), 0);
+  cal.PutOpenData(0, range, DataVector(static_cast<size_t>(range.Plan().Count())), 0);
   cal.SetClearLock(true);
-  range.SetPoints(range.Count() + 10);
+  range.Plan().SetPoints(range.Plan().Count() + 10);
   EXPECT_TRUE(cal.IsOpenMeasured(0));
   cal.SetClearLock(false);
-  range.SetPoints(range.Count() - 10);
+  range.Plan().SetPoints(range.Plan().Count() - 10);
   EXPECT_FALSE(cal.Standards().Get(PortKey(StdClass::Open, 0)).Measured);
   EXPECT_EQ(events, 1);
 }

@@ -16,7 +16,7 @@ TEST_F(SystemZ0Test, AChangeReachesEveryInstalledChannel) {
   auto other = CreateFObject<TChannel>(nullptr, nullptr);
   const int requests[2][2] = {{1, 1}, {1, 1}};
   for (TChannel* c : {listed.get(), other.get()}) {
-    c->ScanRange->SetMeasurementRequests(requests);
+    c->ScanRange->Raw().SetMeasurementRequests(requests);
     c->ScanRange->SetSimulatorEnabled(true);
     c->ScanRange->SetZConvEnabled(true);  // converts to 50 ohm, the system impedance so far
     ASSERT_FALSE(c->ScanRange->IsZConvActive());

@@ -130,9 +130,9 @@ TEST_F(ApplyFailureTest, ErrorsOnTheWayReachTheCallerOrTheErrorBox) {
   EXPECT_EQ(boxes_shown[0].caption, "Error");
   EXPECT_EQ(boxes_shown[0].text, "Execution error");
 
-  Range().SetFomState(true);
+  Range().Raw().SetFomState(true);
   EXPECT_EQ(ErrorOf([&] { Apply(3, {0}); }), 200);
-  Range().SetFomState(false);
+  Range().Raw().SetFomState(false);
   EXPECT_EQ(Range().Corrections().GetCorrRange(0, 0), previous);
 }
 

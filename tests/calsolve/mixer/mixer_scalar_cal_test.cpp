@@ -129,10 +129,10 @@ protected:
   // as the calibration module procedure leaves them, plan f's values scaled by (1 + f).
   void PrepareOffset() {
     Prepare(kPoints, false);
-    Range().SetFomOffset(1, 1e9);
-    Range().SetFomState(true);
-    start = Range().FrequencyStart;
-    stop = Range().FrequencyStop;
+    Range().Raw().SetFomOffset(1, 1e9);
+    Range().Raw().SetFomState(true);
+    start = Range().Plan().FrequencyStart;
+    stop = Range().Plan().FrequencyStop;
     TCalData& d = Store();
     d.ClearMixerData();
     for (int f = 0; f < 2; ++f) {
@@ -151,9 +151,9 @@ protected:
     }
   }
   void ExpectSweepRestored() {
-    EXPECT_TRUE(Range().FomState);
-    EXPECT_EQ(Range().FrequencyStart, start);
-    EXPECT_EQ(Range().FrequencyStop, stop);
+    EXPECT_TRUE(Range().Raw().FomState);
+    EXPECT_EQ(Range().Plan().FrequencyStart, start);
+    EXPECT_EQ(Range().Plan().FrequencyStop, stop);
   }
   double start = 0, stop = 0;
 };
@@ -166,11 +166,11 @@ TEST_F(ScalarMixerOffsetTest, StoredTermsOfEachPlanGoToThatPlansTables) {
   ASSERT_NE(r1, nullptr);
   EXPECT_EQ(r1->Points[0].Tracking, (Complex{1.8, -0.1}));
   EXPECT_EQ(r1->Points[0].Directivity, (Complex{0.02, 0.02}));
-  EXPECT_NEAR(r1->Points[0].Stimulus, Range().GetPointFrequency(0) + 1e9, 1);
+  EXPECT_NEAR(r1->Points[0].Stimulus, Range().Plan().GetPointFrequency(0) + 1e9, 1);
   const TFOMCorrRange* r0 = Range().Corrections().GetFomCorrRange(0, 0);
   ASSERT_NE(r0, nullptr);
   EXPECT_EQ(r0->Points[0].Tracking, (Complex{0.9, 0}));
-  EXPECT_NEAR(r0->Points[0].Stimulus, Range().GetPointFrequency(0), 1);
+  EXPECT_NEAR(r0->Points[0].Stimulus, Range().Plan().GetPointFrequency(0), 1);
   EXPECT_FALSE(Store().IsPortPairDataComplete(0, 1));
 }
 

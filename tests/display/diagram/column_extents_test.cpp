@@ -35,7 +35,7 @@ TEST(ColumnExtents, EachColumnsFirstLowestHighestAndLastInOrder) {
 
 TEST(ColumnExtents, ADenseTraceDrawsItsColumnsWithASolidThinPenAndEveryPointOtherwise) {
   DiagramFixture f;
-  f.Range().SetPoints(4001);
+  f.Range().Plan().SetPoints(4001);
   f.RefreshAxes();
   std::vector<Complex> values;
   for (int i = 0; i < 4001; ++i) values.push_back({1.0 + 0.5 * ((i * 7919) % 13) / 13.0, 0});

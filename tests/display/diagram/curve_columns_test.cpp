@@ -23,8 +23,8 @@ std::vector<ColumnRun> Fresh(DiagramFixture& f) {
 TEST(CurveColumns, RunsCoverEveryPointInOrderOnItsStimulusColumn) {
   for (const int type : {kSweepLin, kSweepLog}) {
     DiagramFixture f(1, 1e6, 1e9);
-    f.Range().SetSweepType(type);
-    f.Range().SetPoints(2001);
+    f.Range().Plan().SetSweepType(type);
+    f.Range().Plan().SetPoints(2001);
     f.RefreshAxes();
     f.Paint(300, 200);
     const std::vector<ColumnRun> runs = Fresh(f);
@@ -50,29 +50,29 @@ TEST(CurveColumns, KeptColumnsFollowEveryChangeOfTheStimulusOrStrip) {
     std::function<void(DiagramFixture&)> change;
   };
   const Case cases[] = {
-      {"point count", [](DiagramFixture& f) { f.Range().SetPoints(301); f.RefreshAxes(); }},
+      {"point count", [](DiagramFixture& f) { f.Range().Plan().SetPoints(301); f.RefreshAxes(); }},
 
       {"strip width", [](DiagramFixture& f) { f.Paint(400, 200); }},
       {"segment table with the same ends and count",
        [](DiagramFixture& f) {
-         f.Range().SetSegmentStart(1, 1.6e9);
-         f.Range().SetSegmentStop(0, 1.6e9);
+         f.Range().Plan().SetSegmentStart(1, 1.6e9);
+         f.Range().Plan().SetSegmentStop(0, 1.6e9);
        }},
       {"segments spaced by their points", [](DiagramFixture& f) { f.view->SetShowSegmBaseOrder(true); }},
   };
   for (const Case& c : cases) {
     DiagramFixture f;
-    f.Range().SetPoints(201);
+    f.Range().Plan().SetPoints(201);
     if (std::string_view(c.what).starts_with("segment")) {
       // Segments of unequal spans and equal counts.
-      f.Range().SetSweepType(kSweepSegm);
-      f.Range().SetSegmentStart(0, 1e9);
-      f.Range().SetSegmentStop(0, 1.3e9);
-      f.Range().SetSegmentPoints(0, 101);
-      f.Range().InsertSegment(0);
-      ASSERT_EQ(f.Range().GetSegmentCount(), 2);
-      f.Range().SetSegmentStop(1, 2e9);
-      ASSERT_EQ(f.Range().GetPointCount(), 202);
+      f.Range().Plan().SetSweepType(kSweepSegm);
+      f.Range().Plan().SetSegmentStart(0, 1e9);
+      f.Range().Plan().SetSegmentStop(0, 1.3e9);
+      f.Range().Plan().SetSegmentPoints(0, 101);
+      f.Range().Plan().InsertSegment(0);
+      ASSERT_EQ(f.Range().Plan().GetSegmentCount(), 2);
+      f.Range().Plan().SetSegmentStop(1, 2e9);
+      ASSERT_EQ(f.Range().Plan().GetPointCount(), 202);
     }
     f.RefreshAxes();
     f.Paint(300, 200);

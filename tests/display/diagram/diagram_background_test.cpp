@@ -165,7 +165,7 @@ TEST(DiagramGraticule, AllTraceLabelsStackAtTheOddDivisions) {
 
 TEST(DiagramGraticule, LogAxisHasItsDecadeLinesAndSkipsCrowdingLabels) {
   DiagramFixture f(1);
-  f.Range().SetSweepType(kSweepLog);
+  f.Range().Plan().SetSweepType(kSweepLog);
   f.SetAxis(300e3, 20e9);
   const auto& canvas = f.Paint(800, 300);
   std::set<int> expected;
@@ -196,9 +196,9 @@ TEST(DiagramGraticule, StimulusLinesForLinearCentreAndHiddenLabels) {
   for (int i = 10; i <= 19; ++i) nice.push_back(f.Diagram().StimulusToX(f.Trace(), i * 1e8));
   EXPECT_EQ(linear, nice);
 
-  f.Range().SetCenterPriority(true);
+  f.Range().Plan().SetCenterPriority(true);
   EXPECT_EQ(lines().size(), 9u);
-  f.Range().SetCenterPriority(false);
+  f.Range().Plan().SetCenterPriority(false);
 
   auto tenDivisions = [&] {
     const TRect g = f.Diagram().Areas().grid;
@@ -220,15 +220,15 @@ TEST(DiagramGraticule, AZeroSpanFrequencyAxisHasNoVerticalLine) {
   // A CW sweep gets a time axis; a segment sweep with its own powers on one frequency keeps a
   // frequency axis whose start is its stop.
   DiagramFixture f;
-  f.Range().SetSweepType(kSweepSegm);
-  f.Range().SetListPower(true);
-  f.Range().SetSegmentSpan(0, 0);
+  f.Range().Plan().SetSweepType(kSweepSegm);
+  f.Range().Plan().SetListPower(true);
+  f.Range().Plan().SetSegmentSpan(0, 0);
   f.RefreshAxes();
   ASSERT_EQ(f.Trace().GetXAxisStart(), f.Trace().GetXAxisStop());
   ASSERT_EQ(f.Trace().GetXAxisKind(), kSweepSegm);
   EXPECT_TRUE(VerticalLineXs(f.Paint()).empty());
   EXPECT_TRUE(TextsIn(f.canvas, f.Diagram().Areas().stimulusLabels).empty());
-  f.Range().SetCenterPriority(true);
+  f.Range().Plan().SetCenterPriority(true);
   EXPECT_TRUE(VerticalLineXs(f.Paint()).empty());
   f.settings.FrequencyLabel = false;
   EXPECT_TRUE(VerticalLineXs(f.Paint()).empty()) << "not even the ten equal divisions";

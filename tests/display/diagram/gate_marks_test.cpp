@@ -13,7 +13,7 @@ using test::DiagramFixture;
 
 struct GateFixture : DiagramFixture {
   GateFixture() {
-    Range().SetPoints(51);
+    Range().Plan().SetPoints(51);
     RefreshAxes();
     SetValues(std::vector<Complex>(51, Complex{0.5, 0}));
     Trace().TimeDomain().SetTransform(true);

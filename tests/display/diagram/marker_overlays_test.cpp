@@ -21,7 +21,7 @@ constexpr int kOverlayPoints = 21;
 
 struct OverlayFixture : DiagramFixture {
   explicit OverlayFixture(int traces = 1) : DiagramFixture(traces) {
-    Range().SetPoints(kOverlayPoints);
+    Range().Plan().SetPoints(kOverlayPoints);
     RefreshAxes();
     for (int t = 0; t < traces; ++t) {
       std::vector<Complex> values;
@@ -197,7 +197,7 @@ TEST(MarkerOverlays, ResultLinesStackAndTheFailSignSitsInTheCorner) {
 
 TEST(MarkerOverlays, ALimitOnALogAxisIsDrawnInHatchedPieces) {
   OverlayFixture f;
-  f.Range().SetSweepType(kSweepLog);
+  f.Range().Plan().SetSweepType(kSweepLog);
   f.SetAxis(1e6, 1e9);
   OverlayFixture::MaxLimitAtMinus10(f.Trace(), 1e6, 1e9);
   const auto& canvas = f.Paint();

@@ -23,7 +23,7 @@ constexpr int kReadoutPoints = 21;
 // 1..2 GHz in 21 points: 0 dB over the first half, -20 dB over the second.
 struct ReadoutFixture : DiagramFixture {
   explicit ReadoutFixture(int traces = 1) : DiagramFixture(traces) {
-    Range().SetPoints(kReadoutPoints);
+    Range().Plan().SetPoints(kReadoutPoints);
     RefreshAxes();
     for (int t = 0; t < traces; ++t) {
       std::vector<Complex> values;

@@ -23,8 +23,8 @@ TEST(PlaybackNote, TheLoadedFilesNameAtTheGridsTopRightOnlyWhilePlayingBack) {
   };
   f.Paint();
   EXPECT_TRUE(notes().empty());
-  f.Range().RawDataRows.assign(1, std::vector<double>(4, 0.0));
-  f.Range().RawDataFileName = "sweep1.raw";
+  f.Range().Raw().RawDataRows.assign(1, std::vector<double>(4, 0.0));
+  f.Range().Raw().RawDataFileName = "sweep1.raw";
   f.Paint();
   const std::vector<TCanvasOp> shown = notes();
   ASSERT_EQ(shown.size(), 1u);

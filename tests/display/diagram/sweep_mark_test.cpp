@@ -19,7 +19,7 @@ constexpr int kPoints = 21;
 
 struct MarkFixture : DiagramFixture {
   MarkFixture() : DiagramFixture(1) {
-    Range().SetPoints(kPoints);
+    Range().Plan().SetPoints(kPoints);
     Channel().SetEnabled(true);
     RefreshAxes();
     Trace().Scales().SetScaleDiv(10);
@@ -74,7 +74,7 @@ TEST(SweepMark, PointOfTheMarkForATableOfSweepStates) {
     MarkFixture f;
     f.Arrive(7);
     if (c.secondPass) f.Range().ProcessReadyPoints();
-    if (c.slow) f.Range().SweepDuration = 2.0;
+    if (c.slow) f.Range().Plan().SweepDuration = 2.0;
     if (c.fixedPoint) f.Range().SetFixedPoint(0, 7);
     const SweepPosition sweep = c.measured ? f.Measuring(c.external) : SweepPosition{nullptr, c.external};
     EXPECT_EQ(SweepMarkPoint(sweep, f.Range(), c.rangeMode ? nullptr : &f.Trace(), kPoints), c.expected) << c.name;

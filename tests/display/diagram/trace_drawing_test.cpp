@@ -51,7 +51,7 @@ std::vector<TPoint> Joined(const std::vector<TCanvasOp>& ops) {
 
 struct CurveFixture : DiagramFixture {
   CurveFixture() : DiagramFixture(1) {
-    Range().SetPoints(kPoints);
+    Range().Plan().SetPoints(kPoints);
     RefreshAxes();
     TTrace& t = Trace();
     t.Scales().SetScaleDiv(10);
@@ -106,7 +106,7 @@ TEST(TraceCurves, NaNPointsLeaveGaps) {
 TEST(TraceCurves, AShorterTraceThanTheRangeDrawsWhatItHolds) {
   CurveFixture f;
   f.SetValues(HalfAndHalf(1.0, 1.0));
-  f.Range().SetPoints(4 * kPoints + 1);  // before the trace has followed
+  f.Range().Plan().SetPoints(4 * kPoints + 1);  // before the trace has followed
   const auto& canvas = f.Paint();
   EXPECT_LE(Joined(CurvesIn(canvas, f.Colour(), f.Diagram().Areas().grid)).size(), static_cast<std::size_t>(4 * kPoints + 1));
 }

@@ -66,14 +66,14 @@ TEST_F(ChannelFooterTest, TextsAndClickabilityFollowTheSweep) {
     test::DiagramFixture f;
     TScanRange& r = f.Range();
     SecurityScope security(c.security);
-    r.SetIFBW(1000);
-    r.SetPortCouple(c.couple);
-    r.SetPortPower(1, -10);
-    r.SetPortPower(0, -5);
-    r.SetSweepType(c.type);
-    r.SetListIFBW(c.listIfbw);
-    r.SetListPower(c.listPower);
-    r.SetCenterPriority(c.center);
+    r.Plan().SetIFBW(1000);
+    r.Plan().SetPortCouple(c.couple);
+    r.Plan().SetPortPower(1, -10);
+    r.Plan().SetPortPower(0, -5);
+    r.Plan().SetSweepType(c.type);
+    r.Plan().SetListIFBW(c.listIfbw);
+    r.Plan().SetListPower(c.listPower);
+    r.Plan().SetCenterPriority(c.center);
     f.view->UpdateFooter();
     TChannelFooter& footer = f.view->Footer();
     if (c.start) {
@@ -98,17 +98,17 @@ TEST_F(ChannelFooterTest, TextsAndClickabilityFollowTheSweep) {
 }
 
 TEST_F(ChannelFooterTest, AveragingAndOffsetRows) {
-  Range().SetAveragingEnabled(true);
-  Range().SetAveragingFactor(16);
-  Range().AveragingCount = 3;
+  Range().Raw().SetAveragingEnabled(true);
+  Range().Raw().SetAveragingFactor(16);
+  Range().Raw().AveragingCount = 3;
   fx.view->UpdateFooter();
   EXPECT_EQ(Text(FooterLabel::AverStatus), "3/16");
-  Range().SetAveragingEnabled(false);
+  Range().Raw().SetAveragingEnabled(false);
   Footer().UpdateAverageStatus();
   EXPECT_EQ(Text(FooterLabel::AverStatus), "");
 
   EXPECT_FALSE(Footer().OffsetPanelShown());
-  Range().SetFomState(true);
+  Range().Raw().SetFomState(true);
   fx.view->UpdateFooter();
   ASSERT_TRUE(Footer().OffsetPanelShown());
   EXPECT_EQ(Footer().OffsetRow(0).labels[kFomPort].text, "Port1:");
@@ -136,11 +136,11 @@ TEST_F(ChannelFooterTest, OffsetRowsTakeTheBottomOfThePaintAreaAndArePaintedTher
   EXPECT_EQ(fx.view->DiagramBounds(0).bottom, area.Height()) << "no offset mode: the diagrams fill the area";
 
   // Source/receiver offsets show both rows; the adjustment applies to the receivers.
-  Range().SetOffsetType(kOffsetSrcR);
-  Range().SetFomAdjValue(1000);
-  Range().SetFomAdjRcvSrcSelector(1);
-  Range().SetFomAdjEnable(true);
-  Range().SetFomState(true);
+  Range().Raw().SetOffsetType(kOffsetSrcR);
+  Range().Raw().SetFomAdjValue(1000);
+  Range().Raw().SetFomAdjRcvSrcSelector(1);
+  Range().Raw().SetFomAdjEnable(true);
+  Range().Raw().SetFomState(true);
   int footers = 0;
   fx.view->OnFooter = [&] { ++footers; };
   fx.view->UpdateFooter();
@@ -206,7 +206,7 @@ TEST_F(ChannelFooterTest, OffsetRowsTakeTheBottomOfThePaintAreaAndArePaintedTher
   EXPECT_EQ(fx.view->OffsetPanelRect().bottom, fx.view->PaintAreaRect().bottom);
 
   // Offset mode off: the panel goes and the diagrams take the whole area again.
-  Range().SetFomState(false);
+  Range().Raw().SetFomState(false);
   fx.view->UpdateFooter();
   EXPECT_TRUE(fx.view->OffsetPanelRect().Empty());
   EXPECT_EQ(fx.view->DiagramBounds(0).bottom, fx.view->PaintAreaRect().Height());
@@ -215,7 +215,7 @@ TEST_F(ChannelFooterTest, OffsetRowsTakeTheBottomOfThePaintAreaAndArePaintedTher
   EXPECT_TRUE(textOps("Src:").empty());
 
   // A window lower than the rows: the panel takes the whole paint area and nothing reaches out.
-  Range().SetFomState(true);
+  Range().Raw().SetFomState(true);
   fx.view->SetWindowSize(600, 40);
   fx.view->UpdateFooter();
   EXPECT_EQ(fx.view->OffsetPanelRect(), fx.view->PaintAreaRect());
@@ -286,18 +286,18 @@ TEST_F(ChannelFooterTest, TypingIntoTheStartReadoutSetsTheStart) {
   // The prefix key applies the value and closes the editor, as Enter would.
   EXPECT_TRUE(e.Closed());
   loop.Pump();
-  EXPECT_DOUBLE_EQ(Range().GetSweepStart(), 2e9);
+  EXPECT_DOUBLE_EQ(Range().Plan().GetSweepStart(), 2e9);
 
   // The centre/span toggle on either name label; the stop editor is captioned by its name.
-  ASSERT_FALSE(Range().CenterPriority);
+  ASSERT_FALSE(Range().Plan().CenterPriority);
   Footer().Click(FooterLabel::StopName);
-  EXPECT_TRUE(Range().CenterPriority);
+  EXPECT_TRUE(Range().Plan().CenterPriority);
   EXPECT_EQ(Text(FooterLabel::StartName), "Center");
   auto stop = Footer().Click(FooterLabel::StopValue);
   ASSERT_TRUE(stop.has_value());
   EXPECT_EQ(stop->caption, "Span ");
   stop->binding.OnSetValue(1e6);
-  EXPECT_DOUBLE_EQ(Range().GetSweepSpan(), 1e6);
+  EXPECT_DOUBLE_EQ(Range().Plan().GetSweepSpan(), 1e6);
 }
 
 TEST_F(ChannelFooterTest, TypedCountsAreClampedAndNotNumbersIgnored) {
@@ -315,7 +315,7 @@ TEST_F(ChannelFooterTest, TypedCountsAreClampedAndNotNumbersIgnored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     points->binding.OnSetValue(c.typed);
-    EXPECT_EQ(Range().GetPointCount(), c.expected);
+    EXPECT_EQ(Range().Plan().GetPointCount(), c.expected);
   }
   double v = 1e300;
   points->binding.OnIncrement(v, 1);
@@ -339,13 +339,13 @@ TEST_F(ChannelFooterTest, RightClicksOpenTheStepSizeMenuOfTheirKey) {
   EXPECT_EQ(Footer().StepSizeKeyAt(FooterLabel::StartValue), std::optional<int>(0));
   EXPECT_EQ(Footer().StepSizeKeyAt(FooterLabel::FixedStim), std::optional<int>(0x30001));
   EXPECT_EQ(Footer().StepSizeKeyAt(FooterLabel::SweepType), std::nullopt);
-  Range().SetSweepType(kSweepLog);
+  Range().Plan().SetSweepType(kSweepLog);
   fx.view->UpdateFooter();
   EXPECT_EQ(Footer().StepSizeKeyAt(FooterLabel::StopValue), std::optional<int>(1 << 16));
-  Range().SetSweepType(kSweepPow);
+  Range().Plan().SetSweepType(kSweepPow);
   fx.view->UpdateFooter();
   EXPECT_EQ(Footer().StepSizeKeyAt(FooterLabel::FixedStim), std::optional<int>(1));
-  Range().SetSweepType(kSweepSegm);
+  Range().Plan().SetSweepType(kSweepSegm);
   fx.view->UpdateFooter();
   EXPECT_EQ(Footer().StepSizeKeyAt(FooterLabel::Points), std::nullopt);
   EXPECT_EQ(Footer().StepSizeKeyAt(FooterLabel::StartValue), std::nullopt);
@@ -364,7 +364,7 @@ TEST_F(ChannelFooterTest, MenusOfSweepTypeAndIfBandwidth) {
   const ModelLimits m = CurrentModelLimits();
   ASSERT_EQ(m.minIFBW, 1);
   ASSERT_EQ(m.maxIFBW, 1e6);
-  Range().SetIFBW(3000);
+  Range().Plan().SetIFBW(3000);
   const auto items = Footer().IfbwMenu();
   ASSERT_EQ(items.size(), 38u);
   EXPECT_EQ(items[0].caption, "2 MHz");
@@ -380,14 +380,14 @@ TEST_F(ChannelFooterTest, MenusOfSweepTypeAndIfBandwidth) {
   EXPECT_EQ(checked, 1);
   EXPECT_TRUE(items[17].checked);  // "3 kHz"
   Footer().IfbwSelect(items[20].tag);
-  EXPECT_DOUBLE_EQ(Range().IFBW, 1000);
+  EXPECT_DOUBLE_EQ(Range().Plan().IFBW, 1000);
 
   const auto types = Footer().SweepTypeMenu();
   ASSERT_EQ(types.size(), 4u);
   EXPECT_EQ(types[2].caption, "Segm");
   EXPECT_TRUE(types[0].checked);
   Footer().SweepTypeSelect(types[1].tag);
-  EXPECT_EQ(Range().SweepType, kSweepLog);
+  EXPECT_EQ(Range().Plan().SweepType, kSweepLog);
 }
 
 TEST_F(ChannelFooterTest, SegmentEditRaisesTheWindowsEvent) {
@@ -417,7 +417,7 @@ TEST_F(ChannelFooterTest, MemoryMenuStatesAndNormalize) {
   EXPECT_FALSE(s.eraseSingleEnabled);
   EXPECT_FALSE(s.eraseAllEnabled);
 
-  fx.SetValues(std::vector<Complex>(static_cast<std::size_t>(fx.Range().GetPointCount()), Complex{0.5, 0}));
+  fx.SetValues(std::vector<Complex>(static_cast<std::size_t>(fx.Range().Plan().GetPointCount()), Complex{0.5, 0}));
   t.Memories().SetStackMemory(true);
   for (int i = 0; i < 3; ++i) t.Memories().Memorize();
   ASSERT_EQ(t.Memories().MemoryCount(), 3);

@@ -47,8 +47,8 @@ struct PopupFixture {
     platform::installMainLoop(&loop);
     view = std::make_unique<TView>(0);
     TScanRange& range = *view->Channel().ScanRange;
-    range.SetStartFrequency(1e9, true);
-    range.SetStopFrequency(3e9, true);
+    range.Plan().SetStartFrequency(1e9, true);
+    range.Plan().SetStopFrequency(3e9, true);
     Trace().RefreshAxis();
     view->AssignTraces();
     widget = std::make_unique<TChannelWindowWidget>(*view, clBlack);
@@ -113,7 +113,7 @@ TEST(ChannelWindowPopups, ClickingTheStartReadoutTypingTwoGAndEnterSetsTheStart)
   f.Type(box, "2G");
   f.Key(box, Qt::Key_Return);
   f.Pump();
-  EXPECT_DOUBLE_EQ(f.Range().GetSweepStart(), 2e9);
+  EXPECT_DOUBLE_EQ(f.Range().Plan().GetSweepStart(), 2e9);
   EXPECT_EQ(f.router->Popups().Editor(), nullptr) << "freed after the commit";
 }
 
@@ -130,7 +130,7 @@ TEST(ChannelWindowPopups, FooterMenusForTheStepSizeSweepTypeAndIfBandwidth) {
   ASSERT_NE(log, nullptr);
   EXPECT_TRUE(PopupFixture::Action(types, "Lin")->isChecked());
   log->trigger();
-  EXPECT_EQ(f.Range().SweepType, kSweepLog);
+  EXPECT_EQ(f.Range().Plan().SweepType, kSweepLog);
 
   f.view->UpdateFooter();
   f.Click(f.LabelPoint(FooterLabel::IFBW), Qt::RightButton);
@@ -138,7 +138,7 @@ TEST(ChannelWindowPopups, FooterMenusForTheStepSizeSweepTypeAndIfBandwidth) {
   ASSERT_NE(ifbw, nullptr);
   EXPECT_EQ(ifbw->actions().size(), 38);
   PopupFixture::Action(ifbw, "100 Hz")->trigger();
-  EXPECT_DOUBLE_EQ(f.Range().IFBW, 100);
+  EXPECT_DOUBLE_EQ(f.Range().Plan().IFBW, 100);
 }
 
 TEST(ChannelWindowPopups, TheFormatListOfTheTraceRowSetsTheFormat) {

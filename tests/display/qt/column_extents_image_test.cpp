@@ -96,7 +96,7 @@ TEST(ColumnExtentsImage, TheSamePixelsAsEveryPointDrawn) {
 TEST(ColumnExtentsImage, ADiagramsDenseCurveLightsThePixelsOfEveryPoint) {
   test::DiagramFixture f;
   constexpr int n = 20001;
-  f.Range().SetPoints(n);
+  f.Range().Plan().SetPoints(n);
   f.RefreshAxes();
   std::vector<Complex> values;
   for (int i = 0; i < n; ++i) {

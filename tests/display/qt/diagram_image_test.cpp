@@ -39,9 +39,9 @@ struct ImageFixture {
   ImageFixture() {
     view = std::make_unique<TView>(0);
     TScanRange& range = *view->Channel().ScanRange;
-    range.SetStartFrequency(1e9, true);
-    range.SetStopFrequency(2e9, true);
-    range.SetPoints(kPoints);
+    range.Plan().SetStartFrequency(1e9, true);
+    range.Plan().SetStopFrequency(2e9, true);
+    range.Plan().SetPoints(kPoints);
     Trace().RefreshAxis();
     view->AssignTraces();
     widget = std::make_unique<TChannelWindowWidget>(*view, clBlack);
@@ -122,8 +122,8 @@ TEST(DiagramImage, TheKeptBackgroundGivesTheSamePixelsAndFollowsChanges) {
 TEST(DiagramImage, OffsetRowsArePaintedBelowTheDiagramsOnTheirPanel) {
   ImageFixture f;
   TScanRange& range = *f.view->Channel().ScanRange;
-  range.SetOffsetType(kOffsetSrcR);
-  range.SetFomState(true);
+  range.Raw().SetOffsetType(kOffsetSrcR);
+  range.Raw().SetFomState(true);
   f.view->UpdateFooter();
   const QImage image = f.Render();
   const TRect panel = f.view->OffsetPanelRect();

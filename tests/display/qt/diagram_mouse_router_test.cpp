@@ -35,8 +35,8 @@ struct RouterFixture {
   RouterFixture() {
     view = std::make_unique<TView>(0);
     TScanRange& range = *view->Channel().ScanRange;
-    range.SetStartFrequency(1e9, true);
-    range.SetStopFrequency(2e9, true);
+    range.Plan().SetStartFrequency(1e9, true);
+    range.Plan().SetStopFrequency(2e9, true);
     Trace().RefreshAxis();
     view->AssignTraces();
     widget = std::make_unique<TChannelWindowWidget>(*view, clBlack);

@@ -152,7 +152,7 @@ TEST(ChannelAccessors, RebuildAllSweepsRebuildsEveryWindowInsideOneBracket) {
   {
     Windows w(2);
     for (int i = 0; i < kMaxChannelCount; ++i)
-      w.channels[static_cast<size_t>(i)]->ScanRange->OnStimulusChange = [&host, i](TStimulusRange&,
+      w.channels[static_cast<size_t>(i)]->ScanRange->Plan().OnStimulusChange = [&host, i](TStimulusRange&,
                                                                                   std::uint32_t flags) {
         if (flags & kChangePointList) host.log += std::to_string(i) + ",";
       };

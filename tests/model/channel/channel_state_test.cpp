@@ -45,11 +45,11 @@ TEST(ChannelState, AStateFileGivesAFreshChannelTheSameCorrectedOutput) {
   EXPECT_EQ(cb.CoaxLoss, 0.3);
   EXPECT_TRUE(cb.CableCorrection);
   const TScanRange& rb = *cb.ScanRange;
-  EXPECT_EQ(rb.SweepType, kSweepSegm);
+  EXPECT_EQ(rb.Plan().SweepType, kSweepSegm);
   EXPECT_EQ(rb.ExtSelectPort, 1);
   for (int r = 0; r < 2; ++r)
-    for (int s = 0; s < 2; ++s) EXPECT_EQ(rb.MeasurementRequest(r, s), ra.MeasurementRequest(r, s));
-  ASSERT_EQ(rb.Count(), ra.Count());
+    for (int s = 0; s < 2; ++s) EXPECT_EQ(rb.Raw().MeasurementRequest(r, s), ra.Raw().MeasurementRequest(r, s));
+  ASSERT_EQ(rb.Plan().Count(), ra.Plan().Count());
   ASSERT_TRUE(rb.IsDmbActive() && rb.IsZConvActive() && rb.IsPortExtensionActive(1));
 
   // Table terms are stored with 10 significant digits (the stimulus with 12), so the outputs agree to about 1e-9.
@@ -84,7 +84,7 @@ TEST(ChannelState, AFileThatCantBeUsedLeavesTheChannelAsItWas) {
     EXPECT_EQ(c.TraceCount(), 4);
     EXPECT_EQ(c.ActiveTraceIndex, 2);
     EXPECT_EQ(c.CoaxLoss, 0.3);
-    EXPECT_EQ(c.ScanRange->SweepType, kSweepSegm);
+    EXPECT_EQ(c.ScanRange->Plan().SweepType, kSweepSegm);
     EXPECT_TRUE(c.ScanRange->CorrectionEnabled && c.ScanRange->IsDmbActive());
     EXPECT_EQ(c.ScanRange->ScanPoint(4)->Data[1][0], before);
   }

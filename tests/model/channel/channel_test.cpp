@@ -45,7 +45,7 @@ TEST(Channel, NewChannelHasOneActiveS11TraceAndTheDefaults) {
   EXPECT_EQ(c.CableName, "Not Def");
   EXPECT_FALSE(c.Enabled);
   for (int r = 0; r < 2; ++r)
-    for (int s = 0; s < 2; ++s) EXPECT_EQ(c.ScanRange->MeasurementRequest(r, s), 0);
+    for (int s = 0; s < 2; ++s) EXPECT_EQ(c.ScanRange->Raw().MeasurementRequest(r, s), 0);
 }
 
 TEST(Channel, TraceCountIsClampedAndNewTracesCycleThroughTheFourSParameters) {
@@ -105,14 +105,14 @@ TEST(Channel, EnabledChannelRequestsTheUnionOfItsTracesKinds) {
   c.SetTraceMeasurement(1, 1, 1, 0);  // S21
   c.SetTraceMeasurement(2, 8, 0, 1);  // power sensor at source 1
   c.SetTraceMeasurement(3, 4, 0, 0);  // test receiver 0 of source 0
-  EXPECT_EQ(c.ScanRange->MeasurementRequest(0, 0), 0) << "a disabled channel asks for nothing";
+  EXPECT_EQ(c.ScanRange->Raw().MeasurementRequest(0, 0), 0) << "a disabled channel asks for nothing";
   c.SetEnabled(true);
-  EXPECT_EQ(c.ScanRange->MeasurementRequest(0, 0), 1 | 4);
-  EXPECT_EQ(c.ScanRange->MeasurementRequest(1, 0), 1);
-  EXPECT_EQ(c.ScanRange->MeasurementRequest(1, 1), 8);
-  EXPECT_EQ(c.ScanRange->MeasurementRequest(0, 1), 0);
+  EXPECT_EQ(c.ScanRange->Raw().MeasurementRequest(0, 0), 1 | 4);
+  EXPECT_EQ(c.ScanRange->Raw().MeasurementRequest(1, 0), 1);
+  EXPECT_EQ(c.ScanRange->Raw().MeasurementRequest(1, 1), 8);
+  EXPECT_EQ(c.ScanRange->Raw().MeasurementRequest(0, 1), 0);
   c.SetEnabled(false);
-  EXPECT_EQ(c.ScanRange->MeasurementRequest(0, 0), 0);
+  EXPECT_EQ(c.ScanRange->Raw().MeasurementRequest(0, 0), 0);
 }
 
 TEST(Channel, MarkerAlignmentNeedsCoupledMarkersForHorizontal) {
@@ -256,7 +256,7 @@ TEST(Channel, ChangeFlagsOfTheScanRangeReachTheTracesAndTheCalibration) {
   for (const Case& k : cases) {
     ChannelFixture f;
     const int changed = f.window.changed;
-    f.channel->ScanRange->Notify(k.flags);
+    f.channel->ScanRange->Plan().Notify(k.flags);
     EXPECT_EQ(f.CalData().clears, k.clears) << std::hex << k.flags;
     EXPECT_EQ(f.Trace(0).Calls.pointCount, k.pointCount) << std::hex << k.flags;
     EXPECT_EQ(f.Trace(0).Calls.axis, k.axis) << std::hex << k.flags;
@@ -271,7 +271,7 @@ TEST(Channel, SweepEventsReachEveryTrace) {
   c.SetTraceCount(2);
   c.SetEnabled(true);
   TScanRange& r = *c.ScanRange;
-  r.SetPoints(11);
+  r.Plan().SetPoints(11);
   TRawPointData rec;
   rec.ref[0] = rec.ref[1] = Complex{1, 0};
   for (int i = 0; i < 11; ++i) r.PointArrived(0, i, rec);
@@ -291,12 +291,12 @@ TEST(Channel, StatusSummariesCountTheRelevantTraces) {
   ChannelFixture f;
   TChannel& c = *f.channel;
   TScanRange& r = *c.ScanRange;
-  r.SetPoints(5);
+  r.Plan().SetPoints(5);
   c.SetTraceMeasurement(1, 1, 1, 0);  // S21
   EXPECT_EQ(c.GetCorrectionState(), kStatusNone);
   EXPECT_EQ(c.GetRcvCorrectionState(), kStatusIrrelevant);
   const int ports[2] = {0, 0};
-  r.Corrections().SetCorrection(0, 0, std::make_unique<TCorrRange>(3, ports, r));
+  r.Corrections().SetCorrection(0, 0, std::make_unique<TCorrRange>(3, ports, r.Plan()));
   r.SetCorrectionEnabled(true);
   EXPECT_EQ(c.GetCorrectionState(), kStatusSome);
   EXPECT_EQ(c.GetCorrectionInterpolation(), 0);
@@ -420,11 +420,11 @@ class CountingHost : public ScanRangeHost {
 public:
   void AddRange(TScanRange& r) override {
     ++added;
-    r.OnSweepRequest = [](TRawScanRange&, int) {};
+    r.Raw().OnSweepRequest = [](TRawScanRange&, int) {};
   }
   void RemoveRange(TScanRange& r) override {
     ++removed;
-    r.OnSweepRequest = nullptr;
+    r.Raw().OnSweepRequest = nullptr;
   }
   int added = 0, removed = 0;
 };
@@ -435,7 +435,7 @@ TEST(Channel, TheScanRangeJoinsTheSweepEngineForTheChannelsLife) {
   {
     ChannelFixture f;
     EXPECT_EQ(host.added, 1);
-    EXPECT_TRUE(f.channel->ScanRange->OnSweepRequest);
+    EXPECT_TRUE(f.channel->ScanRange->Raw().OnSweepRequest);
   }
   EXPECT_EQ(host.removed, 1);
 }

@@ -48,16 +48,16 @@ TEST(ReceiverData, NamesParseWholeInAnyCase) {
 class ReceiverDataRange : public ::testing::Test {
 protected:
   ReceiverDataRange() {
-    range.SetPoints(3);
-    for (int i = 0; i < range.Count(); ++i) {
-      TRawScanPoint& p = *range.RawPoint(i);
+    range.Plan().SetPoints(3);
+    for (int i = 0; i < range.Plan().Count(); ++i) {
+      TRawScanPoint& p = *range.Raw().RawPoint(i);
       for (int r = 0; r < 2; ++r)
         for (int s = 0; s < 2; ++s) {
           p.TestWave[r][s] = Complex{double(10 * i + 2 * r + s + 1), 1.0};
           p.RefWave[r][s] = Complex{double(r + s + 1), 0.0};
         }
     }
-    range.RawPoint(2)->RefWave[0][0] = Complex{0, 0};  // no reference at the last point
+    range.Raw().RawPoint(2)->RefWave[0][0] = Complex{0, 0};  // no reference at the last point
   }
   TScanRange range;
 };
@@ -81,7 +81,7 @@ TEST_F(ReceiverDataRange, RawValuesPerKind) {
 }
 
 TEST_F(ReceiverDataRange, CorrectedValuesAreWhatTheTracesRead) {
-  for (int i = 0; i < range.Count(); ++i) range.ScanPoint(i)->Data[1][0] = Complex{0.5 * i, -0.25};
+  for (int i = 0; i < range.Plan().Count(); ++i) range.ScanPoint(i)->Data[1][0] = Complex{0.5 * i, -0.25};
   EXPECT_EQ(CorrectedReceiverData(range, ParseReceiverName("S21")), (std::vector<double>{0, -0.25, 0.5, -0.25, 1, -0.25}));
   // Without a receiver calibration the receivers' waves are the raw ones.
   EXPECT_EQ(CorrectedReceiverData(range, ParseReceiverName("A(2)")), RawReceiverData(range, ParseReceiverName("T12")));

@@ -46,15 +46,15 @@ TEST(SegmentDataList, RoundTripsInBothModesWithEveryColumnSet) {
     const bool centerSpan = mask & 1, ifbw = mask & 2, power = mask & 4, delay = mask & 8, sweepTime = mask & 16;
     SCOPED_TRACE(mask);
     TScanRange r;
-    r.SetSegmentDataList(ListOf(rows, centerSpan, ifbw, power, delay, sweepTime));
+    r.Plan().SetSegmentDataList(ListOf(rows, centerSpan, ifbw, power, delay, sweepTime));
     // The reply: start/stop mode, the switches, no sweep-time column.
     // Rounding to the delay step may move a delay in its last bit.
-    const std::vector<double> got = GetSegmentDataList(r), want = ListOf(rows, false, ifbw, power, delay, false);
+    const std::vector<double> got = GetSegmentDataList(r.Plan()), want = ListOf(rows, false, ifbw, power, delay, false);
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-12 * std::fabs(want[i])) << i;
-    ASSERT_EQ(r.GetSegmentCount(), 3);
-    EXPECT_EQ(r.GetSegmentPointTotal(), 33);
-    EXPECT_EQ(r.Segment(0).stop, r.Segment(0).start);
+    ASSERT_EQ(r.Plan().GetSegmentCount(), 3);
+    EXPECT_EQ(r.Plan().GetSegmentPointTotal(), 33);
+    EXPECT_EQ(r.Plan().Segment(0).stop, r.Plan().Segment(0).start);
   }
 }
 
@@ -86,33 +86,33 @@ TEST(SegmentDataList, MalformedListsChangeNothing) {
       with(7, nan), with(8, std::numeric_limits<double>::infinity()),
   };
   TScanRange r;
-  r.SetSegmentDataList(ListOf({{1e9, 1.2e9, 5, 0, 0, 0}, {2e9, 3e9, 7, 0, 0, 0}}, false, false, false, false, false));
-  const std::vector<double> before = GetSegmentDataList(r);
+  r.Plan().SetSegmentDataList(ListOf({{1e9, 1.2e9, 5, 0, 0, 0}, {2e9, 3e9, 7, 0, 0, 0}}, false, false, false, false, false));
+  const std::vector<double> before = GetSegmentDataList(r.Plan());
   for (std::size_t i = 0; i < bad.size(); ++i) {
     SCOPED_TRACE(i);
-    test::ExpectAbort([&] { r.SetSegmentDataList(bad[i]); }, 215, "Invalid segment data");
-    EXPECT_EQ(GetSegmentDataList(r), before);
-    EXPECT_FALSE(r.ListIFBW);
+    test::ExpectAbort([&] { r.Plan().SetSegmentDataList(bad[i]); }, 215, "Invalid segment data");
+    EXPECT_EQ(GetSegmentDataList(r.Plan()), before);
+    EXPECT_FALSE(r.Plan().ListIFBW);
   }
 }
 
 TEST(SegmentDataList, CountsAreTruncatedAndOneListIsOneChange) {
   TScanRange r;
-  r.SetSweepType(kSweepSegm);
+  r.Plan().SetSweepType(kSweepSegm);
   int changes = 0;
-  r.OnChange = [&](TStimulusRange&) { ++changes; };
-  r.SetSegmentDataList({5, 0, 0, 0, 0, 0, 2.9, 1e9, 2e9, 10.7, 3e9, 4e9, 20.2});
+  r.Plan().OnChange = [&](TStimulusRange&) { ++changes; };
+  r.Plan().SetSegmentDataList({5, 0, 0, 0, 0, 0, 2.9, 1e9, 2e9, 10.7, 3e9, 4e9, 20.2});
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(GetSegmentDataList(r), (std::vector<double>{5, 0, 0, 0, 0, 0, 2, 1e9, 2e9, 10, 3e9, 4e9, 20}));
-  EXPECT_EQ(r.Count(), 30);
+  EXPECT_EQ(GetSegmentDataList(r.Plan()), (std::vector<double>{5, 0, 0, 0, 0, 0, 2, 1e9, 2e9, 10, 3e9, 4e9, 20}));
+  EXPECT_EQ(r.Plan().Count(), 30);
   // The whole maximum in one-point rows.
   const int max = CurrentModelLimits().maxPoints;
   std::vector<double> l{5, 0, 0, 0, 0, 0, double(max)};
   for (int i = 0; i < max; ++i) l.insert(l.end(), {1e9 + i, 1e9 + i, 1});
-  r.SetSegmentDataList(l);
-  EXPECT_EQ(r.Count(), max);
-  EXPECT_EQ(r.GetSegmentCount(), max);
-  EXPECT_EQ(r.Point(max - 1)->Stimulus, 1e9 + max - 1);
+  r.Plan().SetSegmentDataList(l);
+  EXPECT_EQ(r.Plan().Count(), max);
+  EXPECT_EQ(r.Plan().GetSegmentCount(), max);
+  EXPECT_EQ(r.Plan().Point(max - 1)->Stimulus, 1e9 + max - 1);
 }
 
 // The rows a list stores are those the row setters store when the same rows are typed one
@@ -131,35 +131,35 @@ TEST(SegmentDataList, ListStoresWhatTheRowSettersStoreRowByRow) {
   for (bool centerSpan : {false, true}) {
     SCOPED_TRACE(centerSpan ? "center/span" : "start/stop");
     TScanRange list;
-    list.SetSegmentDataList(ListOf(rows, centerSpan, true, true, true, false));
+    list.Plan().SetSegmentDataList(ListOf(rows, centerSpan, true, true, true, false));
 
     TScanRange typed;
-    typed.SetListIFBW(true);
-    typed.SetListPower(true);
-    typed.SetListDelay(true);
-    typed.ResetSegments();
+    typed.Plan().SetListIFBW(true);
+    typed.Plan().SetListPower(true);
+    typed.Plan().SetListDelay(true);
+    typed.Plan().ResetSegments();
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
       const Row& r = rows[static_cast<std::size_t>(i)];
       if (i > 0) {
-        ASSERT_TRUE(typed.InsertSegment(i - 1));
+        ASSERT_TRUE(typed.Plan().InsertSegment(i - 1));
       }
-      if (i == 1) typed.SetSegmentPoints(0, rows[0].points);
-      typed.SetSegmentPoints(i, r.points);
+      if (i == 1) typed.Plan().SetSegmentPoints(0, rows[0].points);
+      typed.Plan().SetSegmentPoints(i, r.points);
       if (centerSpan) {
-        typed.SetSegmentCenter(i, (r.start + r.stop) / 2);
-        typed.SetSegmentSpan(i, r.stop - r.start);
+        typed.Plan().SetSegmentCenter(i, (r.start + r.stop) / 2);
+        typed.Plan().SetSegmentSpan(i, r.stop - r.start);
       } else {
-        typed.SetSegmentStart(i, r.start);
-        typed.SetSegmentStop(i, r.stop);
+        typed.Plan().SetSegmentStart(i, r.start);
+        typed.Plan().SetSegmentStop(i, r.stop);
       }
-      typed.SetSegmentIFBW(i, r.ifbw);
-      typed.SetSegmentPower(i, r.power);
-      typed.SetSegmentDelay(i, r.delay);
+      typed.Plan().SetSegmentIFBW(i, r.ifbw);
+      typed.Plan().SetSegmentPower(i, r.power);
+      typed.Plan().SetSegmentDelay(i, r.delay);
     }
-    ASSERT_EQ(list.GetSegmentCount(), typed.GetSegmentCount());
-    for (int i = 0; i < typed.GetSegmentCount(); ++i) EXPECT_EQ(list.Segment(i), typed.Segment(i)) << "row " << i;
-    EXPECT_EQ(list.GetSegmentPointTotal(), typed.GetSegmentPointTotal());
-    EXPECT_EQ(GetSegmentDataList(list), GetSegmentDataList(typed));
+    ASSERT_EQ(list.Plan().GetSegmentCount(), typed.Plan().GetSegmentCount());
+    for (int i = 0; i < typed.Plan().GetSegmentCount(); ++i) EXPECT_EQ(list.Plan().Segment(i), typed.Plan().Segment(i)) << "row " << i;
+    EXPECT_EQ(list.Plan().GetSegmentPointTotal(), typed.Plan().GetSegmentPointTotal());
+    EXPECT_EQ(GetSegmentDataList(list.Plan()), GetSegmentDataList(typed.Plan()));
   }
 }
 

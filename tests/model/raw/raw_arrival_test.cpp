@@ -20,7 +20,7 @@ void ExpectNear(Complex got, Complex want, double tol = 1e-12) {
 }
 
 struct ArrivalTest : ::testing::Test {
-  ArrivalTest() { range.SetPoints(3); }
+  ArrivalTest() { range.Plan().SetPoints(3); }
   // A record whose incident waves are real, so the phase reference is 1.
   static TRawPointData Record(Complex t0, Complex t1, double a = 2) {
     TRawPointData d;
@@ -30,44 +30,44 @@ struct ArrivalTest : ::testing::Test {
     return d;
   }
   void Pass(Complex t1) {
-    range.StoreWaves(0, 1, Record({0, 0}, t1));
-    range.SweepCompleted();
+    range.Raw().StoreWaves(0, 1, Record({0, 0}, t1));
+    range.Raw().SweepCompleted();
   }
   test::FakeSweepServices services;
   TScanRange range;
 };
 
 TEST_F(ArrivalTest, AveragingIsTheMeanUntilTheFactorThenWeighsEachPassOneOverFactorPlusOne) {
-  range.SetAveragingEnabled(true);
-  range.SetAveragingFactor(3);
+  range.Raw().SetAveragingEnabled(true);
+  range.Raw().SetAveragingFactor(3);
   const Complex passes[] = {{1, 1}, {4, -2}, {7, 4}, {10, 0}, {22, 11}};
   Complex want{};
   int counts[5];
   for (int k = 0; k < 5; ++k) {
-    const Complex old = range.RawPoint(1)->TestWave[1][0];
+    const Complex old = range.Raw().RawPoint(1)->TestWave[1][0];
     Pass(passes[k]);
-    counts[k] = range.AveragingCount;
+    counts[k] = range.Raw().AveragingCount;
     // The mean of the passes so far while fewer than the factor were averaged, then the
     // weight 1/(factor + 1).
     const int n = k < 3 ? k : 3;
     want = (old * n + passes[k]) / (n + 1);
-    ExpectNear(range.RawPoint(1)->TestWave[1][0], want);
+    ExpectNear(range.Raw().RawPoint(1)->TestWave[1][0], want);
   }
-  ExpectNear(range.RawPoint(1)->TestWave[1][0], want);
+  ExpectNear(range.Raw().RawPoint(1)->TestWave[1][0], want);
   EXPECT_EQ(counts[0], 1);
   EXPECT_EQ(counts[2], 3);
   EXPECT_EQ(counts[4], 3);
   // After the third pass the stored value was the plain mean of the three.
-  range.AveragingCount = 0;
+  range.Raw().AveragingCount = 0;
   Pass({5, 5});
-  ExpectNear(range.RawPoint(1)->TestWave[1][0], {5, 5});  // the first pass after a restart replaces
+  ExpectNear(range.Raw().RawPoint(1)->TestWave[1][0], {5, 5});  // the first pass after a restart replaces
 }
 
 // Past the factor each pass enters with the weight w = 1/(F + 1): a noisy wave's stored value
 // then scatters with the variance w / (2 - w) of the noise's.
 TEST_F(ArrivalTest, SteadyAveragingNarrowsTheNoiseAsItsWeightSays) {
-  range.SetAveragingEnabled(true);
-  range.SetAveragingFactor(10);
+  range.Raw().SetAveragingEnabled(true);
+  range.Raw().SetAveragingFactor(10);
   std::mt19937 random(20261216);
   std::normal_distribution<double> noise(0, 1);
   double sum = 0, sum2 = 0;
@@ -75,7 +75,7 @@ TEST_F(ArrivalTest, SteadyAveragingNarrowsTheNoiseAsItsWeightSays) {
   for (int pass = 0; pass < 6000; ++pass) {
     Pass({1 + noise(random), 0});
     if (pass < 100) continue;
-    const double v = range.RawPoint(1)->TestWave[1][0].re;
+    const double v = range.Raw().RawPoint(1)->TestWave[1][0].re;
     sum += v;
     sum2 += v * v;
     ++n;
@@ -89,8 +89,8 @@ TEST_F(ArrivalTest, SteadyAveragingNarrowsTheNoiseAsItsWeightSays) {
 TEST_F(ArrivalTest, WithAveragingOffEachRecordOverwritesAndTheCountStays) {
   Pass({1, 2});
   Pass({3, 4});
-  ExpectNear(range.RawPoint(1)->TestWave[1][0], {3, 4});
-  EXPECT_EQ(range.AveragingCount, 0);
+  ExpectNear(range.Raw().RawPoint(1)->TestWave[1][0], {3, 4});
+  EXPECT_EQ(range.Raw().AveragingCount, 0);
 }
 
 TEST_F(ArrivalTest, ChangesThatRestartAveraging) {
@@ -101,23 +101,23 @@ TEST_F(ArrivalTest, ChangesThatRestartAveraging) {
                {kChangePointList, true}, {kChangePointPowers, true}, {kChangeTiming, true},
                {kChangePowerPlan, true}, {kChangeAutoExtension, false}, {kChangeSimulator, false}};
   for (const auto& c : cases) {
-    range.AveragingCount = 2;  // averaging on or off alike
-    range.Notify(c.flags);
-    EXPECT_EQ(range.AveragingCount, c.restarts ? 0 : 2) << std::hex << c.flags;
+    range.Raw().AveragingCount = 2;  // averaging on or off alike
+    range.Plan().Notify(c.flags);
+    EXPECT_EQ(range.Raw().AveragingCount, c.restarts ? 0 : 2) << std::hex << c.flags;
   }
-  range.AveragingCount = 2;
-  range.RequestSweep(0);
-  EXPECT_EQ(range.AveragingCount, 0);
+  range.Raw().AveragingCount = 2;
+  range.Raw().RequestSweep(0);
+  EXPECT_EQ(range.Raw().AveragingCount, 0);
   // RestartAveraging reports a plain setting change, and only when there is a count to clear.
   std::uint32_t heard = 0;
-  range.OnStimulusChange = [&](TStimulusRange&, std::uint32_t f) { heard |= f; };
-  range.SetAveragingEnabled(true);
+  range.Plan().OnStimulusChange = [&](TStimulusRange&, std::uint32_t f) { heard |= f; };
+  range.Raw().SetAveragingEnabled(true);
   heard = 0;
-  range.RestartAveraging();
+  range.Raw().RestartAveraging();
   EXPECT_EQ(heard, 0u);
-  range.AveragingCount = 1;
-  range.RestartAveraging();
-  EXPECT_EQ(range.AveragingCount, 0);
+  range.Raw().AveragingCount = 1;
+  range.Raw().RestartAveraging();
+  EXPECT_EQ(range.Raw().AveragingCount, 0);
   EXPECT_EQ(heard, std::uint32_t{kChangeSetting});
 }
 
@@ -127,8 +127,8 @@ TEST_F(ArrivalTest, PhasesReferToTheDrivenPortsIncidentWave) {
   d.ref[0] = Complex{1, 1};
   d.test[0] = Complex{1, 0};
   d.test[1] = Complex{0, 4};
-  range.StoreWaves(1, 0, d);
-  const TRawScanPoint& p = *range.RawPoint(0);
+  range.Raw().StoreWaves(1, 0, d);
+  const TRawScanPoint& p = *range.Raw().RawPoint(0);
   ExpectNear(p.RefWave[1][1], {2, 0});
   ExpectNear(p.TestWave[0][1], {0, -1});
   ExpectNear(p.TestWave[1][1], {4, 0});
@@ -137,8 +137,8 @@ TEST_F(ArrivalTest, PhasesReferToTheDrivenPortsIncidentWave) {
 }
 
 TEST_F(ArrivalTest, AZeroIncidentWaveStoresNotANumber) {
-  range.StoreWaves(0, 2, Record({1, 0}, {1, 1}, 0));
-  const TRawScanPoint& p = *range.RawPoint(2);
+  range.Raw().StoreWaves(0, 2, Record({1, 0}, {1, 1}, 0));
+  const TRawScanPoint& p = *range.Raw().RawPoint(2);
   for (int j = 0; j < 2; ++j) {
     EXPECT_TRUE(std::isnan(p.TestWave[j][0].re) && std::isnan(p.TestWave[j][0].im));
     EXPECT_TRUE(std::isnan(p.RefWave[j][0].re) && std::isnan(p.RefWave[j][0].im));
@@ -157,7 +157,7 @@ TEST_F(ArrivalTest, ReceiverGainAndIfSwitchFactors) {
   services.ifSwitch[1][2][1][0] = {11, 0};
   services.ifSwitch[0][2][0][1] = {13, 0};
   services.ifSwitch[1][2][0][1] = {17, 0};
-  range.PowerPlanChanged(true);  // the factors come from the tables
+  range.Plan().PowerPlanChanged(true);  // the factors come from the tables
   const struct {
     bool gainFlags, variableGain, ifCal;
     int position;
@@ -174,12 +174,12 @@ TEST_F(ArrivalTest, ReceiverGainAndIfSwitchFactors) {
   for (const auto& c : cases) {
     services.variableGain = c.variableGain;
     services.ifSwitchingCal = c.ifCal;
-    TRawScanPoint& p = *range.RawPoint(0);
+    TRawScanPoint& p = *range.Raw().RawPoint(0);
     p.LoWords[0][5] = static_cast<std::uint8_t>(c.position << 6 | 0x15);
     TRawPointData d = Record({0, 0}, {1, 0}, 1);
     d.testGain[1] = d.refGain[0] = c.gainFlags;
     d.ref[1] = Complex{1, 0};
-    range.StoreWaves(1, 0, d);
+    range.Raw().StoreWaves(1, 0, d);
     // The driven port 1 has neither flag nor factor, so its incident wave sets phase 0.
     ExpectNear(p.TestWave[1][1], c.test1);
     ExpectNear(p.RefWave[0][1], c.ref0);
@@ -188,29 +188,29 @@ TEST_F(ArrivalTest, ReceiverGainAndIfSwitchFactors) {
 
 TEST_F(ArrivalTest, OffsetPortWavesOfTheOtherPortAverageAsMagnitudes) {
   TRawPointData d = Record({3, -4}, {0, 0});
-  range.StorePortWaves(0, 1, d, 0);
-  ExpectNear(range.RawPoint(0)->TestWave[0][1], {3, -4});  // averaging off: as measured
-  range.SetAveragingEnabled(true);
-  range.StorePortWaves(0, 1, d, 0);
-  ExpectNear(range.RawPoint(0)->TestWave[0][1], {5, 0});
-  range.AveragingCount = 1;
-  range.StorePortWaves(0, 1, Record({-6, 8}, {0, 0}), 0);
-  ExpectNear(range.RawPoint(0)->TestWave[0][1], {(5 + 10) / 2.0, 0});
-  EXPECT_GE(range.RawPoint(0)->RefWave[0][1].re, 0);
-  EXPECT_EQ(range.RawPoint(0)->RefWave[0][1].im, 0);
+  range.Raw().StorePortWaves(0, 1, d, 0);
+  ExpectNear(range.Raw().RawPoint(0)->TestWave[0][1], {3, -4});  // averaging off: as measured
+  range.Raw().SetAveragingEnabled(true);
+  range.Raw().StorePortWaves(0, 1, d, 0);
+  ExpectNear(range.Raw().RawPoint(0)->TestWave[0][1], {5, 0});
+  range.Raw().AveragingCount = 1;
+  range.Raw().StorePortWaves(0, 1, Record({-6, 8}, {0, 0}), 0);
+  ExpectNear(range.Raw().RawPoint(0)->TestWave[0][1], {(5 + 10) / 2.0, 0});
+  EXPECT_GE(range.Raw().RawPoint(0)->RefWave[0][1].re, 0);
+  EXPECT_EQ(range.Raw().RawPoint(0)->RefWave[0][1].im, 0);
   // The driven port's own receivers keep the phase reference.
   d.ref[1] = Complex{0, 1};
   d.test[1] = Complex{0, 1};
-  range.AveragingCount = 0;
-  range.StorePortWaves(1, 1, d, 0);
-  ExpectNear(range.RawPoint(0)->TestWave[1][1], {1, 0});
+  range.Raw().AveragingCount = 0;
+  range.Raw().StorePortWaves(1, 1, d, 0);
+  ExpectNear(range.Raw().RawPoint(0)->TestWave[1][1], {1, 0});
 }
 
 TEST_F(ArrivalTest, VcoCalibrationForms) {
-  range.StoreTestWord(1, 0, 40000);
+  range.Raw().StoreTestWord(1, 0, 40000);
   for (int j = 0; j < 2; ++j) {
-    ExpectNear(range.RawPoint(0)->TestWave[j][1], {40000, 0});
-    ExpectNear(range.RawPoint(0)->RefWave[j][1], {1, 0});
+    ExpectNear(range.Raw().RawPoint(0)->TestWave[j][1], {40000, 0});
+    ExpectNear(range.Raw().RawPoint(0)->RefWave[j][1], {1, 0});
   }
   TReply rec;
   const std::uint8_t bytes[] = {36, 37, 40, 41};
@@ -218,9 +218,9 @@ TEST_F(ArrivalTest, VcoCalibrationForms) {
   rec.SetU16(38, 3800);
   rec.SetU16(42, 4200);
   const TRawPointData d = DecodeRawPointData(rec);
-  range.StoreTestBytes(0, 1, d);
-  range.StoreTestBytes(1, 1, d);
-  const TRawScanPoint& p = *range.RawPoint(1);
+  range.Raw().StoreTestBytes(0, 1, d);
+  range.Raw().StoreTestBytes(1, 1, d);
+  const TRawScanPoint& p = *range.Raw().RawPoint(1);
   ExpectNear(p.TestWave[0][0], {41, 37});
   ExpectNear(p.TestWave[1][0], {40, 36});
   ExpectNear(p.RefWave[0][0], {4200, 3800});
@@ -232,16 +232,16 @@ TEST_F(ArrivalTest, VcoCalibrationForms) {
 
 TEST_F(ArrivalTest, MagnitudeUpdateKeepsThePhaseOfTheUndrivenPortOnly) {
   services.rcvA[1] = {0, 2};
-  range.PowerPlanChanged(true);
-  TRawScanPoint& p = *range.RawPoint(0);
+  range.Plan().PowerPlanChanged(true);
+  TRawScanPoint& p = *range.Raw().RawPoint(0);
   p.TestWave[1][0] = Polar(1, 0.5);
   p.TestWave[0][0] = Complex{9, 9};
-  range.UpdateTestMagnitudes(0, 0, Record({1, 1}, {3, 4}));
+  range.Raw().UpdateTestMagnitudes(0, 0, Record({1, 1}, {3, 4}));
   ExpectNear(p.TestWave[1][0], Polar(10, 0.5));
   ExpectNear(p.TestWave[0][0], {9, 9});
-  range.SetAveragingEnabled(true);
-  range.AveragingCount = 4;
-  range.UpdateTestMagnitudes(0, 0, Record({0, 0}, {0, 0.5}));
+  range.Raw().SetAveragingEnabled(true);
+  range.Raw().AveragingCount = 4;
+  range.Raw().UpdateTestMagnitudes(0, 0, Record({0, 0}, {0, 0.5}));
   ExpectNear(p.TestWave[1][0], Polar((1 + 4 * 10) / 5.0, 0.5));
 }
 
@@ -250,17 +250,17 @@ TEST_F(ArrivalTest, VoltmeterReadingsAreSigned32BitFixedPointWithTheRangesCalibr
   services.voltOffset[0][0] = 0.5;
   services.voltGain[1][1] = 4;
   services.voltOffset[1][1] = -1;
-  range.SetVoltRange(0, 0);
+  range.Raw().SetVoltRange(0, 0);
   TReply rec;
   rec.SetI32(36, -3 * 65536 - 32768);  // -3.5: beyond 16 bits and negative
   rec.SetI32(40, 30000 * 65536);  // 30000: far beyond 16 bits
   const TRawPointData d = DecodeRawPointData(rec);
   EXPECT_EQ(d.volt[0], -3 * 65536 - 32768);
-  range.StoreVoltReadings(1, 2, d.volt);
-  EXPECT_DOUBLE_EQ(range.RawPoint(2)->VoltReading[0][1], 2 * (-3.5 - 0.5));
-  EXPECT_DOUBLE_EQ(range.RawPoint(2)->VoltReading[1][1], 4 * (30000 + 1));
-  EXPECT_THROW(range.SetVoltRange(2, 0), EAbort);
-  EXPECT_THROW(range.GetVoltRange(-1), EAbort);
+  range.Raw().StoreVoltReadings(1, 2, d.volt);
+  EXPECT_DOUBLE_EQ(range.Raw().RawPoint(2)->VoltReading[0][1], 2 * (-3.5 - 0.5));
+  EXPECT_DOUBLE_EQ(range.Raw().RawPoint(2)->VoltReading[1][1], 4 * (30000 + 1));
+  EXPECT_THROW(range.Raw().SetVoltRange(2, 0), EAbort);
+  EXPECT_THROW(range.Raw().GetVoltRange(-1), EAbort);
 }
 
 TEST_F(ArrivalTest, DecodedRecordsCarryGainFlagsAndWidenedWaves) {
@@ -284,24 +284,24 @@ TEST_F(ArrivalTest, LoadedRowsPlayBackUntilTheyNoLongerMatchThePoints) {
   std::vector<std::vector<double>> rows;
   for (int i = 0; i < 3; ++i) {
     std::vector<double> row(17, 0.0);
-    row[0] = range.GetPointFrequency(i);
+    row[0] = range.Plan().GetPointFrequency(i);
     for (int k = 1; k < 17; ++k) row[k] = 10 * i + k;
     rows.push_back(row);
   }
-  range.RawDataRows = rows;
-  range.RawDataFileName = "meas.raw";
-  range.StoreWaves(1, 2, Record({9, 9}, {9, 9}));
-  const TRawScanPoint& p = *range.RawPoint(2);
+  range.Raw().RawDataRows = rows;
+  range.Raw().RawDataFileName = "meas.raw";
+  range.Raw().StoreWaves(1, 2, Record({9, 9}, {9, 9}));
+  const TRawScanPoint& p = *range.Raw().RawPoint(2);
   ExpectNear(p.TestWave[0][1], {29, 30});
   ExpectNear(p.RefWave[0][1], {31, 32});
   ExpectNear(p.TestWave[1][1], {33, 34});
   ExpectNear(p.RefWave[1][1], {35, 36});
-  EXPECT_TRUE(range.HasRawData());
+  EXPECT_TRUE(range.Raw().HasRawData());
   rows.pop_back();
-  range.RawDataRows = rows;  // a count that differs ends the playback for good
-  range.StoreWaves(1, 2, Record({9, 9}, {9, 9}));
-  EXPECT_FALSE(range.HasRawData());
-  EXPECT_EQ(range.RawDataFileName, "meas.raw");
+  range.Raw().RawDataRows = rows;  // a count that differs ends the playback for good
+  range.Raw().StoreWaves(1, 2, Record({9, 9}, {9, 9}));
+  EXPECT_FALSE(range.Raw().HasRawData());
+  EXPECT_EQ(range.Raw().RawDataFileName, "meas.raw");
   ExpectNear(p.TestWave[0][1], {9, 9});
 }
 
@@ -316,13 +316,13 @@ TEST(RequestedSweep, AnEndHandlerMayClearItsOwnSlot) {
     TScanRange range;
     auto calls = std::make_shared<int>(0);
     const auto handler = [&range, calls] {
-      range.ClearSweepCallbacks();
+      range.Raw().ClearSweepCallbacks();
       ++*calls;  // reads a capture after its own function was cleared
     };
-    range.RequestSweep(0, handler, handler);
-    c.done ? range.NotifySweepDone() : range.NotifySweepAborted();
+    range.Raw().RequestSweep(0, handler, handler);
+    c.done ? range.Raw().NotifySweepDone() : range.Raw().NotifySweepAborted();
     EXPECT_EQ(*calls, 1) << c.end;
-    EXPECT_FALSE(range.OnSweepDone) << c.end;
+    EXPECT_FALSE(range.Raw().OnSweepDone) << c.end;
   }
 }
 

@@ -16,9 +16,9 @@ namespace {
 
 struct RawDataFileTest : ::testing::Test {
   RawDataFileTest() {
-    range.SetPoints(3);
-    range.SetStartFrequency(1e9);
-    range.SetStopFrequency(1.5e9);
+    range.Plan().SetPoints(3);
+    range.Plan().SetStartFrequency(1e9);
+    range.Plan().SetStopFrequency(1.5e9);
   }
   // A record whose waves are distinct per point and port.
   void Measure() {
@@ -29,7 +29,7 @@ struct RawDataFileTest : ::testing::Test {
         d.test[1] = Complex{1e-7 * (i + 1), 3.5 * s};
         d.ref[0] = Complex{2.0 + i, 0.5};
         d.ref[1] = Complex{-1.0, 1.0 / 3};
-        range.StoreWaves(s, i, d);
+        range.Raw().StoreWaves(s, i, d);
       }
   }
   std::string Write(const std::string& name, const std::string& text) {
@@ -37,14 +37,14 @@ struct RawDataFileTest : ::testing::Test {
   }
   void ExpectRefused(const std::string& name, const char* message) {
     try {
-      range.LoadRawDataFile(name);
+      range.Raw().LoadRawDataFile(name);
       ADD_FAILURE() << "loaded " << name;
     } catch (const EAbort& e) {
       EXPECT_STREQ(e.what(), message) << name;
       EXPECT_EQ(e.HelpContext(), 200);
     }
-    EXPECT_FALSE(range.HasRawData()) << name;
-    EXPECT_EQ(range.RawDataFileName, std::filesystem::path(name).filename().string());
+    EXPECT_FALSE(range.Raw().HasRawData()) << name;
+    EXPECT_EQ(range.Raw().RawDataFileName, std::filesystem::path(name).filename().string());
   }
 
   test::TempDir root;
@@ -64,47 +64,47 @@ TEST_F(RawDataFileTest, LinesAreWrittenInTheFilesOwnNumberForm) {
 
 TEST_F(RawDataFileTest, ARecordedSweepPlaysBackAsTheMeasuredData) {
   Measure();
-  Write("sweep.raw", FormatRawDataFile(range));
+  Write("sweep.raw", FormatRawDataFile(range.Raw()));
   TScanRange played;
-  played.SetPoints(3);
-  played.SetStartFrequency(1e9);
-  played.SetStopFrequency(1.5e9);
-  played.LoadRawDataFile("sweep");  // bare name: RawData folder, ".raw" added
-  EXPECT_TRUE(played.HasRawData());
-  EXPECT_EQ(played.RawDataFileName, "sweep");
+  played.Plan().SetPoints(3);
+  played.Plan().SetStartFrequency(1e9);
+  played.Plan().SetStopFrequency(1.5e9);
+  played.Raw().LoadRawDataFile("sweep");  // bare name: RawData folder, ".raw" added
+  EXPECT_TRUE(played.Raw().HasRawData());
+  EXPECT_EQ(played.Raw().RawDataFileName, "sweep");
   // Whatever arrives now, the file's waves are stored.
   for (int s = 0; s < 2; ++s)
-    for (int i = 0; i < 3; ++i) played.StoreWaves(s, i, TRawPointData{});
+    for (int i = 0; i < 3; ++i) played.Raw().StoreWaves(s, i, TRawPointData{});
   for (int i = 0; i < 3; ++i)
     for (int r = 0; r < 2; ++r)
       for (int s = 0; s < 2; ++s) {
-        const Complex want = range.RawPoint(i)->TestWave[r][s], got = played.RawPoint(i)->TestWave[r][s];
+        const Complex want = range.Raw().RawPoint(i)->TestWave[r][s], got = played.Raw().RawPoint(i)->TestWave[r][s];
         EXPECT_NEAR(got.re, want.re, 1e-11 * std::abs(want.re) + 1e-300) << i << r << s;
         EXPECT_NEAR(got.im, want.im, 1e-11 * std::abs(want.im) + 1e-300) << i << r << s;
-        EXPECT_NEAR(played.RawPoint(i)->RefWave[r][s].re, range.RawPoint(i)->RefWave[r][s].re, 1e-11);
+        EXPECT_NEAR(played.Raw().RawPoint(i)->RefWave[r][s].re, range.Raw().RawPoint(i)->RefWave[r][s].re, 1e-11);
       }
   // An empty name ends playback and clears the name.
-  played.LoadRawDataFile("");
-  EXPECT_FALSE(played.HasRawData());
-  EXPECT_EQ(played.RawDataFileName, "");
+  played.Raw().LoadRawDataFile("");
+  EXPECT_FALSE(played.Raw().HasRawData());
+  EXPECT_EQ(played.Raw().RawDataFileName, "");
 }
 
 TEST_F(RawDataFileTest, ReadsDecimalCommasAndTrailingText) {
   std::string text;
   for (int i = 0; i < 3; ++i) {
-    const double f = range.GetPointFrequency(i);
+    const double f = range.Plan().GetPointFrequency(i);
     text += FormatExponent(f, 12) + " 1,5 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 ; comment\n";
   }
   Write("commas.raw", text);
-  range.LoadRawDataFile("commas.raw");
-  ASSERT_TRUE(range.HasRawData());
-  EXPECT_EQ(range.RawDataRows[2][1], 1.5);
-  EXPECT_EQ(range.RawDataRows[2][16], 16);
+  range.Raw().LoadRawDataFile("commas.raw");
+  ASSERT_TRUE(range.Raw().HasRawData());
+  EXPECT_EQ(range.Raw().RawDataRows[2][1], 1.5);
+  EXPECT_EQ(range.Raw().RawDataRows[2][16], 16);
 }
 
 TEST_F(RawDataFileTest, DamagedFilesAreRefusedWithNothingElseChanged) {
   Measure();
-  const std::string good = FormatRawDataFile(range);
+  const std::string good = FormatRawDataFile(range.Raw());
   auto lines = [&](int n) {
     std::string t;
     std::size_t at = 0;
@@ -130,18 +130,18 @@ TEST_F(RawDataFileTest, DamagedFilesAreRefusedWithNothingElseChanged) {
       {"missing.raw", "", "File not found"},
   };
   // What the range holds besides the rows: the waves and its settings.
-  const Complex wave = range.RawPoint(1)->TestWave[1][1];
-  const double stop = range.GetPointFrequency(2);
+  const Complex wave = range.Raw().RawPoint(1)->TestWave[1][1];
+  const double stop = range.Plan().GetPointFrequency(2);
   for (const Case& c : cases) {
     if (!c.text.empty()) Write(c.name, c.text);
     // A playback that runs before the damaged load ends with it.
     Write("good.raw", good);
-    range.LoadRawDataFile("good.raw");
-    ASSERT_TRUE(range.HasRawData());
+    range.Raw().LoadRawDataFile("good.raw");
+    ASSERT_TRUE(range.Raw().HasRawData());
     ExpectRefused(c.name, c.message);
-    EXPECT_EQ(range.RawPoint(1)->TestWave[1][1].re, wave.re);
-    EXPECT_EQ(range.GetPointFrequency(2), stop);
-    EXPECT_EQ(range.Count(), 3);
+    EXPECT_EQ(range.Raw().RawPoint(1)->TestWave[1][1].re, wave.re);
+    EXPECT_EQ(range.Plan().GetPointFrequency(2), stop);
+    EXPECT_EQ(range.Plan().Count(), 3);
   }
 }
 

@@ -87,9 +87,9 @@ TEST(SynthSearch, PointsWithoutASettingBorrowTheNearestValidOne) {
 
 struct PointListTest : ::testing::Test {
   PointListTest() {
-    range.SetPoints(11);
-    range.SetStartFrequency(1e9);
-    range.SetStopFrequency(2e9);
+    range.Plan().SetPoints(11);
+    range.Plan().SetStartFrequency(1e9);
+    range.Plan().SetStopFrequency(2e9);
   }
   FakeSweepServices services;
   TScanRange range;
@@ -97,34 +97,34 @@ struct PointListTest : ::testing::Test {
 
 TEST_F(PointListTest, WithoutOffsetModePortOneRunsAsPortZero) {
   services.attempts.clear();
-  range.PlanChanged(true);
+  range.Plan().PlanChanged(true);
   EXPECT_EQ(services.attempts.size(), 11u);  // one search per point, for port 0 only
-  for (int i = 0; i < range.Count(); ++i) {
-    const TRawScanPoint& p = *range.RawPoint(i);
-    EXPECT_EQ(p.PortFrequency[0], std::floor(range.GetPointFrequency(i) + 0.5));
+  for (int i = 0; i < range.Plan().Count(); ++i) {
+    const TRawScanPoint& p = *range.Raw().RawPoint(i);
+    EXPECT_EQ(p.PortFrequency[0], std::floor(range.Plan().GetPointFrequency(i) + 0.5));
     EXPECT_EQ(p.PortFrequency[1], p.PortFrequency[0]);
     EXPECT_EQ(p.RfWords[1], p.RfWords[0]);
     EXPECT_EQ(p.LoWords[1], p.LoWords[0]);
     EXPECT_EQ(FakeSweepServices::FrequencyOf(p.RfWords[0]), p.PortFrequency[0]);
     EXPECT_FALSE(services.attempts[static_cast<std::size_t>(i)].offsetMode);
   }
-  EXPECT_EQ(range.GetRfWords(1, 3), range.RawPoint(3)->RfWords[1]);
-  EXPECT_THROW(range.GetLoWords(2, 0), EAbort);
+  EXPECT_EQ(range.Raw().GetRfWords(1, 3), range.Raw().RawPoint(3)->RfWords[1]);
+  EXPECT_THROW(range.Raw().GetLoWords(2, 0), EAbort);
 }
 
 TEST_F(PointListTest, OffsetModeSearchesEachPortAtItsOwnFrequency) {
-  range.BeginUpdate();
-  range.SetFomState(true);
-  range.SetFomMultiplier(1, 2);
-  range.SetFomOffset(1, 0.5e6);
-  range.SetFomAdjEnable(true);
-  range.SetFomAdjValue(7);
+  range.Plan().BeginUpdate();
+  range.Raw().SetFomState(true);
+  range.Raw().SetFomMultiplier(1, 2);
+  range.Raw().SetFomOffset(1, 0.5e6);
+  range.Raw().SetFomAdjEnable(true);
+  range.Raw().SetFomAdjValue(7);
   services.attempts.clear();
-  range.EndUpdate();
+  range.Plan().EndUpdate();
   EXPECT_EQ(services.attempts.size(), 22u);
   EXPECT_TRUE(std::all_of(services.attempts.begin(), services.attempts.end(), [](const auto& a) { return a.offsetMode; }));
   EXPECT_FALSE(services.offsetMode);  // cleared after each port
-  const TRawScanPoint& p = *range.RawPoint(10);
+  const TRawScanPoint& p = *range.Raw().RawPoint(10);
   EXPECT_EQ(p.PortFrequency[0], 2e9);
   EXPECT_EQ(p.PortFrequency[1], 4e9 + 0.5e6 + 7);  // the adjustment goes to port 1
   EXPECT_EQ(FakeSweepServices::FrequencyOf(p.RfWords[1]), p.PortFrequency[1]);
@@ -132,16 +132,16 @@ TEST_F(PointListTest, OffsetModeSearchesEachPortAtItsOwnFrequency) {
 }
 
 TEST_F(PointListTest, SourceAndReceiverFrequenciesOfTheLookups) {
-  range.BeginUpdate();
-  range.SetFomState(true);
-  range.SetOffsetType(kOffsetSrcR);
-  range.SetFomMultiplier(1, 3);
-  range.EndUpdate();
+  range.Plan().BeginUpdate();
+  range.Raw().SetFomState(true);
+  range.Raw().SetOffsetType(kOffsetSrcR);
+  range.Raw().SetFomMultiplier(1, 3);
+  range.Plan().EndUpdate();
   services.powerAsked.clear();
   services.receiverAsked.clear();
   services.termsAsked.clear();
-  range.PlanChanged(true);
-  const TRawScanPoint& p = *range.RawPoint(4);
+  range.Plan().PlanChanged(true);
+  const TRawScanPoint& p = *range.Raw().RawPoint(4);
   const double fs = p.PortFrequency[0], fr = p.PortFrequency[1];
   ASSERT_NE(fs, fr);
   // Point 4's look-ups: both ports' receiver factors at the receiver frequency, terms and
@@ -158,16 +158,16 @@ TEST_F(PointListTest, SourceAndReceiverFrequenciesOfTheLookups) {
 }
 
 TEST_F(PointListTest, PowerWordsFollowThePowerWithItsSlope) {
-  range.SetStopFrequency(5e9);
-  range.SetStartFrequency(4e9);
-  range.SetPortPower(0, -10);
-  range.SetPowerSlope(0.5);
+  range.Plan().SetStopFrequency(5e9);
+  range.Plan().SetStartFrequency(4e9);
+  range.Plan().SetPortPower(0, -10);
+  range.Plan().SetPowerSlope(0.5);
   services.powerAsked.clear();
-  range.SetPowerSlopeEnable(true);
+  range.Plan().SetPowerSlopeEnable(true);
   ASSERT_FALSE(services.powerAsked.empty());
   EXPECT_DOUBLE_EQ(services.powerAsked.front().power, -10 + 2);  // 0.5 dB/GHz at 4 GHz
-  EXPECT_EQ(range.RawPoint(0)->PowerWord[0], (TPointPowerWord{1, 92}));
-  EXPECT_EQ(range.RawPoint(0)->PowerWord[1][0], 2);
+  EXPECT_EQ(range.Raw().RawPoint(0)->PowerWord[0], (TPointPowerWord{1, 92}));
+  EXPECT_EQ(range.Raw().RawPoint(0)->PowerWord[1][0], 2);
 }
 
 TEST_F(PointListTest, FactoryTermsApplyToTheScaledWavesOrStayNeutral) {
@@ -176,29 +176,29 @@ TEST_F(PointListTest, FactoryTermsApplyToTheScaledWavesOrStayNeutral) {
   services.terms[0] = {{2, 0}, {0.1, 0}, {0.3, 0}};
   services.terms[1] = {{5, 0}, {0.1, 0}, {0.3, 0}};
   services.rcvMag[1] = 0;  // a table clipped to nothing
-  range.PowerPlanChanged(true);
-  const TRawScanPoint& p = *range.RawPoint(2);
+  range.Plan().PowerPlanChanged(true);
+  const TRawScanPoint& p = *range.Raw().RawPoint(2);
   EXPECT_EQ(p.RcvMagFactor[0], 2);
   EXPECT_EQ(p.SysTracking[0], (Complex{0, 1}));
   EXPECT_EQ(p.SysDirectivity[0], (Complex{0, 0.05}));
   EXPECT_EQ(p.SysMatch[0], (Complex{0.3, 0}));
   EXPECT_EQ(p.SysTracking[1], (Complex{5, 0}));  // finite, as the table gives it
-  range.SetSystemCorrection(false);
+  range.Raw().SetSystemCorrection(false);
   for (int port = 0; port < 2; ++port) {
-    EXPECT_EQ(range.RawPoint(2)->SysTracking[port], (Complex{1, 0}));
-    EXPECT_EQ(range.RawPoint(2)->SysDirectivity[port], (Complex{}));
-    EXPECT_EQ(range.RawPoint(2)->SysMatch[port], (Complex{}));
+    EXPECT_EQ(range.Raw().RawPoint(2)->SysTracking[port], (Complex{1, 0}));
+    EXPECT_EQ(range.Raw().RawPoint(2)->SysDirectivity[port], (Complex{}));
+    EXPECT_EQ(range.Raw().RawPoint(2)->SysMatch[port], (Complex{}));
   }
-  EXPECT_EQ(range.ApplySystemCorrection(0, 0, 2, {0.3, 0.4}), (Complex{0.3, 0.4}));
-  EXPECT_EQ(range.RawPoint(2)->RcvMagFactor[0], 2);  // the receiver factors stay
+  EXPECT_EQ(range.Raw().ApplySystemCorrection(0, 0, 2, {0.3, 0.4}), (Complex{0.3, 0.4}));
+  EXPECT_EQ(range.Raw().RawPoint(2)->RcvMagFactor[0], 2);  // the receiver factors stay
   // An extender whose tables are not read: everything neutral, and the power words follow
   // the extender's drive of the analyzer's source.
   services.extender = 2;
   services.powerAsked.clear();
-  range.PlanChanged(true);
-  EXPECT_EQ(range.RawPoint(2)->RcvMagFactor[0], 1);
-  EXPECT_EQ(range.RawPoint(2)->SysTracking[0], (Complex{1, 0}));
-  const double f = range.RawPoint(2)->PortFrequency[1];
+  range.Plan().PlanChanged(true);
+  EXPECT_EQ(range.Raw().RawPoint(2)->RcvMagFactor[0], 1);
+  EXPECT_EQ(range.Raw().RawPoint(2)->SysTracking[0], (Complex{1, 0}));
+  const double f = range.Raw().RawPoint(2)->PortFrequency[1];
   EXPECT_TRUE(std::any_of(services.powerAsked.begin(), services.powerAsked.end(), [&](const auto& a) {
     return a.port == 1 && a.f == f / 3 && a.power == f * 1e-9;
   }));
@@ -206,9 +206,9 @@ TEST_F(PointListTest, FactoryTermsApplyToTheScaledWavesOrStayNeutral) {
 
 TEST_F(PointListTest, AReflectionWhoseDenominatorVanishesPassesUnchanged) {
   services.terms[0] = {{1, 0}, {0.5, 0}, {1, 0}};  // (z - D) M + T = 0 at z = -0.5
-  range.PowerPlanChanged(true);
-  EXPECT_EQ(range.ApplySystemCorrection(0, 0, 0, {-0.5, 0}), (Complex{-0.5, 0}));
-  EXPECT_EQ(range.ApplySystemCorrection(1, 0, 0, {0.7, 0}), (Complex{0.7, 0}));  // a transmission
+  range.Plan().PowerPlanChanged(true);
+  EXPECT_EQ(range.Raw().ApplySystemCorrection(0, 0, 0, {-0.5, 0}), (Complex{-0.5, 0}));
+  EXPECT_EQ(range.Raw().ApplySystemCorrection(1, 0, 0, {0.7, 0}), (Complex{0.7, 0}));  // a transmission
 }
 
 }  // namespace
@@ -237,8 +237,8 @@ TEST_F(PointListTest, TheHeadTablesExtenderTakesItsFactorsAndTerms) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extender);
     services.extender = c.extender;
-    range.PlanChanged(true);
-    const TRawScanPoint& p = *range.RawPoint(1);
+    range.Plan().PlanChanged(true);
+    const TRawScanPoint& p = *range.Raw().RawPoint(1);
     EXPECT_EQ(p.RcvMagFactor[0], c.mag);
     EXPECT_EQ(p.RcvFactorA[0], c.a);
     EXPECT_EQ(p.RcvFactorB[0], c.b);

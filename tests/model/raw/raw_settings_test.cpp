@@ -22,26 +22,26 @@ TFastIni StoreOf(const std::vector<std::string>& lines) { return test::StoreOfSe
 
 TEST(RawRangeSettings, EveryKeyInItsOrderAndBackAgain) {
   TScanRange r;
-  r.SetAveragingEnabled(true);
-  r.SetAveragingFactor(7);
-  r.SetTriggerMode(1);
-  r.SetCalTrigSource(1);
-  r.SetFomState(true);
-  r.SetFomAdjEnable(true);
-  r.SetFomAdjPeriod(30);
-  r.SetFomAdjRcvSrcSelector(0);
-  r.SetFomAdjValue(1234);
-  r.SetFomAdjPath(2);
-  r.SetSystemCorrection(false);
-  r.SetOffsetType(kOffsetSrcR);
-  r.SetReverseSweep(true);
-  r.SetFomOffset(0, -1e9);
-  r.SetFomMultiplier(1, 2.5);
-  r.SetFomDivider(1, 3);
-  r.SetFomAdjPort(0, true);
-  r.SetVoltRange(1, 0);
+  r.Raw().SetAveragingEnabled(true);
+  r.Raw().SetAveragingFactor(7);
+  r.Raw().SetTriggerMode(1);
+  r.Raw().SetCalTrigSource(1);
+  r.Raw().SetFomState(true);
+  r.Raw().SetFomAdjEnable(true);
+  r.Raw().SetFomAdjPeriod(30);
+  r.Raw().SetFomAdjRcvSrcSelector(0);
+  r.Raw().SetFomAdjValue(1234);
+  r.Raw().SetFomAdjPath(2);
+  r.Raw().SetSystemCorrection(false);
+  r.Raw().SetOffsetType(kOffsetSrcR);
+  r.Raw().SetReverseSweep(true);
+  r.Raw().SetFomOffset(0, -1e9);
+  r.Raw().SetFomMultiplier(1, 2.5);
+  r.Raw().SetFomDivider(1, 3);
+  r.Raw().SetFomAdjPort(0, true);
+  r.Raw().SetVoltRange(1, 0);
   TFastIni store;
-  r.TRawScanRange::SaveToIni(store, kSection);
+  r.Raw().SaveToIni(store, kSection);
   std::vector<std::string> raw;
   for (const std::string& line : Lines(store)) {
     const std::string key = line.substr(0, line.find('='));
@@ -57,13 +57,13 @@ TEST(RawRangeSettings, EveryKeyInItsOrderAndBackAgain) {
   EXPECT_EQ(raw, want);
 
   TScanRange back;
-  back.TRawScanRange::LoadFromIni(store, kSection);
+  back.Raw().LoadFromIni(store, kSection);
   TFastIni again;
-  back.TRawScanRange::SaveToIni(again, kSection);
+  back.Raw().SaveToIni(again, kSection);
   EXPECT_EQ(Lines(again), Lines(store));
-  EXPECT_TRUE(back.FomAdjPorts[0]);
-  EXPECT_FALSE(back.FomAdjPorts[1]);
-  EXPECT_EQ(back.GetFomDivider(1), 3);
+  EXPECT_TRUE(back.Raw().FomAdjPorts[0]);
+  EXPECT_FALSE(back.Raw().FomAdjPorts[1]);
+  EXPECT_EQ(back.Raw().GetFomDivider(1), 3);
 }
 
 // Values that no setter would store load clamped or as their defaults; the receiver and IF
@@ -74,156 +74,156 @@ TEST(RawRangeSettings, ImpossibleValuesLoadAsTheSettersWouldStoreThem) {
     double (*get)(const TScanRange&);
     double want;
   } cases[] = {
-      {"AverageFactor=5000", [](const TScanRange& r) { return double(r.AveragingFactor); }, 999},
-      {"AverageFactor=-1", [](const TScanRange& r) { return double(r.AveragingFactor); }, 1},
-      {"CalTrigSource=9", [](const TScanRange& r) { return double(r.CalTrigSource); }, 0},
-      {"TriggerMode=7", [](const TScanRange& r) { return double(r.TriggerMode); }, 2},
-      {"TriggerMode=-1", [](const TScanRange& r) { return double(r.TriggerMode); }, 2},
-      {"VoltRange[0]=5", [](const TScanRange& r) { return double(r.VoltRange[0]); }, 1},
-      {"VoltRange[1]=-2", [](const TScanRange& r) { return double(r.VoltRange[1]); }, 0},
-      {"FOMAdjPeriod=3", [](const TScanRange& r) { return double(r.FomAdjPeriod); }, 5},
-      {"FOMAdjPeriod=20000", [](const TScanRange& r) { return double(r.FomAdjPeriod); }, 10000},
-      {"FOMAdjPeriod=-7", [](const TScanRange& r) { return double(r.FomAdjPeriod); }, 0},
-      {"FOMAdjValue=600000", [](const TScanRange& r) { return r.FomAdjValue; }, 500000},
-      {"FOMAdjValue=nan", [](const TScanRange& r) { return r.FomAdjValue; }, 0},
-      {"FOMAdjPath=-3", [](const TScanRange& r) { return double(r.FomAdjPath); }, 0},
-      {"FOMAdjRcvSrcSelector=4", [](const TScanRange& r) { return double(r.FomAdjRcvSrcSelector); }, 1},
-      {"FOMMultiplier[0]=1e9", [](const TScanRange& r) { return r.FomMultiplier[0]; }, 1000},
-      {"FOMMultiplier[1]=inf", [](const TScanRange& r) { return r.FomMultiplier[1]; }, 1},
-      {"FOMDivider[1]=0", [](const TScanRange& r) { return double(r.FomDivider[1]); }, 1},
-      {"FOMDivider[0]=2147483647", [](const TScanRange& r) { return double(r.FomDivider[0]); }, 1000},
-      {"FOMOffset[1]=12.6", [](const TScanRange& r) { return r.FomOffset[1]; }, 13},
-      {"RcvCorrection=0", [](const TScanRange& r) { return double(r.RcvCorrection); }, 1},
-      {"IfswCorrection=0", [](const TScanRange& r) { return double(r.IfswCorrection); }, 1},
-      {"FOMAdjPorts[1]=0", [](const TScanRange& r) { return double(r.FomAdjPorts[0]); }, 1},
+      {"AverageFactor=5000", [](const TScanRange& r) { return double(r.Raw().AveragingFactor); }, 999},
+      {"AverageFactor=-1", [](const TScanRange& r) { return double(r.Raw().AveragingFactor); }, 1},
+      {"CalTrigSource=9", [](const TScanRange& r) { return double(r.Raw().CalTrigSource); }, 0},
+      {"TriggerMode=7", [](const TScanRange& r) { return double(r.Raw().TriggerMode); }, 2},
+      {"TriggerMode=-1", [](const TScanRange& r) { return double(r.Raw().TriggerMode); }, 2},
+      {"VoltRange[0]=5", [](const TScanRange& r) { return double(r.Raw().VoltRange[0]); }, 1},
+      {"VoltRange[1]=-2", [](const TScanRange& r) { return double(r.Raw().VoltRange[1]); }, 0},
+      {"FOMAdjPeriod=3", [](const TScanRange& r) { return double(r.Raw().FomAdjPeriod); }, 5},
+      {"FOMAdjPeriod=20000", [](const TScanRange& r) { return double(r.Raw().FomAdjPeriod); }, 10000},
+      {"FOMAdjPeriod=-7", [](const TScanRange& r) { return double(r.Raw().FomAdjPeriod); }, 0},
+      {"FOMAdjValue=600000", [](const TScanRange& r) { return r.Raw().FomAdjValue; }, 500000},
+      {"FOMAdjValue=nan", [](const TScanRange& r) { return r.Raw().FomAdjValue; }, 0},
+      {"FOMAdjPath=-3", [](const TScanRange& r) { return double(r.Raw().FomAdjPath); }, 0},
+      {"FOMAdjRcvSrcSelector=4", [](const TScanRange& r) { return double(r.Raw().FomAdjRcvSrcSelector); }, 1},
+      {"FOMMultiplier[0]=1e9", [](const TScanRange& r) { return r.Raw().FomMultiplier[0]; }, 1000},
+      {"FOMMultiplier[1]=inf", [](const TScanRange& r) { return r.Raw().FomMultiplier[1]; }, 1},
+      {"FOMDivider[1]=0", [](const TScanRange& r) { return double(r.Raw().FomDivider[1]); }, 1},
+      {"FOMDivider[0]=2147483647", [](const TScanRange& r) { return double(r.Raw().FomDivider[0]); }, 1000},
+      {"FOMOffset[1]=12.6", [](const TScanRange& r) { return r.Raw().FomOffset[1]; }, 13},
+      {"RcvCorrection=0", [](const TScanRange& r) { return double(r.Raw().RcvCorrection); }, 1},
+      {"IfswCorrection=0", [](const TScanRange& r) { return double(r.Raw().IfswCorrection); }, 1},
+      {"FOMAdjPorts[1]=0", [](const TScanRange& r) { return double(r.Raw().FomAdjPorts[0]); }, 1},
   };
   for (const auto& c : cases) {
     TFastIni store = StoreOf({c.line});
     TScanRange r;
-    r.TRawScanRange::LoadFromIni(store, kSection);
+    r.Raw().LoadFromIni(store, kSection);
     EXPECT_EQ(c.get(r), c.want) << c.line;
   }
   // Port 0 stored on and port 1 off: port 0 is set first (both for a moment, so port 1
   // clears), then port 1 stays off.
   TFastIni store = StoreOf({"FOMAdjPorts[0]=1", "FOMAdjPorts[1]=0"});
   TScanRange r;
-  r.TRawScanRange::LoadFromIni(store, kSection);
-  EXPECT_TRUE(r.FomAdjPorts[0]);
-  EXPECT_FALSE(r.FomAdjPorts[1]);
+  r.Raw().LoadFromIni(store, kSection);
+  EXPECT_TRUE(r.Raw().FomAdjPorts[0]);
+  EXPECT_FALSE(r.Raw().FomAdjPorts[1]);
 }
 
 TEST(RawRangeSettings, SettersClampAndReportOnlyChanges) {
   TScanRange r;
   std::vector<std::uint32_t> heard;
-  r.OnStimulusChange = [&](TStimulusRange&, std::uint32_t f) { heard.push_back(f); };
-  r.SetAveragingFactor(0);
-  EXPECT_EQ(r.AveragingFactor, 1);
-  r.SetAveragingFactor(5000);
-  EXPECT_EQ(r.AveragingFactor, 999);
+  r.Plan().OnStimulusChange = [&](TStimulusRange&, std::uint32_t f) { heard.push_back(f); };
+  r.Raw().SetAveragingFactor(0);
+  EXPECT_EQ(r.Raw().AveragingFactor, 1);
+  r.Raw().SetAveragingFactor(5000);
+  EXPECT_EQ(r.Raw().AveragingFactor, 999);
   heard.clear();
-  r.SetAveragingFactor(999);
-  r.SetFomAdjValue(0.4);  // rounds to the 0 it holds
-  r.SetRcvCorrection(false);
-  r.SetIfswCorrection(false);
+  r.Raw().SetAveragingFactor(999);
+  r.Raw().SetFomAdjValue(0.4);  // rounds to the 0 it holds
+  r.Raw().SetRcvCorrection(false);
+  r.Raw().SetIfswCorrection(false);
   EXPECT_TRUE(heard.empty());
-  EXPECT_TRUE(r.RcvCorrection && r.IfswCorrection);
-  r.SetFomMultiplier(0, 5000);
-  EXPECT_EQ(r.FomMultiplier[0], 1000);
-  r.SetFomDivider(1, 0);
-  EXPECT_EQ(r.FomDivider[1], 1);
-  r.SetFomAdjValue(600000);
-  EXPECT_EQ(r.FomAdjValue, 500000);
+  EXPECT_TRUE(r.Raw().RcvCorrection && r.Raw().IfswCorrection);
+  r.Raw().SetFomMultiplier(0, 5000);
+  EXPECT_EQ(r.Raw().FomMultiplier[0], 1000);
+  r.Raw().SetFomDivider(1, 0);
+  EXPECT_EQ(r.Raw().FomDivider[1], 1);
+  r.Raw().SetFomAdjValue(600000);
+  EXPECT_EQ(r.Raw().FomAdjValue, 500000);
   for (auto [in, out] : {std::pair{3, 5}, {0, 0}, {20000, 10000}, {7, 7}}) {
-    r.SetFomAdjPeriod(in);
-    EXPECT_EQ(r.FomAdjPeriod, out) << in;
+    r.Raw().SetFomAdjPeriod(in);
+    EXPECT_EQ(r.Raw().FomAdjPeriod, out) << in;
   }
-  r.SetFomAdjPath(9);
-  EXPECT_EQ(r.FomAdjPath, 2);
+  r.Raw().SetFomAdjPath(9);
+  EXPECT_EQ(r.Raw().FomAdjPath, 2);
   // Values that are not numbers change nothing.
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  r.SetFomMultiplier(0, nan);
-  r.SetFomOffset(1, nan);
-  r.SetFomAdjValue(nan);
-  r.SetFomPortStart(0, nan);
-  EXPECT_EQ(r.FomMultiplier[0], 1000);
-  EXPECT_EQ(r.FomOffset[1], 0);
-  EXPECT_EQ(r.FomAdjValue, 500000);
+  r.Raw().SetFomMultiplier(0, nan);
+  r.Raw().SetFomOffset(1, nan);
+  r.Raw().SetFomAdjValue(nan);
+  r.Raw().SetFomPortStart(0, nan);
+  EXPECT_EQ(r.Raw().FomMultiplier[0], 1000);
+  EXPECT_EQ(r.Raw().FomOffset[1], 0);
+  EXPECT_EQ(r.Raw().FomAdjValue, 500000);
   // Offset mode off: mapping changes report a setting change and rebuild nothing.
   heard.clear();
-  r.SetFomOffset(0, 5e6);
+  r.Raw().SetFomOffset(0, 5e6);
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0], std::uint32_t{kChangeSetting});
-  r.SetFomState(true);
+  r.Raw().SetFomState(true);
   heard.clear();
-  r.SetFomOffset(0, 6e6);
+  r.Raw().SetFomOffset(0, 6e6);
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_TRUE(heard[0] & kChangePointList);
   for (auto bad : {-1, 2}) {
-    EXPECT_THROW(r.SetFomOffset(bad, 1), EAbort);
-    EXPECT_THROW(r.GetFomMultiplier(bad), EAbort);
-    EXPECT_THROW(r.SetFomAdjPort(bad, true), EAbort);
+    EXPECT_THROW(r.Raw().SetFomOffset(bad, 1), EAbort);
+    EXPECT_THROW(r.Raw().GetFomMultiplier(bad), EAbort);
+    EXPECT_THROW(r.Raw().SetFomAdjPort(bad, true), EAbort);
   }
-  r.SetOffsetTypeText("srcrXYZ");
-  EXPECT_EQ(r.OffsetType, kOffsetSrcR);
-  EXPECT_EQ(r.GetOffsetTypeText(), "SRCR");
-  r.SetOffsetTypeText("Port");
-  EXPECT_EQ(r.OffsetType, kOffsetPort);
+  r.Raw().SetOffsetTypeText("srcrXYZ");
+  EXPECT_EQ(r.Raw().OffsetType, kOffsetSrcR);
+  EXPECT_EQ(r.Raw().GetOffsetTypeText(), "SRCR");
+  r.Raw().SetOffsetTypeText("Port");
+  EXPECT_EQ(r.Raw().OffsetType, kOffsetPort);
   try {
-    r.SetOffsetTypeText("SRC");
+    r.Raw().SetOffsetTypeText("SRC");
     ADD_FAILURE();
   } catch (const EAbort& e) {
     EXPECT_EQ(e.HelpContext(), 224);
   }
-  EXPECT_EQ(r.OffsetType, kOffsetPort);
+  EXPECT_EQ(r.Raw().OffsetType, kOffsetPort);
 }
 
 TEST(FrequencyOffset, PortFrequenciesAndTheirSettingByStartOrStop) {
   TScanRange r;
-  r.SetStartFrequency(1e9);
-  r.SetStopFrequency(2e9);
-  r.SetFomMultiplier(0, 2);
-  r.SetFomOffset(0, -1e9);
-  EXPECT_DOUBLE_EQ(r.GetFomPortStart(0), 1e9);
-  EXPECT_DOUBLE_EQ(r.GetFomPortStop(0), 3e9);
+  r.Plan().SetStartFrequency(1e9);
+  r.Plan().SetStopFrequency(2e9);
+  r.Raw().SetFomMultiplier(0, 2);
+  r.Raw().SetFomOffset(0, -1e9);
+  EXPECT_DOUBLE_EQ(r.Raw().GetFomPortStart(0), 1e9);
+  EXPECT_DOUBLE_EQ(r.Raw().GetFomPortStop(0), 3e9);
   // Moving the start keeps the stop; moving the stop keeps the start.
-  r.SetFomPortStart(1, 2e9);
-  EXPECT_DOUBLE_EQ(r.GetFomPortStart(1), 2e9);
-  EXPECT_DOUBLE_EQ(r.GetFomPortStop(1), 2e9);
-  EXPECT_DOUBLE_EQ(r.FomMultiplier[1], 0);
-  r.SetFomPortStop(1, 5e9);
-  EXPECT_DOUBLE_EQ(r.GetFomPortStart(1), 2e9);
-  EXPECT_DOUBLE_EQ(r.GetFomPortStop(1), 5e9);
-  EXPECT_DOUBLE_EQ(r.FomMultiplier[1], 3);
+  r.Raw().SetFomPortStart(1, 2e9);
+  EXPECT_DOUBLE_EQ(r.Raw().GetFomPortStart(1), 2e9);
+  EXPECT_DOUBLE_EQ(r.Raw().GetFomPortStop(1), 2e9);
+  EXPECT_DOUBLE_EQ(r.Raw().FomMultiplier[1], 0);
+  r.Raw().SetFomPortStop(1, 5e9);
+  EXPECT_DOUBLE_EQ(r.Raw().GetFomPortStart(1), 2e9);
+  EXPECT_DOUBLE_EQ(r.Raw().GetFomPortStop(1), 5e9);
+  EXPECT_DOUBLE_EQ(r.Raw().FomMultiplier[1], 3);
   // Zero span: only the offset moves.
-  r.SetSweepType(kSweepPow);
-  r.SetFomPortStart(1, 4e9);
-  EXPECT_DOUBLE_EQ(r.FomMultiplier[1], 3);
-  EXPECT_DOUBLE_EQ(r.GetFomPortStart(1), 4e9);
+  r.Plan().SetSweepType(kSweepPow);
+  r.Raw().SetFomPortStart(1, 4e9);
+  EXPECT_DOUBLE_EQ(r.Raw().FomMultiplier[1], 3);
+  EXPECT_DOUBLE_EQ(r.Raw().GetFomPortStart(1), 4e9);
   // A port range beyond the analyzer's is cut and reported.
   const ModelLimits m = CurrentModelLimits();
-  r.SetSweepType(kSweepLin);
-  r.SetFomOffset(0, m.maxFrequency);
-  EXPECT_FALSE(r.IsFomPortStopValid(0));
-  EXPECT_DOUBLE_EQ(r.GetFomPortStop(0), m.maxFrequency);
+  r.Plan().SetSweepType(kSweepLin);
+  r.Raw().SetFomOffset(0, m.maxFrequency);
+  EXPECT_FALSE(r.Raw().IsFomPortStopValid(0));
+  EXPECT_DOUBLE_EQ(r.Raw().GetFomPortStop(0), m.maxFrequency);
 }
 
 TEST(FrequencyOffset, AdjustmentValueGoesToTheSelectedPortOrSide) {
   TScanRange r;
-  r.SetFomAdjValue(100);
-  EXPECT_EQ(r.GetFomAdjValueFor(1), 0);  // adjustment off
-  r.SetFomAdjEnable(true);
-  EXPECT_EQ(r.GetFomAdjValueFor(0), 0);
-  EXPECT_EQ(r.GetFomAdjValueFor(1), 100);
-  r.SetFomAdjPort(0, true);  // selecting port 0 leaves only port 0
-  EXPECT_TRUE(r.FomAdjPorts[0] && !r.FomAdjPorts[1]);
-  r.SetFomAdjPort(0, false);  // deselecting the only one selects the other
-  EXPECT_TRUE(!r.FomAdjPorts[0] && r.FomAdjPorts[1]);
-  r.SetOffsetType(kOffsetSrcR);
-  EXPECT_EQ(r.GetFomAdjValueFor(0), 0);
-  EXPECT_EQ(r.GetFomAdjValueFor(1), 100);  // selector 1: the receiver
-  EXPECT_FALSE(r.IsFomAdjApplicable());    // offset mode off
-  r.SetFomState(true);
-  EXPECT_TRUE(r.IsFomAdjApplicable());
+  r.Raw().SetFomAdjValue(100);
+  EXPECT_EQ(r.Raw().GetFomAdjValueFor(1), 0);  // adjustment off
+  r.Raw().SetFomAdjEnable(true);
+  EXPECT_EQ(r.Raw().GetFomAdjValueFor(0), 0);
+  EXPECT_EQ(r.Raw().GetFomAdjValueFor(1), 100);
+  r.Raw().SetFomAdjPort(0, true);  // selecting port 0 leaves only port 0
+  EXPECT_TRUE(r.Raw().FomAdjPorts[0] && !r.Raw().FomAdjPorts[1]);
+  r.Raw().SetFomAdjPort(0, false);  // deselecting the only one selects the other
+  EXPECT_TRUE(!r.Raw().FomAdjPorts[0] && r.Raw().FomAdjPorts[1]);
+  r.Raw().SetOffsetType(kOffsetSrcR);
+  EXPECT_EQ(r.Raw().GetFomAdjValueFor(0), 0);
+  EXPECT_EQ(r.Raw().GetFomAdjValueFor(1), 100);  // selector 1: the receiver
+  EXPECT_FALSE(r.Raw().IsFomAdjApplicable());    // offset mode off
+  r.Raw().SetFomState(true);
+  EXPECT_TRUE(r.Raw().IsFomAdjApplicable());
 }
 
 // The adjustment is due once a period has passed since the last one, counted modulo 2^32:
@@ -243,15 +243,15 @@ TEST(FrequencyOffset, AdjustmentTimerCountsThePeriodAcrossTheTicksWrap) {
   for (const auto& c : cases) {
     Range r;
     std::uint32_t now = c.start;
-    r.MillisecondTick = [&] { return now; };
-    r.SetFomState(true);
-    r.SetFomAdjEnable(true);
-    r.SetFomAdjPeriod(5);  // restarts the period at the start tick
+    r.Raw().MillisecondTick = [&] { return now; };
+    r.Raw().SetFomState(true);
+    r.Raw().SetFomAdjEnable(true);
+    r.Raw().SetFomAdjPeriod(5);  // restarts the period at the start tick
     now = c.at;
-    r.SweepCompleted();
+    r.Raw().SweepCompleted();
     EXPECT_EQ(r.due, c.due ? 1 : 0) << c.start << " " << c.at;
     if (c.due) {
-      EXPECT_EQ(r.GetFomAdjTime(), c.at);
+      EXPECT_EQ(r.Raw().GetFomAdjTime(), c.at);
     }
   }
 }

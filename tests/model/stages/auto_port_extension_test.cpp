@@ -46,13 +46,13 @@ protected:
   // loop, one source after the other.
   void Prepare() {
     TScanRange& r = Range();
-    r.BeginUpdate();
-    r.SetPoints(201);
-    r.SetStartFrequency(1e9);
-    r.SetStopFrequency(3e9);
-    r.EndUpdate();
+    r.Plan().BeginUpdate();
+    r.Plan().SetPoints(201);
+    r.Plan().SetStartFrequency(1e9);
+    r.Plan().SetStopFrequency(3e9);
+    r.Plan().EndUpdate();
     f.channel->SetEnabled(true);
-    r.OnSweepRequest = [this](TRawScanRange&, int mode) {
+    r.Raw().OnSweepRequest = [this](TRawScanRange&, int mode) {
       modes.push_back(mode);
       loop.post([this] { RunSweep(); });
     };
@@ -66,17 +66,17 @@ protected:
 
   void RunSweep() {
     TScanRange& r = Range();
-    if (abortSweep) return r.NotifySweepAborted();
+    if (abortSweep) return r.Raw().NotifySweepAborted();
     for (int s = 0; s < 2; ++s)
-      for (int i = 0; i < r.Count(); ++i) {
+      for (int i = 0; i < r.Plan().Count(); ++i) {
         TRawPointData rec;
         rec.ref[0] = rec.ref[1] = Complex{1, 0};
-        rec.test[s] = s == 0 ? port0(r.Point(i)->Stimulus) : port1(r.Point(i)->Stimulus);
+        rec.test[s] = s == 0 ? port0(r.Plan().Point(i)->Stimulus) : port1(r.Plan().Point(i)->Stimulus);
         r.PointArrived(s, i, rec);
       }
     r.ProcessReadyPoints();
     r.FinishSweep();
-    r.NotifySweepDone();
+    r.Raw().NotifySweepDone();
   }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
@@ -94,7 +94,7 @@ TEST_F(AutoExtension, TheChannelIsReducedForTheSweepAndRestoredAfterIt) {
   c.SetTraceCount(3);
   c.SetActiveTrace(2);
   int traces = 0, kind = 0, receiver = -1;
-  Range().OnSweepRequest = [&](TRawScanRange&, int) {
+  Range().Raw().OnSweepRequest = [&](TRawScanRange&, int) {
     traces = c.TraceCount();
     kind = c.Trace(0).Kind();
     receiver = c.Trace(0).Receiver();
@@ -205,12 +205,12 @@ TEST_F(AutoExtension, CasesThatMeasureNothing) {
   EXPECT_TRUE(modes.empty());
   EXPECT_FALSE(f.channel->IsAutoPortExtensionMeasured(1, kStandardShort));
   // Less than 1 Hz of span (the plan keeps whole hertz, so none): false at once.
-  r.BeginUpdate();
-  r.SetPoints(2);
-  r.SetStartFrequency(1e9);
-  r.SetStopFrequency(1e9 + 0.4);
-  r.EndUpdate();
-  ASSERT_LT(r.Point(1)->Stimulus - r.Point(0)->Stimulus, 1.0);
+  r.Plan().BeginUpdate();
+  r.Plan().SetPoints(2);
+  r.Plan().SetStartFrequency(1e9);
+  r.Plan().SetStopFrequency(1e9 + 0.4);
+  r.Plan().EndUpdate();
+  ASSERT_LT(r.Plan().Point(1)->Stimulus - r.Plan().Point(0)->Stimulus, 1.0);
   EXPECT_FALSE(f.channel->MeasureAutoPortExtension(0, kStandardShort));
   EXPECT_TRUE(modes.empty());
   // Bad indexes.
@@ -236,7 +236,7 @@ TEST_F(AutoExtension, AnAbortedOrImpossibleSweepRestoresTheChannelAndWarns) {
   abortSweep = true;
   EXPECT_FALSE(c.MeasureAutoPortExtension(1, kStandardShort));
   setup.WaitForTones();  // a warning doesn't start while another sounds
-  Range().OnSweepRequest = nullptr;  // no sweep engine: nothing would end the wait
+  Range().Raw().OnSweepRequest = nullptr;  // no sweep engine: nothing would end the wait
   EXPECT_FALSE(c.MeasureAutoPortExtension(1, kStandardShort));
   ASSERT_EQ(c.TraceCount(), 2);
   EXPECT_EQ(c.Trace(1).Receiver(), 1);

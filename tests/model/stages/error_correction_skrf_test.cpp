@@ -69,7 +69,7 @@ std::string RawNetwork(const std::vector<Mat2>& raw) {
 
 std::unique_ptr<TCorrRange> Table(const TScanRange& r, CalMethod method, const std::vector<ErrorTerms>& terms) {
   const int ports[2] = {0, 1};
-  auto t = std::make_unique<TCorrRange>(static_cast<int>(method), ports, r);
+  auto t = std::make_unique<TCorrRange>(static_cast<int>(method), ports, r.Plan());
   for (size_t i = 0; i < terms.size(); ++i) {
     t->Points[i].Tracking = terms[i].tracking;
     t->Points[i].Directivity = terms[i].directivity;
@@ -115,13 +115,13 @@ TEST(ErrorCorrectionScikitRf, FullTwoPortOnePathAndResponseMatchApplyCal) {
     }
 
     TScanRange r;
-    r.BeginUpdate();
-    r.SetPoints(kPoints);
-    r.SetStartFrequency(1e9);
-    r.SetStopFrequency(2.5e9);
-    r.EndUpdate();
+    r.Plan().BeginUpdate();
+    r.Plan().SetPoints(kPoints);
+    r.Plan().SetStartFrequency(1e9);
+    r.Plan().SetStopFrequency(2.5e9);
+    r.Plan().EndUpdate();
     const int req[2][2] = {{kMeasSParameter, kMeasSParameter}, {kMeasSParameter, kMeasSParameter}};
-    r.SetMeasurementRequests(req);
+    r.Raw().SetMeasurementRequests(req);
     if (c.method == CalMethod::ResponseThru) {
       r.Corrections().SetCorrection(1, 0, Table(r, c.method, Column(terms, &test::TwelveTermModel::tba)));
     } else {

@@ -122,7 +122,7 @@ TEST_F(CalculateData, StimulusAxisFollowsTheSweepAndTheTransform) {
   std::vector<double> linear;
   for (int i = 0; i < kPoints; ++i) linear.push_back(1e9 + 1e8 * i);
   ExpectNearLists(SplitReals(Ask("CALC1:DATA:XAX?")), linear, 1e-12);
-  Range(0).SetStopFrequency(3e9, true);
+  Range(0).Plan().SetStopFrequency(3e9, true);
   EXPECT_NEAR(SplitReals(Ask("CALC1:TRAC1:DATA:XAX?")).back(), 3e9, 1e-3);
   Trace(0, 0).TimeDomain().SetTransform(true);
   const std::vector<double> time = SplitReals(Ask("CALC1:DATA:XAX?"));
@@ -215,8 +215,8 @@ TEST_F(CalculateData, BlocksInBothByteOrdersAgreeWithTheAsciiList) {
 // response bound is cut with 404.
 TEST_F(CalculateData, TheLargestListsAndTheResponseBound) {
   constexpr int kLargest = 200001;
-  Range(0).SetPoints(kLargest);
-  ASSERT_EQ(Range(0).Count(), kLargest);
+  Range(0).Plan().SetPoints(kLargest);
+  ASSERT_EQ(Range(0).Plan().Count(), kLargest);
   std::vector<double> values(2 * static_cast<std::size_t>(kLargest));
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = 1e-3 * static_cast<double>(i % 1000) - 0.4;
   const std::string list = JoinReals(values);
@@ -235,7 +235,7 @@ protected:
 };
 
 TEST_F(CalculateSmallResponse, AReplyBeyondTheBoundIsCutWith404) {
-  Range(0).SetPoints(51);
+  Range(0).Plan().SetPoints(51);
   const std::string cut = Ask("CALC1:DATA:XAX?");
   EXPECT_LT(cut.size(), 200u);
   EXPECT_EQ(cut.substr(0, 18), "+1.0000000000E+09,");
@@ -255,20 +255,20 @@ TEST_F(CalculateData, CorrectionIndicatorFollowsTheTablesOfTheTracesKind) {
   EXPECT_EQ(status(), "NONE;NONE;NONE;NONE");
   // A transmission table for S21 only, on the present sweep.
   const int ports[2] = {0, 1};
-  r.Corrections().SetCorrection(1, 0, std::make_unique<TCorrRange>(5, ports, r));
+  r.Corrections().SetCorrection(1, 0, std::make_unique<TCorrRange>(5, ports, r.Plan()));
   r.SetCorrectionEnabled(true);
   EXPECT_EQ(status(), "NONE;COR;NONE;NONE");
   // The reference receiver's table of port 1 alone: the R1 trace follows it, A does not.
-  r.Corrections().SetRefRcvCorrection(0, std::make_unique<TRcvCorrRange>(r));
+  r.Corrections().SetRefRcvCorrection(0, std::make_unique<TRcvCorrRange>(r.Plan()));
   r.SetRcvCorrEnabled(0, true);
   EXPECT_EQ(status(), "NONE;COR;RC;NONE");
   // Then the test receiver's table of port 1 (A).
-  r.Corrections().SetTestRcvCorrection(0, std::make_unique<TRcvCorrRange>(r));
+  r.Corrections().SetTestRcvCorrection(0, std::make_unique<TRcvCorrRange>(r.Plan()));
   EXPECT_EQ(status(), "NONE;COR;RC;RC");
   EXPECT_EQ(Ask("CALC1:PAR2:SEL;:CALC1:CORR:STAT?"), "COR");
-  r.SetStartFrequency(1.05e9, true);  // points between the calibration points
+  r.Plan().SetStartFrequency(1.05e9, true);  // points between the calibration points
   EXPECT_EQ(status(), "NONE;C?;RC?;RC?");
-  r.SetStartFrequency(0.5e9, true);  // points beyond them
+  r.Plan().SetStartFrequency(0.5e9, true);  // points beyond them
   EXPECT_EQ(status(), "NONE;C!;RC!;RC!");
   r.SetRcvCorrEnabled(0, false);
   r.SetCorrectionEnabled(false);

@@ -467,7 +467,7 @@ public:
   bool Ok(LineClient& c) { return Error(c) == "0,\"No error\""; }
   // The calibration sweeps wait for a bus trigger, so a measurement stays running until Trigger.
   void Hold() {
-    Range(0).CalTrigSource = Range(1).CalTrigSource = kCalTrigSystem;
+    Range(0).Raw().CalTrigSource = Range(1).Raw().CalTrigSource = kCalTrigSystem;
     ASSERT_EQ(b->Query("TRIG:SOUR BUS;:SYST:ERR?").value_or(""), "0,\"No error\"");
   }
   void Trigger() { FireBusTrigger(); }

@@ -122,19 +122,19 @@ TEST_F(CommonTriggerTest, InitiateModesOfTheChannels) {
                    {"INIT3", "", "-201,\"Channel index out of range\""},
                    {"INIT3:CONT?", "", "-201,\"Channel index out of range\""},
                });
-  EXPECT_EQ(Range(1).TriggerMode, 1);
+  EXPECT_EQ(Range(1).Raw().TriggerMode, 1);
   // ABORt ends the single sweeps; continuous channels keep running.
   RunCases(*c, {{"ABOR", "", ""}});
-  EXPECT_EQ(Range(0).TriggerMode, 2);
-  EXPECT_EQ(Range(1).TriggerMode, 0);
+  EXPECT_EQ(Range(0).Raw().TriggerMode, 2);
+  EXPECT_EQ(Range(1).Raw().TriggerMode, 0);
   // INITiate:CONTinuous:ALL reaches every window, also those not in use.
   RunCases(*c, {{"INIT:CONT:ALL OFF", "", ""}});
-  for (int i = 0; i < kMaxChannelCount; ++i) EXPECT_EQ(Range(i).TriggerMode, 0) << i;
+  for (int i = 0; i < kMaxChannelCount; ++i) EXPECT_EQ(Range(i).Raw().TriggerMode, 0) << i;
   RunCases(*c, {{"INIT:CONT:ALL ON", "", ""}});
-  for (int i = 0; i < kMaxChannelCount; ++i) EXPECT_EQ(Range(i).TriggerMode, 2) << i;
+  for (int i = 0; i < kMaxChannelCount; ++i) EXPECT_EQ(Range(i).Raw().TriggerMode, 2) << i;
   // *RST holds the channels in use.
   RunCases(*c, {{"*RST;:INIT1:CONT?;:INIT2:CONT?", "0;0", ""}});
-  EXPECT_EQ(Range(2).TriggerMode, 2);
+  EXPECT_EQ(Range(2).Raw().TriggerMode, 2);
 }
 
 // A trace whose limit test has failed.

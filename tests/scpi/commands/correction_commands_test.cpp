@@ -25,7 +25,7 @@ const std::string kOverflow = "-106,\"Numeric parameter overflow\"";
 class CorrectionHost : public CollectHost {
 protected:
   void Install(int type, int r, int s, const int ports[2]) {
-    Range(0).Corrections().SetCorrection(r, s, std::make_unique<TCorrRange>(type, ports, Range(0)));
+    Range(0).Corrections().SetCorrection(r, s, std::make_unique<TCorrRange>(type, ports, Range(0).Plan()));
   }
   // The channel's first trace measures S(r+1)(s+1).
   void Measure(int r, int s) { Channel().SetTraceMeasurement(0, kMeasSParameter, r, s); }
@@ -196,7 +196,7 @@ TEST_F(CorrectionHost, PortExtensionCableAndImpedanceSettings) {
 TEST_F(CorrectionHost, TriggerFreeOffMakesCalibrationSweepsFollowTheTrigger) {
   ConnectReflection(openStd);
   ASSERT_EQ(Reply("SENS:CORR:TRIG:FREE OFF;FREE?"), "0");
-  EXPECT_EQ(Range(0).CalTrigSource, kCalTrigSystem);
+  EXPECT_EQ(Range(0).Raw().CalTrigSource, kCalTrigSystem);
   ASSERT_EQ(b->Query("TRIG:SOUR BUS;:SYST:ERR?").value_or(""), "0,\"No error\"");
   a->Send("SENS:CORR:COLL:OPEN 1;*OPC?\n");
   ASSERT_TRUE(RunUntil([&] { return state.State == 1; }));
@@ -208,7 +208,7 @@ TEST_F(CorrectionHost, TriggerFreeOffMakesCalibrationSweepsFollowTheTrigger) {
   EXPECT_EQ(a->ReadLine().value_or(""), "1");
   EXPECT_EQ(Error(*a), "0,\"No error\"");
   ASSERT_EQ(Reply("SENS:CORR:TRIG:FREE:STAT ON;STAT?"), "1");
-  EXPECT_EQ(Range(0).CalTrigSource, kCalTrigFreeRun);
+  EXPECT_EQ(Range(0).Raw().CalTrigSource, kCalTrigFreeRun);
 }
 
 // An offset short of known one-way delay at port 1: the measured extension is that delay and

@@ -347,7 +347,7 @@ TEST_F(FixtureChannels, DeembeddedFixtureGivesTheDeviceBack) {
             "1;0,\"No error\"");
   TScanRange& range = Range(0);
   const int requests[2][2] = {{1, 1}, {1, 1}};
-  range.SetMeasurementRequests(requests);
+  range.Raw().SetMeasurementRequests(requests);
   // The waves of each source: the measured ratios times a reference wave.
   for (int s = 0; s < 2; ++s)
     for (int i = 0; i < kPoints; ++i) {

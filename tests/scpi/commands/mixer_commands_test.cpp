@@ -62,19 +62,19 @@ protected:
   // The calibration sweeps wait for a bus trigger, so a measurement stays running until
   // FireBusTrigger.
   void Hold() {
-    Range(0).CalTrigSource = kCalTrigSystem;
+    Range(0).Raw().CalTrigSource = kCalTrigSystem;
     // Waiting for the trigger: the sweep under way when the source changed has ended, so no
     // measurement started next can take its data.
     ASSERT_EQ(b->Query("TRIG:SOUR BUS;:TRIG:WAIT WTRG;:SYST:ERR?").value_or(""), "0,\"No error\"");
   }
   void FrequencyOffset(int channel) {
     TScanRange& r = Range(channel);
-    r.BeginUpdate();
-    r.SetFomMultiplier(1, 1);
-    r.SetFomDivider(1, 1);
-    r.SetFomOffset(1, 1e8);
-    r.SetFomState(true);
-    r.EndUpdate();
+    r.Plan().BeginUpdate();
+    r.Raw().SetFomMultiplier(1, 1);
+    r.Raw().SetFomDivider(1, 1);
+    r.Raw().SetFomOffset(1, 1e8);
+    r.Raw().SetFomState(true);
+    r.Plan().EndUpdate();
   }
 
   // The module front end, in the servers' context where a test puts it.
@@ -180,7 +180,7 @@ TEST_F(MixerHost, WithFrequencyOffsetAStandardWaitsForBothSweeps) {
   EXPECT_EQ(state.SecondPass, 1);
   EXPECT_TRUE(Cal().IsMixerLoadMeasured(0, 0));
   EXPECT_TRUE(Cal().IsMixerLoadMeasured(0, 1));
-  EXPECT_TRUE(r.FomState) << "the offset mode is back on";
+  EXPECT_TRUE(r.Raw().FomState) << "the offset mode is back on";
 }
 
 // A receiver gain that the factory tables do not know: after the calibration the corrected
@@ -202,7 +202,7 @@ TEST_F(MixerHost, ReceiverCalibrationGivesTheSetPower) {
   const std::vector<double> data = ParseScpiReals(Reply("SENS:DATA:CORR? \"T1(1)\""));
   ASSERT_EQ(data.size(), static_cast<std::size_t>(2 * Points()));
   for (int i = 0; i < Points(); ++i) {
-    const double expected = std::pow(10.0, Range(0).GetPointPower(0, i) / 20);
+    const double expected = std::pow(10.0, Range(0).Plan().GetPointPower(0, i) / 20);
     EXPECT_NEAR(std::hypot(data[2 * i], data[2 * i + 1]) / expected, 1.0, 0.02) << i;
   }
 }
@@ -285,13 +285,13 @@ TEST_F(MixerHost, ScalarMixerStandardWithSystemCorrectionIsRefused) {
   Command("tables bad-crc");
   Connect();
   ASSERT_FALSE(scanner->Power().AllRfPowerLoaded());
-  ASSERT_TRUE(Range(0).SystemCorrection);
+  ASSERT_TRUE(Range(0).Raw().SystemCorrection);
   const std::uint64_t before = state.Number;
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:OPEN 1,2"), "-200,\"Execution error\"");
   EXPECT_EQ(state.Number, before);
   EXPECT_EQ(state.State, 0);
   EXPECT_FALSE(Cal().IsMixerOpenMeasured(0, 0));
-  EXPECT_TRUE(Range(0).SystemCorrection);
+  EXPECT_TRUE(Range(0).Raw().SystemCorrection);
 }
 
 // Nothing of the channel is held across the meter's first sweep: a layout change meanwhile
@@ -464,7 +464,7 @@ public:
   bool AdapterCalActive() const override { return false; }
   bool SetupPowerSensorTrace(int port, int) override {
     TScanRange& r = GetActiveScanRange();
-    for (int i = 0; i < r.Count(); ++i) r.SetPowerSensorReading(port, i, 1e-4 * (1 + 0.1 * i));
+    for (int i = 0; i < r.Plan().Count(); ++i) r.SetPowerSensorReading(port, i, 1e-4 * (1 + 0.1 * i));
     return true;
   }
 };

@@ -169,10 +169,10 @@ TEST_F(MmemoryTest, EveryLoaderAndSaverLandsInItsFolderAndLoadsBack) {
        [](MmemoryTest& t) { return t.kits->GetKit(63).Description; }},
       {"MMEM:STOR:SEGM \"%\"", "MMEM:LOAD:SEGM \"%\"", "Segment/kit.seg",
        [](MmemoryTest& t, int v) {
-         t.Range(0).SetSegmentDataList({5, 0, 0, 0, 0, 0, 1, v ? 2e9 : 1e9, 3e9, v ? 11.0 : 21.0});
+         t.Range(0).Plan().SetSegmentDataList({5, 0, 0, 0, 0, 0, 1, v ? 2e9 : 1e9, 3e9, v ? 11.0 : 21.0});
        },
        [](MmemoryTest& t) {
-         return std::to_string(t.Range(0).GetSegmentStart(0)) + "/" + std::to_string(t.Range(0).GetSegmentPoints(0));
+         return std::to_string(t.Range(0).Plan().GetSegmentStart(0)) + "/" + std::to_string(t.Range(0).Plan().GetSegmentPoints(0));
        }},
       {"MMEM:STOR:LIM \"%\"", "MMEM:LOAD:LIM \"%\"", "Limit/kit.lim",
        [](MmemoryTest& t, int v) {
@@ -228,16 +228,16 @@ TEST_F(MmemoryTest, ChannelRegistersClearAndRefuseOtherNames) {
 TEST_F(MmemoryTest, RawDataLoadsAndClears) {
   // A file of the range's point count, written as the service object writes it.
   std::string text;
-  for (int i = 0; i < Range(0).Count(); ++i) {
-    text += std::to_string(Range(0).GetPointFrequency(i));
+  for (int i = 0; i < Range(0).Plan().Count(); ++i) {
+    text += std::to_string(Range(0).Plan().GetPointFrequency(i));
     for (int k = 1; k < 17; ++k) text += " 0";
     text += "\n";
   }
   writeFile(root / "RawData" / "r.raw", text);
   EXPECT_EQ(Run("MMEM:LOAD:RAW \"r\""), kNoError);
-  EXPECT_TRUE(Range(0).HasRawData());
+  EXPECT_TRUE(Range(0).Raw().HasRawData());
   EXPECT_EQ(Run("MMEM:LOAD:RAW:CLE"), kNoError);
-  EXPECT_FALSE(Range(0).HasRawData());
+  EXPECT_FALSE(Range(0).Raw().HasRawData());
   EXPECT_EQ(Run("MMEM:LOAD:RAW \"../../../../sentinel.txt\""), kNotFound);
   // Without the service object the save refuses plainly.
   EXPECT_EQ(Run("MMEM:STOR:RAW \"r2\""), "-200,\"No service object\"");
@@ -324,8 +324,8 @@ TEST_F(MmemoryTest, FormattedDataLandsAsCsvInItsFolder) {
     const double f = std::strtod(line.c_str(), &end);
     if (end != line.c_str()) stimuli.push_back(f);
   }
-  ASSERT_EQ(stimuli.size(), static_cast<std::size_t>(Range(0).Count()));
-  for (int i = 0; i < Range(0).Count(); ++i) EXPECT_NEAR(stimuli[static_cast<std::size_t>(i)], Range(0).GetPointFrequency(i), 1);
+  ASSERT_EQ(stimuli.size(), static_cast<std::size_t>(Range(0).Plan().Count()));
+  for (int i = 0; i < Range(0).Plan().Count(); ++i) EXPECT_NEAR(stimuli[static_cast<std::size_t>(i)], Range(0).Plan().GetPointFrequency(i), 1);
 }
 
 TEST_F(MmemoryTest, WithoutAMainWindowTheFilesRefusePlainly) {
@@ -544,8 +544,8 @@ TEST_F(MmemoryTest, TransferAndCatalogStayWithinTheResponse) {
 // The remote Touchstone loads, with the sweep following the file.
 TEST_F(MmemoryTest, DamagedThreePortUnsortedAndEnormousTouchstoneFilesAreRefusedOrClamped) {
   UseSession().SetTouchLoadFrequency(true);
-  const int points = Range(0).Count();
-  const double start = Range(0).FrequencyStart;
+  const int points = Range(0).Plan().Count();
+  const double start = Range(0).Plan().FrequencyStart;
   // One point more than the model takes.
   const int enormousRows = CurrentModelLimits().maxPoints + 1;
   std::string enormous = "# Hz S RI R 50\n";
@@ -562,20 +562,20 @@ TEST_F(MmemoryTest, DamagedThreePortUnsortedAndEnormousTouchstoneFilesAreRefused
                         Case{"truncated.s2p", "-200,\"Execution error\""}}) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(Run(std::string("MMEM:LOAD:SNP \"") + c.file + "\""), c.error);
-    EXPECT_EQ(Range(0).Count(), points);  // refused before the sweep follows
-    EXPECT_EQ(Range(0).FrequencyStart, start);
+    EXPECT_EQ(Range(0).Plan().Count(), points);  // refused before the sweep follows
+    EXPECT_EQ(Range(0).Plan().FrequencyStart, start);
   }
   // More points than the model takes: the sweep is clamped and the data refused or taken,
   // without a crash either way.
   const std::string enormousError = Run("MMEM:LOAD:SNP \"enormous.s1p\"");
   EXPECT_TRUE(enormousError == kNoError || enormousError.rfind("-200,", 0) == 0) << enormousError;
-  EXPECT_LE(Range(0).Count(), CurrentModelLimits().maxPoints);
+  EXPECT_LE(Range(0).Plan().Count(), CurrentModelLimits().maxPoints);
   // Frequencies from high to low: the sweep runs from the lower to the higher.
   writeFile(root / "FixtureSim" / "down.s1p", "# Hz S RI R 50\n3e9 0.1 0\n2e9 0.2 0\n1e9 0.3 0\n");
   Run("MMEM:LOAD:SNP \"down.s1p\"");
-  EXPECT_EQ(Range(0).FrequencyStart, 1e9);
-  EXPECT_EQ(Range(0).FrequencyStop, 3e9);
-  EXPECT_EQ(Range(0).Count(), 3);
+  EXPECT_EQ(Range(0).Plan().FrequencyStart, 1e9);
+  EXPECT_EQ(Range(0).Plan().FrequencyStop, 3e9);
+  EXPECT_EQ(Range(0).Plan().Count(), 3);
 }
 
 // A state file that ends with the mark, cut inside its last window, over the remote load: the

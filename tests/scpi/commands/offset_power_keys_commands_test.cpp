@@ -29,7 +29,7 @@ protected:
   }
   static int SystemCorrectionCount() {
     int on = 0;
-    for (int i = 0; i < kMaxChannelCount; ++i) on += GetRawScanRange(i).SystemCorrection ? 1 : 0;
+    for (int i = 0; i < kMaxChannelCount; ++i) on += GetRawScanRange(i).Raw().SystemCorrection ? 1 : 0;
     return on;
   }
 

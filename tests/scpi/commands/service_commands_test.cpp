@@ -75,7 +75,7 @@ TEST_F(ServiceCommandsTest, ReceiverRowsRefuseWhatIsNotAvailableAndKeepTheCorrec
                                {"SERV:REC:CORR:STAT OFF", "", ""},
                                {"SERV:REC:CORR:STAT?", "1", ""},
                            });
-  for (int i = 0; i < kMaxChannelCount; ++i) EXPECT_TRUE(GetRawScanRange(i).RcvCorrection) << i;
+  for (int i = 0; i < kMaxChannelCount; ++i) EXPECT_TRUE(GetRawScanRange(i).Raw().RcvCorrection) << i;
 }
 
 TEST_F(ServiceCommandsTest, ServiceWritesGiveTheirErrorAndNeverTouchTheNamedFile) {

@@ -43,8 +43,8 @@ TEST_F(SynchronisationTest, TriggeredSweepCompletesTheWaitAndInitiateAloneDoesNo
   EXPECT_EQ(a->ReadLine(), "1");
   EXPECT_TRUE(held);
   EXPECT_EQ(scanner->CycleCount(), ends + 1);
-  EXPECT_EQ(Range(0).TriggerMode, 0);  // the single sweep of channel 1 was measured
-  EXPECT_EQ(Range(1).TriggerMode, 2);
+  EXPECT_EQ(Range(0).Raw().TriggerMode, 0);  // the single sweep of channel 1 was measured
+  EXPECT_EQ(Range(1).Raw().TriggerMode, 2);
   EXPECT_EQ(NextError(*a), "0,\"No error\"");
   EXPECT_EQ(a->Query("TRIG:STAT?"), "WAIT");
 
@@ -151,7 +151,7 @@ TEST_F(SynchronisationTest, AbortFromAnotherConnectionEndsAParkedWait) {
   EXPECT_EQ(b->Query("ABOR;*OPC?"), "1");
   EXPECT_EQ(a->ReadLine(), "1");
   EXPECT_EQ(NextError(*a), "-239,\"TRIG:SING interrupted\"");
-  EXPECT_EQ(Range(0).TriggerMode, 0);
+  EXPECT_EQ(Range(0).Raw().TriggerMode, 0);
   Command("fault clear");
 }
 

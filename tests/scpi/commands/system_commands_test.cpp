@@ -132,9 +132,9 @@ TEST_F(SystemHost, SettingsAndQueriesOnTheEmulatedModule) {
   });
   EXPECT_FALSE(setup.BeepCompleteEnable());
   EXPECT_EQ(scanner->Settings().CycleTimeMethod, 0);
-  for (int i = 0; i < kMaxChannelCount; ++i) EXPECT_FALSE(GetRawScanRange(i).SystemCorrection) << i;
+  for (int i = 0; i < kMaxChannelCount; ++i) EXPECT_FALSE(GetRawScanRange(i).Raw().SystemCorrection) << i;
   EXPECT_EQ(c->Query("SYST:CORR ON;CORR?"), "1");
-  EXPECT_TRUE(GetRawScanRange(15).SystemCorrection);
+  EXPECT_TRUE(GetRawScanRange(15).Raw().SystemCorrection);
 
   // The tones whatever their switch.
   setup.SetBeepWarningEnable(false);
@@ -149,17 +149,17 @@ TEST_F(SystemHost, SettingsAndQueriesOnTheEmulatedModule) {
 }
 
 TEST_F(SystemHost, PresetRemoteStatesWindowAndProgramReachTheMainWindow) {
-  ASSERT_NE(Range(0).TriggerMode, 0);
+  ASSERT_NE(Range(0).Raw().TriggerMode, 0);
   ASSERT_TRUE(c->Send("SYST:PRES;:SYST:REM;:SYST:RWL;:SYST:LOC;:SYST:HIDE;:SYST:SHOW;:SYST:TERM\n"));
   EXPECT_EQ(c->Query("SYST:ERR?"), "0,\"No error\"");
   EXPECT_EQ(calls, "preset remote lockout local hide show terminate ");
   // Unlike *RST, the preset leaves the ranges' trigger modes.
-  EXPECT_NE(Range(0).TriggerMode, 0);
+  EXPECT_NE(Range(0).Raw().TriggerMode, 0);
   calls.clear();
   ASSERT_TRUE(c->Send("*RST\n"));
   EXPECT_EQ(c->Query("SYST:ERR?"), "0,\"No error\"");
   EXPECT_EQ(calls, "preset ");
-  EXPECT_EQ(Range(0).TriggerMode, 0);
+  EXPECT_EQ(Range(0).Raw().TriggerMode, 0);
 }
 
 TEST_F(SystemHost, PerformanceVerificationDatesInTheModuleMemory) {

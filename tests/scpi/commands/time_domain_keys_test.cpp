@@ -175,15 +175,15 @@ TEST_F(TimeDomainKeys, SetFrequencyLowPassGivesTheHarmonicGridFromEitherPage) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.stop);
       TScanRange& r = GetActiveScanRange();
-      r.SetPoints(n);
-      r.SetStartFrequency(m.minFrequency);
-      r.SetStopFrequency(c.stop);
+      r.Plan().SetPoints(n);
+      r.Plan().SetStartFrequency(m.minFrequency);
+      r.Plan().SetStopFrequency(c.stop);
       main->SoftKeys().RefreshAll();
       ASSERT_TRUE(Key(key).Enabled());
       Key(key).Execute();
-      EXPECT_NEAR(r.FrequencyStart, c.start, step);
-      EXPECT_DOUBLE_EQ(r.FrequencyStop, n * r.FrequencyStart);
-      EXPECT_EQ(r.Points, n);
+      EXPECT_NEAR(r.Plan().FrequencyStart, c.start, step);
+      EXPECT_DOUBLE_EQ(r.Plan().FrequencyStop, n * r.Plan().FrequencyStart);
+      EXPECT_EQ(r.Plan().Points, n);
     }
   }
 }
@@ -263,12 +263,12 @@ TEST_F(TimeDomainKeys, ThePulseModeKeysChooseSynchronousOrNotAndReturn) {
 
 TEST_F(TimeDomainKeys, TheTouchstoneGridCheckAsksOnlyForAnotherGrid) {
   TScanRange& r = GetActiveScanRange();
-  r.SetSweepType(kSweepLin);
-  r.SetStartFrequency(1e9);
-  r.SetStopFrequency(2e9);
-  r.SetPoints(11);
+  r.Plan().SetSweepType(kSweepLin);
+  r.Plan().SetStartFrequency(1e9);
+  r.Plan().SetStopFrequency(2e9);
+  r.Plan().SetPoints(11);
   std::vector<double> same;
-  for (int i = 0; i < 11; ++i) same.push_back(r.GetPointFrequency(i));
+  for (int i = 0; i < 11; ++i) same.push_back(r.Plan().GetPointFrequency(i));
   EXPECT_TRUE(main->Touchstone().AdoptTouchstoneGrid(same));
   EXPECT_TRUE(boxes.texts.empty());
 
@@ -291,18 +291,18 @@ TEST_F(TimeDomainKeys, TheTouchstoneGridCheckAsksOnlyForAnotherGrid) {
     EXPECT_EQ(main->Touchstone().AdoptTouchstoneGrid(uneven), a.goesOn) << a.button;
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0].rfind("The frequency settings of the Touchstone file differs", 0), 0u) << boxes.texts[0];
-    EXPECT_EQ(r.FrequencyStart, 1e9);
-    EXPECT_EQ(r.FrequencyStop, a.stop);
-    EXPECT_EQ(r.Points, a.points);
+    EXPECT_EQ(r.Plan().FrequencyStart, 1e9);
+    EXPECT_EQ(r.Plan().FrequencyStop, a.stop);
+    EXPECT_EQ(r.Plan().Points, a.points);
   }
   // Unattended the question changes nothing.
   boxes.texts.clear();
   EXPECT_FALSE(main->Touchstone().AdoptTouchstoneGrid({1e9, 2e9}));
-  EXPECT_EQ(r.Points, 4);
+  EXPECT_EQ(r.Plan().Points, 4);
 
   main->Touchstone().AdaptSweepToFrequencies({1e9, 1.5e9, 2e9});
-  EXPECT_EQ(r.FrequencyStop, 2e9);
-  EXPECT_EQ(r.Points, 3);
+  EXPECT_EQ(r.Plan().FrequencyStop, 2e9);
+  EXPECT_EQ(r.Plan().Points, 3);
 }
 
 TEST_F(TimeDomainKeys, TheStandardKeysActOnTheEditedKitsRowAndReturnToDefineSTDs) {

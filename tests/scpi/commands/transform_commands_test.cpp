@@ -158,21 +158,21 @@ TEST_F(TransformTraces, HarmonicGrid) {
     SCOPED_TRACE(c.name);
     for (const char* form : {"CALC1:TRAN:TIME:LPFR", "CALC1:TRAC9:TRAN:TIME:LPFR"}) {
       SCOPED_TRACE(form);
-      Range(0).SetPoints(c.points);
-      Range(0).SetStartFrequency(1e9);
-      Range(0).SetStopFrequency(c.stop);
-      const double startBefore = Range(0).FrequencyStart, stopBefore = Range(0).FrequencyStop;
+      Range(0).Plan().SetPoints(c.points);
+      Range(0).Plan().SetStartFrequency(1e9);
+      Range(0).Plan().SetStopFrequency(c.stop);
+      const double startBefore = Range(0).Plan().FrequencyStart, stopBefore = Range(0).Plan().FrequencyStop;
       EXPECT_EQ(Ask(form), "<none>");
       if (c.start == 0) {
         EXPECT_EQ(Error(), "-222,\"Data out of range\"");
-        EXPECT_EQ(Range(0).FrequencyStart, startBefore);
-        EXPECT_EQ(Range(0).FrequencyStop, stopBefore);
+        EXPECT_EQ(Range(0).Plan().FrequencyStart, startBefore);
+        EXPECT_EQ(Range(0).Plan().FrequencyStop, stopBefore);
       } else {
         EXPECT_EQ(Error(), "0,\"No error\"");
-        EXPECT_DOUBLE_EQ(Range(0).FrequencyStart, c.start);
-        EXPECT_DOUBLE_EQ(Range(0).FrequencyStop, c.stopAfter);
-        EXPECT_LE(Range(0).FrequencyStop, std::max(c.stop, c.points * m.minFrequency));
-        EXPECT_LE(Range(0).FrequencyStop, m.maxFrequency);
+        EXPECT_DOUBLE_EQ(Range(0).Plan().FrequencyStart, c.start);
+        EXPECT_DOUBLE_EQ(Range(0).Plan().FrequencyStop, c.stopAfter);
+        EXPECT_LE(Range(0).Plan().FrequencyStop, std::max(c.stop, c.points * m.minFrequency));
+        EXPECT_LE(Range(0).Plan().FrequencyStop, m.maxFrequency);
       }
     }
   }

@@ -41,14 +41,14 @@ protected:
     swept.SetChannelsInUse(2);
     for (int i = 0; i < kMaxChannelCount; ++i) {
       TScanRange& r = swept.Range(i);
-      r.BeginUpdate();
-      r.SetPoints(5);
-      r.SetStartFrequency(1e9);
-      r.SetStopFrequency(1.4e9);
+      r.Plan().BeginUpdate();
+      r.Plan().SetPoints(5);
+      r.Plan().SetStartFrequency(1e9);
+      r.Plan().SetStopFrequency(1.4e9);
       const int needs[2][2] = {{kMeasSParameter, 0}, {0, 0}};  // S11 measured
-      r.SetMeasurementRequests(needs);
-      if (i >= 2) r.SetTriggerMode(0);
-      r.EndUpdate();
+      r.Raw().SetMeasurementRequests(needs);
+      if (i >= 2) r.Raw().SetTriggerMode(0);
+      r.Plan().EndUpdate();
     }
     scanner = swept.scanner.get();
     // The commands reach the engine through the one module, here lent the test's engine.

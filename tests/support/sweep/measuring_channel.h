@@ -9,12 +9,12 @@ inline void SetUpMeasuringChannel(TChannel& c, int points, double ifbw) {
   c.SetTraceCount(4);
   c.SetEnabled(true);
   TScanRange& r = *c.ScanRange;
-  r.BeginUpdate();
-  r.SetStartFrequency(1e9);
-  r.SetStopFrequency(3e9);
-  r.SetPoints(points);
-  r.SetIFBW(ifbw);
-  r.EndUpdate();
+  r.Plan().BeginUpdate();
+  r.Plan().SetStartFrequency(1e9);
+  r.Plan().SetStopFrequency(3e9);
+  r.Plan().SetPoints(points);
+  r.Plan().SetIFBW(ifbw);
+  r.Plan().EndUpdate();
 }
 
 }  // namespace orbel::test

@@ -85,7 +85,7 @@ public:
   void AddChannels(int n) {
     for (int i = 0; i < n; ++i) {
       channels.push_back(CreateFObject<TChannel>(nullptr, nullptr));
-      channels.back()->ScanRange->ChannelIndex = static_cast<int>(channels.size()) - 1;
+      channels.back()->ScanRange->Plan().ChannelIndex = static_cast<int>(channels.size()) - 1;
     }
     SetChannelsInUse(-1);
   }

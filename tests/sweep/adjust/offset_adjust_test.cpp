@@ -96,16 +96,16 @@ public:
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     channel->AddTrace(kMeasSParameter, 0, 0);
     TScanRange& r = Range();
-    r.SetCenterFrequency(1.5e9);
-    r.SetSpanFrequency(100e6);
-    r.SetPoints(201);
-    r.SetFomOffset(1, 10e6);
-    r.SetFomState(true);
-    r.SetFomAdjEnable(true);
-    r.OnSweepRequest = [this](TRawScanRange& range, int mode) {
+    r.Plan().SetCenterFrequency(1.5e9);
+    r.Plan().SetSpanFrequency(100e6);
+    r.Plan().SetPoints(201);
+    r.Raw().SetFomOffset(1, 10e6);
+    r.Raw().SetFomState(true);
+    r.Raw().SetFomAdjEnable(true);
+    r.Raw().OnSweepRequest = [this](TRawScanRange& range, int mode) {
       EXPECT_EQ(mode, 0);
-      ifbws.push_back(range.IFBW);
-      spans.push_back(range.GetSweepSpan());
+      ifbws.push_back(range.Plan().IFBW);
+      spans.push_back(range.Plan().GetSweepSpan());
       pending = true;
     };
   }
@@ -121,13 +121,13 @@ public:
     for (int guard = 0; pending && guard < 10; ++guard) {
       pending = false;
       TScanRange& r = Range();
-      for (int i = 0; i < r.Count(); ++i) {
+      for (int i = 0; i < r.Plan().Count(); ++i) {
         TRawPointData record;
         record.ref[0] = {1, 0};
-        record.test[1] = {level(r.GetFomPointFrequencyAdjusted(1, i)), 0};
-        r.StoreWaves(0, i, record);
+        record.test[1] = {level(r.Raw().GetFomPointFrequencyAdjusted(1, i)), 0};
+        r.Raw().StoreWaves(0, i, record);
       }
-      r.NotifySweepDone();
+      r.Raw().NotifySweepDone();
     }
   }
 
@@ -145,9 +145,9 @@ public:
 };
 
 TEST_F(OffsetAdjustTest, FindsTheOffsetAndRestoresTheChannel) {
-  Range().SetIFBW(1000);
-  Range().SetFomAdjValue(2000);
-  const double fixedPort1 = Range().GetFomPointFrequency(0, 100);
+  Range().Plan().SetIFBW(1000);
+  Range().Raw().SetFomAdjValue(2000);
+  const double fixedPort1 = Range().Raw().GetFomPointFrequency(0, 100);
   const int traces = channel->TraceCount();
 
   channel->ExecuteOffsetAdjust();
@@ -155,18 +155,18 @@ TEST_F(OffsetAdjustTest, FindsTheOffsetAndRestoresTheChannel) {
   EXPECT_TRUE(Executor().IsRunning());
   EXPECT_EQ(host.busy, 1);
   EXPECT_FALSE(host.display);
-  EXPECT_EQ(Range().Count(), 33);
-  EXPECT_DOUBLE_EQ(Range().FomAdjValue, 0.0);
-  EXPECT_DOUBLE_EQ(Range().GetFomPointFrequency(0, 0), fixedPort1);
-  EXPECT_DOUBLE_EQ(Range().GetFomPointFrequency(0, 32), fixedPort1);
+  EXPECT_EQ(Range().Plan().Count(), 33);
+  EXPECT_DOUBLE_EQ(Range().Raw().FomAdjValue, 0.0);
+  EXPECT_DOUBLE_EQ(Range().Raw().GetFomPointFrequency(0, 0), fixedPort1);
+  EXPECT_DOUBLE_EQ(Range().Raw().GetFomPointFrequency(0, 32), fixedPort1);
   EXPECT_EQ(channel->TraceCount(), 1);
   EXPECT_EQ(channel->Trace(0).Kind(), kMeasTestWave);
 
   AnswerAll(PeakAt(123456));
   EXPECT_FALSE(Executor().IsRunning());
-  EXPECT_NEAR(Range().FomAdjValue, 123456, 1.0);
-  EXPECT_EQ(Range().Count(), 201);
-  EXPECT_DOUBLE_EQ(Range().IFBW, 1000);
+  EXPECT_NEAR(Range().Raw().FomAdjValue, 123456, 1.0);
+  EXPECT_EQ(Range().Plan().Count(), 201);
+  EXPECT_DOUBLE_EQ(Range().Plan().IFBW, 1000);
   EXPECT_EQ(channel->TraceCount(), traces);
   EXPECT_EQ(host.begins, 1);
   EXPECT_EQ(host.ends, 1);
@@ -189,41 +189,41 @@ TEST_F(OffsetAdjustTest, SweepsNarrowDownToTheChannelsBandwidth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ifbw);
-    Range().SetIFBW(c.ifbw);
+    Range().Plan().SetIFBW(c.ifbw);
     ifbws.clear();
     spans.clear();
     channel->ExecuteOffsetAdjust();
     AnswerAll(PeakAt(-40000));
     EXPECT_EQ(ifbws, c.sweeps);
     EXPECT_FALSE(Executor().IsRunning());
-    EXPECT_NEAR(Range().FomAdjValue, -40000, 1.0);
-    EXPECT_DOUBLE_EQ(Range().IFBW, c.ifbw);
+    EXPECT_NEAR(Range().Raw().FomAdjValue, -40000, 1.0);
+    EXPECT_DOUBLE_EQ(Range().Plan().IFBW, c.ifbw);
   }
 }
 
 // With nothing received every fit is degenerate: the peak is the first point, and the value
 // is that point's offset (clamped), not a fit's undefined vertex.
 TEST_F(OffsetAdjustTest, NothingReceivedGivesThePeakPointsFrequency) {
-  Range().SetIFBW(30e3);
+  Range().Plan().SetIFBW(30e3);
   channel->ExecuteOffsetAdjust();
   AnswerAll([](double) { return 0.0; });
   EXPECT_EQ(ifbws.size(), 2u);
-  EXPECT_DOUBLE_EQ(Range().FomAdjValue, -kMaxFomAdjValue);  // -510 kHz
+  EXPECT_DOUBLE_EQ(Range().Raw().FomAdjValue, -kMaxFomAdjValue);  // -510 kHz
 }
 
 TEST_F(OffsetAdjustTest, AnAbortedSweepRestoresTheChannelWithoutANewValue) {
-  Range().SetIFBW(1000);
-  Range().SetFomAdjValue(2000);
+  Range().Plan().SetIFBW(1000);
+  Range().Raw().SetFomAdjValue(2000);
   channel->ExecuteOffsetAdjust();
   ASSERT_TRUE(pending);
-  Range().NotifySweepAborted();
+  Range().Raw().NotifySweepAborted();
   EXPECT_FALSE(Executor().IsRunning());
-  EXPECT_DOUBLE_EQ(Range().FomAdjValue, 2000);
-  EXPECT_EQ(Range().Count(), 201);
+  EXPECT_DOUBLE_EQ(Range().Raw().FomAdjValue, 2000);
+  EXPECT_EQ(Range().Plan().Count(), 201);
   EXPECT_EQ(channel->TraceCount(), 2);
   EXPECT_EQ(host.ends, 1);
   EXPECT_EQ(host.busy, 0);
-  EXPECT_FALSE(static_cast<bool>(Range().OnSweepDone));
+  EXPECT_FALSE(static_cast<bool>(Range().Raw().OnSweepDone));
 }
 
 TEST_F(OffsetAdjustTest, AChannelDestroyedMidwayReleasesTheEngineAndTheWindow) {
@@ -242,8 +242,8 @@ TEST_F(OffsetAdjustTest, ExecuteDoesNothingUnlessItCanRun) {
   };
   const Case cases[] = {
       {"engine not started", [](OffsetAdjustTest& t) { t.host.started = false; }},
-      {"offset mode off", [](OffsetAdjustTest& t) { t.Range().SetFomState(false); }},
-      {"adjustment off", [](OffsetAdjustTest& t) { t.Range().SetFomAdjEnable(false); }},
+      {"offset mode off", [](OffsetAdjustTest& t) { t.Range().Raw().SetFomState(false); }},
+      {"adjustment off", [](OffsetAdjustTest& t) { t.Range().Raw().SetFomAdjEnable(false); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,10 +252,10 @@ TEST_F(OffsetAdjustTest, ExecuteDoesNothingUnlessItCanRun) {
     EXPECT_FALSE(pending);
     EXPECT_EQ(host.begins, 0);
     EXPECT_EQ(host.busy, 0);
-    EXPECT_EQ(Range().Count(), 201);
+    EXPECT_EQ(Range().Plan().Count(), 201);
     host.started = true;
-    Range().SetFomState(true);
-    Range().SetFomAdjEnable(true);
+    Range().Raw().SetFomState(true);
+    Range().Raw().SetFomAdjEnable(true);
   }
   // A second start while one runs changes nothing either.
   channel->ExecuteOffsetAdjust();
@@ -281,10 +281,10 @@ TEST_F(OffsetAdjustTest, PortsFollowThePathAndTheOffsetType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "path " << c.path << " type " << c.type);
     TScanRange& r = Range();
-    r.SetFomAdjPath(c.path);
-    r.SetOffsetType(c.type);
-    r.SetFomAdjRcvSrcSelector(c.selector);
-    r.SetFomAdjPort(c.port1Adjusted ? 1 : 0, true);
+    r.Raw().SetFomAdjPath(c.path);
+    r.Raw().SetOffsetType(c.type);
+    r.Raw().SetFomAdjRcvSrcSelector(c.selector);
+    r.Raw().SetFomAdjPort(c.port1Adjusted ? 1 : 0, true);
     channel->ExecuteOffsetAdjust();
     TOffsetAdjustExecutor& e = Executor();
     EXPECT_EQ(e.RcvPort, c.rcv);
@@ -293,7 +293,7 @@ TEST_F(OffsetAdjustTest, PortsFollowThePathAndTheOffsetType) {
     EXPECT_EQ(e.OtherPort, c.other);
     EXPECT_EQ(channel->Trace(0).Receiver(), c.rcv);
     EXPECT_EQ(channel->Trace(0).Source(), c.src);
-    r.NotifySweepAborted();
+    r.Raw().NotifySweepAborted();
   }
 }
 
@@ -301,9 +301,9 @@ TEST_F(OffsetAdjustTest, PeakSearchTakesTheFirstOfEqualMaxima) {
   TScanRange& r = Range();
   TOffsetAdjustExecutor& e = Executor();
   EXPECT_EQ(e.FindPeakPoint(1, 0), 0);  // all zero
-  r.RawPoint(40)->TestWave[1][0] = {0, 3};
-  r.RawPoint(70)->TestWave[1][0] = {3, 0};
-  r.RawPoint(90)->TestWave[1][0] = {2, 2};
+  r.Raw().RawPoint(40)->TestWave[1][0] = {0, 3};
+  r.Raw().RawPoint(70)->TestWave[1][0] = {3, 0};
+  r.Raw().RawPoint(90)->TestWave[1][0] = {2, 2};
   EXPECT_EQ(e.FindPeakPoint(1, 0), 40);
   try {
     e.FindPeakPoint(2, 0);
@@ -317,12 +317,12 @@ TEST_F(OffsetAdjustTest, PeakSearchTakesTheFirstOfEqualMaxima) {
 // A peak at the first point leaves a 7-point window, still enough for the fit.
 TEST_F(OffsetAdjustTest, APeakAtTheFirstPointIsStillFitted) {
   TScanRange& r = Range();
-  r.SetPoints(33);
-  const double f0 = r.GetFomPointFrequencyAdjusted(1, 0);
-  const double df = r.GetFomPointFrequencyAdjusted(1, 1) - f0;
-  for (int i = 0; i < r.Count(); ++i) {
-    const double x = r.GetFomPointFrequencyAdjusted(1, i) - f0;
-    r.RawPoint(i)->TestWave[1][0] = {10 - std::pow((x - 0.25 * df) / (20 * df), 2), 0};
+  r.Plan().SetPoints(33);
+  const double f0 = r.Raw().GetFomPointFrequencyAdjusted(1, 0);
+  const double df = r.Raw().GetFomPointFrequencyAdjusted(1, 1) - f0;
+  for (int i = 0; i < r.Plan().Count(); ++i) {
+    const double x = r.Raw().GetFomPointFrequencyAdjusted(1, i) - f0;
+    r.Raw().RawPoint(i)->TestWave[1][0] = {10 - std::pow((x - 0.25 * df) / (20 * df), 2), 0};
   }
   EXPECT_NEAR(Executor().EstimatePeakFrequency(1, 1, 0), f0 + 0.25 * df, 1e-3);
 }
@@ -351,9 +351,9 @@ TEST(OffsetAdjustOnTheEngine, RunsItsSweepsAndHandsTheChannelBack) {
   AdjustingOnTheEngine engine(test::SweepBackend::Simulation, 21, 1e3);
   test::SweptChannels& s = engine.s;
   TScanRange& r = s.Range(0);
-  r.SetFomOffset(1, 1e6);
-  r.SetFomState(true);
-  r.SetFomAdjEnable(true);
+  r.Raw().SetFomOffset(1, 1e6);
+  r.Raw().SetFomState(true);
+  r.Raw().SetFomAdjEnable(true);
   ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
   ASSERT_TRUE(s.RunSweeps(1));
 
@@ -365,9 +365,9 @@ TEST(OffsetAdjustOnTheEngine, RunsItsSweepsAndHandsTheChannelBack) {
   EXPECT_TRUE(s.RunUntil([&] { return !executor.IsRunning(); }));
   EXPECT_EQ(executor.Step, 3);  // 30 kHz, 30 kHz, 3 kHz, then the channel's 1 kHz
   EXPECT_EQ(s.scanner->Run().UpdateCount(), 0);
-  EXPECT_EQ(r.Count(), 21);
+  EXPECT_EQ(r.Plan().Count(), 21);
   EXPECT_EQ(channel.TraceCount(), 4);
-  EXPECT_LE(std::fabs(r.FomAdjValue), kMaxFomAdjValue);
+  EXPECT_LE(std::fabs(r.Raw().FomAdjValue), kMaxFomAdjValue);
   EXPECT_TRUE(s.RunSweeps(1));
 }
 
@@ -392,18 +392,18 @@ TEST(OffsetAdjustOnTheEmulatedModule, FindsTheConvertersError) {
     AdjustingOnTheEngine engine(test::SweepBackend::EmulatedModule, 21, 10);
     test::SweptChannels& s = engine.s;
     TScanRange& r = s.Range(0);
-    r.SetFomMultiplier(1, c.m);
-    r.SetFomDivider(1, c.d);
-    r.SetFomOffset(1, c.offset);
-    r.SetFomState(true);
-    r.SetFomAdjEnable(true);
+    r.Raw().SetFomMultiplier(1, c.m);
+    r.Raw().SetFomDivider(1, c.d);
+    r.Raw().SetFomOffset(1, c.offset);
+    r.Raw().SetFomState(true);
+    r.Raw().SetFomAdjEnable(true);
     ASSERT_TRUE(s.Command("connect mixer m=" + std::to_string(c.m) + " d=" + std::to_string(c.d) +
                           " offset=" + std::to_string(c.offset) + " error=" + std::to_string(c.error)));
     ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
     ASSERT_TRUE(s.RunSweeps(1));
-    auto converted = [&](int i) { return Abs(r.RawPoint(i)->TestWave[1][0]); };
+    auto converted = [&](int i) { return Abs(r.Raw().RawPoint(i)->TestWave[1][0]); };
     double before = 0;
-    for (int i = 0; i < r.Count(); ++i) before = std::max(before, converted(i));
+    for (int i = 0; i < r.Plan().Count(); ++i) before = std::max(before, converted(i));
 
     TChannel& channel = *s.channels[0];
     auto& executor = dynamic_cast<TOffsetAdjustExecutor&>(*channel.OffsetAdjust);
@@ -412,11 +412,11 @@ TEST(OffsetAdjustOnTheEmulatedModule, FindsTheConvertersError) {
     EXPECT_EQ(executor.Step, 4);  // down to 30 Hz for the channel's 10 Hz
     // The fit lands within some 0.1 Hz; the stored value is rounded to the model's 1 Hz.
     EXPECT_NEAR(executor.AdjustValue, c.error, 0.25);
-    EXPECT_DOUBLE_EQ(r.FomAdjValue, c.error);
+    EXPECT_DOUBLE_EQ(r.Raw().FomAdjValue, c.error);
 
     ASSERT_TRUE(s.RunSweeps(2));
     double low = converted(0), high = converted(0);
-    for (int i = 0; i < r.Count(); ++i) {
+    for (int i = 0; i < r.Plan().Count(); ++i) {
       low = std::min(low, converted(i));
       high = std::max(high, converted(i));
     }

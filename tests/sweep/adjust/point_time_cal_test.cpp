@@ -32,11 +32,11 @@ constexpr double kPerPointExtra = 1e-4;
 
 double ModelledSweepTime(const TScanRange& r) {
   double t = kPointTimeSweepOverhead;
-  if (r.SweepType == kSweepSegm) {
-    for (int i = 0; i < r.GetSegmentCount(); ++i)
-      t += r.GetSegmentPoints(i) * (1 / r.IFBW + kPerPointExtra + r.GetSegmentDelay(i));
+  if (r.Plan().SweepType == kSweepSegm) {
+    for (int i = 0; i < r.Plan().GetSegmentCount(); ++i)
+      t += r.Plan().GetSegmentPoints(i) * (1 / r.Plan().IFBW + kPerPointExtra + r.Plan().GetSegmentDelay(i));
   } else {
-    t += r.Points * (1 / r.IFBW + kPerPointExtra);
+    t += r.Plan().Points * (1 / r.Plan().IFBW + kPerPointExtra);
   }
   return t;
 }
@@ -80,17 +80,17 @@ struct PointTimeCalFixture : ::testing::Test {
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     views = std::make_unique<ChannelsInUse>(std::vector<TChannel*>{channel.get()});
     InstallChannelViews(views.get());
-    channel->ScanRange->OnSweepRequest = [this](TRawScanRange& r, int) {
-      TScanRange& range = static_cast<TScanRange&>(r);
-      seen.push_back({range.SweepType, range.GetPointCount(), range.GetSegmentCount(), range.IFBW});
+    channel->ScanRange->Raw().OnSweepRequest = [this](TRawScanRange&, int) {
+      TScanRange& range = *channel->ScanRange;
+      seen.push_back({range.Plan().SweepType, range.Plan().GetPointCount(), range.Plan().GetSegmentCount(), range.Plan().IFBW});
       loop.post([this, &range, index = seen.size()] {
         if (onSweep) onSweep(index);
         const double t = sweepTime ? sweepTime(range) : ModelledSweepTime(range);
         loop.advanceClock(std::chrono::nanoseconds(static_cast<std::int64_t>(t * 1e9)));
         if (abortAt == index)
-          range.NotifySweepAborted();
+          range.Raw().NotifySweepAborted();
         else
-          range.NotifySweepDone();
+          range.Raw().NotifySweepDone();
       });
     };
     for (const char* name : {"CWTime.dat", "TypTime.dat"}) fs::remove(SystemFile(name));
@@ -184,9 +184,9 @@ TEST_F(PointTimeCalFixture, SlowTypicalSweepsAreResizedAndCoarseDelayStepsMakeFi
   device.DelayStep = 1e-6;
   // Typical sweeps are fast except a 201-point sweep at 30 Hz, which lasts 0.6 s.
   sweepTime = [](const TScanRange& r) {
-    if (r.SweepType == kSweepSegm) return ModelledSweepTime(r);
-    if (r.Points == 201 && r.IFBW == 30) return 0.6;
-    return r.Points * 1e-4;
+    if (r.Plan().SweepType == kSweepSegm) return ModelledSweepTime(r);
+    if (r.Plan().Points == 201 && r.Plan().IFBW == 30) return 0.6;
+    return r.Plan().Points * 1e-4;
   };
   ASSERT_TRUE(cal.Run());
   bool sawSegments = false;

@@ -116,7 +116,7 @@ TEST_F(PulseOnLink, AProfileChannelMeasuresOnePointPerPortWithItsCountInTheStepR
   pulse->SetChannelMode(0, 1);
   pulse->SetEnabled(true);
   ASSERT_TRUE(pulse->IsPulseProfile(0));
-  const int points = sc->Range(0).Count();
+  const int points = sc->Range(0).Plan().Count();
   ASSERT_GT(points, 5);  // the profile's grid
   ASSERT_FALSE(sc->scanner->SweepList().empty());
   const TCommandList& programme = *sc->scanner->SweepList().front().Commands;
@@ -146,7 +146,7 @@ TEST_F(PulseOnLink, AProfileChannelMeasuresOnePointPerPortWithItsCountInTheStepR
       EXPECT_EQ(c.U32(14), 0u);
     }
   }
-  EXPECT_EQ(n, 2u * static_cast<std::size_t>(sc->Range(0).Count()));
+  EXPECT_EQ(n, 2u * static_cast<std::size_t>(sc->Range(0).Plan().Count()));
 }
 
 TEST_F(PulseOnLink, OnThePxiModuleNothingIsSent) {
@@ -163,7 +163,7 @@ TEST_F(PulseOnLink, OnThePxiModuleNothingIsSent) {
   const TCommandList& programme = *sc->scanner->SweepList().front().Commands;
   std::size_t n = 0;
   for (const TCmdRequest& c : programme) n += !c.IsControl();
-  EXPECT_EQ(n, 2u * static_cast<std::size_t>(sc->Range(0).Count()));
+  EXPECT_EQ(n, 2u * static_cast<std::size_t>(sc->Range(0).Plan().Count()));
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST_F(PulseMeasTest, PointInPulseSetUpIsSentAsLaidOut) {
   const std::int32_t ticks[] = {20000, 1000, 123, 0, 10, 0, 10, 0};
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(I32(s.data, 4 + 4 * i), ticks[i]) << i;
   // Point-in-pulse channels take the acquisition's bandwidth: 8e-5 s goes with 15 kHz.
-  EXPECT_EQ(Range(0).IFBW, 15e3);
-  EXPECT_EQ(Range(1).IFBW, 15e3);
+  EXPECT_EQ(Range(0).Plan().IFBW, 15e3);
+  EXPECT_EQ(Range(1).Plan().IFBW, 15e3);
 
   // External trigger and ready-for-pulse override the connector functions.
   pulse->SetExtTrigger(true);
@@ -115,27 +115,27 @@ TEST_F(PulseMeasTest, PointInPulseSetUpIsSentAsLaidOut) {
 TEST_F(PulseMeasTest, ProfileChannelsSweepTimeAndGetTheirOwnSettingsBack) {
   Make(54);
   TScanRange& r = Range(1);
-  r.SetPoints(51);
-  r.SetIFBW(1000);
-  const double start = r.FrequencyStart, stop = r.FrequencyStop;
+  r.Plan().SetPoints(51);
+  r.Plan().SetIFBW(1000);
+  const double start = r.Plan().FrequencyStart, stop = r.Plan().FrequencyStop;
   pulse->SetChannelMode(1, 1);
   EXPECT_FALSE(pulse->IsPulseProfile(1));  // not on yet
   pulse->SetEnabled(true);
   EXPECT_TRUE(pulse->IsPulseProfile(1));
   EXPECT_FALSE(pulse->IsPulseProfile(0));
-  EXPECT_EQ(r.GetSpanFrequency(), 0);
+  EXPECT_EQ(r.Plan().GetSpanFrequency(), 0);
   const TProfileGrid g = pulse->ComputeProfileGrid(1.2e-4);
-  EXPECT_EQ(r.Points, g.Count + 1);
-  EXPECT_GT(r.IFBW, 15e3);
+  EXPECT_EQ(r.Plan().Points, g.Count + 1);
+  EXPECT_GT(r.Plan().IFBW, 15e3);
   EXPECT_TRUE(pulse->HasSavedRange(1));
   // Entering again keeps the first saved settings.
   pulse->EnterProfileMode(1);
   pulse->SetChannelMode(1, 0);
   EXPECT_FALSE(pulse->HasSavedRange(1));
-  EXPECT_EQ(r.Points, 51);
-  EXPECT_EQ(r.FrequencyStart, start);
-  EXPECT_EQ(r.FrequencyStop, stop);
-  EXPECT_EQ(r.IFBW, 15e3);  // back in point-in-pulse mode
+  EXPECT_EQ(r.Plan().Points, 51);
+  EXPECT_EQ(r.Plan().FrequencyStart, start);
+  EXPECT_EQ(r.Plan().FrequencyStop, stop);
+  EXPECT_EQ(r.Plan().IFBW, 15e3);  // back in point-in-pulse mode
   // Only the set-up of switching on went out; the mode is not part of it.
   ASSERT_EQ(sent.size(), 1u);
 }

@@ -51,7 +51,7 @@ TEST(ScannerWiring, ChannelsJoinTheEngineAndTheirRequestsAndChangesReachIt) {
 
   s.scanner->OnSweepReset = [&] { ++resets; };
   // A change of a range restarts the engine; so does the device's extender drive change.
-  s.Range(0).SetPoints(7);
+  s.Range(0).Plan().SetPoints(7);
   EXPECT_GE(resets, 1);
   resets = 0;
   s.device.SetFreqExtRFSlope(0.2);
@@ -68,14 +68,14 @@ TEST(ScannerWiring, ChannelsJoinTheEngineAndTheirRequestsAndChangesReachIt) {
   EXPECT_EQ(s.scanner->ActiveChannel(), 1);
 
   // A requested sweep measures the range on its own and reports back.
-  s.Range(1).RequestSweep(0, [&] { ++done; }, [&] { ++aborted; });
+  s.Range(1).Raw().RequestSweep(0, [&] { ++done; }, [&] { ++aborted; });
   EXPECT_TRUE(s.scanner->Request().Active());
   EXPECT_EQ(s.scanner->Request().Range(), &s.View(1));
   ASSERT_TRUE(s.RunUntil([&] { return done == 1; }));
-  EXPECT_TRUE(s.Range(1).SweepDone);
+  EXPECT_TRUE(s.Range(1).Raw().SweepDone);
 
   // A channel that goes leaves the engine, ending its request as aborted.
-  s.Range(0).RequestSweep(0, [&] { ++done; }, [&] { ++aborted; });
+  s.Range(0).Raw().RequestSweep(0, [&] { ++done; }, [&] { ++aborted; });
   EXPECT_TRUE(s.scanner->Request().Active());
   s.channels.erase(s.channels.begin());
   EXPECT_EQ(aborted, 1);

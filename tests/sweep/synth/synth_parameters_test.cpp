@@ -355,8 +355,8 @@ protected:
 TEST_F(SynthParametersOnThePxiModule, ACommonDelayTakenOnOkReachesTheNextProgramme) {
   // A span inside one bin of the spur tables: after each port's first point nothing switches,
   // and the common delay alone settles the points.
-  sc.Range(0).SetCenterFrequency(2.000025e9);
-  sc.Range(0).SetSpanFrequency(1e4);
+  sc.Range(0).Plan().SetCenterFrequency(2.000025e9);
+  sc.Range(0).Plan().SetSpanFrequency(1e4);
   ASSERT_TRUE(sc.Connect());
   ASSERT_TRUE(sc.RunSweeps(1));
   const std::vector<std::uint32_t> before = StepDelays();

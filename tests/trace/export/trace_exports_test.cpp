@@ -147,7 +147,7 @@ TEST(TraceCsvExport, AllTracesRealImaginaryReadBack) {
     std::istringstream in(lines[static_cast<size_t>(i)]);
     for (std::string cell; std::getline(in, cell, ',');) v.push_back(std::stod(cell));
     ASSERT_EQ(v.size(), 5u);
-    EXPECT_NEAR(v[0], f.Range().GetPointFrequency(i), 1e-11 * f.Range().GetPointFrequency(i));
+    EXPECT_NEAR(v[0], f.Range().Plan().GetPointFrequency(i), 1e-11 * f.Range().Plan().GetPointFrequency(i));
     const Complex s11 = ParameterValues(4, 0, 0)[static_cast<size_t>(i)];
     const Complex s21 = ParameterValues(4, 1, 0)[static_cast<size_t>(i)];
     EXPECT_NEAR(v[1], s11.re, 1e-12);

@@ -147,9 +147,9 @@ TEST(TracePeakTests, AxesThatAreNoFrequencyHaveNoStimulusTest) {
     if (c.timeDomain) {
       t.TimeDomain().SetTransform(true);
     } else {
-      f.Range().SetSweepType(kSweepPow);
-      f.Range().SetPowerStart(-20);
-      f.Range().SetPowerStop(0);
+      f.Range().Plan().SetSweepType(kSweepPow);
+      f.Range().Plan().SetPowerStart(-20);
+      f.Range().Plan().SetPowerStop(0);
     }
     ASSERT_NE(t.GetXAxisKind(), kSweepLin) << c.what;
     ASSERT_LT(t.GetStimulus(kPoints - 1), CurrentModelLimits().minFrequency) << c.what;

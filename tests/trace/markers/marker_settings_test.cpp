@@ -31,8 +31,8 @@ TEST(MarkerSettings, MarkerToTheSweepBySpecifier) {
     m.SetEnabled(true);
     m.SetStimulus(1.3e9);
     m.ExecuteMarkerTo(c.text);
-    EXPECT_NEAR(f.Range().GetSweepStart(), c.wantStart, 1);
-    EXPECT_NEAR(f.Range().GetSweepStop(), c.wantStop, 1);
+    EXPECT_NEAR(f.Range().Plan().GetSweepStart(), c.wantStart, 1);
+    EXPECT_NEAR(f.Range().Plan().GetSweepStop(), c.wantStop, 1);
     EXPECT_NEAR(f.Trace().GetXAxisStart(), c.wantStart, 1) << "the trace's axis follows";
   }
 }
@@ -44,9 +44,9 @@ TEST(MarkerSettings, TheSweepStaysWithinTheAnalyzer) {
   m.SetEnabled(true);
   m.SetPosition(0.05);
   m.MarkerToCenter();
-  EXPECT_GE(f.Range().GetSweepStart(), limits.minFrequency);
-  EXPECT_LE(f.Range().GetSweepStop(), limits.maxFrequency);
-  EXPECT_NEAR(f.Range().GetSweepCenter(), m.GetStimulus(), 1e3) << "the marker stays at the new center";
+  EXPECT_GE(f.Range().Plan().GetSweepStart(), limits.minFrequency);
+  EXPECT_LE(f.Range().Plan().GetSweepStop(), limits.maxFrequency);
+  EXPECT_NEAR(f.Range().Plan().GetSweepCenter(), m.GetStimulus(), 1e3) << "the marker stays at the new center";
 }
 
 // With the reference marker on the stimulus functions use the marker's absolute stimulus and
@@ -64,7 +64,7 @@ TEST(MarkerSettings, ReferenceMarkerMakesOnlyTheValueRelative) {
   m.ExecuteMarkerTo("RLEV");
   EXPECT_NEAR(t.CurrentFormat().ReferenceValue, 5, 1e-12);
   m.ExecuteMarkerTo("STAR");
-  EXPECT_NEAR(f.Range().GetSweepStart(), 1.7e9, 1);
+  EXPECT_NEAR(f.Range().Plan().GetSweepStart(), 1.7e9, 1);
 }
 
 TEST(MarkerSettings, MarkerToDelayTakesTheGroupDelayAndKeepsTheFormat) {
@@ -72,7 +72,7 @@ TEST(MarkerSettings, MarkerToDelayTakesTheGroupDelayAndKeepsTheFormat) {
   const double tau = 2.5e-9;
   std::vector<Complex> v;
   for (int i = 0; i < f.Count(); ++i) {
-    const double phase = -2 * std::numbers::pi * f.Range().GetPointFrequency(i) * tau;
+    const double phase = -2 * std::numbers::pi * f.Range().Plan().GetPointFrequency(i) * tau;
     v.push_back({std::cos(phase), std::sin(phase)});
   }
   TTrace& t = f.Trace();
@@ -143,7 +143,7 @@ TEST(MarkerSettings, TimeDomainMarkersSetTheTransformWindow) {
   TMarker& m = t.Markers().Marker(0);
   m.SetEnabled(true);
   m.SetStimulus(5e-9);
-  const double start = f.Range().GetSweepStart(), stop = f.Range().GetSweepStop();
+  const double start = f.Range().Plan().GetSweepStart(), stop = f.Range().Plan().GetSweepStop();
   m.MarkerToStart();
   EXPECT_NEAR(t.Settings().TransformStart, 5e-9, 1e-15);
   m.SetStimulus(10e-9);
@@ -153,8 +153,8 @@ TEST(MarkerSettings, TimeDomainMarkersSetTheTransformWindow) {
   m.MarkerToCenter();
   EXPECT_NEAR(t.TimeDomain().GetTransformCenter(), 8e-9, 1e-15);
   EXPECT_NEAR(t.TimeDomain().GetTransformSpan(), 5e-9, 1e-15);
-  EXPECT_EQ(f.Range().GetSweepStart(), start) << "the sweep stays";
-  EXPECT_EQ(f.Range().GetSweepStop(), stop);
+  EXPECT_EQ(f.Range().Plan().GetSweepStart(), start) << "the sweep stays";
+  EXPECT_EQ(f.Range().Plan().GetSweepStop(), stop);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ Complex Notch(double f, double f0, double q) { return Complex{1, 0} - Resonance(
 
 std::vector<Complex> Sampled(const TraceFixture& f, Complex (*shape)(double, double, double), double f0, double q) {
   std::vector<Complex> v;
-  for (int i = 0; i < f.Count(); ++i) v.push_back(shape(f.Range().GetPointFrequency(i), f0, q));
+  for (int i = 0; i < f.Count(); ++i) v.push_back(shape(f.Range().Plan().GetPointFrequency(i), f0, q));
   return v;
 }
 

@@ -24,7 +24,7 @@ constexpr int kReal = 6;
 std::vector<Complex> Reflections(const TraceFixture& f, std::initializer_list<std::pair<double, double>> echoes) {
   std::vector<Complex> v;
   for (int i = 0; i < f.Count(); ++i) {
-    const double freq = f.Range().GetPointFrequency(i);
+    const double freq = f.Range().Plan().GetPointFrequency(i);
     Complex z{0, 0};
     for (const auto& [a, tau] : echoes) {
       const double ph = -2 * std::numbers::pi * freq * tau;
@@ -106,7 +106,7 @@ TEST(TraceTimeSettings, AxisOperationsFollowTheTransform) {
   TraceFixture f(201, 1e9, 2e9);
   TTrace& t = f.Trace();
   t.Scales().SetAxisStop(1.5e9);
-  EXPECT_DOUBLE_EQ(f.Range().GetSweepStop(), 1.5e9) << "untransformed: the channel's sweep";
+  EXPECT_DOUBLE_EQ(f.Range().Plan().GetSweepStop(), 1.5e9) << "untransformed: the channel's sweep";
   EXPECT_TRUE(t.Scales().IsAxisFrequencyLike());
   t.TimeDomain().SetTransform(true);
   const double af = t.TimeDomain().GetAliasFreeRange();
@@ -116,7 +116,7 @@ TEST(TraceTimeSettings, AxisOperationsFollowTheTransform) {
   EXPECT_DOUBLE_EQ(t.Settings().TransformStart, 2e-8);
   EXPECT_DOUBLE_EQ(t.Settings().TransformStop, 2e-8) << "the stop follows";
   EXPECT_DOUBLE_EQ(t.GetXAxisStart(), 2e-8);
-  EXPECT_DOUBLE_EQ(f.Range().GetSweepStop(), 1.5e9);
+  EXPECT_DOUBLE_EQ(f.Range().Plan().GetSweepStop(), 1.5e9);
 }
 
 TEST(TraceTimeSettings, TextForms) {
