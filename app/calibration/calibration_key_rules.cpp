@@ -246,8 +246,8 @@ std::vector<SoftKeyRule> Correction() {
        [](R r) {
          if (!r.range) return;
          r.OnOff("btCorrection", r.range->CorrectionEnabled), r.Menu("miCorrection", r.range->CorrectionEnabled);
-         r.Sub("btCalTriggerSource", Tr(r.range->CalTrigSource == 1 ? "System" : "Internal"));
-         r.OnOff("btRejectIMD", r.range->GetImdRejection());
+         r.Sub("btCalTriggerSource", Tr(r.range->Raw().CalTrigSource == 1 ? "System" : "Internal"));
+         r.OnOff("btRejectIMD", r.range->Raw().GetImdRejection());
        }},
       // ---- adapter removal and thru addition: both pages show the same adapter
       {kTrail,
