@@ -303,7 +303,6 @@ public:
   // The window's placement on the desktop, its defaults and its frame's bounds.
   PlacementController& Placement() { return *placement_; }
   const PlacementController& Placement() const { return *placement_; }
-  TStepSizeDM* StepSizes() const { return modules_.stepSizes; }
 
   // ---- stimulus and save/recall keys
   // The save-at-close switch ("Save Session"): stored and shown ON/OFF on its key and menu

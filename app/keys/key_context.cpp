@@ -66,7 +66,7 @@ TECal& KeyContext::ECal() const { return RequireECal(session_->ecal); }
 
 ServiceAccess& KeyContext::Service() const { return ServiceOrStandIn(session_->service); }
 
-TStepSizeDM* KeyContext::StepSizes() const { return main_->StepSizes(); }
+TStepSizeDM* KeyContext::StepSizes() const { return main_->Modules().stepSizes; }
 
 const TStepSizeDM& KeyContext::ValueKeySteps() const { return StepSizesOrDefaults(StepSizes()); }
 

@@ -295,7 +295,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_EQ(m.CalMeasure().Service, static_cast<CalService*>(&m.Service()));
     pointTimeHost = &InstalledPointTimeCalHost();
     EXPECT_NE(dynamic_cast<TFreqExtDeviceHost*>(&m.Device().Host()), nullptr);
-    EXPECT_EQ(main.StepSizes(), &m.StepSizes()) << "the value keys' step sizes are the window's";
+    EXPECT_EQ(main.Modules().stepSizes, &m.StepSizes()) << "the value keys' step sizes are the window's";
     // The one power meter, its adapter files read through the program's Touchstone reader.
     EXPECT_EQ(InstalledPowerMeter(), &m.PowerMeter());
     const std::filesystem::path adapter = std::filesystem::path(GetDataRoot()) / "adapter.s2p";
