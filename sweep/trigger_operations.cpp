@@ -51,8 +51,6 @@ void AbortSweeps(TScanner* scanner, const ChannelViews& channels) {
   if (scanner) scanner->EndUpdate();
 }
 
-void AbortSweeps() { AbortSweeps(InstalledScanner(), InstalledChannelViews()); }
-
 void FireManualTrigger() {
   TScanner& scanner = ReadyScanner();
   if (scanner.SweepState() != TSweepState::Wait)

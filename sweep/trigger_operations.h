@@ -17,10 +17,9 @@ void SetAllChannelsContinuous(bool on);
 // Every channel in use on hold (the reset's second step).
 void HoldChannelsInUse();
 // Single sweeps end on hold, continuous channels keep running; the engine rebuilds its sweep
-// list once and arms its trigger again. The session's engine (null: none) and channels, or
-// the installed ones.
+// list once and arms its trigger again, on the session's engine (null: none) and channels
+// (AbortSessionSweeps, instrument/session_operations.h, decides which).
 void AbortSweeps(TScanner* scanner, const ChannelViews& channels);
-void AbortSweeps();
 
 // The checked manual trigger: 240 "Analyzer not ready" without a ready engine, 211 when the
 // trigger system is not waiting for a trigger, 212 with the external trigger source.

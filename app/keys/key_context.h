@@ -37,8 +37,10 @@ public:
   TTrace& ActiveTrace() const;
 
   // The session's modules. A window composed without the program's context (tests, tools)
-  // has some of them null; each then is the installed one, as the keys had it before the
-  // context. These are the only such fallbacks of the keys.
+  // has some of them null: the engine, the meter, the kits, the measurement record and the
+  // channel registers then are the installed ones, as the keys had them before the context
+  // (the only such fallbacks of the keys); the module front end, the service objects and the
+  // step sizes come only with the window's modules (else 241, the stand-ins, defaults).
   // The sweep engine, null while none is made; the required one raises "Analyzer not ready".
   TScanner* Engine() const;
   TScanner& RequiredEngine() const;

@@ -4,10 +4,10 @@
 #include "link/device.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
+#include "scpi/commands/session_engine.h"
 #include "scpi/parser/scpi_parser.h"
 #include "scpi/commands/sweep_engine_access.h"
 #include "scpi/commands/session_analyzer.h"
-#include "sweep/scanner/scanner_module.h"
 #include "instrument/session_operations.h"
 #include "sweep/trigger_operations.h"
 
@@ -19,13 +19,13 @@ int ChannelOf(const HeaderSuffixes& suffixes) { return static_cast<int>(suffixes
 
 // The engine's settings by text, boolean or real.
 template <auto Member>
-constexpr CommandHandler kEngineText = SetByText<RequiredScanner, Member>;
+constexpr CommandHandler kEngineText = SetByText<SessionEngine, Member>;
 template <auto Member>
-constexpr CommandHandler kEngineTextQuery = WriteTextOf<RequiredScanner, Member>;
+constexpr CommandHandler kEngineTextQuery = WriteTextOf<SessionEngine, Member>;
 template <auto Member>
-constexpr CommandHandler kEngineBool = SetBool<RequiredScanner, Member>;
+constexpr CommandHandler kEngineBool = SetBool<SessionEngine, Member>;
 template <auto Member>
-constexpr CommandHandler kEngineBoolQuery = WriteBoolOf<RequiredScannerSettings, Member>;
+constexpr CommandHandler kEngineBoolQuery = WriteBoolOf<SessionEngineSettings, Member>;
 
 }  // namespace
 
@@ -79,16 +79,16 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
   table.Set(CommandId::TriggerSequenceSourceQuery, kEngineTextQuery<&TScanner::GetTriggerSourceStr>);
   table.Set(CommandId::TriggerSequenceScope, kEngineText<&TScanner::SetTriggerScopeStr>);
   table.Set(CommandId::TriggerSequenceScopeQuery, kEngineTextQuery<&TScanner::GetTriggerScopeStr>);
-  table.Set(CommandId::TriggerSequencePoint, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    RequiredScanner().SetTriggerEvent(ReadBool(p[0]) ? 1 : 0);
+  table.Set(CommandId::TriggerSequencePoint, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    SessionEngine(parser).SetTriggerEvent(ReadBool(p[0]) ? 1 : 0);
   });
   table.Set(CommandId::TriggerSequencePointQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteBool(RequiredScanner().Settings().TriggerEvent == 1);
+    parser.WriteBool(SessionEngine(parser).Settings().TriggerEvent == 1);
   });
   table.Set(CommandId::TriggerSequenceExternalSlope, kEngineText<&TScanner::SetTriggerPolarityStr>);
   table.Set(CommandId::TriggerSequenceExternalSlopeQuery, kEngineTextQuery<&TScanner::GetTriggerPolarityStr>);
-  table.Set(CommandId::TriggerSequenceExternalDelay, SetReal<RequiredScanner, &TScanner::SetTriggerDelay>);
-  table.Set(CommandId::TriggerSequenceExternalDelayQuery, WriteRealOf<RequiredScannerSettings, &TScannerSettings::TriggerDelay>);
+  table.Set(CommandId::TriggerSequenceExternalDelay, SetReal<SessionEngine, &TScanner::SetTriggerDelay>);
+  table.Set(CommandId::TriggerSequenceExternalDelayQuery, WriteRealOf<SessionEngineSettings, &TScannerSettings::TriggerDelay>);
   table.Set(CommandId::TriggerSequenceExternalPosition, kEngineText<&TScanner::SetTriggerPositionStr>);
   table.Set(CommandId::TriggerSequenceExternalPositionQuery, kEngineTextQuery<&TScanner::GetTriggerPositionStr>);
   table.Set(CommandId::TriggerSequenceExternalRoute, kEngineText<&TScanner::SetInTrigRouteStr>);
@@ -105,7 +105,7 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
   table.Set(CommandId::TriggerSequenceAverageQuery, kEngineBoolQuery<&TScannerSettings::AvgTrigger>);
   table.Set(CommandId::TriggerSequenceStatusQuery, kEngineTextQuery<&TScanner::GetSweepStateStr>);
   table.Set(CommandId::TriggerSequenceWait, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    parser.TriggerWait(ReadCharData(p[0]), [] { return TriggerStateOf(RequiredScanner().SweepState()); });
+    parser.TriggerWait(ReadCharData(p[0]), [&parser] { return TriggerStateOf(SessionEngine(parser).SweepState()); });
   });
 }
 

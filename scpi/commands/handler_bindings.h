@@ -1,6 +1,6 @@
 #pragma once
 // Handlers made from a setter or a getter of an object, for every family: Object is the one way
-// in to the object (the engine's RequiredScanner, a checked accessor; one that takes the parser,
+// in to the object (the session's SessionEngine, a checked accessor; one that takes the parser,
 // whose context is the connection's session, or the header's suffixes, such as a channel's scan
 // range, gets them), Member its setter, getter or field. A setting reads its parameter before it
 // looks the object up. They convert only; the checks are the member's own.

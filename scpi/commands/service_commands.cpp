@@ -14,9 +14,9 @@
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/commands/scan_range_bindings.h"
+#include "scpi/commands/session_engine.h"
 #include "scpi/commands/session_service.h"
 #include "scpi/parser/scpi_parser.h"
-#include "sweep/scanner/scanner_module.h"
 #include "sweep/synth/engine_synt_7614.h"
 
 namespace orbel {
@@ -71,14 +71,14 @@ void RegisterCapabilities(CommandHandlerTable& table) {
 
 void RegisterReceiver(CommandHandlerTable& table) {
   // Reading and measuring linearity tables are not available on this engine: 220.
-  table.Set(Id::ServiceReceiverLinearizationData, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    RequiredScanner().GetReceiverLinearity();
+  table.Set(Id::ServiceReceiverLinearizationData, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    SessionEngine(parser).GetReceiverLinearity();
   });
-  table.Set(Id::ServiceReceiverLinearizationState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::ServiceReceiverLinearizationState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     ReadBool(p[0]);
-    RequiredScanner().StartAdcLinearization();
+    SessionEngine(parser).StartAdcLinearization();
   });
-  table.Set(Id::ServiceReceiverLinearizationStateQuery, WriteBoolOf<RequiredScanner, &LinearityOnOf>);
+  table.Set(Id::ServiceReceiverLinearizationStateQuery, WriteBoolOf<SessionEngine, &LinearityOnOf>);
   // The receiver correction is always on: the setter of every window's range (in use or
   // not) keeps it.
   table.Set(Id::ServiceReceiverCorrectionState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
@@ -151,17 +151,17 @@ void RegisterPowerControl(CommandHandlerTable& table) {
 // The engine's service writes answer false on every model; the file is never opened.
 
 template <bool (TScanner::*Write)(const std::string&)>
-void WriteThroughEngine(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+void WriteThroughEngine(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
   const std::string text = ReadUnquotedString(p[0]);
-  TScanner* engine = InstalledScanner();
+  TScanner* engine = FindSessionEngine(parser);
   if (!engine || !(engine->*Write)(text)) throw ExecutionErrorCapitalised();
 }
 
 // The family 23 power tables' save (kind 4 RF, 3 LO); its 200 carries no text of its own.
 template <int Kind>
-void SavePowerTable(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+void SavePowerTable(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
   const std::string text = ReadUnquotedString(p[0]);
-  TScanner* engine = InstalledScanner();
+  TScanner* engine = FindSessionEngine(parser);
   if (!engine || !engine->WritePowerTableFromFile(text, Kind)) throw BareExecutionError();
 }
 
@@ -189,9 +189,9 @@ void RegisterAdjustmentData(CommandHandlerTable& table) {
   });
   table.Set(Id::ServiceS7459LmxRfPowerTableSave, SavePowerTable<4>);
   table.Set(Id::ServiceS7459LmxLoPowerTableSave, SavePowerTable<3>);
-  table.Set(Id::ServiceS7459AlcRfCorrectionTableSave, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::ServiceS7459AlcRfCorrectionTableSave, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string text = ReadUnquotedString(p[0]);
-    TScanner* engine = InstalledScanner();
+    TScanner* engine = FindSessionEngine(parser);
     if (!EngineSynt7614() || !engine->WriteRfAlcFromFile(text)) throw BareExecutionError();
   });
 }

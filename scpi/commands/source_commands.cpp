@@ -10,14 +10,15 @@
 #include "calkit/cal_measure.h"
 #include "calkit/power_meter_cal.h"
 #include "foundation/errors.h"
+#include "instrument/session_operations.h"
 #include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "platform/event_loop.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/commands/scan_range_bindings.h"
+#include "scpi/commands/session_engine.h"
 #include "scpi/parser/scpi_parser.h"
-#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 
@@ -140,7 +141,7 @@ struct PowerCalRun {
 void RegisterPowerCalCollection(CommandHandlerTable& table) {
   table.Set(CommandId::SourcePowerPortCorrectionCollectAcquire,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              if (!ScannerReady()) throw AnalyzerNotReady();
+              if (!SessionReady(parser.Context())) throw AnalyzerNotReady();
               const int channel = ChannelIndexOf(s);
               GetTCalData(channel).SetPowerCalPort(PortOf(s));
               CalMeasureState* state = &RequireCalMeasureState();
@@ -205,8 +206,8 @@ void RegisterSourceCommands(CommandHandlerTable& table) {
   RegisterPowerCorrection(table);
   RegisterLossTables(table);
   RegisterPowerCalCollection(table);
-  table.Set(CommandId::OutputState, SetBool<RequiredScanner, &TScanner::SetRfOut>);
-  table.Set(CommandId::OutputStateQuery, WriteBoolOf<RequiredScannerSettings, &TScannerSettings::RFOut>);
+  table.Set(CommandId::OutputState, SetBool<SessionEngine, &TScanner::SetRfOut>);
+  table.Set(CommandId::OutputStateQuery, WriteBoolOf<SessionEngineSettings, &TScannerSettings::RFOut>);
   RegisterAuxiliarySource(table);
 }
 

@@ -9,8 +9,8 @@
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/commands/scan_range_bindings.h"
+#include "scpi/commands/session_engine.h"
 #include "scpi/parser/scpi_parser.h"
-#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 
@@ -94,12 +94,12 @@ void RegisterData(CommandHandlerTable& table) {
 
 // The reference oscillator belongs to the engine: the channel number is not used.
 void RegisterEngineAndInputs(CommandHandlerTable& table) {
-  table.Set(CommandId::SenseRoscillatorSource, SetByText<RequiredScanner, &TScanner::SetReferenceSourceStr>);
-  table.Set(CommandId::SenseRoscillatorSourceQuery, WriteTextOf<RequiredScanner, &TScanner::GetReferenceSourceStr>);
-  table.Set(CommandId::SenseRoscillatorExternalRoute, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    RequiredScanner().SetExtRefRouteStr(ReadString(p[0]));
+  table.Set(CommandId::SenseRoscillatorSource, SetByText<SessionEngine, &TScanner::SetReferenceSourceStr>);
+  table.Set(CommandId::SenseRoscillatorSourceQuery, WriteTextOf<SessionEngine, &TScanner::GetReferenceSourceStr>);
+  table.Set(CommandId::SenseRoscillatorExternalRoute, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    SessionEngine(parser).SetExtRefRouteStr(ReadString(p[0]));
   });
-  table.Set(CommandId::SenseRoscillatorExternalRouteQuery, WriteTextOf<RequiredScanner, &TScanner::GetExtRefRouteStr>);
+  table.Set(CommandId::SenseRoscillatorExternalRouteQuery, WriteTextOf<SessionEngine, &TScanner::GetExtRefRouteStr>);
   table.Set(CommandId::SenseVoltageDcRangeUpper, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
     const double volts = ReadReal(p[0]);
     ScanRangeOf(s).SetVoltRange(SecondIndexOf(s), volts <= kVoltRangeLow ? 0 : 1);

@@ -17,17 +17,18 @@
 #include "foundation/errors.h"
 #include "foundation/alerts/misc_setup.h"
 #include "foundation/text/ascii_case.h"
+#include "instrument/session_operations.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
 #include "model/channel/channel_accessors.h"
 #include "platform/stopwatch.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
+#include "scpi/commands/session_engine.h"
 #include "scpi/parser/scpi_parser.h"
 #include "scpi/commands/session_analyzer.h"
 #include "scpi/commands/session_ecal.h"
 #include "sweep/options/extender_ports.h"
-#include "sweep/scanner/scanner_module.h"
 #include "sweep/factory/verification_dates.h"
 
 namespace orbel {
@@ -83,7 +84,7 @@ void WriteTriple(CScpiParser& parser, const std::array<int, 3>& v) {
 }
 
 void WriteSerialNumber(CScpiParser& parser, Args, Suffixes) {
-  TScanner* scanner = InstalledScanner();
+  TScanner* scanner = FindSessionEngine(parser);
   if (scanner && scanner->Ready())
     parser.WriteText(scanner->GetSerialNumber());
   else
@@ -94,7 +95,7 @@ double CycleTimeOf(const TScanner& scanner) { return scanner.Cycles().CycleTime(
 double SupplyCurrentOf(const TScanner& scanner) { return scanner.Status().SupplyCurrent(); }
 
 void WriteTemperature(CScpiParser& parser, Args, Suffixes s) {
-  const TScanner& scanner = RequiredScanner();
+  const TScanner& scanner = SessionEngine(parser);
   parser.WriteReal(s[0] == 1 ? scanner.Status().Temperature() : s[0] == 2 ? scanner.Status().Temperatures()[0] : 0.0);
 }
 
@@ -102,18 +103,18 @@ void WriteTemperature(CScpiParser& parser, Args, Suffixes s) {
 // the bound passes; a connection aborted meanwhile gets no answer.
 void WriteExtenderTemperature(CScpiParser& parser, Args, Suffixes s) {
   const int port = ExtenderPortOf(s);
-  TScanner& scanner = RequiredScanner();
+  TScanner& scanner = SessionEngine(parser);
   scanner.RenewExtenderTemperatures();
   const std::int64_t deadline = platform::stopwatchTicks() + kExtenderTemperatureWait;
   parser.WaitWhile(
-      [deadline] {
-        const TScanner* engine = InstalledScanner();
+      [&parser, deadline] {
+        const TScanner* engine = FindSessionEngine(parser);
         return engine && engine->Ready() && !engine->Status().ExtTemperaturesValid() &&
                platform::stopwatchTicks() < deadline;
       },
       [&parser, port] {
         if (parser.Aborted()) return;
-        const TScanner* engine = InstalledScanner();
+        const TScanner* engine = FindSessionEngine(parser);
         double celsius = 0;
         if (!engine || !ExtenderTemperature(*engine, port, celsius)) throw ExecutionError();
         parser.WriteReal(celsius);
@@ -191,11 +192,11 @@ void WriteModuleTemperature(CScpiParser& parser, Args, Suffixes) {
 
 // ---- performance verification
 
-void SetInterval(CScpiParser&, Args p, Suffixes) {
+void SetInterval(CScpiParser& parser, Args p, Suffixes) {
   const double days = ReadReal(p[0]);
   // Rounded and clamped before it meets an int.
   const double clamped = days < 0 ? 0 : days > kMaxVerificationInterval ? kMaxVerificationInterval : days;
-  SetVerificationInterval(RequiredScanner(), static_cast<int>(clamped + 0.5));
+  SetVerificationInterval(SessionEngine(parser), static_cast<int>(clamped + 0.5));
 }
 
 int RoundedField(const ParsedParameter& p) {
@@ -206,9 +207,9 @@ int RoundedField(const ParsedParameter& p) {
   return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
 }
 
-void SetLastDate(CScpiParser&, Args p, Suffixes) {
+void SetLastDate(CScpiParser& parser, Args p, Suffixes) {
   const int year = RoundedField(p[0]), month = RoundedField(p[1]), day = RoundedField(p[2]);
-  SetLastVerificationDate(RequiredScanner(), year, month, day);
+  SetLastVerificationDate(SessionEngine(parser), year, month, day);
 }
 
 // ---- the computer's clock
@@ -223,7 +224,7 @@ void SetTime(CScpiParser&, Args p, Suffixes) {
 }
 
 void WriteTestText(CScpiParser& parser, Args, Suffixes) {
-  if (!ScannerReady())
+  if (!SessionReady(parser.Context()))
     parser.WriteText("Not ready");
   else if (!HasHardwareWarnings())
     parser.WriteText("No failures");
@@ -247,7 +248,7 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.Set(Id::SystemHide, [](CScpiParser&, Args, Suffixes) { SetMainWindowVisible(false); });
   table.Set(Id::SystemShow, [](CScpiParser&, Args, Suffixes) { SetMainWindowVisible(true); });
   table.Set(Id::SystemTerminate, [](CScpiParser&, Args, Suffixes) { TerminateProgram(); });
-  table.Set(Id::SystemReadyStateQuery, [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(ScannerReady()); });
+  table.Set(Id::SystemReadyStateQuery, [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(SessionReady(parser.Context())); });
   table.Set(Id::SystemSimulatorStateQuery,
             [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(Device().DemoMode); });
 
@@ -268,19 +269,19 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.Set(Id::SystemCorrectionState, [](CScpiParser&, Args p, Suffixes) { SetSystemCorrectionOfAllChannels(ReadBool(p[0])); });
   table.Set(Id::SystemCorrectionStateQuery,
             [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(GetActiveScanRange().SystemCorrection); });
-  table.Set(Id::SystemPortSwitchoverDelayState, SetBool<RequiredScanner, &TScanner::SetPortSwitchDelayEnable>);
-  table.Set(Id::SystemPortSwitchoverDelayStateQuery, WriteBoolOf<RequiredScannerSettings, &TScannerSettings::PortSwitchDelayEnable>);
-  table.Set(Id::SystemReceiverOverloadPowerState, SetBool<RequiredScanner, &TScanner::SetOverloadDetect>);
-  table.Set(Id::SystemReceiverOverloadPowerStateQuery, WriteBoolOf<RequiredScannerPowerTrip, &TScannerPowerTrip::PowerTripAtOverload>);
-  table.Set(Id::SystemCycleTimeMeasurementQuery, WriteRealOf<RequiredScanner, &CycleTimeOf>);
-  table.Set(Id::SystemCycleTimeMethod, [](CScpiParser&, Args p, Suffixes) {
+  table.Set(Id::SystemPortSwitchoverDelayState, SetBool<SessionEngine, &TScanner::SetPortSwitchDelayEnable>);
+  table.Set(Id::SystemPortSwitchoverDelayStateQuery, WriteBoolOf<SessionEngineSettings, &TScannerSettings::PortSwitchDelayEnable>);
+  table.Set(Id::SystemReceiverOverloadPowerState, SetBool<SessionEngine, &TScanner::SetOverloadDetect>);
+  table.Set(Id::SystemReceiverOverloadPowerStateQuery, WriteBoolOf<SessionEnginePowerTrip, &TScannerPowerTrip::PowerTripAtOverload>);
+  table.Set(Id::SystemCycleTimeMeasurementQuery, WriteRealOf<SessionEngine, &CycleTimeOf>);
+  table.Set(Id::SystemCycleTimeMethod, [](CScpiParser& parser, Args p, Suffixes) {
     const std::string text = ReadString(p[0]);
-    RequiredScanner().SetCycleTimeMethodStr(text);
+    SessionEngine(parser).SetCycleTimeMethodStr(text);
   });
-  table.Set(Id::SystemCycleTimeMethodQuery, WriteTextOf<RequiredScanner, &TScanner::GetCycleTimeMethodStr>);
-  table.Set(Id::SystemCycleTimeRestart, [](CScpiParser&, Args, Suffixes) { RequiredScanner().RestartCycleTime(); });
+  table.Set(Id::SystemCycleTimeMethodQuery, WriteTextOf<SessionEngine, &TScanner::GetCycleTimeMethodStr>);
+  table.Set(Id::SystemCycleTimeRestart, [](CScpiParser& parser, Args, Suffixes) { SessionEngine(parser).RestartCycleTime(); });
   table.Set(Id::SystemTemperatureSensorQuery, WriteTemperature);
-  table.Set(Id::SystemCurrentConsumptionQuery, WriteRealOf<RequiredScanner, &SupplyCurrentOf>);
+  table.Set(Id::SystemCurrentConsumptionQuery, WriteRealOf<SessionEngine, &SupplyCurrentOf>);
   table.Set(Id::SystemCapabilityCurrentConsumptionQuery, WriteBoolOf<Device, &TDevice::HasCurrentMonitor>);
   table.Set(Id::SystemCapabilityIfbwMaximumQuery, WriteRealOf<Device, &TDevice::MaxIfBandwidth>);
   table.Set(Id::SystemCapabilityIfbwMinimumQuery, WriteRealOf<Device, &TDevice::MinIfBandwidth>);
@@ -302,10 +303,10 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.Set(Id::SystemFrequencyExtenderType, SetByText<Device, &TDevice::SetFreqExtTypeByName>);
   table.Set(Id::SystemFrequencyExtenderTypeQuery, WriteTextOf<Device, &TDevice::GetFreqExtTypeName>);
   table.Set(Id::SystemFrequencyExtenderPortConnectQuery, [](CScpiParser& parser, Args, Suffixes s) {
-    parser.WriteBool(ExtenderConnected(RequiredScanner(), ExtenderPortOf(s)));
+    parser.WriteBool(ExtenderConnected(SessionEngine(parser), ExtenderPortOf(s)));
   });
   table.Set(Id::SystemFrequencyExtenderPortSerialQuery, [](CScpiParser& parser, Args, Suffixes s) {
-    parser.WriteText(ExtenderSerialNumber(RequiredScanner(), ExtenderPortOf(s)));
+    parser.WriteText(ExtenderSerialNumber(SessionEngine(parser), ExtenderPortOf(s)));
   });
   table.Set(Id::SystemFrequencyExtenderPortTemperatureSensorQuery, WriteExtenderTemperature);
 
@@ -367,14 +368,14 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   // The performance-verification dates.
   table.Set(Id::SystemServicePverifyInterval, SetInterval);
   table.Set(Id::SystemServicePverifyIntervalQuery, [](CScpiParser& parser, Args, Suffixes) {
-    parser.WriteText(std::to_string(static_cast<unsigned>(GetVerificationInterval(RequiredScanner()))));
+    parser.WriteText(std::to_string(static_cast<unsigned>(GetVerificationInterval(SessionEngine(parser)))));
   });
   table.Set(Id::SystemServicePverifyLast, SetLastDate);
   table.Set(Id::SystemServicePverifyLastQuery, [](CScpiParser& parser, Args, Suffixes) {
-    parser.WriteText(DateText(GetLastVerificationDate(RequiredScanner())));
+    parser.WriteText(DateText(GetLastVerificationDate(SessionEngine(parser))));
   });
   table.Set(Id::SystemServicePverifyNextQuery, [](CScpiParser& parser, Args, Suffixes) {
-    parser.WriteText(DateText(GetNextVerificationDate(RequiredScanner())));
+    parser.WriteText(DateText(GetNextVerificationDate(SessionEngine(parser))));
   });
 
   // The computer's clock and the self-test.
