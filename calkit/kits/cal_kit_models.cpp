@@ -13,13 +13,18 @@ const TCalStd& CheckedStd(const TCalKit& kit, int index) {
 }  // namespace
 
 Complex TCalKit::CalcOnePortStdGamma(int port, int index, double frequency) const {
+  const std::optional<TOnePortModel> model = OnePortStdModel(port, index);
+  return model ? OnePortModelGamma(*model, frequency) : GetStd(index).InterpolateS11(frequency);
+}
+
+std::optional<TOnePortModel> TCalKit::OnePortStdModel(int port, int index) const {
   const TCalStd& s = CheckedStd(*this, index);
   switch (s.StdType) {
-    case kStdOpen: return s.OpenGamma(port, frequency);
-    case kStdShort: return s.ShortGamma(port, frequency);
-    case kStdLoad: return s.LoadGamma(port, frequency);
-    case kStdDataBased: return s.InterpolateS11(frequency);
-    default: return {};
+    case kStdOpen: return s.OnePortModel(port, TOnePortModel::Kind::Open);
+    case kStdShort: return s.OnePortModel(port, TOnePortModel::Kind::Short);
+    case kStdLoad: return s.OnePortModel(port, TOnePortModel::Kind::Load);
+    case kStdDataBased: return std::nullopt;
+    default: return TOnePortModel{};
   }
 }
 

@@ -329,7 +329,8 @@ private:
       if (HasUnknownThru(data_, kit_, a, b, Points())) return false;
       const ThruListsInPlace thru(data_, a, b, Points());
       if (!thru.Complete()) return false;
-      const OnePortListsInPlace portA(data_, kit_, a), portB(data_, kit_, b);
+      OnePortModelMemo models;
+      const OnePortListsInPlace portA(data_, kit_, a, models), portB(data_, kit_, b, models);
       tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_, thru.Isolation());
       RequireTablePoints(*tables[0]);
       for (std::size_t i = 0; i < Points(); ++i) {

@@ -95,8 +95,9 @@ bool HasOnePortValues(const TCalData& data, int port, std::size_t points) {
   return true;
 }
 
-OnePortListsInPlace::OnePortListsInPlace(const TCalData& data, const TCalKit& kit, int port)
-    : kit_(kit), port_(port) {
+OnePortListsInPlace::OnePortListsInPlace(const TCalData& data, const TCalKit& kit, int port,
+                                         OnePortModelMemo& models)
+    : kit_(kit), port_(port), models_(models) {
   CheckCalPort(port);
   const MeasuredStandards& store = data.Standards();
   short_ = ListsOf(store.Get(PortKey(StdClass::Short, port)), &TCalKit::GetShortStd);
@@ -106,14 +107,18 @@ OnePortListsInPlace::OnePortListsInPlace(const TCalData& data, const TCalKit& ki
 
 OnePortListsInPlace::ClassLists OnePortListsInPlace::ListsOf(const TClassData& block,
                                                              int (TCalKit::*standardOf)(int, int) const) const {
-  ClassLists c{&block.MergedData, &block.PointSubclass, {}};
-  for (int k = 0; k < kCalSubclasses; ++k) c.standard[Index(k)] = (kit_.*standardOf)(port_, k);
+  ClassLists c{&block.MergedData, &block.PointSubclass, {}, {}};
+  for (int k = 0; k < kCalSubclasses; ++k) {
+    c.standard[Index(k)] = (kit_.*standardOf)(port_, k);
+    c.slot[Index(k)] = models_.Slot(kit_, port_, c.standard[Index(k)]);
+  }
   return c;
 }
 
 std::pair<Complex, Complex> OnePortListsInPlace::At(const ClassLists& c, int (TCalKit::*standardOf)(int, int) const,
                                                     std::size_t i, double frequency) const {
   const int k = (*c.subclass)[i];
+  if (k >= 0 && k < kCalSubclasses && c.slot[Index(k)] >= 0) return {(*c.merged)[i], models_.At(c.slot[Index(k)], frequency)};
   const int standard = k >= 0 && k < kCalSubclasses ? c.standard[Index(k)] : (kit_.*standardOf)(port_, k);
   return {(*c.merged)[i], kit_.CalcOnePortStdGamma(port_, standard, frequency)};
 }

@@ -3,6 +3,7 @@
 // measured standards of a port with their models at every sweep point, the thru of a pair
 // with the standard recorded at every point, and the frequencies of the sweep.
 #include "calkit/data/class_data.h"
+#include "calsolve/apply/one_port_model_memo.h"
 #include "calsolve/solvers/one_port_solve.h"
 #include "calsolve/solvers/solt_pair.h"
 #include "calsolve/solvers/thru_terms.h"
@@ -56,11 +57,12 @@ bool HasOnePortValues(const TCalData& data, int port, std::size_t points);
 
 // The short, open and load of a port that HasOnePortValues, read in place for a solve point by
 // point: each class's merged values and point subclasses, and the kit standard of each
-// subclass looked up once. SolveAt gives SolveOnePortAt's terms (a point's subclass outside
-// the kit's raises the kit's error).
+// subclass looked up once with its model's slot in the memo (which ports of a pair share).
+// SolveAt gives SolveOnePortAt's terms (a point's subclass outside the kit's raises the kit's
+// error).
 class OnePortListsInPlace {
 public:
-  OnePortListsInPlace(const TCalData& data, const TCalKit& kit, int port);
+  OnePortListsInPlace(const TCalData& data, const TCalKit& kit, int port, OnePortModelMemo& models);
   OnePortErrorTerms SolveAt(std::size_t i, double frequency) const;
 
 private:
@@ -68,6 +70,7 @@ private:
     const DataVector* merged = nullptr;
     const std::vector<std::int32_t>* subclass = nullptr;
     std::array<int, kCalSubclasses> standard{};
+    std::array<int, kCalSubclasses> slot{};  // -1: the kit evaluates the standard
   };
   ClassLists ListsOf(const TClassData& block, int (TCalKit::*standardOf)(int, int) const) const;
   // The class's measured value at point i and its standard's model there.
@@ -76,6 +79,7 @@ private:
 
   const TCalKit& kit_;
   int port_;
+  OnePortModelMemo& models_;
   ClassLists short_, open_, load_;
 };
 
