@@ -112,6 +112,9 @@ public:
   // for a caller that evaluates it at many frequencies; nothing for a data-based standard.
   std::optional<TOnePortModel> OnePortStdModel(int port, int index) const;
   TStdSParams CalcTwoPortStdSParams(int port1, int port2, double frequency, int index) const;
+  // The line CalcTwoPortStdSParams evaluates for a thru standard (the same errors); nothing
+  // for a standard of another kind.
+  std::optional<TThruLineModel> ThruStdModel(int port1, int port2, int index) const;
 
   // ---- kit files (CalKit folder, ".ckd")
   // Replaces the kit by the file. A missing file, one that cannot be read or decoded, or one

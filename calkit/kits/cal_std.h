@@ -137,6 +137,8 @@ public:
   Complex OpenGamma(int port, double frequency) const;
   Complex ShortGamma(int port, double frequency) const;
   Complex LoadGamma(int port, double frequency) const;
+  // The thru line between the ports: "Different Z0 of ports" (200) when their impedances differ.
+  TThruLineModel ThruModel(int port1, int port2) const;
   TLineSParams ThruSParameters(int port1, int port2, double frequency) const;
 
   std::string Label;

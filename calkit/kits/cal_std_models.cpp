@@ -56,12 +56,17 @@ Complex TCalStd::LoadGamma(int port, double frequency) const {
   return OnePortModelGamma(OnePortModel(port, TOnePortModel::Kind::Load), frequency);
 }
 
-TLineSParams TCalStd::ThruSParameters(int port1, int port2, double frequency) const {
+TThruLineModel TCalStd::ThruModel(int port1, int port2) const {
   CheckCalPair(port1, port2);
   const double zr = GetSystemZ0(port2);
   if (GetSystemZ0(port1) != zr)
     throw ExecutionError("Different Z0 of ports " + std::to_string(port1 + 1) + " and " + std::to_string(port2 + 1));
-  return ThruLineSParams(LineOf(*this), zr, frequency);
+  return {LineOf(*this), zr};
+}
+
+TLineSParams TCalStd::ThruSParameters(int port1, int port2, double frequency) const {
+  const TThruLineModel m = ThruModel(port1, port2);
+  return ThruLineSParams(m.line, m.zr, frequency);
 }
 
 }  // namespace orbel

@@ -41,6 +41,11 @@ struct TLineSParams {
   Complex S21, S11;
 };
 TLineSParams ThruLineSParams(const TOffsetLine& line, double zr, double frequency);
+// A thru line standard between two ports of one reference impedance, for ThruLineSParams.
+struct TThruLineModel {
+  TOffsetLine line;
+  double zr = 50;
+};
 
 // A one-port standard's model with what does not depend on frequency taken once: an open's
 // capacitance or a short's inductance polynomial (c0 + c1 f + c2 f^2 + c3 f^3), a load's

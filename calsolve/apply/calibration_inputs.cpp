@@ -212,9 +212,18 @@ bool HasUnknownThru(const TCalData& data, const TCalKit& kit, int a, int b, std:
   return unknown;
 }
 
-TComplexMatrix2x2 ReadThruModelAt(const TCalData& data, const TCalKit& kit, int a, int b, double frequency,
-                                  int point) {
-  return ThruModel(kit, a, b, frequency, data.GetMeasuredThruStd(a, b, point));
+ThruModelsInPlace::ThruModelsInPlace(const TCalData& data, const TCalKit& kit, int a, int b)
+    : data_(data), kit_(kit), a_(a), b_(b) {}
+
+TComplexMatrix2x2 ThruModelsInPlace::At(double frequency, int point) {
+  const int standard = data_.GetMeasuredThruStd(a_, b_, point);
+  if (standard != standard_ || standard < 0) {
+    line_ = kit_.ThruStdModel(a_, b_, standard);
+    standard_ = standard;
+  }
+  if (!line_) return ThruModel(kit_, a_, b_, frequency, standard);
+  const TLineSParams s = ThruLineSParams(line_->line, line_->zr, frequency);
+  return {s.S11, s.S21, s.S21, s.S11};
 }
 
 std::vector<ThruStandardAt> ReadThruStandards(const TCalData& data, const TCalKit& kit, int a, int b,

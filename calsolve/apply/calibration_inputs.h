@@ -115,9 +115,22 @@ private:
 // True when the thru recorded into a from b at any point is of the kit's unknown-thru type
 // (the kit refuses a recorded standard it doesn't hold, as ReadThruStandards does).
 bool HasUnknownThru(const TCalData& data, const TCalKit& kit, int a, int b, std::size_t points);
-// The kit's model of the thru recorded into a from b at one point (port 1 = a).
-TComplexMatrix2x2 ReadThruModelAt(const TCalData& data, const TCalKit& kit, int a, int b, double frequency,
-                                  int point);
+
+// The kit's model of the thru recorded into a from b (port 1 = a), point after point of one
+// solve: the store and the kit are read at each point, and a thru line's standard is prepared once for a run of points that
+// record the same standard.
+class ThruModelsInPlace {
+public:
+  ThruModelsInPlace(const TCalData& data, const TCalKit& kit, int a, int b);
+  TComplexMatrix2x2 At(double frequency, int point);
+
+private:
+  const TCalData& data_;
+  const TCalKit& kit_;
+  int a_, b_;
+  int standard_ = -1;
+  std::optional<TThruLineModel> line_;  // of standard_; nothing: the kit evaluates it
+};
 
 // The thru standard recorded at every point of the pair (a, b), with the kit's model of a
 // defined thru (port 1 = a) and the delay settings of an unknown one.
