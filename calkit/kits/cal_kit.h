@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace orbel {
@@ -107,7 +108,13 @@ public:
 
   // ---- responses for the calibration solvers (EAbort "Execution Error" (200) for a bad index)
   Complex CalcOnePortStdGamma(int port, int index, double frequency) const;
+  // The model CalcOnePortStdGamma evaluates for the standard at the port (the same errors),
+  // for a caller that evaluates it at many frequencies; nothing for a data-based standard.
+  std::optional<TOnePortModel> OnePortStdModel(int port, int index) const;
   TStdSParams CalcTwoPortStdSParams(int port1, int port2, double frequency, int index) const;
+  // The line CalcTwoPortStdSParams evaluates for a thru standard (the same errors); nothing
+  // for a standard of another kind.
+  std::optional<TThruLineModel> ThruStdModel(int port1, int port2, int index) const;
 
   // ---- kit files (CalKit folder, ".ckd")
   // Replaces the kit by the file. A missing file, one that cannot be read or decoded, or one

@@ -13,27 +13,35 @@ const TCalStd& CheckedStd(const TCalKit& kit, int index) {
 }  // namespace
 
 Complex TCalKit::CalcOnePortStdGamma(int port, int index, double frequency) const {
+  const std::optional<TOnePortModel> model = OnePortStdModel(port, index);
+  return model ? OnePortModelGamma(*model, frequency) : GetStd(index).InterpolateS11(frequency);
+}
+
+std::optional<TOnePortModel> TCalKit::OnePortStdModel(int port, int index) const {
   const TCalStd& s = CheckedStd(*this, index);
   switch (s.StdType) {
-    case kStdOpen: return s.OpenGamma(port, frequency);
-    case kStdShort: return s.ShortGamma(port, frequency);
-    case kStdLoad: return s.LoadGamma(port, frequency);
-    case kStdDataBased: return s.InterpolateS11(frequency);
-    default: return {};
+    case kStdOpen: return s.OnePortModel(port, TOnePortModel::Kind::Open);
+    case kStdShort: return s.OnePortModel(port, TOnePortModel::Kind::Short);
+    case kStdLoad: return s.OnePortModel(port, TOnePortModel::Kind::Load);
+    case kStdDataBased: return std::nullopt;
+    default: return TOnePortModel{};
   }
 }
 
 TStdSParams TCalKit::CalcTwoPortStdSParams(int port1, int port2, double frequency, int index) const {
-  const TCalStd& s = CheckedStd(*this, index);
-  switch (s.StdType) {
-    case kStdThru:
-    case kStdUnknownThru: {
-      const TLineSParams line = s.ThruSParameters(port1, port2, frequency);
-      return {line.S11, line.S21, line.S21, line.S11};
-    }
-    case kStdDataBased: return s.InterpolateS(frequency);
-    default: return {{0, 0}, {1, 0}, {1, 0}, {0, 0}};
+  if (const std::optional<TThruLineModel> model = ThruStdModel(port1, port2, index)) {
+    const TLineSParams line = ThruLineSParams(model->line, model->zr, frequency);
+    return {line.S11, line.S21, line.S21, line.S11};
   }
+  const TCalStd& s = GetStd(index);
+  if (s.StdType == kStdDataBased) return s.InterpolateS(frequency);
+  return {{0, 0}, {1, 0}, {1, 0}, {0, 0}};
+}
+
+std::optional<TThruLineModel> TCalKit::ThruStdModel(int port1, int port2, int index) const {
+  const TCalStd& s = CheckedStd(*this, index);
+  if (s.StdType != kStdThru && s.StdType != kStdUnknownThru) return std::nullopt;
+  return s.ThruModel(port1, port2);
 }
 
 }  // namespace orbel

@@ -131,9 +131,14 @@ public:
   void Load(const TFastIni& store, const std::string& section);
 
   // ---- response models at the system impedance of the port (GetSystemZ0)
+  // The one-port model of the kind at the port: the standard's own termination behind its
+  // offset line when it is of that kind, else the ideal termination (no offset line).
+  TOnePortModel OnePortModel(int port, TOnePortModel::Kind kind) const;
   Complex OpenGamma(int port, double frequency) const;
   Complex ShortGamma(int port, double frequency) const;
   Complex LoadGamma(int port, double frequency) const;
+  // The thru line between the ports: "Different Z0 of ports" (200) when their impedances differ.
+  TThruLineModel ThruModel(int port1, int port2) const;
   TLineSParams ThruSParameters(int port1, int port2, double frequency) const;
 
   std::string Label;
@@ -160,10 +165,6 @@ public:
 
 private:
   void Notify();
-  // The reflection of a one-port model: its own termination behind its offset line when the
-  // standard is of that kind, else the ideal termination.
-  Complex OneGamma(int port, std::int32_t kind, Complex ownTermination, Complex idealTermination,
-                   double frequency) const;
   template <class T>
   void Store(T& field, const T& value);
 };

@@ -6,12 +6,11 @@
 #include "model/scan_range.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace orbel {
 
 namespace {
-
-double Polynomial(double a0, double a1, double a2, double a3, double f) { return a0 + f * (a1 + f * (a2 + f * a3)); }
 
 // The standard's offset line. OffsetZ0 read from a file is not clamped; the model takes it
 // within the setter's range so that an impedance of 0 gives no NaN.
@@ -24,37 +23,50 @@ TOffsetLine NoLine(double zr) { return {kMediaCoaxial, 0, 0.5, 0, zr, 0}; }
 }  // namespace
 
 // A standard of another kind is ideal: zero coefficients and no offset line.
-Complex TCalStd::OneGamma(int port, std::int32_t kind, Complex ownTermination, Complex idealTermination,
-                          double frequency) const {
-  CheckCalPort(port);
+TOnePortModel TCalStd::OnePortModel(int port, TOnePortModel::Kind kind) const {
   const double zr = GetSystemZ0(port);
-  if (StdType != kind) return OffsetLineGamma(NoLine(zr), zr, idealTermination, frequency);
-  return OffsetLineGamma(LineOf(*this), zr, ownTermination, frequency);
+  CheckCalPort(port);
+  const std::int32_t type = kind == TOnePortModel::Kind::Open    ? kStdOpen
+                            : kind == TOnePortModel::Kind::Short ? kStdShort
+                                                                 : kStdLoad;
+  TOnePortModel m;
+  m.kind = kind;
+  m.zr = zr;
+  if (StdType != type) {
+    m.line = NoLine(zr);
+    m.load = LoadTermination(zr, zr);
+    return m;
+  }
+  m.line = LineOf(*this);
+  if (kind == TOnePortModel::Kind::Open) std::tie(m.c0, m.c1, m.c2, m.c3) = std::tuple{C0, C1, C2, C3};
+  if (kind == TOnePortModel::Kind::Short) std::tie(m.c0, m.c1, m.c2, m.c3) = std::tuple{L0, L1, L2, L3};
+  m.load = LoadTermination(ArbImpedance, zr);
+  return m;
 }
 
 Complex TCalStd::OpenGamma(int port, double frequency) const {
-  const double zr = GetSystemZ0(port);
-  return OneGamma(port, kStdOpen, OpenTermination(Polynomial(C0, C1, C2, C3, frequency), zr, frequency),
-                  OpenTermination(0, zr, frequency), frequency);
+  return OnePortModelGamma(OnePortModel(port, TOnePortModel::Kind::Open), frequency);
 }
 
 Complex TCalStd::ShortGamma(int port, double frequency) const {
-  const double zr = GetSystemZ0(port);
-  return OneGamma(port, kStdShort, ShortTermination(Polynomial(L0, L1, L2, L3, frequency), zr, frequency),
-                  ShortTermination(0, zr, frequency), frequency);
+  return OnePortModelGamma(OnePortModel(port, TOnePortModel::Kind::Short), frequency);
 }
 
 Complex TCalStd::LoadGamma(int port, double frequency) const {
-  const double zr = GetSystemZ0(port);
-  return OneGamma(port, kStdLoad, LoadTermination(ArbImpedance, zr), LoadTermination(zr, zr), frequency);
+  return OnePortModelGamma(OnePortModel(port, TOnePortModel::Kind::Load), frequency);
 }
 
-TLineSParams TCalStd::ThruSParameters(int port1, int port2, double frequency) const {
+TThruLineModel TCalStd::ThruModel(int port1, int port2) const {
   CheckCalPair(port1, port2);
   const double zr = GetSystemZ0(port2);
   if (GetSystemZ0(port1) != zr)
     throw ExecutionError("Different Z0 of ports " + std::to_string(port1 + 1) + " and " + std::to_string(port2 + 1));
-  return ThruLineSParams(LineOf(*this), zr, frequency);
+  return {LineOf(*this), zr};
+}
+
+TLineSParams TCalStd::ThruSParameters(int port1, int port2, double frequency) const {
+  const TThruLineModel m = ThruModel(port1, port2);
+  return ThruLineSParams(m.line, m.zr, frequency);
 }
 
 }  // namespace orbel

@@ -41,5 +41,23 @@ struct TLineSParams {
   Complex S21, S11;
 };
 TLineSParams ThruLineSParams(const TOffsetLine& line, double zr, double frequency);
+// A thru line standard between two ports of one reference impedance, for ThruLineSParams.
+struct TThruLineModel {
+  TOffsetLine line;
+  double zr = 50;
+};
+
+// A one-port standard's model with what does not depend on frequency taken once: an open's
+// capacitance or a short's inductance polynomial (c0 + c1 f + c2 f^2 + c3 f^3), a load's
+// termination, the offset line and the port's reference impedance. None gives 0.
+struct TOnePortModel {
+  enum class Kind { None, Open, Short, Load } kind = Kind::None;
+  double c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+  Complex load;
+  TOffsetLine line;
+  double zr = 50;
+};
+// The model's reflection at the frequency (as OffsetLineGamma of its termination).
+Complex OnePortModelGamma(const TOnePortModel& model, double frequency);
 
 }  // namespace orbel

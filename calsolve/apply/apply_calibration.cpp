@@ -329,7 +329,9 @@ private:
       if (HasUnknownThru(data_, kit_, a, b, Points())) return false;
       const ThruListsInPlace thru(data_, a, b, Points());
       if (!thru.Complete()) return false;
-      const OnePortListsInPlace portA(data_, kit_, a), portB(data_, kit_, b);
+      OnePortModelMemo models;
+      const OnePortListsInPlace portA(data_, kit_, a, models), portB(data_, kit_, b, models);
+      ThruModelsInPlace thruModels(data_, kit_, a, b);
       tables = MakeEmptyPairTables(CalMethod::TwoPort, ports_, range_.Plan(), thru.Isolation());
       RequireTablePoints(*tables[0]);
       for (std::size_t i = 0; i < Points(); ++i) {
@@ -338,7 +340,7 @@ private:
         const OnePortErrorTerms ta = portA.SolveAt(i, f);
         const OnePortErrorTerms tb = portB.SolveAt(i, f);
         const TwoPortErrorTerms p =
-            SolveDefinedThruPoint(thru.At(i), ReadThruModelAt(data_, kit_, a, b, f, k), ta, tb);
+            SolveDefinedThruPoint(thru.At(i), thruModels.At(f, k), ta, tb);
         ratingA.Note(i, ta);
         ratingB.Note(i, tb);
         ratingPair.Note(i, p);

@@ -95,8 +95,9 @@ bool HasOnePortValues(const TCalData& data, int port, std::size_t points) {
   return true;
 }
 
-OnePortListsInPlace::OnePortListsInPlace(const TCalData& data, const TCalKit& kit, int port)
-    : kit_(kit), port_(port) {
+OnePortListsInPlace::OnePortListsInPlace(const TCalData& data, const TCalKit& kit, int port,
+                                         OnePortModelMemo& models)
+    : kit_(kit), port_(port), models_(models) {
   CheckCalPort(port);
   const MeasuredStandards& store = data.Standards();
   short_ = ListsOf(store.Get(PortKey(StdClass::Short, port)), &TCalKit::GetShortStd);
@@ -106,14 +107,18 @@ OnePortListsInPlace::OnePortListsInPlace(const TCalData& data, const TCalKit& ki
 
 OnePortListsInPlace::ClassLists OnePortListsInPlace::ListsOf(const TClassData& block,
                                                              int (TCalKit::*standardOf)(int, int) const) const {
-  ClassLists c{&block.MergedData, &block.PointSubclass, {}};
-  for (int k = 0; k < kCalSubclasses; ++k) c.standard[Index(k)] = (kit_.*standardOf)(port_, k);
+  ClassLists c{&block.MergedData, &block.PointSubclass, {}, {}};
+  for (int k = 0; k < kCalSubclasses; ++k) {
+    c.standard[Index(k)] = (kit_.*standardOf)(port_, k);
+    c.slot[Index(k)] = models_.Slot(kit_, port_, c.standard[Index(k)]);
+  }
   return c;
 }
 
 std::pair<Complex, Complex> OnePortListsInPlace::At(const ClassLists& c, int (TCalKit::*standardOf)(int, int) const,
                                                     std::size_t i, double frequency) const {
   const int k = (*c.subclass)[i];
+  if (k >= 0 && k < kCalSubclasses && c.slot[Index(k)] >= 0) return {(*c.merged)[i], models_.At(c.slot[Index(k)], frequency)};
   const int standard = k >= 0 && k < kCalSubclasses ? c.standard[Index(k)] : (kit_.*standardOf)(port_, k);
   return {(*c.merged)[i], kit_.CalcOnePortStdGamma(port_, standard, frequency)};
 }
@@ -207,9 +212,18 @@ bool HasUnknownThru(const TCalData& data, const TCalKit& kit, int a, int b, std:
   return unknown;
 }
 
-TComplexMatrix2x2 ReadThruModelAt(const TCalData& data, const TCalKit& kit, int a, int b, double frequency,
-                                  int point) {
-  return ThruModel(kit, a, b, frequency, data.GetMeasuredThruStd(a, b, point));
+ThruModelsInPlace::ThruModelsInPlace(const TCalData& data, const TCalKit& kit, int a, int b)
+    : data_(data), kit_(kit), a_(a), b_(b) {}
+
+TComplexMatrix2x2 ThruModelsInPlace::At(double frequency, int point) {
+  const int standard = data_.GetMeasuredThruStd(a_, b_, point);
+  if (standard != standard_ || standard < 0) {
+    line_ = kit_.ThruStdModel(a_, b_, standard);
+    standard_ = standard;
+  }
+  if (!line_) return ThruModel(kit_, a_, b_, frequency, standard);
+  const TLineSParams s = ThruLineSParams(line_->line, line_->zr, frequency);
+  return {s.S11, s.S21, s.S21, s.S11};
 }
 
 std::vector<ThruStandardAt> ReadThruStandards(const TCalData& data, const TCalKit& kit, int a, int b,

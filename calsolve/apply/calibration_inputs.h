@@ -3,6 +3,7 @@
 // measured standards of a port with their models at every sweep point, the thru of a pair
 // with the standard recorded at every point, and the frequencies of the sweep.
 #include "calkit/data/class_data.h"
+#include "calsolve/apply/one_port_model_memo.h"
 #include "calsolve/solvers/one_port_solve.h"
 #include "calsolve/solvers/solt_pair.h"
 #include "calsolve/solvers/thru_terms.h"
@@ -56,11 +57,12 @@ bool HasOnePortValues(const TCalData& data, int port, std::size_t points);
 
 // The short, open and load of a port that HasOnePortValues, read in place for a solve point by
 // point: each class's merged values and point subclasses, and the kit standard of each
-// subclass looked up once. SolveAt gives SolveOnePortAt's terms (a point's subclass outside
-// the kit's raises the kit's error).
+// subclass looked up once with its model's slot in the memo (which ports of a pair share).
+// SolveAt gives SolveOnePortAt's terms (a point's subclass outside the kit's raises the kit's
+// error).
 class OnePortListsInPlace {
 public:
-  OnePortListsInPlace(const TCalData& data, const TCalKit& kit, int port);
+  OnePortListsInPlace(const TCalData& data, const TCalKit& kit, int port, OnePortModelMemo& models);
   OnePortErrorTerms SolveAt(std::size_t i, double frequency) const;
 
 private:
@@ -68,6 +70,7 @@ private:
     const DataVector* merged = nullptr;
     const std::vector<std::int32_t>* subclass = nullptr;
     std::array<int, kCalSubclasses> standard{};
+    std::array<int, kCalSubclasses> slot{};  // -1: the kit evaluates the standard
   };
   ClassLists ListsOf(const TClassData& block, int (TCalKit::*standardOf)(int, int) const) const;
   // The class's measured value at point i and its standard's model there.
@@ -76,6 +79,7 @@ private:
 
   const TCalKit& kit_;
   int port_;
+  OnePortModelMemo& models_;
   ClassLists short_, open_, load_;
 };
 
@@ -111,9 +115,22 @@ private:
 // True when the thru recorded into a from b at any point is of the kit's unknown-thru type
 // (the kit refuses a recorded standard it doesn't hold, as ReadThruStandards does).
 bool HasUnknownThru(const TCalData& data, const TCalKit& kit, int a, int b, std::size_t points);
-// The kit's model of the thru recorded into a from b at one point (port 1 = a).
-TComplexMatrix2x2 ReadThruModelAt(const TCalData& data, const TCalKit& kit, int a, int b, double frequency,
-                                  int point);
+
+// The kit's model of the thru recorded into a from b (port 1 = a), point after point of one
+// solve: the store and the kit are read at each point, and a thru line's standard is prepared once for a run of points that
+// record the same standard.
+class ThruModelsInPlace {
+public:
+  ThruModelsInPlace(const TCalData& data, const TCalKit& kit, int a, int b);
+  TComplexMatrix2x2 At(double frequency, int point);
+
+private:
+  const TCalData& data_;
+  const TCalKit& kit_;
+  int a_, b_;
+  int standard_ = -1;
+  std::optional<TThruLineModel> line_;  // of standard_; nothing: the kit evaluates it
+};
 
 // The thru standard recorded at every point of the pair (a, b), with the kit's model of a
 // defined thru (port 1 = a) and the delay settings of an unknown one.
