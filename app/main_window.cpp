@@ -76,48 +76,48 @@ AnalyzerContext ComposeContext(const MainWindowModules& modules, TAnalyzer& anal
 
 TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     : modules_(std::move(modules)),
-      print_(std::make_unique<PrintController>(*this, modules_)),
       ownAnalyzer_(modules_.analyzer ? nullptr : std::make_unique<TAnalyzer>()),
       analyzer_(modules_.analyzer ? modules_.analyzer : ownAnalyzer_.get()),
       context_(ComposeContext(modules_, *analyzer_)),
-      hideMainWindow_(hideMainWindow),
-      channelWindows_(std::make_unique<ChannelWindowsController>(*this, modules_, *analyzer_)),
-      panels_(std::make_unique<PanelsController>(*this, modules_)),
-      displayLook_(std::make_unique<DisplayLookController>(*this, modules_)),
-      viewClock_(std::make_unique<ViewClockController>(*analyzer_, *channelWindows_, [this] { softKeys_->Refresh(); })),
-      softKeys_(std::make_unique<SoftKeyController>(*this, modules_)),
-      sections_(std::make_unique<SectionsController>(softKeys_->Keys())),
-      cellar_(std::make_unique<CellarController>(
-          modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
-          CellarController::WindowHooks{[this] { panels_->Relayout(); }, [this] { panels_->Changed(); },
-                                        [this] { return panels_->ClientHeight(); }})),
-      calibration_(std::make_unique<CalibrationController>(*this, modules_)),
-      status_(std::make_unique<StatusController>(*this, modules_, [this] { DeviceReadoutsChanged(); })),
-      locks_(std::make_unique<LockController>(*this, modules_, [this] { panels_->Changed(); })),
-      moduleKeys_(std::make_unique<ModuleKeysController>(*this, modules_)),
-      touchstone_(std::make_unique<TouchstoneController>(*this, modules_)),
-      serviceKeys_(std::make_unique<ServiceKeysController>(*this)),
-      placement_(std::make_unique<PlacementController>(modules_, *sections_)),
-      arrangement_(std::make_unique<ChannelArrangementController>(modules_, *analyzer_, channelWindows_->All(), *viewClock_)),
-      displaySetup_(std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *placement_, *sections_)),
-      csvExport_(std::make_unique<CsvExportController>(*analyzer_, softKeys_->Keys(), modules_)),
-      security_(std::make_unique<SecurityLevelController>(*this)),
-      meterKeys_(std::make_unique<MeterKeysController>(*analyzer_, modules_)),
-      analyzerPart_(std::make_unique<AnalyzerWindowPart>(*this, modules_, *channelWindows_, *displaySetup_, *arrangement_)),
-      startup_(std::make_unique<StartupController>(modules_, *analyzer_, *sections_, *print_, *placement_, *status_)) {
-  analyzer_->AttachWindow(analyzerPart_.get());
-  displaySetup_->SetDisplayUpdate(true);
-  softKeys_->MakePages();
-  menus_ = std::make_unique<MenuController>(*this, softKeys_->Keys(), modules_.stepSizes);
-  status_->Bar().OnChange = [this] {
-    if (modules_.repaintWindow && panels_->ClientWidth() > 0) modules_.repaintWindow(panels_->StatusBarRect());
+      hideMainWindow_(hideMainWindow) {
+  controllers_.print_ = std::make_unique<PrintController>(*this, modules_);
+  controllers_.channelWindows_ = std::make_unique<ChannelWindowsController>(*this, modules_, *analyzer_);
+  controllers_.panels_ = std::make_unique<PanelsController>(*this, modules_);
+  controllers_.displayLook_ = std::make_unique<DisplayLookController>(*this, modules_);
+  controllers_.viewClock_ = std::make_unique<ViewClockController>(*analyzer_, *controllers_.channelWindows_, [this] { controllers_.softKeys_->Refresh(); });
+  controllers_.softKeys_ = std::make_unique<SoftKeyController>(*this, modules_);
+  controllers_.sections_ = std::make_unique<SectionsController>(controllers_.softKeys_->Keys());
+  controllers_.cellar_ = std::make_unique<CellarController>(
+      modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
+      CellarController::WindowHooks{[this] { controllers_.panels_->Relayout(); }, [this] { controllers_.panels_->Changed(); },
+                                    [this] { return controllers_.panels_->ClientHeight(); }});
+  controllers_.calibration_ = std::make_unique<CalibrationController>(*this, modules_);
+  controllers_.status_ = std::make_unique<StatusController>(*this, modules_, [this] { DeviceReadoutsChanged(); });
+  controllers_.locks_ = std::make_unique<LockController>(*this, modules_, [this] { controllers_.panels_->Changed(); });
+  controllers_.moduleKeys_ = std::make_unique<ModuleKeysController>(*this, modules_);
+  controllers_.touchstone_ = std::make_unique<TouchstoneController>(*this, modules_);
+  controllers_.serviceKeys_ = std::make_unique<ServiceKeysController>(*this);
+  controllers_.placement_ = std::make_unique<PlacementController>(modules_, *controllers_.sections_);
+  controllers_.arrangement_ = std::make_unique<ChannelArrangementController>(modules_, *analyzer_, controllers_.channelWindows_->All(), *controllers_.viewClock_);
+  controllers_.displaySetup_ = std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *controllers_.placement_, *controllers_.sections_);
+  controllers_.csvExport_ = std::make_unique<CsvExportController>(*analyzer_, controllers_.softKeys_->Keys(), modules_);
+  controllers_.security_ = std::make_unique<SecurityLevelController>(*this);
+  controllers_.meterKeys_ = std::make_unique<MeterKeysController>(*analyzer_, modules_);
+  controllers_.analyzerPart_ = std::make_unique<AnalyzerWindowPart>(*this, modules_, *controllers_.channelWindows_, *controllers_.displaySetup_, *controllers_.arrangement_);
+  controllers_.startup_ = std::make_unique<StartupController>(modules_, *analyzer_, *controllers_.sections_, *controllers_.print_, *controllers_.placement_, *controllers_.status_);
+  analyzer_->AttachWindow(controllers_.analyzerPart_.get());
+  controllers_.displaySetup_->SetDisplayUpdate(true);
+  controllers_.softKeys_->MakePages();
+  controllers_.menus_ = std::make_unique<MenuController>(*this, controllers_.softKeys_->Keys(), modules_.stepSizes);
+  controllers_.status_->Bar().OnChange = [this] {
+    if (modules_.repaintWindow && controllers_.panels_->ClientWidth() > 0) modules_.repaintWindow(controllers_.panels_->StatusBarRect());
   };
 }
 
 TMain::~TMain() {
   Shutdown();
-  channelWindows_->Free();
-  if (analyzer_->Window() == analyzerPart_.get()) analyzer_->AttachWindow(nullptr);
+  controllers_.channelWindows_->Free();
+  if (analyzer_->Window() == controllers_.analyzerPart_.get()) analyzer_->AttachWindow(nullptr);
 }
 
 void TMain::Report(const std::string& step, const std::string& what) const {
@@ -141,52 +141,52 @@ int TMain::DelayedStartup() {
   // Up to the guard check; a shut-down that began while these pumped messages stops the rest.
   const LifeCycleStep early[] = {
       {"synthesizer", {}},  // the sweep engine made its synthesizer of the model's family
-      {"channel windows", [this] { channelWindows_->Create(); }},
-      {"channel layout", [this] { arrangement_->SetChannelLayout(0); arrangement_->SetActiveView(0); }},
-      {"view clock", [this] { viewClock_->Start(); }},
+      {"channel windows", [this] { controllers_.channelWindows_->Create(); }},
+      {"channel layout", [this] { controllers_.arrangement_->SetChannelLayout(0); controllers_.arrangement_->SetActiveView(0); }},
+      {"view clock", [this] { controllers_.viewClock_->Start(); }},
       {"calibration records", {}},
       {"start-up guard", [this] { startupGuard_ = false; }},
       {"soft-key panel", [this] {
-         if (modules_.adoptSoftKeyPages) modules_.adoptSoftKeyPages(softKeys_->Keys().Pages());
+         if (modules_.adoptSoftKeyPages) modules_.adoptSoftKeyPages(controllers_.softKeys_->Keys().Pages());
        }},
-      {"display settings", [this] { displayLook_->InstallDisplayEvents(); }},
-      {"window placement", [this] { RunIfSet(startup_->LoadMainWindowPlacement); }},
-      {"full screen", [this] { displayLook_->InstallFrameEvents(); }},
+      {"display settings", [this] { controllers_.displayLook_->InstallDisplayEvents(); }},
+      {"window placement", [this] { RunIfSet(controllers_.startup_->LoadMainWindowPlacement); }},
+      {"full screen", [this] { controllers_.displayLook_->InstallFrameEvents(); }},
       // The bottom panel takes its share of the client height; its editors fill it.
-      {"bottom panel", [this] { panels_->Relayout(); }},
-      {"editor events", [this] { calibration_->InstallCalEditorEvents(); }},
+      {"bottom panel", [this] { controllers_.panels_->Relayout(); }},
+      {"editor events", [this] { controllers_.calibration_->InstallCalEditorEvents(); }},
       // The pages were translated as they were built.
-      {"language key", [this] { softKeys_->Pages().EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
-      {"print set-up and autorecall", [this] { RunIfSet(startup_->LoadPrintAndAutorecall); }},
+      {"language key", [this] { controllers_.softKeys_->Pages().EnableLanguageKey(HasLang() ? Lang().Languages().size() : 1); }},
+      {"print set-up and autorecall", [this] { RunIfSet(controllers_.startup_->LoadPrintAndAutorecall); }},
       {"trim pages", [this] {
-         softKeys_->TrimPages();
-         status_->Bar().SetVisible(StatusCell::Temperature, false);
-         status_->Bar().SetVisible(StatusCell::SerialN, false);
+         controllers_.softKeys_->TrimPages();
+         controllers_.status_->Bar().SetVisible(StatusCell::Temperature, false);
+         controllers_.status_->Bar().SetVisible(StatusCell::SerialN, false);
        }},
-      {"performance test type", [this] { serviceKeys_->SetPerformanceTestType(serviceKeys_->PerfTestPrimary()); }},
-      {"marker settings", [this] { displayLook_->InstallMarkerEvents(); }},
-      {"register and power meter hooks", [this] { moduleKeys_->InstallChannelStoreHooks(); }},
+      {"performance test type", [this] { controllers_.serviceKeys_->SetPerformanceTestType(controllers_.serviceKeys_->PerfTestPrimary()); }},
+      {"marker settings", [this] { controllers_.displayLook_->InstallMarkerEvents(); }},
+      {"register and power meter hooks", [this] { controllers_.moduleKeys_->InstallChannelStoreHooks(); }},
   };
   RunEachStep(early, report);
   if (shutdownRan_) return failed;
   const LifeCycleStep late[] = {
-      {"setup, server and service hooks", [this] { moduleKeys_->InstallSetupHooks(); }},
-      {"kit library events", [this] { calibration_->InstallCalKitEvents(); }},
-      {"engine, cable and calibration module hooks", [this] { moduleKeys_->InstallEngineHooks(); }},
-      {"device and pulse hooks", [this] { moduleKeys_->InstallDeviceHooks(); }},
-      {"autorecall state", [this] { RunIfSet(startup_->RecallAutorecallState); }},
+      {"setup, server and service hooks", [this] { controllers_.moduleKeys_->InstallSetupHooks(); }},
+      {"kit library events", [this] { controllers_.calibration_->InstallCalKitEvents(); }},
+      {"engine, cable and calibration module hooks", [this] { controllers_.moduleKeys_->InstallEngineHooks(); }},
+      {"device and pulse hooks", [this] { controllers_.moduleKeys_->InstallDeviceHooks(); }},
+      {"autorecall state", [this] { RunIfSet(controllers_.startup_->RecallAutorecallState); }},
       {"diagram cursors", [] { LoadDiagramCursors(); }},
       {"show window", [this] {
          if (hideMainWindow_) return;
          RunIfSet(modules_.showWindow);
          windowShown_ = true;
-         softKeys_->Pages().ShowMainPage();
+         controllers_.softKeys_->Pages().ShowMainPage();
        }},
-      {"sweep events", [this] { RunIfSet(startup_->InstallSweepEvents); }},
+      {"sweep events", [this] { RunIfSet(controllers_.startup_->InstallSweepEvents); }},
       {"not ready", [this] {
-         status_->Bar().SetState(StatusCell::Ready, TranslateText("Not Ready"), true);
+         controllers_.status_->Bar().SetState(StatusCell::Ready, TranslateText("Not Ready"), true);
        }},
-      {"system time", [this] { status_->StartSystemClock(); }},
+      {"system time", [this] { controllers_.status_->StartSystemClock(); }},
       {"connect", [this] { if (modules_.sweep) modules_.sweep->Connect(); }},
       {"calibration module scan", [this] { if (modules_.ecalModules) modules_.ecalModules->RefreshModules(); }},
   };
@@ -204,23 +204,23 @@ void TMain::Shutdown() {
   auto* sweep = modules_.sweep;
   const LifeCycleStep steps[] = {
       {"remove events", [this] {
-         status_->RemoveScannerEvents();
-         displayLook_->RemoveDisplayEvents();
-         calibration_->RemoveCalEditorEvents();
-         calibration_->RemoveCalKitEvents();
-         displayLook_->RemoveMarkerEvents();
-         moduleKeys_->RemoveModuleHooks();
+         controllers_.status_->RemoveScannerEvents();
+         controllers_.displayLook_->RemoveDisplayEvents();
+         controllers_.calibration_->RemoveCalEditorEvents();
+         controllers_.calibration_->RemoveCalKitEvents();
+         controllers_.displayLook_->RemoveMarkerEvents();
+         controllers_.moduleKeys_->RemoveModuleHooks();
        }},
       {"view clock", [this] {
-         viewClock_->Stop();
-         status_->StopTimers();
+         controllers_.viewClock_->Stop();
+         controllers_.status_->StopTimers();
        }},
       {"stop sweep", [sweep] { if (sweep) sweep->StopSweep(); }},
       {"end calibration sweep", [] {
          if (CalMeasureState* cal = InstalledCalMeasureState()) EndCalSweep(*cal);
        }},
       {"restore selected kit", [this] { if (modules_.calKits) modules_.calKits->RestoreSelectedKit(); }},
-      {"save autorecall state", [this] { RunIfSet(startup_->SaveAutorecallState); }},
+      {"save autorecall state", [this] { RunIfSet(controllers_.startup_->SaveAutorecallState); }},
       {"save kit library", [this] { if (modules_.calKits) modules_.calKits->SaveAll(); }},
       {"save display settings", [this] {
          if (modules_.display && !modules_.display->SaveInterfaceFile()) throw EAbort("\"Interface.dat\" not saved");
@@ -229,11 +229,11 @@ void TMain::Shutdown() {
       {"save hardware settings", [this] { if (modules_.device) SaveDeviceSettings(*modules_.device); }},
       {"save servers", [this] { if (modules_.servers) modules_.servers->SaveAndClose(); }},
       {"save interface sections", [this] {
-         MainWindowSections sections = sections_->Values();
-         sections.printTime = print_->DateStamp();
-         sections.printInverted = print_->Inverted();
+         MainWindowSections sections = controllers_.sections_->Values();
+         sections.printTime = controllers_.print_->DateStamp();
+         sections.printInverted = controllers_.print_->Inverted();
          if (modules_.placement) sections.placement = modules_.placement();
-         SaveMainWindowSections(sections, placement_->PlacementDefaults());
+         SaveMainWindowSections(sections, controllers_.placement_->PlacementDefaults());
        }},
       {"status indicator", [sweep] { if (sweep) sweep->SetStatusIndicator(0); }},
       {"disconnect", [sweep] { if (sweep) sweep->Disconnect(); }},
@@ -244,7 +244,7 @@ void TMain::Shutdown() {
            cal->Channel = nullptr;
          }
        }},
-      {"free channel windows", [this] { channelWindows_->Free(); }},
+      {"free channel windows", [this] { controllers_.channelWindows_->Free(); }},
       {"remove empty folders", [] {
          for (TDataFolderKind kind : {DataFolder::Segment, DataFolder::Limit, DataFolder::State, DataFolder::CalKit})
            RemoveFolderWhenEmpty(kind);
@@ -255,11 +255,11 @@ void TMain::Shutdown() {
 }
 
 void TMain::DeviceReadoutsChanged() {
-  moduleKeys_->RefreshDeviceReadoutKeys();
+  controllers_.moduleKeys_->RefreshDeviceReadoutKeys();
   for (TChannel* channel : analyzer_->Views())
     if (channel)
       for (int t = 0; t < channel->TraceCount(); ++t) channel->Trace(t).RefreshAxis();
-  viewClock_->RequestRefresh();
+  controllers_.viewClock_->RequestRefresh();
 }
 
 void TMain::Terminate() {

@@ -39,6 +39,7 @@
 #include "app/window/display_look_controller.h"
 #include "app/window/display_setup_controller.h"
 #include "app/window/lock_controller.h"
+#include "app/window/main_window_controllers.h"
 #include "app/window/main_window_layout.h"
 #include "app/window/main_window_sections.h"
 #include "app/window/panels_controller.h"
@@ -199,104 +200,27 @@ public:
   // The context the key handlers work on.
   const AnalyzerContext& Context() const { return context_; }
 
-  // The sixteen channel windows over the analyzer's channels, the installed channel views.
-  ChannelWindowsController& ChannelWindows() { return *channelWindows_; }
-  const ChannelWindowsController& ChannelWindows() const { return *channelWindows_; }
-  // The soft keys' refresh countdown and the channel windows' ticks.
-  ViewClockController& ViewClock() { return *viewClock_; }
-  const ViewClockController& ViewClock() const { return *viewClock_; }
-
-  // ---- the status bar and the instrument's status it shows
-  StatusController& Status() { return *status_; }
-  const StatusController& Status() const { return *status_; }
-  // The keys, panels, windows and frame that show the display and marker settings.
-  DisplayLookController& DisplayLook() { return *displayLook_; }
-
-  // ---- the soft-key panel: keys, pages and menu items by name, the page in front, the
-  // keyboard, the refresh, the plug-in keys
-  SoftKeyController& SoftKeys() { return *softKeys_; }
-  const SoftKeyController& SoftKeys() const { return *softKeys_; }
-  // ---- the main menu and its bar, the step-size popup
-  MenuController& Menus() { return *menus_; }
-  const MenuController& Menus() const { return *menus_; }
-
-  // ---- the panels
-  // The client size, where the panels lie, remote control's hiding of the window's contents.
-  PanelsController& Panels() { return *panels_; }
-  const PanelsController& Panels() const { return *panels_; }
-  // The bottom panel: its editors and marker table, which shows in front, its height and fonts.
-  CellarController& Cellar() { return *cellar_; }
-  const CellarController& Cellar() const { return *cellar_; }
-
-  // ---- the calibration keys: the standard keys' state and sub-pages, the kit, standard, class,
-  // limit and loss editors' keys, the channel calibration files
-  CalibrationController& Calibration() { return *calibration_; }
-  const CalibrationController& Calibration() const { return *calibration_; }
+  // The controllers of the window's keys, panels and parts, made with the window.
+  MainWindowControllers& Controllers() { return controllers_; }
+  const MainWindowControllers& Controllers() const { return controllers_; }
   // The file dialogs of the data folders that the keys and the window's parts open.
   const FileChooser& Files() const { return files_; }
-
-  // ---- marker keys
-  // Opens the marker stimulus editor of the active channel window's active diagram for the
-  // active trace's active marker; the front end sets it (without one the keys open nothing).
-  std::function<void()> EditActiveMarkerStimulus;
-  // ---- end of the marker keys
-
   // The modules the window was made with (any may be null), which its keys and parts act on.
   const MainWindowModules& Modules() const { return modules_; }
 
-
-  // ---- the Touchstone files: the export and import keys, the grid check
-  TouchstoneController& Touchstone() { return *touchstone_; }
-  // ---- the display and setup keys: screen updating, the save type, the display settings files
-  DisplaySetupController& DisplaySetup() { return *displaySetup_; }
-  // ---- end of the display keys
-
-  // ---- the keys, menu items and cells that show the modules' settings, with their hooks
-  ModuleKeysController& ModuleKeys() { return *moduleKeys_; }
-
-  // The channel windows' arrangement in the graph area, the active window, maximising.
-  ChannelArrangementController& Arrangement() { return *arrangement_; }
-  const ChannelArrangementController& Arrangement() const { return *arrangement_; }
-
-
-
-  // The life cycle's steps that reach other parts: placement, print set-up, autorecall, sweep
-  // events.
-  StartupController& Startup() { return *startup_; }
-  // The placement, the print options and the autorecall switch, written at shut-down.
-  SectionsController& Sections() { return *sections_; }
-  const SectionsController& Sections() const { return *sections_; }
-  // The print options, the print image and the ways it leaves the window.
-  PrintController& Print() { return *print_; }
-  const PrintController& Print() const { return *print_; }
-  // The window's placement on the desktop, its defaults and its frame's bounds.
-  PlacementController& Placement() { return *placement_; }
-  const PlacementController& Placement() const { return *placement_; }
-
-  // ---- stimulus and save/recall keys
-  // ---- end of the stimulus and save/recall keys
-
-  // ---- power meter, calibration module, trace export, active channel, security and server
-  // keys
-  // The LO power, power sensor and module mixer characterization keys' dialogs and boxes.
-  MeterKeysController& MeterKeys() { return *meterKeys_; }
-  // The trace export: its CSV file key, the options' remote-control texts and their keys.
-  CsvExportController& CsvExport() { return *csvExport_; }
-  // The security level's question and the keys that show it.
-  SecurityLevelController& Security() { return *security_; }
-  // ---- end of the power meter, module, export, active channel, security and server keys
-  // ---- kit, class, ADC and calibration module keys (main_window_kit.cpp)
-  // ---- end of the kit, class, ADC and calibration module keys
+  // Opens the marker stimulus editor of the active channel window's active diagram for the
+  // active trace's active marker; the front end sets it (without one the keys open nothing).
+  std::function<void()> EditActiveMarkerStimulus;
+  // Opens the in-place title editor of a channel window (the front end sets it).
+  std::function<void(TView&)> OpenTitleEditor;
 
 private:
-
   // After the status refreshed the device readouts: their keys, the traces' axes, the soft keys.
   void DeviceReadoutsChanged();
   void Report(const std::string& step, const std::string& what) const;
 
   MainWindowModules modules_;
   FileChooser files_{modules_.dialogs};
-  std::unique_ptr<PrintController> print_;
   // Made when the modules give no analyzer.
   std::unique_ptr<TAnalyzer> ownAnalyzer_;
   TAnalyzer* analyzer_;
@@ -306,49 +230,8 @@ private:
   bool shutdownRan_ = false;
   bool startupGuard_ = true;
   bool windowShown_ = false;
-  std::unique_ptr<ChannelWindowsController> channelWindows_;
-  std::unique_ptr<PanelsController> panels_;
-  std::unique_ptr<DisplayLookController> displayLook_;
-  std::unique_ptr<ViewClockController> viewClock_;
-  std::unique_ptr<SoftKeyController> softKeys_;
-  std::unique_ptr<SectionsController> sections_;
-  std::unique_ptr<CellarController> cellar_;
-  std::unique_ptr<CalibrationController> calibration_;
-  std::unique_ptr<StatusController> status_;
-  std::unique_ptr<LockController> locks_;
-  std::unique_ptr<ModuleKeysController> moduleKeys_;
-  std::unique_ptr<TouchstoneController> touchstone_;
-  std::unique_ptr<ServiceKeysController> serviceKeys_;
-  std::unique_ptr<PlacementController> placement_;
-  std::unique_ptr<ChannelArrangementController> arrangement_;
-  std::unique_ptr<DisplaySetupController> displaySetup_;
-  std::unique_ptr<CsvExportController> csvExport_;
-  std::unique_ptr<SecurityLevelController> security_;
-  std::unique_ptr<MeterKeysController> meterKeys_;
-  // What the window does with its analyzer's changes and adds to its states; attached to it.
-  std::unique_ptr<AnalyzerWindowPart> analyzerPart_;
-  std::unique_ptr<StartupController> startup_;
-
-  // ---- measurement keys
-public:
-  // The measurement and offset-adjustment locks, the remote states, the power-sensor zeroing.
-  LockController& Locks() { return *locks_; }
-  const LockController& Locks() const { return *locks_; }
-  // Opens the in-place title editor of a channel window (the front end sets it).
-  std::function<void(TView&)> OpenTitleEditor;
-
-private:
-  // ---- end of the measurement keys
-
-  // The main menu, made with the window and registered in SoftKeys().Keys().
-  std::unique_ptr<MenuController> menus_;
-  // ---- service, fixture simulator and remote-state keys
-public:
-  // The frequency alignment, the performance test type, the fixture networks, the about box.
-  ServiceKeysController& ServiceKeys() { return *serviceKeys_; }
-
-private:
-  // ---- end of the service keys
+  // After the analyzer and its context, which several controllers take.
+  MainWindowControllers controllers_;
 };
 
 }  // namespace orbel

@@ -16,47 +16,47 @@ namespace {
 class WindowServices final : public MainWindowServices {
 public:
   explicit WindowServices(TMain& main) : main_(main) {}
-  bool HasHardwareWarnings() const override { return main_.Status().HasHardwareWarnings(); }
-  bool GetChannelMaximize() const override { return main_.Arrangement().GetChannelMaximize(); }
-  void SetChannelMaximize(bool on) override { main_.Arrangement().SetChannelMaximize(on); }
-  void GoToLocal() override { main_.Locks().SetRemoteState(0); }
-  void GoToRemote() override { main_.Locks().SetRemoteState(1); }
-  void GoToRemoteLockout() override { main_.Locks().SetRemoteState(2); }
+  bool HasHardwareWarnings() const override { return main_.Controllers().Status().HasHardwareWarnings(); }
+  bool GetChannelMaximize() const override { return main_.Controllers().Arrangement().GetChannelMaximize(); }
+  void SetChannelMaximize(bool on) override { main_.Controllers().Arrangement().SetChannelMaximize(on); }
+  void GoToLocal() override { main_.Controllers().Locks().SetRemoteState(0); }
+  void GoToRemote() override { main_.Controllers().Locks().SetRemoteState(1); }
+  void GoToRemoteLockout() override { main_.Controllers().Locks().SetRemoteState(2); }
   void Terminate() override { main_.Terminate(); }
   void SetMainWindowVisible(bool visible) override { main_.SetMainWindowVisible(visible); }
-  void HideDisplay() override { main_.Panels().HideDisplay(); }
-  void ShowDisplay() override { main_.Panels().ShowDisplay(); }
+  void HideDisplay() override { main_.Controllers().Panels().HideDisplay(); }
+  void ShowDisplay() override { main_.Controllers().Panels().ShowDisplay(); }
   std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption,
                                                         const std::string& subCaption) override {
-    return main_.Locks().BeginMeasurementLock(caption, subCaption);
+    return main_.Controllers().Locks().BeginMeasurementLock(caption, subCaption);
   }
-  void EndMeasurementLock() override { main_.Locks().EndMeasurementLock(); }
+  void EndMeasurementLock() override { main_.Controllers().Locks().EndMeasurementLock(); }
   TDisplayProperties* DisplayProperties() override { return main_.Modules().display; }
   TMarkerProperties* MarkerProperties() override { return main_.Modules().markers; }
-  WindowBounds GetMainWindowBounds() const override { return main_.Placement().GetWindowBounds(); }
-  void SetMainWindowBounds(const WindowBounds& bounds) override { main_.Placement().SetWindowBounds(bounds); }
-  DesktopRect GetDesktop() const override { return main_.Placement().Desktop(); }
-  bool GetPrintDateStamp() const override { return main_.Print().DateStamp(); }
-  void SetPrintDateStamp(bool on) override { main_.Print().SetDateStamp(on); }
-  std::string GetPrintImageText() const override { return main_.Print().ImageText(); }
-  void SetPrintImageText(const std::string& text) override { main_.Print().SetImageText(text); }
-  std::string GetPrintColorText() const override { return main_.Print().ColorText(); }
-  void SetPrintColorText(const std::string& text) override { main_.Print().SetColorText(text); }
-  void PrintScreen() override { main_.Print().PrintScreen(true); }
-  std::string GetFailureText() const override { return JoinStatusErrors(main_.Status().Errors()); }
+  WindowBounds GetMainWindowBounds() const override { return main_.Controllers().Placement().GetWindowBounds(); }
+  void SetMainWindowBounds(const WindowBounds& bounds) override { main_.Controllers().Placement().SetWindowBounds(bounds); }
+  DesktopRect GetDesktop() const override { return main_.Controllers().Placement().Desktop(); }
+  bool GetPrintDateStamp() const override { return main_.Controllers().Print().DateStamp(); }
+  void SetPrintDateStamp(bool on) override { main_.Controllers().Print().SetDateStamp(on); }
+  std::string GetPrintImageText() const override { return main_.Controllers().Print().ImageText(); }
+  void SetPrintImageText(const std::string& text) override { main_.Controllers().Print().SetImageText(text); }
+  std::string GetPrintColorText() const override { return main_.Controllers().Print().ColorText(); }
+  void SetPrintColorText(const std::string& text) override { main_.Controllers().Print().SetColorText(text); }
+  void PrintScreen() override { main_.Controllers().Print().PrintScreen(true); }
+  std::string GetFailureText() const override { return JoinStatusErrors(main_.Controllers().Status().Errors()); }
 
   // ---- the screen image of the remote MMEMory command
-  void SaveScreenImage(const std::string& path) override { main_.Print().SaveScreenImage(path); }
+  void SaveScreenImage(const std::string& path) override { main_.Controllers().Print().SaveScreenImage(path); }
 
   // ---- the procedures' rows
-  void ZeroPowerSensor() override { main_.Locks().ZeroPowerSensor(); }
+  void ZeroPowerSensor() override { main_.Controllers().Locks().ZeroPowerSensor(); }
   bool GetDisplayUpdate() const override { return orbel::GetDisplayUpdate(); }
-  void SetDisplayUpdate(bool on) override { main_.DisplaySetup().SetDisplayUpdate(on); }
-  void ShowECalProgress(bool shown) override { main_.ModuleKeys().ShowECalProgress(shown); }
-  void SetECalProgressWarning(bool warning) override { main_.ModuleKeys().SetECalProgressWarning(warning); }
-  void SetECalProgressText(const std::string& text) override { main_.ModuleKeys().SetECalProgressText(text); }
-  void UnhookIcmConfigEditHide() override { main_.ModuleKeys().UnhookIcmConfigEditHide(); }
-  void HookIcmConfigEditHide() override { main_.ModuleKeys().HookIcmConfigEditHide(); }
+  void SetDisplayUpdate(bool on) override { main_.Controllers().DisplaySetup().SetDisplayUpdate(on); }
+  void ShowECalProgress(bool shown) override { main_.Controllers().ModuleKeys().ShowECalProgress(shown); }
+  void SetECalProgressWarning(bool warning) override { main_.Controllers().ModuleKeys().SetECalProgressWarning(warning); }
+  void SetECalProgressText(const std::string& text) override { main_.Controllers().ModuleKeys().SetECalProgressText(text); }
+  void UnhookIcmConfigEditHide() override { main_.Controllers().ModuleKeys().UnhookIcmConfigEditHide(); }
+  void HookIcmConfigEditHide() override { main_.Controllers().ModuleKeys().HookIcmConfigEditHide(); }
   void RestartProgram() override { RestartApplication(); }
 
 private:

@@ -61,12 +61,12 @@ struct States {
     };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    main->ChannelWindows().ChangeChannelLayout(15);
+    main->Controllers().ChannelWindows().ChangeChannelLayout(15);
     std::mt19937 g(5);
     std::uniform_real_distribution<double> u(-1, 1);
     const int ports[2] = {0, 1};
     for (int c = 0; c < main->Analyzer().ViewCount(); ++c) {
-      TChannel& channel = main->ChannelWindows().View(c).Channel();
+      TChannel& channel = main->Controllers().ChannelWindows().View(c).Channel();
       TScanRange& r = *channel.ScanRange;
       r.Plan().SetPoints(kPoints);
       for (int a = 0; a < 2; ++a)

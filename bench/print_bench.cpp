@@ -68,11 +68,11 @@ struct PrintScene {
     m.textMeasure = QtTextWidth;
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    main->Arrangement().SetGraphArea({0, 0, kWidth, kHeight});
-    main->Arrangement().SetChannelLayout(15);
-    for (int w = 0; w < 16; ++w) Measure(main->ChannelWindows().View(w).Channel(), w);
-    main->Print().SetDateStamp(true);
-    main->Print().SetInverted(false);
+    main->Controllers().Arrangement().SetGraphArea({0, 0, kWidth, kHeight});
+    main->Controllers().Arrangement().SetChannelLayout(15);
+    for (int w = 0; w < 16; ++w) Measure(main->Controllers().ChannelWindows().View(w).Channel(), w);
+    main->Controllers().Print().SetDateStamp(true);
+    main->Controllers().Print().SetInverted(false);
   }
   ~PrintScene() {
     main->Shutdown();
@@ -126,14 +126,14 @@ PrintScene& Scene() {
 // Colour (0) or Black & White (1); PNG (0) or BMP (1).
 void BM_SaveScreenImage(benchmark::State& state) {
   PrintScene& scene = Scene();
-  scene.main->Print().SetColorText(state.range(0) == 0 ? "COL" : "BW");
+  scene.main->Controllers().Print().SetColorText(state.range(0) == 0 ? "COL" : "BW");
   const std::string name = state.range(1) == 0 ? "bench.png" : "bench.bmp";
-  for (auto _ : state) scene.main->Print().SaveScreenImage(name);
+  for (auto _ : state) scene.main->Controllers().Print().SaveScreenImage(name);
 }
 void BM_PrintRender(benchmark::State& state) {
   PrintScene& scene = Scene();
-  scene.main->Print().SetColorText(state.range(0) == 0 ? "COL" : "BW");
-  for (auto _ : state) benchmark::DoNotOptimize(scene.main->Print().RenderImage());
+  scene.main->Controllers().Print().SetColorText(state.range(0) == 0 ? "COL" : "BW");
+  for (auto _ : state) benchmark::DoNotOptimize(scene.main->Controllers().Print().RenderImage());
 }
 void BM_FloorPlainPaint(benchmark::State& state) {
   PrintScene& scene = Scene();

@@ -256,12 +256,12 @@ LayoutLoad SixteenWindowsInProcess() {
     hooks.paint = [&main](QPainter& painter, const QRegion& dirty) {
       return orbel::PaintGraphArea(painter, main, 0x000000, dirty);
     };
-    hooks.resized = [&main](int w, int h) { main.Arrangement().SetGraphArea({0, 0, w, h}); };
+    hooks.resized = [&main](int w, int h) { main.Controllers().Arrangement().SetGraphArea({0, 0, w, h}); };
     form = std::make_unique<orbel::TMainForm>(std::move(hooks));
     form->show();
     main.DelayedStartup();
-    main.Arrangement().SetGraphArea({0, 0, form->width(), form->height()});
-    main.Arrangement().SetChannelLayout(15);
+    main.Controllers().Arrangement().SetGraphArea({0, 0, form->width(), form->height()});
+    main.Controllers().Arrangement().SetChannelLayout(15);
     loop.processEvents(std::chrono::milliseconds(200));
 
     const auto measure = [&loop, &ledgerFile](WorkShares& shares) {
@@ -275,7 +275,7 @@ LayoutLoad SixteenWindowsInProcess() {
     };
     r.held = measure(r.heldShares);
     const auto sweeps = loop.startPeriodic(std::chrono::milliseconds(50), [&main] {
-      for (int i = 0; i < main.Analyzer().ViewCount(); ++i) main.ChannelWindows().View(i).RequestRepaint();
+      for (int i = 0; i < main.Analyzer().ViewCount(); ++i) main.Controllers().ChannelWindows().View(i).RequestRepaint();
     });
     r.sweeping = measure(r.sweepingShares);
     loop.stopTimer(sweeps);

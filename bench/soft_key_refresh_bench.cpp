@@ -58,7 +58,7 @@ public:
     InstallChannelParts(&parts_);
     main_ = std::make_unique<TMain>(MainWindowModules{}, true);
     main_->DelayedStartup();
-    TChannel& channel = main_->ChannelWindows().View(0).Channel();
+    TChannel& channel = main_->Controllers().ChannelWindows().View(0).Channel();
     channel.SetTraceCount(4);
     for (int t = 0; t < 4; ++t) {
       for (int m = 0; m < 4; ++m) SetMarkerEnabled(channel.Trace(t), m, true);
@@ -68,7 +68,7 @@ public:
     front_->SetTopmost(true);
   }
   ~Window() {
-    main_->SoftKeys().Keys().Clear();
+    main_->Controllers().SoftKeys().Keys().Clear();
     main_->Shutdown();
     main_.reset();
     pages_.clear();
@@ -80,7 +80,7 @@ public:
   TMain& Main() { return *main_; }
   TKivButtonBar& Front() { return *front_; }
   TKivButtonBar& Other() { return *other_; }
-  TScanRange& Range() { return *main_->ChannelWindows().View(0).Channel().ScanRange; }
+  TScanRange& Range() { return *main_->Controllers().ChannelWindows().View(0).Channel().ScanRange; }
 
   // A change that gives every key of the front page a new look.
   void RewriteFrontPage() {
@@ -101,7 +101,7 @@ public:
   // A change of every trace-, marker- and sweep-bound key of every page.
   void RewriteEverything() {
     RewriteFrontPage();
-    TTrace& trace = static_cast<TTrace&>(main_->ChannelWindows().View(0).Channel().ActiveTrace());
+    TTrace& trace = static_cast<TTrace&>(main_->Controllers().ChannelWindows().View(0).Channel().ActiveTrace());
     trace.Scales().SetFormat(flip_ ? 9 : 0);
     trace.TimeDomain().SetTransform(flip_);
     trace.Markers().SetActiveMarker(flip_ ? 2 : 0);
@@ -118,7 +118,7 @@ private:
     page->SetParent(&panel_);
     page->TopButton().SetHeight(kKeyHeight);
     page->TopButton().SetCaption(name);
-    if (parent) page->TopButton().SetLink(main_->SoftKeys().Keys().Page(parent));
+    if (parent) page->TopButton().SetLink(main_->Controllers().SoftKeys().Keys().Page(parent));
     TKivButtonBar& ref = *page;
     pages_.push_back(std::move(page));
     return ref;
@@ -128,13 +128,13 @@ private:
     key.SetTop(index);
     key.SetStyle(bsModern);
     key.SetCaption(name);
-    main_->SoftKeys().Keys().AddKey(name, key);
+    main_->Controllers().SoftKeys().Keys().AddKey(name, key);
     return key;
   }
   void Finish(TKivButtonBar& page, const std::string& name) {
     page.SetBounds(0, 0, kWidth, Height());
     page.Loaded();
-    main_->SoftKeys().Keys().AddPage(name, page);
+    main_->Controllers().SoftKeys().Keys().AddPage(name, page);
   }
 
   // The front page with its sweep-type page, the radio pages the rules name, and every other
@@ -174,7 +174,7 @@ private:
         NewKey(*page, name, onPage++);
       }
     if (page) Finish(*page, "bbFiller" + std::to_string(count));
-    other_ = main_->SoftKeys().Keys().Page("bbFiller0");
+    other_ = main_->Controllers().SoftKeys().Keys().Page("bbFiller0");
   }
 
   platform::PollEventLoop loop_{platform::PollEventLoop::ClockKind::Manual};
@@ -197,8 +197,8 @@ Window& TheWindow() {
 
 void BM_FrontRefreshNoChange(benchmark::State& state) {
   Window& w = TheWindow();
-  w.Main().SoftKeys().Refresh();
-  for (auto _ : state) w.Main().SoftKeys().Refresh();
+  w.Main().Controllers().SoftKeys().Refresh();
+  for (auto _ : state) w.Main().Controllers().SoftKeys().Refresh();
 }
 
 void BM_FrontRefreshRewriteAndPaint(benchmark::State& state) {
@@ -207,7 +207,7 @@ void BM_FrontRefreshRewriteAndPaint(benchmark::State& state) {
     state.PauseTiming();
     w.RewriteFrontPage();
     state.ResumeTiming();
-    w.Main().SoftKeys().Refresh();
+    w.Main().Controllers().SoftKeys().Refresh();
     w.Paint(w.Front());
   }
 }
@@ -237,14 +237,14 @@ void BM_PeerFullRefresh(benchmark::State& state) {
     state.PauseTiming();
     w.RewriteEverything();
     state.ResumeTiming();
-    w.Main().SoftKeys().RefreshAll();
+    w.Main().Controllers().SoftKeys().RefreshAll();
   }
 }
 
 void BM_PeerFullRefreshNoChange(benchmark::State& state) {
   Window& w = TheWindow();
-  w.Main().SoftKeys().RefreshAll();
-  for (auto _ : state) w.Main().SoftKeys().RefreshAll();
+  w.Main().Controllers().SoftKeys().RefreshAll();
+  for (auto _ : state) w.Main().Controllers().SoftKeys().RefreshAll();
 }
 
 BENCHMARK(BM_FrontRefreshNoChange)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -234,15 +234,15 @@ int RunProgram(int argc, char** argv) {
   TMainForm::Hooks formHooks;
   formHooks.onClose = endProgram;
   formHooks.paint = [&](QPainter& painter, const QRegion& dirty) {
-    if (main.Panels().DisplayHidden()) return PaintRemoteControlLabel(painter, form->rect(), form->palette().window().color());
+    if (main.Controllers().Panels().DisplayHidden()) return PaintRemoteControlLabel(painter, form->rect(), form->palette().window().color());
     return PaintStatusBar(painter, main, dirty);
   };
   formHooks.paintGraphArea = [&](QPainter& painter, const QRegion& dirty) {
     return PaintGraphArea(painter, main, modules.Display().Settings(), dirty);
   };
-  formHooks.resized = [&](int w, int h) { main.Panels().SetClientSize(w, h); };
-  formHooks.cellarSplitterMoved = [&](int height) { main.Cellar().SplitterMoved(height); };
-  formHooks.keyDown = [&](int key, TShiftState shift) { return main.SoftKeys().KeyDown(key, shift); };
+  formHooks.resized = [&](int w, int h) { main.Controllers().Panels().SetClientSize(w, h); };
+  formHooks.cellarSplitterMoved = [&](int height) { main.Controllers().Cellar().SplitterMoved(height); };
+  formHooks.keyDown = [&](int key, TShiftState shift) { return main.Controllers().SoftKeys().KeyDown(key, shift); };
   form = std::make_unique<TMainForm>(std::move(formHooks));
   form->AttachMainMenu(main);
   // The bottom panel's editors as widgets; the form owns them, and they go before the editors.
@@ -307,7 +307,7 @@ int RunProgram(int argc, char** argv) {
   int startupFailures = 0;
   const platform::TimerId delayInit =
       loop.startTimer(std::chrono::milliseconds(20), [&] {
-        main.Panels().SetClientSize(form->width(), form->ClientHeight());
+        main.Controllers().Panels().SetClientSize(form->width(), form->ClientHeight());
         startupFailures = main.DelayedStartup();
         // Clients find the program only once the engine, the device and the channels exist; the
         // start-up's end has released the remote servers' clients already.

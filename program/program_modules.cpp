@@ -196,7 +196,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // The engine's start-up runs the main window's frequency alignment; the engine connects
   // only from the main window's start-up, so the window exists by then.
   TScannerSeams seams;
-  seams.RunFrequencyAlignment = [this] { return main_ ? main_->ServiceKeys().RunFrequencyAlignment() : true; };
+  seams.RunFrequencyAlignment = [this] { return main_ ? main_->Controllers().ServiceKeys().RunFrequencyAlignment() : true; };
   // The one scanner module owns the program's engine; it goes after everything that uses it.
   scannerModule_ = std::make_unique<TScannerModule>(device, std::move(context), ProgramTiming(loop), std::move(seams));
   InstallScannerModule(scannerModule_.get());
@@ -362,7 +362,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // The main window's parts: the offset adjustment's lock, the calibration progress cell and
   // the services of the remote commands.
   offsetAdjustHost_->SetMainWindow(main_.get());
-  InstallCalMainWindow(&main_->Calibration());
+  InstallCalMainWindow(&main_->Controllers().Calibration());
   InstallMainWindowServices(WindowServicesOf(*main_));
   mainWindowSeams_ = Undo([this] {
     InstallMainWindowServices(nullptr);

@@ -108,7 +108,7 @@ std::string OhmText(double ohms) { return Str_Mult(ohms) + UnitSymbol(ukOhm); }
 
 TCalKit* CalibrationController::SelectedKit() const {
   if (!modules_.calKits) return nullptr;
-  const int slot = main_.Cellar().Editors().CalKitsEdit1.GetCurrentKit();
+  const int slot = main_.Controllers().Cellar().Editors().CalKitsEdit1.GetCurrentKit();
   if (slot < 0 || slot >= kKitSlots) return nullptr;
   return &modules_.calKits->GetKit(slot);
 }
@@ -116,7 +116,7 @@ TCalKit* CalibrationController::SelectedKit() const {
 TCalStd* CalibrationController::SelectedStandard() const {
   TCalKit* kit = SelectedKit();
   if (!kit) return nullptr;
-  const int row = main_.Cellar().Editors().CalStdsEdit1.GetCurrentRow();
+  const int row = main_.Controllers().Cellar().Editors().CalStdsEdit1.GetCurrentRow();
   return row >= 0 && row < kit->StdCount() ? &kit->GetStd(row) : nullptr;
 }
 
@@ -175,19 +175,19 @@ StdKeyRule::Lead LoadLead(const TCalStd& s) {
 }  // namespace cal_keys
 
 void CalibrationController::SyncShortKey(int port, std::string_view key, bool extra) {
-  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady() && extra,
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady() && extra,
              {[port](const TCalKit& kit, int i) { return kit.GetShortStd(port, i); }});
 }
 
 void CalibrationController::SyncOpenKey(int port, std::string_view key, bool extra) {
-  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady() && extra,
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady() && extra,
              {[port](const TCalKit& kit, int i) { return kit.GetOpenStd(port, i); }});
 }
 
 void CalibrationController::SyncLoadKey(int port, std::string_view key, bool extra) {
   cal_keys::StdKeyRule rule{[port](const TCalKit& kit, int i) { return kit.GetLoadStd(port, i); }};
   rule.lead = cal_keys::LoadLead;
-  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady() && extra, rule);
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady() && extra, rule);
 }
 
 void CalibrationController::SyncThruKey(int port, int otherPort, std::string_view key) {
@@ -197,16 +197,16 @@ void CalibrationController::SyncThruKey(int port, int otherPort, std::string_vie
   rule.lead = [](const TCalStd& s) {
     return s.StdType == kStdUnknownThru ? cal_keys::StdKeyRule::Lead{"bbSubclass", false} : cal_keys::StdKeyRule::Lead{};
   };
-  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady(), rule);
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady(), rule);
 }
 
 void CalibrationController::SyncThru2PortKey(int port, int otherPort, std::string_view key) {
-  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady(),
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady(),
              {[port, otherPort](const TCalKit& kit, int i) { return kit.GetThruStd(otherPort, port, i); }});
 }
 
 void CalibrationController::SyncTRLThruKey(int port, int otherPort, std::string_view key) {
-  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady(),
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady(),
              {[port, otherPort](const TCalKit& kit, int i) { return kit.GetTRLThruStd(otherPort, port, i); }});
 }
 
@@ -216,11 +216,11 @@ void CalibrationController::SyncTRLLineKey(int port, int otherPort, std::string_
     return s.StdType == kStdLoad || s.StdType == kStdSlidingLoad ? cal_keys::StdKeyRule::Lead{"bbTRLMatch", true}
                                                                   : cal_keys::StdKeyRule::Lead{};
   };
-  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady(), rule);
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady(), rule);
 }
 
 void CalibrationController::SyncTRLReflectKey(int port, std::string_view key) {
-  cal_keys::SyncStdKey(main_.SoftKeys().Keys(), modules_.calKits, key, ScannerReady(),
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady(),
              {[port](const TCalKit& kit, int i) { return kit.GetTRLReflStd(port, i); }});
 }
 
@@ -276,7 +276,7 @@ void CalibrationController::SyncCalStandardKeys() {
 
   const bool complete = range && (cal_keys::Holds([&] { return range->Corrections().HasPortReflectionCal(0) && range->Corrections().HasPortReflectionCal(1); }) ||
                                   cal_keys::Holds([&] { return range->Corrections().IsFullSoltCorrection(1, 0); }));
-  main_.SoftKeys().Keys().SetEnabled("btComplete2Port1", ScannerReady() && complete);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btComplete2Port1", ScannerReady() && complete);
 }
 
 // ---- the sub-pages
@@ -381,8 +381,8 @@ void CalibrationController::SyncSubclassKeys() {
   const TCalData* cal = cal_keys::ActiveCalData();
   if (!cal) return;
   const cal_keys::ClassMeasure measure{*cal, calKeys_};
-  const TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbSubclass");
-  TSubclassInfo& info = main_.Cellar().Editors().SubclassInfo1;
+  const TKivButtonBar* page = main_.Controllers().SoftKeys().Keys().Page("bbSubclass");
+  TSubclassInfo& info = main_.Controllers().Cellar().Editors().SubclassInfo1;
   const bool mixer = calKeys_.CalScalarMixer || calKeys_.CalVectorMixer;
   for (int i = 0; i < kKitSubclasses; ++i) {
     const bool measured = measure.Subclass(i);
@@ -405,14 +405,14 @@ void CalibrationController::SyncTRLMatchKeys() {
   const TCalData* cal = cal_keys::ActiveCalData();
   if (!cal) return;
   const int p = calKeys_.CalPort, o = calKeys_.CalOtherPort, sub = calKeys_.CalSubclass;
-  main_.SoftKeys().Keys().SetChecked("btTRLMatchFwd", cal_keys::Holds([&] { return cal->IsTRLLineSubclassUsed(o, p, sub); }));
-  main_.SoftKeys().Keys().SetChecked("btTRLMatchRvs", cal_keys::Holds([&] { return cal->IsTRLLineSubclassUsed(p, o, sub); }));
+  main_.Controllers().SoftKeys().Keys().SetChecked("btTRLMatchFwd", cal_keys::Holds([&] { return cal->IsTRLLineSubclassUsed(o, p, sub); }));
+  main_.Controllers().SoftKeys().Keys().SetChecked("btTRLMatchRvs", cal_keys::Holds([&] { return cal->IsTRLLineSubclassUsed(p, o, sub); }));
 }
 
 void CalibrationController::SyncSlidingLoadKeys() {
   if (main_.StartupGuard()) return;
   const TCalData* cal = cal_keys::ActiveCalData();
-  const TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbSlidingLoad");
+  const TKivButtonBar* page = main_.Controllers().SoftKeys().Keys().Page("bbSlidingLoad");
   if (!cal || !page) return;
   const CalKeyState& k = calKeys_;
   const int sub = k.CalSubclass;
@@ -439,15 +439,15 @@ void CalibrationController::SyncSlidingLoadKeys() {
 void CalibrationController::LimitEditRowChanged() {
   if (main_.StartupGuard()) return;
   const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetLimitLine().SegmentCount(); }, -1);
-  const int row = main_.Cellar().Editors().LimitEdit1.GetCurrentRow();
-  main_.SoftKeys().Keys().SetEnabled("btLimitDelete", row >= 0 && row < count);
+  const int row = main_.Controllers().Cellar().Editors().LimitEdit1.GetCurrentRow();
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btLimitDelete", row >= 0 && row < count);
 }
 
 void CalibrationController::RippleLimitEditRowChanged() {
   if (main_.StartupGuard()) return;
   const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetRippleLimit().BandCount(); }, -1);
-  const int row = main_.Cellar().Editors().RippleLimitEdit1.GetCurrentRow();
-  main_.SoftKeys().Keys().SetEnabled("btRippleLimitDelete", row >= 0 && row < count);
+  const int row = main_.Controllers().Cellar().Editors().RippleLimitEdit1.GetCurrentRow();
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btRippleLimitDelete", row >= 0 && row < count);
 }
 
 void CalibrationController::LossCompenEditRowChanged() {
@@ -456,15 +456,15 @@ void CalibrationController::LossCompenEditRowChanged() {
   const int port = cal ? cal->Setup().PowerCalPort : -1;
   const TLossCompen* table = port >= 0 && port < kKitPorts ? &cal->LossTable(port) : nullptr;
   const int count = table ? table->Count() : -1;
-  const int row = main_.Cellar().Editors().LossCompenEdit1.GetCurrentRow();
-  main_.SoftKeys().Keys().SetEnabled("btLossCompenDelete", row >= 0 && row < count);
+  const int row = main_.Controllers().Cellar().Editors().LossCompenEdit1.GetCurrentRow();
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btLossCompenDelete", row >= 0 && row < count);
 }
 
 void CalibrationController::StdDataEditRowChanged() {
   if (main_.StartupGuard()) return;
   const TCalStd* s = SelectedStandard();
-  const int row = main_.Cellar().Editors().StdDataEdit1.GetCurrentRow();
-  main_.SoftKeys().Keys().SetEnabled("btStdDataDelLine", s && row >= 0 && row < s->RowCount());
+  const int row = main_.Controllers().Cellar().Editors().StdDataEdit1.GetCurrentRow();
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btStdDataDelLine", s && row >= 0 && row < s->RowCount());
 }
 
 void CalibrationController::CalKitsChanged(TCalKit* changed) {
@@ -476,22 +476,22 @@ void CalibrationController::CalKitsChanged(TCalKit* changed) {
   if (changed && changed == selected && cal) cal->ClearMeasurements();
 
   const std::string label = selected ? selected->Label : std::string();
-  main_.SoftKeys().Keys().SetSubCaption("btCalKit", label);
-  for (const char* page : cal_keys::kKitTitlePages) cal_keys::SetPageSubTitle(main_.SoftKeys().Keys(), page, label);
+  main_.Controllers().SoftKeys().Keys().SetSubCaption("btCalKit", label);
+  for (const char* page : cal_keys::kKitTitlePages) cal_keys::SetPageSubTitle(main_.Controllers().SoftKeys().Keys(), page, label);
 
   SyncCalStandardKeys();
-  main_.SoftKeys().SyncPortExtension();
+  main_.Controllers().SoftKeys().SyncPortExtension();
 
   const double z1 = library->GetSystemZ0(0), z2 = library->GetSystemZ0(1);
-  main_.SoftKeys().Keys().SetSubCaption("btPort1Z0", cal_keys::OhmText(z1));
-  main_.SoftKeys().Keys().SetSubCaption("btPort2Z0", cal_keys::OhmText(z2));
-  main_.SoftKeys().Keys().SetSubCaption("btAutoSelectZ0", OnOffText(library->AutoSelectZ0));
-  main_.SoftKeys().Keys().SetSubCaption("btSystemZ0", z1 == z2 ? cal_keys::OhmText(z1) : cal_keys::OhmText(z1) + "/" + cal_keys::OhmText(z2));
+  main_.Controllers().SoftKeys().Keys().SetSubCaption("btPort1Z0", cal_keys::OhmText(z1));
+  main_.Controllers().SoftKeys().Keys().SetSubCaption("btPort2Z0", cal_keys::OhmText(z2));
+  main_.Controllers().SoftKeys().Keys().SetSubCaption("btAutoSelectZ0", OnOffText(library->AutoSelectZ0));
+  main_.Controllers().SoftKeys().Keys().SetSubCaption("btSystemZ0", z1 == z2 ? cal_keys::OhmText(z1) : cal_keys::OhmText(z1) + "/" + cal_keys::OhmText(z2));
 
   const TCalKit* edited = SelectedKit();
-  main_.SoftKeys().Keys().SetEnabled("btAddStd", edited && edited->StdCount() < kMaxKitStds);
-  main_.SoftKeys().Keys().SetEnabled("btPasteSTDs", edited && library->CanPasteStds());
-  main_.Cellar().Editors().CalKitsEdit1.Fill();
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btAddStd", edited && edited->StdCount() < kMaxKitStds);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btPasteSTDs", edited && library->CanPasteStds());
+  main_.Controllers().Cellar().Editors().CalKitsEdit1.Fill();
   SyncKitEditorKeys();
 
   // A waveguide kit measures through a waveguide adapter: delays in meters from its cut-off.
@@ -505,27 +505,27 @@ void CalibrationController::CalKitsChanged(TCalKit* changed) {
 
 void CalibrationController::SyncOffsetUnitKeys() {
   const TCalKit* edited = SelectedKit();
-  main_.SoftKeys().Keys().CheckPageKey("bbOffsetUnit", edited ? edited->OffsetUnit : -1);
-  main_.SoftKeys().Keys().SetSubCaption("btOffsetEpsilon", edited ? FormatGeneral(edited->OffsetEpsilon, 7) : std::string());
-  main_.SoftKeys().Keys().SetEnabled("btOffsetEpsilon", edited && edited->OffsetUnit == kOffsetMeters);
+  main_.Controllers().SoftKeys().Keys().CheckPageKey("bbOffsetUnit", edited ? edited->OffsetUnit : -1);
+  main_.Controllers().SoftKeys().Keys().SetSubCaption("btOffsetEpsilon", edited ? FormatGeneral(edited->OffsetEpsilon, 7) : std::string());
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btOffsetEpsilon", edited && edited->OffsetUnit == kOffsetMeters);
 }
 
 void CalibrationController::SyncKitEditorKeys() {
   if (main_.StartupGuard()) return;
   TCalKit* kit = SelectedKit();
   const std::string label = kit ? kit->Label : std::string();
-  for (const char* page : {"bbCalKitsEdit", "bbDefineSTDs", "bbSpecifyCLSs"}) cal_keys::SetPageSubTitle(main_.SoftKeys().Keys(), page, label);
-  main_.SoftKeys().Keys().SetEnabled("btRestoreKit", kit && kit->Modified);
-  if (TKivSpeedButton* restore = main_.SoftKeys().Keys().Key("btRestoreKit"))
+  for (const char* page : {"bbCalKitsEdit", "bbDefineSTDs", "bbSpecifyCLSs"}) cal_keys::SetPageSubTitle(main_.Controllers().SoftKeys().Keys(), page, label);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btRestoreKit", kit && kit->Modified);
+  if (TKivSpeedButton* restore = main_.Controllers().SoftKeys().Keys().Key("btRestoreKit"))
     restore->SetCaption(TranslateText(kit && kit->Predefined ? "Restore Cal Kit" : "Erase Cal Kit"));
   const bool isSelected = kit && kit == cal_keys::SelectedKitOf(modules_.calKits);
-  main_.SoftKeys().Keys().SetChecked("btCalKitSelect", isSelected);
-  main_.SoftKeys().Keys().SetEnabled("btCalKitSelect", kit != nullptr);
-  main_.SoftKeys().Keys().SetEnabled("btCopyAllSTDs", kit && kit->StdCount() > 0);
-  main_.Cellar().Editors().CalStdsEdit1.Fill(kit);
-  main_.Cellar().Editors().StdClassEdit1.Fill(kit);
-  main_.SoftKeys().Keys().SetChecked("btSetAllPorts", kit && kit->SameStdsOnAllPorts);
-  main_.SoftKeys().Keys().SetEnabled("btSetAllPorts", kit != nullptr);
+  main_.Controllers().SoftKeys().Keys().SetChecked("btCalKitSelect", isSelected);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btCalKitSelect", kit != nullptr);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btCopyAllSTDs", kit && kit->StdCount() > 0);
+  main_.Controllers().Cellar().Editors().CalStdsEdit1.Fill(kit);
+  main_.Controllers().Cellar().Editors().StdClassEdit1.Fill(kit);
+  main_.Controllers().SoftKeys().Keys().SetChecked("btSetAllPorts", kit && kit->SameStdsOnAllPorts);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btSetAllPorts", kit != nullptr);
   SyncStandardEditorKeys();
   SyncStrictAssignKey();
   SyncOffsetUnitKeys();
@@ -534,27 +534,27 @@ void CalibrationController::SyncKitEditorKeys() {
 void CalibrationController::SyncStandardEditorKeys() {
   if (main_.StartupGuard()) return;
   TCalStd* s = SelectedStandard();
-  main_.SoftKeys().Keys().SetEnabled("btStdDataEdit", s && s->StdType == kStdDataBased);
-  main_.SoftKeys().Keys().SetEnabled("btDeleteSTD", s != nullptr);
-  main_.SoftKeys().Keys().SetEnabled("btCopySTD", s != nullptr);
-  main_.SoftKeys().Keys().SetEnabled("btStdDataClear", s && s->RowCount() > 0);
-  main_.SoftKeys().Keys().SetEnabled("btStdReversePorts", s && s->RowCount() > 0 && s->IsTwoPortTable());
-  main_.SoftKeys().Keys().SetChecked("btStdReversePorts", s && s->ReversePorts);
-  main_.SoftKeys().Keys().CheckPageKey("bbStdDataFormat", s ? s->ViewFormat : -1);
-  cal_keys::SetPageSubTitle(main_.SoftKeys().Keys(), "bbStdDataEdit", s ? s->Label : std::string());
-  main_.Cellar().Editors().StdDataEdit1.Fill(s);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btStdDataEdit", s && s->StdType == kStdDataBased);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btDeleteSTD", s != nullptr);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btCopySTD", s != nullptr);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btStdDataClear", s && s->RowCount() > 0);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btStdReversePorts", s && s->RowCount() > 0 && s->IsTwoPortTable());
+  main_.Controllers().SoftKeys().Keys().SetChecked("btStdReversePorts", s && s->ReversePorts);
+  main_.Controllers().SoftKeys().Keys().CheckPageKey("bbStdDataFormat", s ? s->ViewFormat : -1);
+  cal_keys::SetPageSubTitle(main_.Controllers().SoftKeys().Keys(), "bbStdDataEdit", s ? s->Label : std::string());
+  main_.Controllers().Cellar().Editors().StdDataEdit1.Fill(s);
   StdDataEditRowChanged();
 }
 
 void CalibrationController::SyncStrictAssignKey() {
   if (main_.StartupGuard()) return;
-  main_.SoftKeys().Keys().SetChecked("btStrictAssign", main_.Cellar().Editors().StdClassEdit1.StrictAssign());
+  main_.Controllers().SoftKeys().Keys().SetChecked("btStrictAssign", main_.Controllers().Cellar().Editors().StdClassEdit1.StrictAssign());
 }
 
 // ---- installation
 
 void CalibrationController::InstallCalEditorEvents() {
-  MainWindowEditors& e = main_.Cellar().Editors();
+  MainWindowEditors& e = main_.Controllers().Cellar().Editors();
   // The row events only follow the user's clicks; the pages that show them set their keys.
   e.LimitEdit1.OnSelect = [this] { LimitEditRowChanged(); };
   e.RippleLimitEdit1.OnSelect = [this] { RippleLimitEditRowChanged(); };
@@ -576,7 +576,7 @@ void CalibrationController::InstallCalEditorEvents() {
 }
 
 void CalibrationController::RemoveCalEditorEvents() {
-  MainWindowEditors& e = main_.Cellar().Editors();
+  MainWindowEditors& e = main_.Controllers().Cellar().Editors();
   e.LimitEdit1.OnSelect = nullptr;
   e.RippleLimitEdit1.OnSelect = nullptr;
   e.LossCompenEdit1.OnSelect = nullptr;
@@ -661,11 +661,11 @@ void CalibrationController::CalStandardClick(TKivSpeedButton* key, int calClass,
   TKivButtonBar* from = key->ParentBar();
   if (!link) {
     MeasureCalKeyStandard(0);
-  } else if (link == main_.SoftKeys().Keys().Page(PageId::bbSubclass)) {
+  } else if (link == main_.Controllers().SoftKeys().Keys().Page(PageId::bbSubclass)) {
     PrepareSubclassPage(from);
-  } else if (link == main_.SoftKeys().Keys().Page(PageId::bbTRLMatch)) {
+  } else if (link == main_.Controllers().SoftKeys().Keys().Page(PageId::bbTRLMatch)) {
     PrepareTRLMatchPage(from);
-  } else if (link == main_.SoftKeys().Keys().Page(PageId::bbSlidingLoad)) {
+  } else if (link == main_.Controllers().SoftKeys().Keys().Page(PageId::bbSlidingLoad)) {
     calKeys_.CalSubclass = 0;
     PrepareSlidingLoadPage(from, calKeys_.CalPort + 1);
   }
@@ -691,12 +691,12 @@ void CalibrationController::MeasureCalKeyStandard(int slidingPosition) {
 
 void CalibrationController::PrepareSubclassPage(TKivButtonBar* from) {
   using namespace cal_keys;
-  TKivButtonBar* page = main_.SoftKeys().Keys().Page(PageId::bbSubclass);
+  TKivButtonBar* page = main_.Controllers().SoftKeys().Keys().Page(PageId::bbSubclass);
   if (!page) return;
   page->TopButton().SetLink(from);
   const std::string title = SubclassTitle(calKeys_);
   page->TopButton().SetCaption(title);
-  TSubclassInfo& info = main_.Cellar().Editors().SubclassInfo1;
+  TSubclassInfo& info = main_.Controllers().Cellar().Editors().SubclassInfo1;
   info.SetTitle(title);
   const TCalKit* kit = SelectedKitOf(modules_.calKits);
   const int family = modules_.device ? modules_.device->HardwareFamily : 0;
@@ -717,9 +717,9 @@ void CalibrationController::PrepareSubclassPage(TKivButtonBar* from) {
     key->SetEnabled(s->StdType != kStdUnknownThru ||
                     (calKeys_.CalClass == kCalThru && calKeys_.CalThruMode == kCalBothDirections && family != 1));
     if (calKeys_.CalClass == kCalTrlLine && IsLoadType(*s))
-      key->SetLink(main_.SoftKeys().Keys().Page(PageId::bbTRLMatch));
+      key->SetLink(main_.Controllers().SoftKeys().Keys().Page(PageId::bbTRLMatch));
     else if (s->StdType == kStdSlidingLoad)
-      key->SetLink(main_.SoftKeys().Keys().Page(PageId::bbSlidingLoad));
+      key->SetLink(main_.Controllers().SoftKeys().Keys().Page(PageId::bbSlidingLoad));
     else
       key->SetLink(nullptr);
   }
@@ -728,13 +728,13 @@ void CalibrationController::PrepareSubclassPage(TKivButtonBar* from) {
 
 void CalibrationController::PrepareTRLMatchPage(TKivButtonBar* from) {
   using namespace cal_keys;
-  TKivButtonBar* page = main_.SoftKeys().Keys().Page(PageId::bbTRLMatch);
+  TKivButtonBar* page = main_.Controllers().SoftKeys().Keys().Page(PageId::bbTRLMatch);
   if (!page) return;
   const int n = calKeys_.CalPort + 1, m = calKeys_.CalOtherPort + 1;
   page->TopButton().SetLink(from);
   page->TopButton().SetCaption(Num(n) + "-" + Num(m) + " " + Word("Line/Match"));
-  TKivSpeedButton* fwd = main_.SoftKeys().Keys().Key(KeyId::btTRLMatchFwd);
-  TKivSpeedButton* rvs = main_.SoftKeys().Keys().Key(KeyId::btTRLMatchRvs);
+  TKivSpeedButton* fwd = main_.Controllers().SoftKeys().Keys().Key(KeyId::btTRLMatchFwd);
+  TKivSpeedButton* rvs = main_.Controllers().SoftKeys().Keys().Key(KeyId::btTRLMatchRvs);
   if (fwd) fwd->SetSubCaption(PortWord(n));
   if (rvs) rvs->SetSubCaption(PortWord(m));
   const TCalKit* kit = SelectedKitOf(modules_.calKits);
@@ -748,7 +748,7 @@ void CalibrationController::PrepareTRLMatchPage(TKivButtonBar* from) {
   }
   const TCalStd* s = KitStd(kit, entry);
   page->TopButton().SetSubCaption(s ? s->Label : std::string());
-  TKivButtonBar* next = s && s->StdType == kStdSlidingLoad ? main_.SoftKeys().Keys().Page(PageId::bbSlidingLoad) : nullptr;
+  TKivButtonBar* next = s && s->StdType == kStdSlidingLoad ? main_.Controllers().SoftKeys().Keys().Page(PageId::bbSlidingLoad) : nullptr;
   for (TKivSpeedButton* key : {fwd, rvs}) {
     if (!key) continue;
     key->SetEnabled(s != nullptr);
@@ -759,7 +759,7 @@ void CalibrationController::PrepareTRLMatchPage(TKivButtonBar* from) {
 
 void CalibrationController::PrepareSlidingLoadPage(TKivButtonBar* from, int shownPort) {
   using namespace cal_keys;
-  TKivButtonBar* page = main_.SoftKeys().Keys().Page(PageId::bbSlidingLoad);
+  TKivButtonBar* page = main_.Controllers().SoftKeys().Keys().Page(PageId::bbSlidingLoad);
   if (!page) return;
   page->TopButton().SetLink(from);
   page->TopButton().SetCaption(PortWord(shownPort) + " " + Word("Sliding Load"));
@@ -803,17 +803,17 @@ void CalibrationController::RecallChannelCalibrationKey() {
 
 void CalibrationController::ShowCalProgress() {
   ++calProgressUsers_;
-  main_.Status().Bar().SetVisible(StatusCell::CalProgress, true);
+  main_.Controllers().Status().Bar().SetVisible(StatusCell::CalProgress, true);
 }
 
 void CalibrationController::HideCalProgress() {
   if (calProgressUsers_ > 0) --calProgressUsers_;
-  main_.Status().Bar().SetVisible(StatusCell::CalProgress, calProgressUsers_ > 0);
+  main_.Controllers().Status().Bar().SetVisible(StatusCell::CalProgress, calProgressUsers_ > 0);
 }
 
 void CalibrationController::RefreshCalKits() {
   if (main_.StartupGuard()) return;
-  main_.Cellar().Editors().CalKitsEdit1.Fill();
+  main_.Controllers().Cellar().Editors().CalKitsEdit1.Fill();
   SyncKitEditorKeys();
 }
 

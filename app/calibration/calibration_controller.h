@@ -4,7 +4,7 @@
 // sliding-load sub-pages, the keys of the kit, standard, class, limit and loss pages that follow
 // their editors and the kit library, the channel calibration file keys, and the calibration
 // progress cell of the standard measurements (the installed CalMainWindow). Owned by the main
-// window (TMain::Calibration()); the calibration key handlers and the refresh rules call it.
+// window (TMain::Controllers().Calibration()); the calibration key handlers and the refresh rules call it.
 // Everything reads the model each time and does nothing while the window's start-up guard is
 // set.
 #include <string_view>

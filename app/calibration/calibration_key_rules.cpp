@@ -140,13 +140,13 @@ std::vector<SoftKeyRule> Standards() {
            const TKivButtonBar* p = r.keys.Page(page);
            return p && p->Topmost();
          };
-         if (shown("bbSubclass")) r.main.Calibration().SyncSubclassKeys();
-         if (shown("bbTRLMatch")) r.main.Calibration().SyncTRLMatchKeys(), r.main.Calibration().SyncSubclassKeys();
+         if (shown("bbSubclass")) r.main.Controllers().Calibration().SyncSubclassKeys();
+         if (shown("bbTRLMatch")) r.main.Controllers().Calibration().SyncTRLMatchKeys(), r.main.Controllers().Calibration().SyncSubclassKeys();
          if (shown("bbSlidingLoad")) {
-           r.main.Calibration().SyncSlidingLoadKeys();
+           r.main.Controllers().Calibration().SyncSlidingLoadKeys();
            // A TRL line's sliding match: the direction keys of the match page behind it follow.
-           if (r.main.Calibration().CalKeys().CalClass == kCalTrlLine) r.main.Calibration().SyncTRLMatchKeys();
-           r.main.Calibration().SyncSubclassKeys();
+           if (r.main.Controllers().Calibration().CalKeys().CalClass == kCalTrlLine) r.main.Controllers().Calibration().SyncTRLMatchKeys();
+           r.main.Controllers().Calibration().SyncSubclassKeys();
          }
        }},
       // ---- scalar-mixer calibration: a standard counts at both frequency sets
@@ -205,7 +205,7 @@ std::vector<SoftKeyRule> Standards() {
       // ---- the calibration standard keys (their own synchronisation)
       // The adapter-removal page shows the one-port standards of its port too.
       {kSync, {"bbRS", "bbRO", "bbRT", "bbF1", "bbER", "bbF2", "bbTRL", "bbAdapterRemoval"},
-       [](R r) { r.main.Calibration().SyncCalStandardKeys(); }},
+       [](R r) { r.main.Controllers().Calibration().SyncCalStandardKeys(); }},
   };
 }
 
@@ -232,7 +232,7 @@ std::vector<SoftKeyRule> PowerCalibration() {
          const bool on = loss && loss->Enabled;
          r.OnOff("btLossCompen", on), r.OnOff("btLossCompenLink", on);
          r.Enable("btLossCompenClear", loss && loss->Count() > 0);
-         TLossCompenEdit& edit = r.main.Cellar().Editors().LossCompenEdit1;
+         TLossCompenEdit& edit = r.main.Controllers().Cellar().Editors().LossCompenEdit1;
          r.Enable("btLossCompenDelete", loss && NamesRow(edit.GetCurrentRow(), loss->Count()));
          if (InFront(r, "bbLossCompenEdit")) edit.Fill(r.cal);
        }},

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's bottom panel ("cellar") as the window runs it: its table editors and marker
 // table, which of them shows in front, the panel's height, and the fonts its controls take
-// from the display settings. Owned by the main window (TMain::Cellar()); the soft-key pages
+// from the display settings. Owned by the main window (TMain::Controllers().Cellar()); the soft-key pages
 // show and hide their editors through Show. The panel showing or hiding, or a new height, lays
 // the window out again; another editor in front only tells the front end.
 #include <functional>

@@ -2,7 +2,7 @@
 // The main window's trace export: the "Save..." key, which writes the active channel's traces
 // into the CSV file a save dialog gives with the analyzer's five export options, the options'
 // remote-control texts, and the keys that show the options. Owned by the main window
-// (TMain::CsvExport()); the meter keys call it, the analyzer's option changes show through it.
+// (TMain::Controllers().CsvExport()); the meter keys call it, the analyzer's option changes show through it.
 #include <string>
 #include <string_view>
 

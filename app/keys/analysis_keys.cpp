@@ -42,7 +42,7 @@ TPeakLimits& Peak(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().Get
 TRippleLimit& Ripple(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().GetRippleLimit(); }
 TView& View() { return GetActiveChannelView(); }
 
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().Controllers().SoftKeys().Pages().Page(id); }
 void Open(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
 
 // ---- increments
@@ -97,13 +97,13 @@ void LimitTestOn(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace().Li
 void ShowLimit(const KeyContext& ctx, TKivSpeedButton&) { Line(ctx).SetShowLimit(!Line(ctx).ShowLimit); }
 
 void LimitAdd(const KeyContext& ctx, TKivSpeedButton&) {
-  Line(ctx).InsertSegment(ctx.Main().Cellar().Editors().LimitEdit1.GetCurrentRow());
-  ctx.Main().Cellar().Editors().LimitEdit1.Fill(&ctx.ActiveTrace());
+  Line(ctx).InsertSegment(ctx.Main().Controllers().Cellar().Editors().LimitEdit1.GetCurrentRow());
+  ctx.Main().Controllers().Cellar().Editors().LimitEdit1.Fill(&ctx.ActiveTrace());
 }
 
 void LimitDelete(const KeyContext& ctx, TKivSpeedButton&) {
-  Line(ctx).DeleteSegment(ctx.Main().Cellar().Editors().LimitEdit1.GetCurrentRow());
-  ctx.Main().Cellar().Editors().LimitEdit1.Fill(&ctx.ActiveTrace());
+  Line(ctx).DeleteSegment(ctx.Main().Controllers().Cellar().Editors().LimitEdit1.GetCurrentRow());
+  ctx.Main().Controllers().Cellar().Editors().LimitEdit1.Fill(&ctx.ActiveTrace());
 }
 
 void LimitClearOK(const KeyContext& ctx, TKivSpeedButton&) {
@@ -185,13 +185,13 @@ void SetShowBand(const KeyContext& ctx, TKivEditButton&, double v) {
 }
 
 void RippleAdd(const KeyContext& ctx, TKivSpeedButton&) {
-  Ripple(ctx).InsertBand(ctx.Main().Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
-  ctx.Main().Cellar().Editors().RippleLimitEdit1.Fill(&ctx.ActiveTrace());
+  Ripple(ctx).InsertBand(ctx.Main().Controllers().Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
+  ctx.Main().Controllers().Cellar().Editors().RippleLimitEdit1.Fill(&ctx.ActiveTrace());
 }
 
 void RippleDelete(const KeyContext& ctx, TKivSpeedButton&) {
-  Ripple(ctx).DeleteBand(ctx.Main().Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
-  ctx.Main().Cellar().Editors().RippleLimitEdit1.Fill(&ctx.ActiveTrace());
+  Ripple(ctx).DeleteBand(ctx.Main().Controllers().Cellar().Editors().RippleLimitEdit1.GetCurrentRow());
+  ctx.Main().Controllers().Cellar().Editors().RippleLimitEdit1.Fill(&ctx.ActiveTrace());
 }
 
 void RippleClearOK(const KeyContext& ctx, TKivSpeedButton&) {
@@ -207,26 +207,26 @@ void RippleClearCancel(const KeyContext& ctx, TKivSpeedButton&) { Open(ctx, Page
 // focus on its grid; leaving it hides the table (the panel stays while the marker table shows).
 template <CellarEditor which>
 TTraceTableEdit& EditorOf(const KeyContext& ctx) {
-  if constexpr (which == CellarEditor::LimitEdit) return ctx.Main().Cellar().Editors().LimitEdit1;
-  else return ctx.Main().Cellar().Editors().RippleLimitEdit1;
+  if constexpr (which == CellarEditor::LimitEdit) return ctx.Main().Controllers().Cellar().Editors().LimitEdit1;
+  else return ctx.Main().Controllers().Cellar().Editors().RippleLimitEdit1;
 }
 
 template <CellarEditor which>
 void EditorPageShow(const KeyContext& ctx, TKivButtonBar&) {
   TTraceTableEdit& editor = EditorOf<which>(ctx);
   editor.Fill(&ctx.ActiveTrace());
-  ctx.Main().Cellar().Show(which, true);
+  ctx.Main().Controllers().Cellar().Show(which, true);
   editor.Grid().SetFocus();
 }
 
 template <CellarEditor which>
 void EditorPageHide(const KeyContext& ctx, TKivButtonBar&) {
-  ctx.Main().Cellar().Show(which, false);
+  ctx.Main().Controllers().Cellar().Show(which, false);
 }
 
 template <CellarEditor which>
 void EditorPageEnter(const KeyContext& ctx, TKivButtonBar&) {
-  if (ctx.Main().Cellar().Panel().Shown(which)) EditorOf<which>(ctx).Grid().SetFocus();
+  if (ctx.Main().Controllers().Cellar().Panel().Shown(which)) EditorOf<which>(ctx).Grid().SetFocus();
 }
 
 // A table file key: the limit folder's dialog; on a file the table's save or load, then the

@@ -73,37 +73,37 @@ int Port(const KeyContext& ctx, PortOf p) {
 
 template <int Class, bool Vector, bool Scalar, int Mode, PortOf P, PortOf Other>
 void StandardClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Main().Calibration().CalStandardClick(&key, Class, Vector, Scalar, Mode, Port(ctx, P), Port(ctx, Other));
+  ctx.Main().Controllers().Calibration().CalStandardClick(&key, Class, Vector, Scalar, Mode, Port(ctx, P), Port(ctx, Other));
 }
 
 // ---- sub-pages
 
 void SubclassClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  CalKeyState& k = ctx.Main().Calibration().CalKeys();
+  CalKeyState& k = ctx.Main().Controllers().Calibration().CalKeys();
   k.CalSubclass = key.Tag();
   TKivButtonBar* link = key.Link();
   TKivButtonBar* from = key.ParentBar();
   if (!link)
-    ctx.Main().Calibration().MeasureCalKeyStandard(0);
-  else if (link == ctx.Main().SoftKeys().Keys().Page(PageId::bbTRLMatch))
-    ctx.Main().Calibration().PrepareTRLMatchPage(from);
-  else if (link == ctx.Main().SoftKeys().Keys().Page(PageId::bbSlidingLoad))
-    ctx.Main().Calibration().PrepareSlidingLoadPage(from, k.CalPort + 1);
+    ctx.Main().Controllers().Calibration().MeasureCalKeyStandard(0);
+  else if (link == ctx.Main().Controllers().SoftKeys().Keys().Page(PageId::bbTRLMatch))
+    ctx.Main().Controllers().Calibration().PrepareTRLMatchPage(from);
+  else if (link == ctx.Main().Controllers().SoftKeys().Keys().Page(PageId::bbSlidingLoad))
+    ctx.Main().Controllers().Calibration().PrepareSlidingLoadPage(from, k.CalPort + 1);
 }
 
-void SlidePositionClick(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().Calibration().MeasureCalKeyStandard(key.Tag()); }
+void SlidePositionClick(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().Controllers().Calibration().MeasureCalKeyStandard(key.Tag()); }
 
 void TRLMatchClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  CalKeyState& k = ctx.Main().Calibration().CalKeys();
+  CalKeyState& k = ctx.Main().Controllers().Calibration().CalKeys();
   const bool reverse = key.Ordinal() == 1;
   k.CalThruMode = reverse ? kCalSwappedPorts : kCalOneDirection;
   if (!key.Link())
-    ctx.Main().Calibration().MeasureCalKeyStandard(0);
-  else if (key.Link() == ctx.Main().SoftKeys().Keys().Page(PageId::bbSlidingLoad))
-    ctx.Main().Calibration().PrepareSlidingLoadPage(key.ParentBar(), (reverse ? k.CalOtherPort : k.CalPort) + 1);
+    ctx.Main().Controllers().Calibration().MeasureCalKeyStandard(0);
+  else if (key.Link() == ctx.Main().Controllers().SoftKeys().Keys().Page(PageId::bbSlidingLoad))
+    ctx.Main().Controllers().Calibration().PrepareSlidingLoadPage(key.ParentBar(), (reverse ? k.CalOtherPort : k.CalPort) + 1);
 }
 
-void TRLMatchTitleClick(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Calibration().CalKeys().CalThruMode = kCalBothDirections; }
+void TRLMatchTitleClick(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Controllers().Calibration().CalKeys().CalThruMode = kCalBothDirections; }
 
 // ---- apply keys: the calibration of the active channel, computed and installed
 
@@ -116,7 +116,7 @@ void ApplyClick(const KeyContext& ctx, TKivSpeedButton&) {
 // ---- confirmation pages
 
 void OpenPage(const KeyContext& ctx, PageId page) {
-  if (TKivButtonBar* bar = ctx.Main().SoftKeys().Keys().Page(page)) bar->SetTopmost(true);
+  if (TKivButtonBar* bar = ctx.Main().Controllers().SoftKeys().Keys().Page(page)) bar->SetTopmost(true);
 }
 // "Cancel" of a confirmation page: back where its title key leads.
 void ReturnClick(const KeyContext&, TKivSpeedButton& key) {

@@ -59,7 +59,7 @@ TDevice& Device(const KeyContext& ctx) {
   return *ctx.Main().Modules().device;
 }
 
-void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
+void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().Controllers().SoftKeys().Pages().Page(page).SetTopmost(true); }
 
 
 // ---- save type and Touchstone options
@@ -86,14 +86,14 @@ void SeparatorClick(const KeyContext& ctx, TKivSpeedButton& key) {
 
 void S1PPortClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer().SetS1PPort(ctx.Analyzer().StateKeys().S1PPort == 0 ? 1 : 0); }
 void IncludeTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer().SetTouchIncludeTrace(!ctx.Analyzer().StateKeys().TouchIncludeTrace); }
-void SaveS2PClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchstone().SaveTouchstoneFileKey(); }
-void LoadTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchstone().TouchstoneLoadKey(TouchstoneController::TouchstoneLoadTarget::ActiveTraceMemory); }
-void LoadAllClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchstone().TouchstoneLoadKey(TouchstoneController::TouchstoneLoadTarget::AllTracesMemory); }
-void LoadSParClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Touchstone().TouchstoneLoadKey(TouchstoneController::TouchstoneLoadTarget::SParameters); }
+void SaveS2PClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Touchstone().SaveTouchstoneFileKey(); }
+void LoadTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Touchstone().TouchstoneLoadKey(TouchstoneController::TouchstoneLoadTarget::ActiveTraceMemory); }
+void LoadAllClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Touchstone().TouchstoneLoadKey(TouchstoneController::TouchstoneLoadTarget::AllTracesMemory); }
+void LoadSParClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Touchstone().TouchstoneLoadKey(TouchstoneController::TouchstoneLoadTarget::SParameters); }
 
 // ---- display switches
 
-void DisplayUpdateClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySetup().SetDisplayUpdate(!GetDisplayUpdate()); }
+void DisplayUpdateClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().DisplaySetup().SetDisplayUpdate(!GetDisplayUpdate()); }
 void FullScreenClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetFullScreen(!Shown(ctx).FullScreen); }
 void InvertColorClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetInvertColor(!Shown(ctx).InvertColor); }
 void MainMenuClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetShowMainMenu(!Shown(ctx).MainMenu); }
@@ -109,9 +109,9 @@ void MkrCustomClick(const KeyContext& ctx, TKivSpeedButton&) {
   Display(ctx).SetMkrCustomColorEnable(!Shown(ctx).MkrCustomColorEnable);
 }
 void CoupleFontsClick(const KeyContext& ctx, TKivSpeedButton&) { Display(ctx).SetCoupleFontSize(!Shown(ctx).CoupleFontSize); }
-void DefaultsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySetup().RestoreDisplayDefaults(); }
-void SaveSettingsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySetup().DisplaySettingsFileKey(true); }
-void LoadSettingsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().DisplaySetup().DisplaySettingsFileKey(false); }
+void DefaultsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().DisplaySetup().RestoreDisplayDefaults(); }
+void SaveSettingsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().DisplaySetup().DisplaySettingsFileKey(true); }
+void LoadSettingsClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().DisplaySetup().DisplaySettingsFileKey(false); }
 void GraticuleClick(const KeyContext& ctx, TKivSpeedButton& key) { Display(ctx).SetGraticuleStyle(key.Ordinal()); }
 
 void CycleMethodClick(const KeyContext& ctx, TKivSpeedButton&) { Engine(ctx).SetCycleTimeMethod(Engine(ctx).Settings().CycleTimeMethod == 0 ? 1 : 0); }
@@ -219,7 +219,7 @@ struct ColorComponentKey {
 
 template <ColorGet Get, ColorSet Set>
 void ColorDialogClick(const KeyContext& ctx, TKivSpeedButton&) {
-  if (const std::optional<TColor> chosen = ctx.Main().DisplaySetup().ChooseColor(Get(ctx))) Set(ctx, *chosen);
+  if (const std::optional<TColor> chosen = ctx.Main().Controllers().DisplaySetup().ChooseColor(Get(ctx))) Set(ctx, *chosen);
 }
 
 template <ColorGet Get, ColorSet Set>
@@ -236,16 +236,16 @@ void SetColorKeys(KeyActionTable& t, KeyAction r, KeyAction g, KeyAction b) {
 
 // The word processor's page is a PDF, the system's image program opens "$$temp.png"; the
 // preview shows only where someone can see it.
-void PrintWithWordClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Print().PrintTemplatePage(); }
-void PrintWithShellClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Print().OpenInImageProgram(); }
-void PrintPreviewClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Print().PrintScreen(false); }
-void Print2FileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Print().SaveScreenImageAs(); }
-void PrintInvertedClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Print().SetInverted(!ctx.Main().Print().Inverted()); }
-void PrintTimeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Print().SetDateStamp(!ctx.Main().Print().DateStamp()); }
+void PrintWithWordClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Print().PrintTemplatePage(); }
+void PrintWithShellClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Print().OpenInImageProgram(); }
+void PrintPreviewClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Print().PrintScreen(false); }
+void Print2FileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Print().SaveScreenImageAs(); }
+void PrintInvertedClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Print().SetInverted(!ctx.Main().Controllers().Print().Inverted()); }
+void PrintTimeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Print().SetDateStamp(!ctx.Main().Controllers().Print().DateStamp()); }
 void PrintColorClick(const KeyContext& ctx, TKivSpeedButton& key) {
   static constexpr const char* kColors[] = {"COL", "GRAY", "BW"};
   const int at = key.Ordinal();
-  if (at >= 0 && at < 3) ctx.Main().Print().SetColorText(kColors[at]);
+  if (at >= 0 && at < 3) ctx.Main().Controllers().Print().SetColorText(kColors[at]);
   ReturnToParentPage(key);
 }
 

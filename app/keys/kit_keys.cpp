@@ -58,21 +58,21 @@ TCalKitsDM& Kits(const KeyContext& ctx) {
   throw SilentAbort();
 }
 TCalKit& EditedKit(const KeyContext& ctx) {
-  if (TCalKit* kit = ctx.Main().Calibration().SelectedKit()) return *kit;
+  if (TCalKit* kit = ctx.Main().Controllers().Calibration().SelectedKit()) return *kit;
   throw SilentAbort();
 }
 TCalStd& EditedStd(const KeyContext& ctx) {
-  if (TCalStd* s = ctx.Main().Calibration().SelectedStandard()) return *s;
+  if (TCalStd* s = ctx.Main().Controllers().Calibration().SelectedStandard()) return *s;
   throw SilentAbort();
 }
 TECal& ECal(const KeyContext& ctx) {
   return ctx.ECal();
 }
 ServiceAccess& Service(const KeyContext& ctx) { return ctx.Service(); }
-int KitRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalKitsEdit1.GetCurrentKit(); }
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
+int KitRow(const KeyContext& ctx) { return ctx.Main().Controllers().Cellar().Editors().CalKitsEdit1.GetCurrentKit(); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().Controllers().SoftKeys().Pages().Page(id); }
 void OpenPage(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
-bool Is(const KeyContext& ctx, const TKivSpeedButton& key, KeyId id) { return &key == &ctx.Main().SoftKeys().Pages().Key(id); }
+bool Is(const KeyContext& ctx, const TKivSpeedButton& key, KeyId id) { return &key == &ctx.Main().Controllers().SoftKeys().Pages().Key(id); }
 
 // The kit, file and engine operations raise their failures as aborts carrying the error's text,
 // which their keys show in the standard error box; an abort without a text (a key without its
@@ -96,16 +96,16 @@ void Check(TECal& ecal, bool ok) {
 // ---- the editor pages in the bottom panel
 
 void FocusEditor(const KeyContext& ctx, CellarEditor editor, TEmiStringGrid& grid) {
-  if (ctx.Main().Cellar().Panel().Shown(editor)) grid.SetFocus();
+  if (ctx.Main().Controllers().Cellar().Panel().Shown(editor)) grid.SetFocus();
 }
 void ShowEditor(const KeyContext& ctx, CellarEditor editor, TEmiStringGrid& grid) {
-  ctx.Main().Cellar().Show(editor, true);
+  ctx.Main().Controllers().Cellar().Show(editor, true);
   grid.SetFocus();
 }
 
-TEmiStringGrid& KitGrid(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalKitsEdit1.Grid(); }
-TEmiStringGrid& StdDataGrid(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().StdDataEdit1.Grid(); }
-TEmiStringGrid& ClassGrid(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().StdClassEdit1.Grid(); }
+TEmiStringGrid& KitGrid(const KeyContext& ctx) { return ctx.Main().Controllers().Cellar().Editors().CalKitsEdit1.Grid(); }
+TEmiStringGrid& StdDataGrid(const KeyContext& ctx) { return ctx.Main().Controllers().Cellar().Editors().StdDataEdit1.Grid(); }
+TEmiStringGrid& ClassGrid(const KeyContext& ctx) { return ctx.Main().Controllers().Cellar().Editors().StdClassEdit1.Grid(); }
 
 void bbCalKitsEditShow(const KeyContext& ctx, TKivButtonBar&) {
   TEmiStringGrid& grid = KitGrid(ctx);
@@ -115,36 +115,36 @@ void bbCalKitsEditShow(const KeyContext& ctx, TKivButtonBar&) {
   if (row < top || row > top + visible - fixed) grid.SetTopRow(std::max(fixed, row + fixed - visible));
 }
 void bbCalKitsEditHide(const KeyContext& ctx, TKivButtonBar&) {
-  ctx.Main().Cellar().Show(CellarEditor::CalKitsEdit, false);
+  ctx.Main().Controllers().Cellar().Show(CellarEditor::CalKitsEdit, false);
   CloseOnScreenKeyboard();
 }
 void bbCalKitsEditEnter(const KeyContext& ctx, TKivButtonBar&) { FocusEditor(ctx, CellarEditor::CalKitsEdit, KitGrid(ctx)); }
 
 void bbStdDataEditShow(const KeyContext& ctx, TKivButtonBar&) { ShowEditor(ctx, CellarEditor::StdDataEdit, StdDataGrid(ctx)); }
-void bbStdDataEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::StdDataEdit, false); }
+void bbStdDataEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Controllers().Cellar().Show(CellarEditor::StdDataEdit, false); }
 void bbStdDataEditEnter(const KeyContext& ctx, TKivButtonBar&) {
   FocusEditor(ctx, CellarEditor::StdDataEdit, StdDataGrid(ctx));
 }
 
 void bbSpecifyCLSsShow(const KeyContext& ctx, TKivButtonBar&) { ShowEditor(ctx, CellarEditor::StdClassEdit, ClassGrid(ctx)); }
-void bbSpecifyCLSsHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::StdClassEdit, false); }
+void bbSpecifyCLSsHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Controllers().Cellar().Show(CellarEditor::StdClassEdit, false); }
 void bbSpecifyCLSsEnter(const KeyContext& ctx, TKivButtonBar&) { FocusEditor(ctx, CellarEditor::StdClassEdit, ClassGrid(ctx)); }
 
 // ---- subclass and sliding-load information
 
-bool InfoChecked(const KeyContext& ctx) { return ctx.Main().SoftKeys().Pages().Key(KeyId::btCLSInfo).Checked(); }
+bool InfoChecked(const KeyContext& ctx) { return ctx.Main().Controllers().SoftKeys().Pages().Key(KeyId::btCLSInfo).Checked(); }
 // The "Info" key carries its own check: it is the information's switch, not a model's.
 void btCLSInfoClick(const KeyContext& ctx, TKivSpeedButton& key) {
   key.SetChecked(!key.Checked());
-  ctx.Main().Cellar().ShowSubclassInfo(key.Checked());
+  ctx.Main().Controllers().Cellar().ShowSubclassInfo(key.Checked());
 }
 void bbSubclassShow(const KeyContext& ctx, TKivButtonBar&) {
-  if (InfoChecked(ctx)) ctx.Main().Cellar().ShowSubclassInfo(true);
+  if (InfoChecked(ctx)) ctx.Main().Controllers().Cellar().ShowSubclassInfo(true);
 }
-void HideSubclassInfo(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().ShowSubclassInfo(false); }
+void HideSubclassInfo(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Controllers().Cellar().ShowSubclassInfo(false); }
 // Only when the page was opened from the subclass page (its title key leads back there).
 void bbSlidingLoadShow(const KeyContext& ctx, TKivButtonBar& page) {
-  if (InfoChecked(ctx) && page.TopButton().Link() == &Page(ctx, PageId::bbSubclass)) ctx.Main().Cellar().ShowSubclassInfo(true);
+  if (InfoChecked(ctx) && page.TopButton().Link() == &Page(ctx, PageId::bbSubclass)) ctx.Main().Controllers().Cellar().ShowSubclassInfo(true);
 }
 
 // ---- standard data
@@ -158,7 +158,7 @@ void btStdDataClearOkClick(const KeyContext& ctx, TKivSpeedButton&) {
   OpenPage(ctx, PageId::bbStdDataEdit);
 }
 void btStdDataClearCancelClick(const KeyContext& ctx, TKivSpeedButton&) { OpenPage(ctx, PageId::bbStdDataEdit); }
-int DataRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().StdDataEdit1.GetCurrentRow(); }
+int DataRow(const KeyContext& ctx) { return ctx.Main().Controllers().Cellar().Editors().StdDataEdit1.GetCurrentRow(); }
 void btStdDataAddLineClick(const KeyContext& ctx, TKivSpeedButton&) { EditedStd(ctx).InsertPoint(DataRow(ctx)); }
 void btStdDataDelLineClick(const KeyContext& ctx, TKivSpeedButton&) { EditedStd(ctx).DeletePoint(DataRow(ctx)); }
 void btStdReversePortsClick(const KeyContext& ctx, TKivSpeedButton&) {
@@ -200,9 +200,9 @@ void btCalKitImportClick(const KeyContext& ctx, TKivSpeedButton& key) { KitFileK
 // ---- classes
 
 void btStrictAssignClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TStdClassEdit& edit = ctx.Main().Cellar().Editors().StdClassEdit1;
+  TStdClassEdit& edit = ctx.Main().Controllers().Cellar().Editors().StdClassEdit1;
   edit.SetStrictAssign(!edit.StrictAssign());
-  ctx.Main().Calibration().SyncStrictAssignKey();
+  ctx.Main().Controllers().Calibration().SyncStrictAssignKey();
 }
 void btSetAllPortsClick(const KeyContext& ctx, TKivSpeedButton&) {
   TCalKit& kit = EditedKit(ctx);
@@ -316,13 +316,13 @@ void btECalBackupClick(const KeyContext& ctx, TKivSpeedButton&) {
   TECal& ecal = ECal(ctx);
   if (!ecal.IsModulePresent()) return;
   if (const std::optional<std::string> path =
-          ctx.Main().ModuleKeys().ChooseECalBackupFile(true, ecal.GetBackupFileName()))
+          ctx.Main().Controllers().ModuleKeys().ChooseECalBackupFile(true, ecal.GetBackupFileName()))
     Check(ecal, ecal.Backup(*path));
 }
 void btECalRestoreClick(const KeyContext& ctx, TKivSpeedButton&) {
   TECal& ecal = ECal(ctx);
   if (!ecal.IsModulePresent()) return;
-  if (const std::optional<std::string> path = ctx.Main().ModuleKeys().ChooseECalBackupFile(false, {}))
+  if (const std::optional<std::string> path = ctx.Main().Controllers().ModuleKeys().ChooseECalBackupFile(false, {}))
     Check(ecal, ecal.Restore(*path));
 }
 

@@ -147,7 +147,7 @@ void MenuReadAction(std::string_view action, MainMenuRow& row, int line) {
 void RunMenuSetter(TMain& main, MenuSetter setter, int value) {
   DispatchKeyAction(KeyAction::None, [&] {
     switch (setter) {
-      case MenuSetter::ChannelLayout: return main.ChannelWindows().ChangeChannelLayout(value);
+      case MenuSetter::ChannelLayout: return main.Controllers().ChannelWindows().ChangeChannelLayout(value);
       case MenuSetter::TraceCount: return GetActiveChannel().SetTraceCount(value);
       case MenuSetter::TraceLayout: return GetActiveChannelView().SetTraceLayout(value);
       case MenuSetter::SweepType: return GetActiveScanRange().Plan().SetSweepType(value);
@@ -264,7 +264,7 @@ bool TMainMenu::HasItems(std::size_t item) const {
 
 void TMainMenu::Click(std::size_t item) {
   if (item >= rows_.size() || rows_[item].Separator()) return;
-  if (!rows_[item].parent) main_.SoftKeys().Focus();
+  if (!rows_[item].parent) main_.Controllers().SoftKeys().Focus();
   if (!states_[item].enabled) return;
   Run(rows_[item]);
 }
@@ -276,7 +276,7 @@ bool TMainMenu::Click(std::string_view name) {
 }
 
 void TMainMenu::Run(const MainMenuRow& row) {
-  TSoftKeyPages& pages = main_.SoftKeys().Pages();
+  TSoftKeyPages& pages = main_.Controllers().SoftKeys().Pages();
   switch (row.kind) {
     case MenuActionKind::None: return;
     case MenuActionKind::Edit: return pages.Key(row.key).Execute();

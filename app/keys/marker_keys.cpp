@@ -30,7 +30,7 @@ namespace {
 TMarkers& ActiveSet(const KeyContext& ctx) { return ctx.ActiveTrace().Markers(); }
 TMarker& ActiveMarker(const KeyContext& ctx) { return ActiveSet(ctx).ActiveMarker(); }
 
-void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
+void OpenPage(const KeyContext& ctx, PageId page) { ctx.Main().Controllers().SoftKeys().Pages().Page(page).SetTopmost(true); }
 
 // Lets the window settle on the new marker before its editor is placed over the readout.
 void EditStimulus(const KeyContext& ctx) {

@@ -33,12 +33,12 @@ constexpr int kKeyboardAtBottom = 1;
 // The active channel window through the checked way in (an abort without one).
 TView& ActiveWindow(const KeyContext&) { return GetActiveChannelView(); }
 
-void Open(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
-bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().SoftKeys().Pages().Key(key).Checked(); }
+void Open(const KeyContext& ctx, PageId page) { ctx.Main().Controllers().SoftKeys().Pages().Page(page).SetTopmost(true); }
+bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().Controllers().SoftKeys().Pages().Key(key).Checked(); }
 
 // ---- layout and measured parameter
 
-void btChanLayout1Click(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().ChannelWindows().ChangeChannelLayout(key.Ordinal()); }
+void btChanLayout1Click(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().Controllers().ChannelWindows().ChangeChannelLayout(key.Ordinal()); }
 void btTraceLayout1Click(const KeyContext& ctx, TKivSpeedButton& key) { ActiveWindow(ctx).SetTraceLayout(key.Ordinal()); }
 
 void btS11Click(const KeyContext& ctx, TKivSpeedButton& key) {
@@ -116,7 +116,7 @@ void btPowerSensor1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   ctx.CalibrationService().SetupPowerSensorTrace(ctx.Service().Adjustments().PowerTuningPort, key.Tag());
 }
 
-void btPowerSensorZeroingClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Locks().ZeroPowerSensor(); }
+void btPowerSensorZeroingClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Locks().ZeroPowerSensor(); }
 
 // ---- format and scale
 
@@ -222,7 +222,7 @@ void btEditTitleLabelClick(const KeyContext& ctx, TKivSpeedButton&) {
 void btEditTitleOSKClick(const KeyContext&, TKivSpeedButton&) { ToggleOnScreenKeyboard(kKeyboardAtBottom); }
 void bbEditTitleLabelHide(const KeyContext&, TKivButtonBar&) { CloseOnScreenKeyboard(); }
 
-void btMeasLockCancelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Locks().CancelMeasurementLock(); }
+void btMeasLockCancelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Locks().CancelMeasurementLock(); }
 
 }  // namespace
 }  // namespace measurement_keys

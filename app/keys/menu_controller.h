@@ -1,7 +1,7 @@
 #pragma once
 // The main window's menus: the main menu (its items over the same key actions as the soft
 // keys) with the look of its bar, and the step-size popup that a right press on a main value
-// key opens. Owned by the main window (TMain::Menus()); the display settings, the value keys,
+// key opens. Owned by the main window (TMain::Controllers().Menus()); the display settings, the value keys,
 // the front end's menu bar and popup and the tests call it.
 #include <functional>
 #include <memory>

@@ -42,7 +42,7 @@ constexpr std::uint16_t kDefaultHislipPort = 4880;
 
 // ---- LO power and the power meter
 
-void btWriteLOPowerFromFileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().WriteLoPowerFromFileKey(); }
+void btWriteLOPowerFromFileClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().MeterKeys().WriteLoPowerFromFileKey(); }
 
 void btSensorU848xClick(const KeyContext& ctx, TKivSpeedButton& key) {
   if (TPowerMeter* meter = ctx.Main().Modules().powerMeter) meter->SetPowerMeterType(key.Tag());
@@ -62,15 +62,15 @@ void btPowerMeterNI568xResourceSetText(const KeyContext& ctx, TKivTextButton&, c
   if (TPowerMeter* meter = ctx.Main().Modules().powerMeter) meter->SetNiResourceName(text);
 }
 
-void btSensorInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().CheckPowerSensorConnection(); }
+void btSensorInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().MeterKeys().CheckPowerSensorConnection(); }
 
 // ---- the in-line calibration modules
 
 TIcmConfig* Icm(const KeyContext& ctx) { return ctx.Main().Modules().icmConfig; }
 
-void bbIcmConfigEditShow(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::IcmConfigEdit, true); }
+void bbIcmConfigEditShow(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Controllers().Cellar().Show(CellarEditor::IcmConfigEdit, true); }
 // The bottom panel stays while the marker table shows in it.
-void bbIcmConfigEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::IcmConfigEdit, false); }
+void bbIcmConfigEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Controllers().Cellar().Show(CellarEditor::IcmConfigEdit, false); }
 // The editor's grid takes the focus once the editor frame exists; the panel holds no other.
 void bbIcmConfigEditEnter(const KeyContext&, TKivButtonBar&) {}
 
@@ -103,10 +103,10 @@ void bt2PortIcmCalClick(const KeyContext& ctx, TKivSpeedButton&) {
 void btSmcAcmClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (TECal* ecal = ctx.FindECal()) ecal->RunScalarMixerCal(ctx.ActiveChannel());
 }
-void btAcmVmcClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().MeterKeys().RunVmcCharacterizationWithModule(); }
+void btAcmVmcClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().MeterKeys().RunVmcCharacterizationWithModule(); }
 void btVMCSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
   try {
-    ctx.Main().MeterKeys().SaveVmcCharacterization();
+    ctx.Main().Controllers().MeterKeys().SaveVmcCharacterization();
   } catch (const EAbort& e) {
     ShowMessageBoxT(e.what(), "VMC", MB_OK | MB_ICONWARNING);
   }
@@ -135,14 +135,14 @@ void btStimulusCSVClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Analyzer(
 void btLocalSepCSVClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Analyzer().SetCsvLocalSeparator(!ctx.Analyzer().StateKeys().LocalSepCSV);
 }
-void btSaveTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().CsvExport().SaveTraceDataKey(); }
+void btSaveTraceClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().CsvExport().SaveTraceDataKey(); }
 
 // ---- the active channel and trace
 
-void OpenActiveChanTracePage(const KeyContext& ctx) { ctx.Main().SoftKeys().Pages().Page(PageId::bbActiveChanTrace).SetTopmost(true); }
+void OpenActiveChanTracePage(const KeyContext& ctx) { ctx.Main().Controllers().SoftKeys().Pages().Page(PageId::bbActiveChanTrace).SetTopmost(true); }
 
 void btActiveChannel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  ctx.Main().Arrangement().SetActiveView(key.Ordinal());
+  ctx.Main().Controllers().Arrangement().SetActiveView(key.Ordinal());
   OpenActiveChanTracePage(ctx);
 }
 void btActiveTrace1Click(const KeyContext& ctx, TKivSpeedButton& key) {
@@ -157,24 +157,24 @@ void StepActiveTrace(const KeyContext& ctx, int step) {
 }
 void btNextTraceClick(const KeyContext& ctx, TKivSpeedButton&) { StepActiveTrace(ctx, 1); }
 void btPrevTraceClick(const KeyContext& ctx, TKivSpeedButton&) { StepActiveTrace(ctx, -1); }
-void btNextChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Arrangement().StepActiveView(1); }
-void btPrevChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Arrangement().StepActiveView(-1); }
+void btNextChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Arrangement().StepActiveView(1); }
+void btPrevChannelClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Arrangement().StepActiveView(-1); }
 void btMaximizeTraceClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (ctx.Analyzer().ViewCount() <= 0) return;
-  TView& view = ctx.Main().ChannelWindows().View(ctx.Analyzer().ActiveView());
+  TView& view = ctx.Main().Controllers().ChannelWindows().View(ctx.Analyzer().ActiveView());
   view.SetMaximize(!view.IsMaximized());
-  ctx.Main().ViewClock().RequestRefresh();
+  ctx.Main().Controllers().ViewClock().RequestRefresh();
 }
 void btMaximizeChannelClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Main().Arrangement().SetChannelMaximize(!ctx.Main().Arrangement().GetChannelMaximize());
-  ctx.Main().ViewClock().RequestRefresh();
+  ctx.Main().Controllers().Arrangement().SetChannelMaximize(!ctx.Main().Controllers().Arrangement().GetChannelMaximize());
+  ctx.Main().Controllers().ViewClock().RequestRefresh();
 }
 
 // ---- the security level
 
 void btSecurityLevel1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   const int level = key.Ordinal();
-  if (ctx.Main().Security().Confirm(level)) ctx.Analyzer().SetSecurityLevel(level);
+  if (ctx.Main().Controllers().Security().Confirm(level)) ctx.Analyzer().SetSecurityLevel(level);
   ReturnToParentPage(key);
 }
 

@@ -52,7 +52,7 @@ constexpr double kMaxLoss = 90;           // dB, either way
 TCalData& Cal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 int OtherPort(int port) { return port == 0 ? 1 : 0; }
 
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().Controllers().SoftKeys().Pages().Page(id); }
 void Open(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
 
 TPowerMeter& Meter(const KeyContext& ctx) {
@@ -179,7 +179,7 @@ void PowerCal(const KeyContext& ctx, TKivSpeedButton&) { MeasureSourcePowerCal(c
 
 // ---- the loss table editor
 
-TLossCompenEdit& LossEditor(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().LossCompenEdit1; }
+TLossCompenEdit& LossEditor(const KeyContext& ctx) { return ctx.Main().Controllers().Cellar().Editors().LossCompenEdit1; }
 
 void LossCompen(const KeyContext& ctx, TKivSpeedButton&) {
   TLossCompen& table = LossTable(ctx);
@@ -216,12 +216,12 @@ void LossCompenLoad(const KeyContext& ctx, TKivSpeedButton&) { LossCompenFile(ct
 void LossCompenEditShow(const KeyContext& ctx, TKivButtonBar&) {
   TLossCompenEdit& editor = LossEditor(ctx);
   editor.Fill(&Cal(ctx));
-  ctx.Main().Cellar().Show(CellarEditor::LossCompenEdit, true);
+  ctx.Main().Controllers().Cellar().Show(CellarEditor::LossCompenEdit, true);
   editor.Grid().SetFocus();
 }
-void LossCompenEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::LossCompenEdit, false); }
+void LossCompenEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Controllers().Cellar().Show(CellarEditor::LossCompenEdit, false); }
 void LossCompenEditEnter(const KeyContext& ctx, TKivButtonBar&) {
-  if (ctx.Main().Cellar().Panel().Shown(CellarEditor::LossCompenEdit)) LossEditor(ctx).Grid().SetFocus();
+  if (ctx.Main().Controllers().Cellar().Panel().Shown(CellarEditor::LossCompenEdit)) LossEditor(ctx).Grid().SetFocus();
 }
 
 // ---- receiver calibration

@@ -12,7 +12,7 @@
 namespace orbel {
 
 void SoftKeyController::PluginsChanged() {
-  main_.Cellar().Editors().PluginEdit1.LoadGrid(plugins_.get());
+  main_.Controllers().Cellar().Editors().PluginEdit1.LoadGrid(plugins_.get());
   static constexpr std::array<KeyId, 10> kKeys = {KeyId::btPlugin1, KeyId::btPlugin2, KeyId::btPlugin3,
                                                    KeyId::btPlugin4, KeyId::btPlugin5, KeyId::btPlugin6,
                                                    KeyId::btPlugin7, KeyId::btPlugin8, KeyId::btPlugin9,

@@ -12,14 +12,14 @@ namespace plugins_keys {
 
 using A = KeyAction;
 
-void LaunchPlugin(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().SoftKeys().Plugins().Launch(key.Ordinal()); }
+void LaunchPlugin(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Main().Controllers().SoftKeys().Plugins().Launch(key.Ordinal()); }
 
 void EditPluginShow(const KeyContext& ctx, TKivButtonBar&) {
-  ctx.Main().Cellar().Show(CellarEditor::PluginEdit, true);
-  ctx.Main().Cellar().Editors().PluginEdit1.Grid().SetFocus();
+  ctx.Main().Controllers().Cellar().Show(CellarEditor::PluginEdit, true);
+  ctx.Main().Controllers().Cellar().Editors().PluginEdit1.Grid().SetFocus();
 }
 
-void EditPluginHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::PluginEdit, false); }
+void EditPluginHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Controllers().Cellar().Show(CellarEditor::PluginEdit, false); }
 
 }  // namespace plugins_keys
 

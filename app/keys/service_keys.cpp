@@ -56,7 +56,7 @@ TPowerMeter& PowerMeter(const KeyContext& ctx) {
   return *meter;
 }
 
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().Controllers().SoftKeys().Pages().Page(id); }
 // The full calibration pages return to the page given once their calibration is done.
 void ReturnCalPagesTo(const KeyContext& ctx, PageId to, bool bothPages) {
   Page(ctx, PageId::bbF1).TopButton().SetLink(&Page(ctx, to));
@@ -152,7 +152,7 @@ void btPowerAdapterFileClick(const KeyContext& ctx, TKivSpeedButton&) {
 // ---- VCO calibration
 
 void btVCOCalibrateAutoClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Main().ServiceKeys().RunFrequencyAlignment();
+  ctx.Main().Controllers().ServiceKeys().RunFrequencyAlignment();
   ctx.RequiredEngine().Restart();
 }
 
@@ -206,13 +206,13 @@ double VCOCalNumGet(const KeyContext& ctx, TKivEditButton&) { return GetSelected
 void VCOCalNumSet(const KeyContext& ctx, TKivEditButton&, double value) {
   if (!SetSelectedVco(EngineModel(ctx), value)) return;
   ctx.Range().Plan().PlanChanged(true);
-  ctx.Main().ViewClock().RequestRefresh();
+  ctx.Main().Controllers().ViewClock().RequestRefresh();
 }
 void VCOCalNumIncrement(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
 
 // ---- test reports
 
-void btPerfTypeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().ServiceKeys().SetPerformanceTestType(!ctx.Main().ServiceKeys().PerfTestPrimary()); }
+void btPerfTypeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().ServiceKeys().SetPerformanceTestType(!ctx.Main().Controllers().ServiceKeys().PerfTestPrimary()); }
 
 // The report forms come with the verification tools; a chosen file's folder is kept already.
 void OpenReport(const KeyContext& ctx, const char* form, const char* filter) {
@@ -235,8 +235,8 @@ void btOpenFactoryTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenRepor
 
 void btVoltmeterCalClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TVoltmeterCal", FormShow::Modal); }
 void btNeedleTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TNeedleTest", FormShow::Modal); }
-void btAboutClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().ServiceKeys().ShowAbout(); }
-void btRemoteState1Click(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Locks().SetRemoteState(0); }
+void btAboutClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().ServiceKeys().ShowAbout(); }
+void btRemoteState1Click(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Locks().SetRemoteState(0); }
 
 // ---- frequency extender
 
@@ -290,7 +290,7 @@ void ZConvSet(const KeyContext& ctx, TKivEditButton&, double value) {
 template <ServiceKeysController::FixtureNetwork Network>
 void FixtureFileClick(const KeyContext& ctx, TKivSpeedButton& key) {
   const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::Fixture, kTwoPortFilter, nullptr);
-  if (path) ctx.Main().ServiceKeys().LoadFixtureNetworkFile(Network, key.Tag(), *path);
+  if (path) ctx.Main().Controllers().ServiceKeys().LoadFixtureNetworkFile(Network, key.Tag(), *path);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // and menu items by name, the panel's width and the pages' font, the page in front and the
 // keyboard that presses its keys, the refresh that brings the keys into line with the model,
 // and the plug-in page's keys over the plug-in list. Owned by the main window
-// (TMain::SoftKeys()); the life cycle, the other controllers, the key handlers, the main menu,
+// (TMain::Controllers().SoftKeys()); the life cycle, the other controllers, the key handlers, the main menu,
 // the front end and the tests call it.
 #include <functional>
 #include <memory>

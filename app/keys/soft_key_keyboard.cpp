@@ -35,7 +35,7 @@ bool SoftKeyController::KeyDown(int key, TShiftState shift) {
   using namespace soft_key_keyboard;
   const bool alt = Exactly(shift, false, true);
   const int function = key - kKeyF1;  // 0 for F1
-  const int lockState = main_.Locks().LockState();
+  const int lockState = main_.Controllers().Locks().LockState();
   if (lockState == 2) return true;
   if (lockState == 1 && !(alt && function == 1)) return true;
   if (alt && function >= 0 && function < kFunctionKeys) {

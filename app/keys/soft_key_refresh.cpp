@@ -22,12 +22,12 @@ namespace orbel {
 namespace {
 
 RefreshReads GatherReads(TMain& main) {
-  RefreshReads r{main, main.SoftKeys().Keys()};
+  RefreshReads r{main, main.Controllers().SoftKeys().Keys()};
   r.device = main.Modules().device;
   r.hidden = SecurityLevel() != Security::None;
   const int active = main.Analyzer().ActiveView();
   if (active < 0 || active >= kChannelWindowCount) return r;
-  r.view = &main.ChannelWindows().View(active);
+  r.view = &main.Controllers().ChannelWindows().View(active);
   r.channel = &r.view->Channel();
   r.range = r.channel->ScanRange.get();
   r.cal = dynamic_cast<TCalData*>(r.channel->CalData.get());
@@ -104,7 +104,7 @@ void SoftKeyRefresh::RunSections(std::initializer_list<RuleSection> sections) {
 }
 
 TKivButtonBar* SoftKeyRefresh::FrontPage() const {
-  for (TKivButtonBar* page : main_.SoftKeys().Keys().Pages())
+  for (TKivButtonBar* page : main_.Controllers().SoftKeys().Keys().Pages())
     if (page->Topmost()) return page;
   return nullptr;
 }
@@ -130,7 +130,7 @@ std::vector<const TKivButtonBar*> SoftKeyRefresh::ExportingPages(const TKivButto
 }
 
 void SoftKeyRefresh::Index() {
-  const TMainWindowKeys& keys = main_.SoftKeys().Keys();
+  const TMainWindowKeys& keys = main_.Controllers().SoftKeys().Keys();
   if (indexedGeneration_ == keys.Generation()) return;
   indexedGeneration_ = keys.Generation();
   rulesOfPage_.clear();

@@ -350,7 +350,7 @@ std::vector<SoftKeyRule> MakeRules() {
          const TLimitLine& line = r.trace->Limits().GetLimitLine();
          r.OnOff("btLimitTestOn", T(r).LimitTest), r.OnOff("btLimitTest", T(r).LimitTest);
          r.OnOff("btShowLimit", line.ShowLimit);
-         TLimitEdit& edit = r.main.Cellar().Editors().LimitEdit1;
+         TLimitEdit& edit = r.main.Controllers().Cellar().Editors().LimitEdit1;
          r.Enable("btLimitDelete", NamesRow(edit.GetCurrentRow(), line.SegmentCount()));
          r.Enable("btLimitClear", line.SegmentCount() > 0);
          if (InFront(r, "bbLimitEdit")) edit.Fill(r.trace);
@@ -413,7 +413,7 @@ std::vector<SoftKeyRule> MakeRules() {
          r.OnOff("btShowRippleLimit", ripple.RLimShow);
          CheckRadioAt(r.keys, "bbShowRippleValue", ripple.RLimShowValue);
          r.Sub("btShowRippleBand", PortText(ripple.RLimShowBand));
-         TRippleLimitEdit& edit = r.main.Cellar().Editors().RippleLimitEdit1;
+         TRippleLimitEdit& edit = r.main.Controllers().Cellar().Editors().RippleLimitEdit1;
          r.Enable("btRippleLimitDelete", NamesRow(edit.GetCurrentRow(), ripple.BandCount()));
          r.Enable("btRippleLimitClear", ripple.BandCount() > 0);
          if (InFront(r, "bbRippleLimitEdit")) edit.Fill(r.trace);
@@ -421,7 +421,7 @@ std::vector<SoftKeyRule> MakeRules() {
   });
   Append(rules, PowerCalibrationRules());
   Append(rules, {
-      {kSync, {"btColorTraceR", "btColorTraceG", "btColorTraceB"}, [](R r) { r.main.DisplayLook().RefreshColorKeys(); }},
+      {kSync, {"btColorTraceR", "btColorTraceG", "btColorTraceB"}, [](R r) { r.main.Controllers().DisplayLook().RefreshColorKeys(); }},
       // ---- fixture simulator
       {kSync,
        {"btFixtSimEnable", "btFixtureSim", "btPortZConvOn", "btPortZConv", "btPortZConvMethod", "btPort1ConvZ0Real",
@@ -693,7 +693,7 @@ std::vector<SoftKeyRule> MakeRules() {
          if (!r.range) return;
          const TScanRange& s = *r.range;
          r.Sub("btSegmMode", Tr(s.Plan().SegmCenterPriority ? "Center/Span" : "Start/Stop"));
-         if (InFront(r, "bbSegmEdit")) r.main.Cellar().Editors().SegmEdit1.Fill(r.range->Plan());
+         if (InFront(r, "bbSegmEdit")) r.main.Controllers().Cellar().Editors().SegmEdit1.Fill(r.range->Plan());
          r.Check("btListIFBW", s.Plan().ListIFBW), r.Check("btListPower", s.Plan().ListPower), r.Check("btListDelay", s.Plan().ListDelay);
          r.Enable("btSegmDelete", s.Plan().GetSegmentCount() > 1);
          if (r.device) r.Enable("btSegmAdd", s.Plan().GetSegmentPointTotal() < r.device->MaxPoints);
@@ -709,7 +709,7 @@ std::vector<SoftKeyRule> MakeRules() {
        [](R r) {
          if (!r.channel) return;
          TChannel& c = *r.channel;
-         TCableTableEdit* edit = r.main.Cellar().CableTableEditor();
+         TCableTableEdit* edit = r.main.Controllers().Cellar().CableTableEditor();
          if (edit && InFront(r, "bbCableTable")) edit->Fill(c);
          r.Sub("btVelocity", FormatGeneral(c.VelocityFactor, 11));
          r.Sub("btCableLoss", ValueWithUnit(c.CoaxLoss, 14));

@@ -37,7 +37,7 @@ namespace {
 const TDevice& Model(const KeyContext& ctx) { return ctx.Main().Modules().device ? *ctx.Main().Modules().device : TDevice::Instance(); }
 TCalData& Cal(const KeyContext& ctx) { return GetTCalData(ctx.ActiveChannel()); }
 int Toggled(int zeroOrOne) { return zeroOrOne == 0 ? 1 : 0; }
-void Front(const KeyContext& ctx, PageId page) { ctx.Main().SoftKeys().Pages().Page(page).SetTopmost(true); }
+void Front(const KeyContext& ctx, PageId page) { ctx.Main().Controllers().SoftKeys().Pages().Page(page).SetTopmost(true); }
 
 // ---- adapter removal and thru addition
 
@@ -191,7 +191,7 @@ void btPortZ0Increment(const KeyContext&, TKivEditButton&, double& value, int) {
 
 template <int (*KeyOf)(const KeyContext& ctx)>
 void StepSizePopup(const KeyContext& ctx, TKivEditButton&, TMouseButton button, TShiftState, int x, int y) {
-  if (button == TMouseButton::Right) ctx.Main().Menus().PopupStepSizeMenu(KeyOf(ctx), x, y);
+  if (button == TMouseButton::Right) ctx.Main().Controllers().Menus().PopupStepSizeMenu(KeyOf(ctx), x, y);
 }
 
 int SweepKey(const KeyContext& ctx) { return SweepStepKey(ctx.Range().Plan()); }

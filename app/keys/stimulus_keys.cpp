@@ -62,7 +62,7 @@ const KeyRow& RowOf(const TKivSpeedButton& key) {
   return KeyRowOf(*id);
 }
 
-TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().SoftKeys().Pages().Page(id); }
+TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().Controllers().SoftKeys().Pages().Page(id); }
 
 // ---- state files
 
@@ -100,7 +100,7 @@ template <class F>
 void ForEachStateKey(const KeyContext& ctx, PageId page, F&& show) {
   const auto rows = PageKeys(page);
   for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-    show(ctx.Main().SoftKeys().Pages().Key(KeyIdOf(rows[i])), StateFileExists(rows[i].caption));
+    show(ctx.Main().Controllers().SoftKeys().Pages().Key(KeyIdOf(rows[i])), StateFileExists(rows[i].caption));
 }
 
 void bbSaveSelectShow(const KeyContext& ctx, TKivButtonBar&) {
@@ -113,8 +113,8 @@ void bbRecallSelectShow(const KeyContext& ctx, TKivButtonBar&) {
 
 void bbStateShow(const KeyContext& ctx, TKivButtonBar&) {
   const bool any = AnyStateFile();
-  ctx.Main().SoftKeys().Keys().SetKeysEnabled({"btDeleteStateFile", "btDeleteAllStateFiles"}, any);
-  ctx.Main().SoftKeys().Keys().SetMenuItemsEnabled({"miDeleteStateFile", "miDeleteAllStateFiles"}, any);
+  ctx.Main().Controllers().SoftKeys().Keys().SetKeysEnabled({"btDeleteStateFile", "btDeleteAllStateFiles"}, any);
+  ctx.Main().Controllers().SoftKeys().Keys().SetMenuItemsEnabled({"miDeleteStateFile", "miDeleteAllStateFiles"}, any);
 }
 
 void RefreshStatePage(const KeyContext& ctx) { bbStateShow(ctx, Page(ctx, PageId::bbState)); }
@@ -162,12 +162,12 @@ void btDeleteAllStateFilesClick(const KeyContext& ctx, TKivSpeedButton&) {
 }
 
 void btSaveAtCloseClick(const KeyContext& ctx, TKivSpeedButton&) {
-  SectionsController& sections = ctx.Main().Sections();
+  SectionsController& sections = ctx.Main().Controllers().Sections();
   sections.SetSaveAtClose(!sections.GetSaveAtClose());
   // Either way the saved session goes: the next start recalls one only if shut-down writes it.
   RemoveQuietly(StatePath(kAutorecallName));
-  ctx.Main().SoftKeys().Pages().Key(KeyId::btSaveStateAuto).SetChecked(false);
-  ctx.Main().SoftKeys().Keys().SetMenuChecked("miSaveStateAuto", false);
+  ctx.Main().Controllers().SoftKeys().Pages().Key(KeyId::btSaveStateAuto).SetChecked(false);
+  ctx.Main().Controllers().SoftKeys().Keys().SetMenuChecked("miSaveStateAuto", false);
 }
 
 // ---- channel registers
@@ -265,23 +265,23 @@ void StepSmoAperture(const KeyContext&, TKivEditButton&, double& v, int steps) {
 // ---- segment table
 
 void FocusSegmentGrid(const KeyContext& ctx) {
-  if (ctx.Main().Cellar().Panel().Shown(CellarEditor::SegmEdit)) ctx.Main().Cellar().Editors().SegmEdit1.sgSegm.SetFocus();
+  if (ctx.Main().Controllers().Cellar().Panel().Shown(CellarEditor::SegmEdit)) ctx.Main().Controllers().Cellar().Editors().SegmEdit1.sgSegm.SetFocus();
 }
 
 void bbSegmEditShow(const KeyContext& ctx, TKivButtonBar&) {
-  ctx.Main().Cellar().Show(CellarEditor::SegmEdit, true);
+  ctx.Main().Controllers().Cellar().Show(CellarEditor::SegmEdit, true);
   FocusSegmentGrid(ctx);
 }
-void bbSegmEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::SegmEdit, false); }
+void bbSegmEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Controllers().Cellar().Show(CellarEditor::SegmEdit, false); }
 void bbSegmEditEnter(const KeyContext& ctx, TKivButtonBar&) { FocusSegmentGrid(ctx); }
 
 void btSegmModeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().SetSegmCenterPriority(!ctx.Range().Plan().SegmCenterPriority); }
 void btListIFBWClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().SetListIFBW(!ctx.Range().Plan().ListIFBW); }
 void btListPowerClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().SetListPower(!ctx.Range().Plan().ListPower); }
 void btListDelayClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().SetListDelay(!ctx.Range().Plan().ListDelay); }
-void btSegmAddClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().InsertSegment(ctx.Main().Cellar().Editors().SegmEdit1.GetCurrentRow()); }
+void btSegmAddClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Plan().InsertSegment(ctx.Main().Controllers().Cellar().Editors().SegmEdit1.GetCurrentRow()); }
 void btSegmDeleteClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Range().Plan().DeleteSegment(ctx.Main().Cellar().Editors().SegmEdit1.GetCurrentRow());
+  ctx.Range().Plan().DeleteSegment(ctx.Main().Controllers().Cellar().Editors().SegmEdit1.GetCurrentRow());
 }
 
 std::optional<std::string> ChooseSegmentFile(const KeyContext& ctx, bool save) {
@@ -309,8 +309,8 @@ void btCorrectionClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Se
 void btCalTriggerSourceClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Range().Raw().SetCalTrigSource(ctx.Range().Raw().CalTrigSource == kCalTrigSystem ? kCalTrigFreeRun : kCalTrigSystem);
 }
-void btSaveChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Calibration().SaveChannelCalibrationKey(); }
-void btRecallChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Calibration().RecallChannelCalibrationKey(); }
+void btSaveChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Calibration().SaveChannelCalibrationKey(); }
+void btRecallChanCalClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Calibration().RecallChannelCalibrationKey(); }
 void btAutoSelectZ0Click(const KeyContext& ctx, TKivSpeedButton&) { Kits(ctx).SetAutoSelectZ0(!Kits(ctx).AutoSelectZ0); }
 
 template <int Port>

@@ -53,16 +53,16 @@ TCableTable& Cables(const KeyContext& ctx) {
   throw SilentAbort();
 }
 TCalKit& EditedKit(const KeyContext& ctx) {
-  if (TCalKit* kit = ctx.Main().Calibration().SelectedKit()) return *kit;
+  if (TCalKit* kit = ctx.Main().Controllers().Calibration().SelectedKit()) return *kit;
   throw SilentAbort();
 }
 TCalKitsDM& Kits(const KeyContext& ctx) {
   if (TCalKitsDM* kits = ctx.Main().Modules().calKits) return *kits;
   throw SilentAbort();
 }
-int SelectedStdRow(const KeyContext& ctx) { return ctx.Main().Cellar().Editors().CalStdsEdit1.GetCurrentRow(); }
+int SelectedStdRow(const KeyContext& ctx) { return ctx.Main().Controllers().Cellar().Editors().CalStdsEdit1.GetCurrentRow(); }
 int SelectedCableRow(const KeyContext& ctx) {
-  const TCableTableEdit* edit = ctx.Main().Cellar().CableTableEditor();
+  const TCableTableEdit* edit = ctx.Main().Controllers().Cellar().CableTableEditor();
   return edit ? edit->GetCurrentRow() : 0;
 }
 
@@ -115,11 +115,11 @@ void btTransLowPassImpClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Activ
 
 void btTransformUnit1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   ctx.ActiveTrace().TimeDomain().SetTransformUnit(key.Tag());
-  ctx.Main().SoftKeys().Pages().Page(PageId::bbTransform).SetTopmost(true);
+  ctx.Main().Controllers().SoftKeys().Pages().Page(PageId::bbTransform).SetTopmost(true);
 }
 void btReflectionType1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   ctx.ActiveTrace().TimeDomain().SetReflectionType(key.Tag());
-  ctx.Main().SoftKeys().Pages().Page(PageId::bbTransform).SetTopmost(true);
+  ctx.Main().Controllers().SoftKeys().Pages().Page(PageId::bbTransform).SetTopmost(true);
 }
 
 // The same operation as the remote low-pass frequency command.
@@ -177,14 +177,14 @@ void CableFrequencyIncrement(const KeyContext&, TKivEditButton&, double& v, int 
 }
 
 void FocusCableGrid(const KeyContext& ctx) {
-  TCableTableEdit* edit = ctx.Main().Cellar().CableTableEditor();
-  if (edit && ctx.Main().Cellar().Panel().Shown(CellarEditor::CableTableEdit)) edit->sgCableTable.SetFocus();
+  TCableTableEdit* edit = ctx.Main().Controllers().Cellar().CableTableEditor();
+  if (edit && ctx.Main().Controllers().Cellar().Panel().Shown(CellarEditor::CableTableEdit)) edit->sgCableTable.SetFocus();
 }
 void bbCableTableShow(const KeyContext& ctx, TKivButtonBar&) {
-  ctx.Main().Cellar().Show(CellarEditor::CableTableEdit, true);
+  ctx.Main().Controllers().Cellar().Show(CellarEditor::CableTableEdit, true);
   FocusCableGrid(ctx);
 }
-void bbCableTableHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Cellar().Show(CellarEditor::CableTableEdit, false); }
+void bbCableTableHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Controllers().Cellar().Show(CellarEditor::CableTableEdit, false); }
 void bbCableTableEnter(const KeyContext& ctx, TKivButtonBar&) { FocusCableGrid(ctx); }
 
 void btCableTableAddClick(const KeyContext& ctx, TKivSpeedButton&) {
@@ -198,23 +198,23 @@ void btCableTableDeleteClick(const KeyContext& ctx, TKivSpeedButton&) {
 }
 void btSelectCableClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.ActiveChannel().SelectCable(SelectedCableRow(ctx));
-  ctx.Main().SoftKeys().Pages().Page(PageId::bbCableParameters).SetTopmost(true);
+  ctx.Main().Controllers().SoftKeys().Pages().Page(PageId::bbCableParameters).SetTopmost(true);
 }
 void btResetCableTableOkClick(const KeyContext& ctx, TKivSpeedButton&) {
   Cables(ctx).Reset();
-  ctx.Main().SoftKeys().Pages().Page(PageId::bbCableTable).SetTopmost(true);
+  ctx.Main().Controllers().SoftKeys().Pages().Page(PageId::bbCableTable).SetTopmost(true);
 }
 void btResetCableTableCancelClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Main().SoftKeys().Pages().Page(PageId::bbCableTable).SetTopmost(true);
+  ctx.Main().Controllers().SoftKeys().Pages().Page(PageId::bbCableTable).SetTopmost(true);
 }
 
 void btCableTableSaveClick(const KeyContext& ctx, TKivSpeedButton&) {
-  DetachedPageEvents detached(ctx.Main().SoftKeys().Pages().Page(PageId::bbCableTable));
-  ctx.Main().ModuleKeys().CableTableFileKey(true);
+  DetachedPageEvents detached(ctx.Main().Controllers().SoftKeys().Pages().Page(PageId::bbCableTable));
+  ctx.Main().Controllers().ModuleKeys().CableTableFileKey(true);
 }
 void btCableTableLoadClick(const KeyContext& ctx, TKivSpeedButton&) {
-  DetachedPageEvents detached(ctx.Main().SoftKeys().Pages().Page(PageId::bbCableTable));
-  ctx.Main().ModuleKeys().CableTableFileKey(false);
+  DetachedPageEvents detached(ctx.Main().Controllers().SoftKeys().Pages().Page(PageId::bbCableTable));
+  ctx.Main().Controllers().ModuleKeys().CableTableFileKey(false);
 }
 
 // ---- pulse measurement
@@ -231,7 +231,7 @@ void btPulseMode0Click(const KeyContext& ctx, TKivSpeedButton& key) {
     p.SetSynchronous(true);
     p.SetChannelMode(ctx.Analyzer().ActiveView(), key.Tag());
   }
-  ctx.Main().SoftKeys().Pages().Page(PageId::bbPulseMeas).SetTopmost(true);
+  ctx.Main().Controllers().SoftKeys().Pages().Page(PageId::bbPulseMeas).SetTopmost(true);
 }
 void btPulseTriggerClick(const KeyContext& ctx, TKivSpeedButton&) {
   TPulseMeas& p = Pulse(ctx);
@@ -298,14 +298,14 @@ double Pulse2WidthOf(const TPulseMeas& p) { return p.Values().Pulse2Width; }
 // ---- standard definitions of the edited kit
 
 void FocusStdsGrid(const KeyContext& ctx) {
-  if (ctx.Main().Cellar().Panel().Shown(CellarEditor::CalStdsEdit)) ctx.Main().Cellar().Editors().CalStdsEdit1.Grid().SetFocus();
+  if (ctx.Main().Controllers().Cellar().Panel().Shown(CellarEditor::CalStdsEdit)) ctx.Main().Controllers().Cellar().Editors().CalStdsEdit1.Grid().SetFocus();
 }
 void bbDefineSTDsShow(const KeyContext& ctx, TKivButtonBar&) {
-  ctx.Main().Cellar().Show(CellarEditor::CalStdsEdit, true);
+  ctx.Main().Controllers().Cellar().Show(CellarEditor::CalStdsEdit, true);
   FocusStdsGrid(ctx);
 }
 void bbDefineSTDsHide(const KeyContext& ctx, TKivButtonBar&) {
-  ctx.Main().Cellar().Show(CellarEditor::CalStdsEdit, false);
+  ctx.Main().Controllers().Cellar().Show(CellarEditor::CalStdsEdit, false);
   CloseOnScreenKeyboard();
 }
 void bbDefineSTDsTopButtonEnter(const KeyContext& ctx, TKivButtonBar&) { FocusStdsGrid(ctx); }
@@ -317,27 +317,27 @@ void btDeleteStdOkClick(const KeyContext& ctx, TKivSpeedButton&) {
   TCalKit& kit = EditedKit(ctx);
   const int row = SelectedStdRow(ctx);
   if (row >= 0 && row < kit.StdCount()) kit.DeleteStd(row);
-  ctx.Main().SoftKeys().Pages().Page(PageId::bbDefineSTDs).SetTopmost(true);
+  ctx.Main().Controllers().SoftKeys().Pages().Page(PageId::bbDefineSTDs).SetTopmost(true);
 }
 void btDeleteStdNoClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ctx.Main().SoftKeys().Pages().Page(PageId::bbDefineSTDs).SetTopmost(true);
+  ctx.Main().Controllers().SoftKeys().Pages().Page(PageId::bbDefineSTDs).SetTopmost(true);
 }
 void CopyStds(const KeyContext& ctx, bool all) {
   EditedKit(ctx);  // a row that names no kit copies nothing
-  Kits(ctx).CopyStds(ctx.Main().Cellar().Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(ctx), all);
+  Kits(ctx).CopyStds(ctx.Main().Controllers().Cellar().Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(ctx), all);
 }
 void btCopySTDClick(const KeyContext& ctx, TKivSpeedButton&) { CopyStds(ctx, false); }
 void btCopyAllSTDsClick(const KeyContext& ctx, TKivSpeedButton&) { CopyStds(ctx, true); }
 void btPasteSTDsClick(const KeyContext& ctx, TKivSpeedButton&) {
   EditedKit(ctx);
   TCalKitsDM& kits = Kits(ctx);
-  if (kits.CanPasteStds()) kits.PasteStds(ctx.Main().Cellar().Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(ctx));
+  if (kits.CanPasteStds()) kits.PasteStds(ctx.Main().Controllers().Cellar().Editors().CalKitsEdit1.GetCurrentKit(), SelectedStdRow(ctx));
 }
-void btSTDUpClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Cellar().Editors().CalStdsEdit1.MoveUp(); }
-void btSTDDownClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Cellar().Editors().CalStdsEdit1.MoveDown(); }
+void btSTDUpClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Cellar().Editors().CalStdsEdit1.MoveUp(); }
+void btSTDDownClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().Cellar().Editors().CalStdsEdit1.MoveDown(); }
 void btOffsetUnitSecondsClick(const KeyContext& ctx, TKivSpeedButton& key) {
   EditedKit(ctx).SetOffsetUnit(key.Tag());
-  ctx.Main().SoftKeys().Pages().Page(PageId::bbDefineSTDs).SetTopmost(true);
+  ctx.Main().Controllers().SoftKeys().Pages().Page(PageId::bbDefineSTDs).SetTopmost(true);
 }
 
 double OffsetEpsilonGet(const KeyContext& ctx, TKivEditButton&) { return EditedKit(ctx).OffsetEpsilon; }

@@ -2,7 +2,7 @@
 // The main window's operations behind the meter keys that open a dialog or a box: the LO power
 // written from a file into the module's memory, the power sensor's connection check, and the
 // vector mixer characterization with the calibration module with its save. Owned by the main
-// window (TMain::MeterKeys()); the meter keys call it.
+// window (TMain::Controllers().MeterKeys()); the meter keys call it.
 namespace orbel {
 
 class TAnalyzer;

@@ -109,23 +109,23 @@ std::optional<std::string> ReadPrintTemplate(const std::string& path, bool& unre
 }  // namespace
 
 bool PrintController::DateStamp() const {
-  const TKivSpeedButton* key = main_.SoftKeys().Keys().Key("btPrintTime");
-  return key ? key->Checked() : main_.Sections().PrintTime();
+  const TKivSpeedButton* key = main_.Controllers().SoftKeys().Keys().Key("btPrintTime");
+  return key ? key->Checked() : main_.Controllers().Sections().PrintTime();
 }
 
 void PrintController::SetDateStamp(bool on) {
-  main_.Sections().SetPrintTime(on);
-  main_.SoftKeys().Keys().SetChecked("btPrintTime", on);
+  main_.Controllers().Sections().SetPrintTime(on);
+  main_.Controllers().SoftKeys().Keys().SetChecked("btPrintTime", on);
 }
 
 bool PrintController::Inverted() const {
-  const TKivSpeedButton* key = main_.SoftKeys().Keys().Key("btPrintInverted");
-  return key ? key->Checked() : main_.Sections().PrintInverted();
+  const TKivSpeedButton* key = main_.Controllers().SoftKeys().Keys().Key("btPrintInverted");
+  return key ? key->Checked() : main_.Controllers().Sections().PrintInverted();
 }
 
 void PrintController::SetInverted(bool on) {
-  main_.Sections().SetPrintInverted(on);
-  main_.SoftKeys().Keys().SetChecked("btPrintInverted", on);
+  main_.Controllers().Sections().SetPrintInverted(on);
+  main_.Controllers().SoftKeys().Keys().SetChecked("btPrintInverted", on);
 }
 
 void PrintController::SetImageText(std::string_view text) {
@@ -133,10 +133,10 @@ void PrintController::SetImageText(std::string_view text) {
   else if (StartsWithTextAscii(text, "INV")) SetInverted(true);
 }
 
-const std::string& PrintController::ColorText() const { return main_.Sections().PrintColor(); }
+const std::string& PrintController::ColorText() const { return main_.Controllers().Sections().PrintColor(); }
 
 void PrintController::SetColorText(std::string_view text) {
-  if (auto color = PrintColorOf(text)) main_.Sections().SetPrintColor(*color);
+  if (auto color = PrintColorOf(text)) main_.Controllers().Sections().SetPrintColor(*color);
 }
 
 
@@ -146,8 +146,8 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
   PrintImagePainter* painter = InstalledPrintImagePainter();
   TDisplayProperties* display = modules_.display;
   if (!painter || !display) throw ScreenImagesNotMade();
-  const bool gray = main_.Sections().PrintColor() == "GRAY";
-  const bool blackWhite = main_.Sections().PrintColor() == "BW";
+  const bool gray = main_.Controllers().Sections().PrintColor() == "GRAY";
+  const bool blackWhite = main_.Controllers().Sections().PrintColor() == "BW";
   TFastIni saved;
   display->Save(saved, kInterfaceSection);
   // The settings change many at a time: the windows hear of each batch once, not of every
@@ -170,8 +170,8 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
   };
   std::vector<std::pair<TView*, TColor>> windows;
   // The print area holds the marker table when it shows in front of the bottom panel.
-  TMarkerTable* table = main_.Cellar().Panel().Front() == CellarEditor::MarkerTable && !main_.Panels().Layout().cellar.Empty()
-                            ? main_.Cellar().Editors().MarkerTable1.get()
+  TMarkerTable* table = main_.Controllers().Cellar().Panel().Front() == CellarEditor::MarkerTable && !main_.Controllers().Panels().Layout().cellar.Empty()
+                            ? main_.Controllers().Cellar().Editors().MarkerTable1.get()
                             : nullptr;
   bool tableFramed = false;
   // Every step runs even when one before it raises, so one window that fails to come back
@@ -220,27 +220,27 @@ std::unique_ptr<PrintImage> PrintController::RenderImage() {
     });
     // The windows last: a display change rebuilds their footers, which would show the tags again.
     for (int i = 0; i < main_.Analyzer().ViewCount(); ++i) {
-      if (main_.Arrangement().ViewBounds(i).Empty()) continue;
-      TView& view = main_.ChannelWindows().View(i);
+      if (main_.Controllers().Arrangement().ViewBounds(i).Empty()) continue;
+      TView& view = main_.Controllers().ChannelWindows().View(i);
       windows.emplace_back(&view, view.Color());
       view.SetColor(blackWhite ? kWhite : gray ? GreyColor(kPrintFaceColor) : kPrintFaceColor);
       view.SetPrintLayout(blackWhite);
     }
     PrintImageFrame frame;
-    frame.area = main_.Arrangement().GraphArea();
+    frame.area = main_.Controllers().Arrangement().GraphArea();
     if (table) {
       tableFramed = true;
       table->SetFramed(blackWhite);
       frame.markerTable = table;
-      frame.markerTableRect = main_.Panels().Layout().cellar;
-      frame.area.bottom = std::max(frame.area.bottom, main_.Panels().Layout().cellar.bottom);
+      frame.markerTableRect = main_.Controllers().Panels().Layout().cellar;
+      frame.area.bottom = std::max(frame.area.bottom, main_.Controllers().Panels().Layout().cellar.bottom);
     }
     frame.stamped = DateStamp();
     if (frame.stamped) {
       const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
       frame.stamp = DateTimeText(true, false, now, modules_.shortDate) + " " + DateTimeText(false, true, now, nullptr);
     }
-    if (main_.Analyzer().ViewCount() > 0) frame.font = main_.ChannelWindows().View(0).DiagramFont();
+    if (main_.Analyzer().ViewCount() > 0) frame.font = main_.Controllers().ChannelWindows().View(0).DiagramFont();
     frame.font.color = clBlack;
     image = painter->Paint(main_, frame);
   } catch (...) {
@@ -267,7 +267,7 @@ void PrintController::PrintScreen(bool direct) {
   if (!InstalledPrintImagePainter()) throw ScreenNotPrinted();
   const std::unique_ptr<PrintImage> image = RenderImage();
   if (!direct) {
-    if (!image->ShowPreview(main_.Placement().GetWindowBounds())) std::fprintf(stderr, "orbel: no display; no print preview shown\n");
+    if (!image->ShowPreview(main_.Controllers().Placement().GetWindowBounds())) std::fprintf(stderr, "orbel: no display; no print preview shown\n");
     return;
   }
   if (image->PrintOnDefaultPrinter()) return;

@@ -2,7 +2,7 @@
 // The main window's printing: the print options on their keys (date stamp, inverted image,
 // colour mode), the print image, and the ways it leaves the window: a file, the printer or its
 // preview, a page through the print template as PDF, the system's image program. Owned by the
-// main window (TMain::Print()); the display keys and the remote services call it.
+// main window (TMain::Controllers().Print()); the display keys and the remote services call it.
 #include <memory>
 #include <string>
 #include <string_view>

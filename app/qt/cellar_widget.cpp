@@ -59,7 +59,7 @@ void TCellarWidget::resizeEvent(QResizeEvent*) {
 }
 
 void AddCellarEditorWidgets(TCellarWidget& cellar, TMain& main) {
-  MainWindowEditors& e = main.Cellar().Editors();
+  MainWindowEditors& e = main.Controllers().Cellar().Editors();
   cellar.AddEditor(CellarEditor::SegmEdit, new TSegmEditWidget(e.SegmEdit1));
   const std::pair<CellarEditor, TEditorFrame*> frames[] = {
       {CellarEditor::LimitEdit, &e.LimitEdit1},     {CellarEditor::RippleLimitEdit, &e.RippleLimitEdit1},
@@ -72,7 +72,7 @@ void AddCellarEditorWidgets(TCellarWidget& cellar, TMain& main) {
   if (e.MarkerTable1) {
     QPointer<TMarkerTableWidget> table = new TMarkerTableWidget(*e.MarkerTable1);
     cellar.AddEditor(CellarEditor::MarkerTable, table);
-    main.ChannelWindows().RepaintMarkerTable = [table] {
+    main.Controllers().ChannelWindows().RepaintMarkerTable = [table] {
       if (table && table->widget()) table->widget()->update();
     };
   }

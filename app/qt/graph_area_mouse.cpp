@@ -21,10 +21,10 @@ TGraphAreaMouse::TGraphAreaMouse(QWidget& form, TMain& main, const DisplaySettin
   // The title key names the window; its router's popups hold the editor over that window.
   main_.OpenTitleEditor = [this](TView& window) {
     for (int i = 0; i < main_.Analyzer().ViewCount(); ++i)
-      if (&main_.ChannelWindows().View(i) == &window) return Router(i).Popups().OpenTitleEditor();
+      if (&main_.Controllers().ChannelWindows().View(i) == &window) return Router(i).Popups().OpenTitleEditor();
   };
   // The routers hold their windows: they go before them.
-  main_.ChannelWindows().Closing = [this] { DropRouters(); };
+  main_.Controllers().ChannelWindows().Closing = [this] { DropRouters(); };
 }
 
 void TGraphAreaMouse::DropRouters() {
@@ -35,7 +35,7 @@ void TGraphAreaMouse::DropRouters() {
 TGraphAreaMouse::~TGraphAreaMouse() {
   main_.EditActiveMarkerStimulus = nullptr;
   main_.OpenTitleEditor = nullptr;
-  main_.ChannelWindows().Closing = nullptr;
+  main_.Controllers().ChannelWindows().Closing = nullptr;
   form_.removeEventFilter(this);
   DropRouters();
 }
@@ -43,8 +43,8 @@ TGraphAreaMouse::~TGraphAreaMouse() {
 TDiagramMouseRouter& TGraphAreaMouse::Router(int view) {
   auto& r = routers_.at(static_cast<std::size_t>(view));
   if (!r) {
-    r = std::make_unique<TDiagramMouseRouter>(form_, main_.ChannelWindows().View(view), [this, view] {
-      const TRect b = main_.Arrangement().ViewBounds(view);
+    r = std::make_unique<TDiagramMouseRouter>(form_, main_.Controllers().ChannelWindows().View(view), [this, view] {
+      const TRect b = main_.Controllers().Arrangement().ViewBounds(view);
       return QPoint(b.left, b.top);
     });
   }
@@ -53,7 +53,7 @@ TDiagramMouseRouter& TGraphAreaMouse::Router(int view) {
 
 int TGraphAreaMouse::ViewAt(QPoint p) const {
   for (int i = 0; i < main_.Analyzer().ViewCount(); ++i)
-    if (RectHolds(main_.Arrangement().ViewBounds(i), p.x(), p.y())) return i;
+    if (RectHolds(main_.Controllers().Arrangement().ViewBounds(i), p.x(), p.y())) return i;
   return -1;
 }
 

@@ -17,7 +17,7 @@ QRegion PaintWindows(QPainter& painter, const TMain& main, const QRegion& dirty,
   QRegion covered;
   TQPainterCanvas canvas(painter);
   for (int i = 0; i < main.Analyzer().ViewCount(); ++i) {
-    const TRect bounds = main.Arrangement().ViewBounds(i);
+    const TRect bounds = main.Controllers().Arrangement().ViewBounds(i);
     if (bounds.Empty()) continue;
     const QRect place(bounds.left, bounds.top, bounds.Width(), bounds.Height());
     covered += place;
@@ -33,7 +33,7 @@ QRegion PaintWindows(QPainter& painter, const TMain& main, const QRegion& dirty,
       canvas.Save();
       canvas.Translate(bounds.left, bounds.top);
       canvas.IntersectClipRect(part);
-      paint(canvas, main.ChannelWindows().View(i), part);
+      paint(canvas, main.Controllers().ChannelWindows().View(i), part);
       canvas.Restore();
     }
   }

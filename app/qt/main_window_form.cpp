@@ -74,8 +74,8 @@ QWidget& TMainForm::GraphArea() const { return *graphArea_; }
 
 void TMainForm::AttachMainMenu(TMain& main) {
   if (menuBar_) return;
-  menuBar_ = new TMainMenuBar(main.Menus().MainMenu(), this);
-  menuBar_->ApplyLook(main.Menus().Bar(), main.Panels().DisplayHidden());
+  menuBar_ = new TMainMenuBar(main.Controllers().Menus().MainMenu(), this);
+  menuBar_->ApplyLook(main.Controllers().Menus().Bar(), main.Controllers().Panels().DisplayHidden());
   menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
   if (hooks_.resized) hooks_.resized(width(), ClientHeight());
 }
@@ -99,27 +99,27 @@ void TMainForm::ApplyPanels(const TMain& main) {
   if (menuBar_) {
     const int before = ClientTop();
     // The remote-control label covers the whole form, bar and all.
-    menuBar_->ApplyLook(main.Menus().Bar(), main.Panels().DisplayHidden());
+    menuBar_->ApplyLook(main.Controllers().Menus().Bar(), main.Controllers().Panels().DisplayHidden());
     menuBar_->setGeometry(0, 0, width(), menuBar_->sizeHint().height());
     // A bar shown or hidden changes the client height: the window lays itself out again.
     if (ClientTop() != before && hooks_.resized) hooks_.resized(width(), ClientHeight());
   }
   const int top = ClientTop();
-  const MainWindowLayout& l = main.Panels().Layout();
-  const bool hidden = main.Panels().DisplayHidden();
+  const MainWindowLayout& l = main.Controllers().Panels().Layout();
+  const bool hidden = main.Controllers().Panels().DisplayHidden();
   softKeyBar_->setGeometry(ToQRect(l.softKeys, top));
   softKeyBar_->setVisible(!hidden && !l.softKeys.Empty());
-  softKeyBar_->setEnabled(main.Locks().SoftKeysEnabled());
+  softKeyBar_->setEnabled(main.Controllers().Locks().SoftKeysEnabled());
   leftFrame_->setGeometry(ToQRect(l.leftFrame, top));
   leftFrame_->setVisible(!hidden);
-  leftFrame_->setEnabled(main.Locks().LeftPartEnabled());
+  leftFrame_->setEnabled(main.Controllers().Locks().LeftPartEnabled());
   graphArea_->setGeometry(ToQRect(l.graphArea));
-  const bool cellar = main.Cellar().Panel().Visible();
+  const bool cellar = main.Controllers().Cellar().Panel().Visible();
   splitter_->setGeometry(ToQRect(l.splitter));
   splitter_->setVisible(cellar);
   cellar_->setGeometry(ToQRect(l.cellar));
   cellar_->setVisible(cellar);
-  cellar_->Follow(main.Cellar().Panel());
+  cellar_->Follow(main.Controllers().Cellar().Panel());
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -26,7 +26,7 @@ bool ServiceKeysController::RunFrequencyAlignment() { return true; }
 
 void ServiceKeysController::SetPerformanceTestType(bool primary) {
   perfTestPrimary_ = primary;
-  main_.SoftKeys().Keys().SetSubCaption("btPerfType", TranslateText(primary ? "Primary" : "Periodic"));
+  main_.Controllers().SoftKeys().Keys().SetSubCaption("btPerfType", TranslateText(primary ? "Primary" : "Periodic"));
 }
 
 void ServiceKeysController::LoadFixtureNetworkFile(FixtureNetwork network, int port, const std::string& chosenPath) {

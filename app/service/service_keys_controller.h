@@ -1,7 +1,7 @@
 #pragma once
 // The main window's service and fixture simulator keys: the start-up frequency alignment, the
 // performance test type, the fixture network files and the about box. Owned by the main window
-// (TMain::ServiceKeys()); the service keys and the life cycle call it.
+// (TMain::Controllers().ServiceKeys()); the service keys and the life cycle call it.
 #include <string>
 
 namespace orbel {

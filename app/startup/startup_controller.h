@@ -2,7 +2,7 @@
 // The life cycle's steps that reach other parts of the window: the window placement, the print
 // set-up and the autorecall switch, the autorecall state recalled at the start-up and saved at
 // the shut-down, the sweep events. Each is a hook a test may replace; the steps that wait for
-// later work keep their places in the sequence. Owned by the main window (TMain::Startup()).
+// later work keep their places in the sequence. Owned by the main window (TMain::Controllers().Startup()).
 #include <functional>
 #include <optional>
 

@@ -2,7 +2,7 @@
 // The main window's Touchstone files: the export key (the active trace or the active channel's
 // corrected data, as the analyzer's Touchstone options say), the import keys into the trace
 // memories or the channel's data, the check of a file's frequencies against the active channel,
-// and the type text of the options. Owned by the main window (TMain::Touchstone()); the
+// and the type text of the options. Owned by the main window (TMain::Controllers().Touchstone()); the
 // display keys call it.
 #include <string>
 #include <vector>

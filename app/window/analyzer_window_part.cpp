@@ -13,8 +13,8 @@ bool AnalyzerWindowPart::StateDisplayUpdate() const { return GetDisplayUpdate();
 void AnalyzerWindowPart::SetStateDisplayUpdate(bool on) { displaySetup_.SetDisplayUpdate(on); }
 bool AnalyzerWindowPart::StateChannelMaximized() const { return arrangement_.GetChannelMaximize(); }
 void AnalyzerWindowPart::SetStateChannelMaximize(bool on) { arrangement_.SetChannelMaximize(on); }
-void AnalyzerWindowPart::ShowSecurityLevel(int level, bool changed) { main_.Security().Show(level, changed); }
-void AnalyzerWindowPart::ShowCsvOptions() { main_.CsvExport().ShowOptions(); }
+void AnalyzerWindowPart::ShowSecurityLevel(int level, bool changed) { main_.Controllers().Security().Show(level, changed); }
+void AnalyzerWindowPart::ShowCsvOptions() { main_.Controllers().CsvExport().ShowOptions(); }
 
 void AnalyzerWindowPart::SaveStatePart(TFastIni& store) const {
   if (modules_.markers) modules_.markers->Save(store, kStateSection);

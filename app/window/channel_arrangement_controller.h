@@ -1,7 +1,7 @@
 #pragma once
 // The channel windows' arrangement in the graph area: the layout's cells, the active window
 // maximised over the others, the active window and its highlight, and the repaint of a window's
-// part in graph-area pixels. Owned by the main window (TMain::Arrangement()); the keys, the
+// part in graph-area pixels. Owned by the main window (TMain::Controllers().Arrangement()); the keys, the
 // remote commands and the front end's graph area call it.
 #include <array>
 

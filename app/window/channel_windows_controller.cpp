@@ -27,31 +27,31 @@ void ChannelWindowsController::Create() {
     // A refresh repaints the title line and the diagrams and advances the gauge; the frames
     // change only with the arrangement, which repaints the whole area.
     view.OnInvalidate = [this, i, &view] {
-      main_.Arrangement().RepaintPart(i, view.TitleRect());
-      main_.Arrangement().RepaintPart(i, view.PaintAreaRect());
-      main_.Arrangement().RepaintPart(i, view.SweepPanelRect());
+      main_.Controllers().Arrangement().RepaintPart(i, view.TitleRect());
+      main_.Controllers().Arrangement().RepaintPart(i, view.PaintAreaRect());
+      main_.Controllers().Arrangement().RepaintPart(i, view.SweepPanelRect());
     };
     // The footer also changes while screen updating is off: only its strip and the offset
     // rows are painted again.
     view.OnFooter = [this, i, &view] {
-      main_.Arrangement().RepaintPart(i, view.FooterRect());
-      main_.Arrangement().RepaintPart(i, view.OffsetPanelRect());
+      main_.Controllers().Arrangement().RepaintPart(i, view.FooterRect());
+      main_.Controllers().Arrangement().RepaintPart(i, view.OffsetPanelRect());
     };
     // A press in a window gives the soft keys the focus and makes the window the active one.
     view.OnMouseDown = [this, i](TView&) {
-      main_.SoftKeys().Focus();
-      main_.Arrangement().SetActiveView(i);
+      main_.Controllers().SoftKeys().Focus();
+      main_.Controllers().Arrangement().SetActiveView(i);
     };
     view.OnRefresh = [this](TView&) {
-      if (main_.Cellar().Panel().Shown(CellarEditor::MarkerTable)) RunIfSet(RepaintMarkerTable);
+      if (main_.Controllers().Cellar().Panel().Shown(CellarEditor::MarkerTable)) RunIfSet(RepaintMarkerTable);
     };
     view.OnSegmEdit = [this](TView&) {
-      if (TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbSegmEdit")) page->SetTopmost(true);
+      if (TKivButtonBar* page = main_.Controllers().SoftKeys().Keys().Page("bbSegmEdit")) page->SetTopmost(true);
     };
     // Whatever changed in the window or its channel may show on the keys.
-    view.OnChange = [this](TView&) { main_.ViewClock().RequestRefresh(); };
-    view.OnSchedule = [this](int ticks) { main_.ViewClock().Schedule(ticks); };
-    view.OnDiagramDblClick = [this](TView&) { main_.Arrangement().CycleMaximize(); };
+    view.OnChange = [this](TView&) { main_.Controllers().ViewClock().RequestRefresh(); };
+    view.OnSchedule = [this](int ticks) { main_.Controllers().ViewClock().Schedule(ticks); };
+    view.OnDiagramDblClick = [this](TView&) { main_.Controllers().Arrangement().CycleMaximize(); };
     view.SweepPositionQuery = [this] { return modules_.sweep ? modules_.sweep->MeasuringPosition() : SweepPosition{}; };
   }
   InstallChannelViews(this);
@@ -68,10 +68,10 @@ void ChannelWindowsController::Free() {
   analyzer_.FreeChannels();
 }
 
-void ChannelWindowsController::SetActiveChannel(int channel) { main_.Arrangement().SetActiveView(channel); }
+void ChannelWindowsController::SetActiveChannel(int channel) { main_.Controllers().Arrangement().SetActiveView(channel); }
 
 void ChannelWindowsController::ChangeChannelLayout(int layout) {
-  ChannelArrangementController& arrangement = main_.Arrangement();
+  ChannelArrangementController& arrangement = main_.Controllers().Arrangement();
   if (layout != analyzer_.ChannelLayout() || arrangement.GetChannelMaximize()) arrangement.SetChannelLayout(layout);
 }
 

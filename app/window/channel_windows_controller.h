@@ -3,7 +3,7 @@
 // channel, its repaints, presses and countdowns wired to the window's parts) and freed at the
 // shut-down, each right before its channel. While they exist they are the lower floors'
 // channel views (InstallChannelViews): the analyzer's values, a new active channel or layout
-// arranged in the graph area. Owned by the main window (TMain::ChannelWindows()); the keys,
+// arranged in the graph area. Owned by the main window (TMain::Controllers().ChannelWindows()); the keys,
 // the print image, the graph area and the tests reach a window through it.
 #include <array>
 #include <functional>

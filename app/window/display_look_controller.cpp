@@ -25,11 +25,11 @@ namespace orbel {
 void DisplayLookController::MarkersChanged() {
   if (!modules_.markers) return;
   const TMarkerProperties& m = *modules_.markers;
-  const TMainWindowKeys& keys = main_.SoftKeys().Keys();
+  const TMainWindowKeys& keys = main_.Controllers().SoftKeys().Keys();
   keys.SetSubCaption("btStimulusPrecision", std::to_string(m.StimulusPrecision()));
   keys.SetSubCaption("btResponsePrecision", std::to_string(m.ResponsePrecision()));
   keys.SetChecked("btMarkerTable", m.MarkerTable());
-  main_.Cellar().Show(CellarEditor::MarkerTable, m.MarkerTable());
+  main_.Controllers().Cellar().Show(CellarEditor::MarkerTable, m.MarkerTable());
 }
 
 void DisplayLookController::InstallMarkerEvents() {
@@ -83,12 +83,12 @@ void DisplayLookController::DisplayChanged() {
   if (!modules_.display) return;
   const TDisplayProperties& d = *modules_.display;
   const DisplaySettings& v = d.Settings();
-  const TMainWindowKeys& k = main_.SoftKeys().Keys();
+  const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   // The display options.
   k.SetChecked("btFullScreen", v.FullScreen);
   k.SetChecked("btInvertColor", v.InvertColor);
   k.SetSubCaption("btMainMenu", OnOffText(v.MainMenu));
-  MainMenuBarLook menuBar = main_.Menus().Bar();
+  MainMenuBarLook menuBar = main_.Controllers().Menus().Bar();
   menuBar.visible = v.MainMenu;
   // The font keys: "Item Font Size" is on while each area has its own size.
   k.SetSubCaption("btCoupleFonts", OnOffText(!v.CoupleFontSize));
@@ -129,7 +129,7 @@ void DisplayLookController::DisplayChanged() {
   RefreshColorKeys();
   // The channel windows: their diagrams in the channel size, footer, title and offset rows in
   // the channel-state size (measured in that font).
-  for (auto& view : main_.ChannelWindows().All()) {
+  for (auto& view : main_.Controllers().ChannelWindows().All()) {
     if (!view) continue;
     view->SetDiagramFontSize(d.GetChanFontSize());
     const TFont footerFont = view->FrameFont();
@@ -141,55 +141,55 @@ void DisplayLookController::DisplayChanged() {
     }
   }
   // The soft-key pages and the panel's width.
-  const bool panelWidthChanged = main_.SoftKeys().SizePages(d.GetBtnFontSize(), d.SoftKeysVisible());
+  const bool panelWidthChanged = main_.Controllers().SoftKeys().SizePages(d.GetBtnFontSize(), d.SoftKeysVisible());
   k.SetMenuChecked("miHideSoftkeyBar", !d.SoftKeysVisible());
   menuBar.fontSize = d.GetMenuFontSize();
   // The lower panel: the marker table in the channel size, the editors in the channel-state size.
-  main_.Cellar().ApplyFonts();
+  main_.Controllers().Cellar().ApplyFonts();
   // The status bar: its font, the two cells of fixed width, its height.
   const int size = d.GetStatusFontSize();
-  main_.Status().Bar().SetFontSize(size);
+  main_.Controllers().Status().Bar().SetFontSize(size);
   if (modules_.textMeasure) {
-    TFont font = main_.Status().Bar().Font();
+    TFont font = main_.Controllers().Status().Bar().Font();
     font.size = size;
-    main_.Status().Bar().SetTextMeasure(modules_.textMeasure(font));
+    main_.Controllers().Status().Bar().SetTextMeasure(modules_.textMeasure(font));
   }
-  SizeLabelForSample(main_.Status().Bar(), StatusCell::ScannerStatus, size, TranslateText("Meas"));
-  SizeLabelForSample(main_.Status().Bar(), StatusCell::CycleTime, size, "9.99 ms");
+  SizeLabelForSample(main_.Controllers().Status().Bar(), StatusCell::ScannerStatus, size, TranslateText("Meas"));
+  SizeLabelForSample(main_.Controllers().Status().Bar(), StatusCell::CycleTime, size, "9.99 ms");
   const int barHeight = d.StatusBarVisible() ? size + 8 : 0;
-  const bool heightChanged = barHeight != main_.Status().Bar().Height();
-  main_.Status().Bar().SetHeight(barHeight);
+  const bool heightChanged = barHeight != main_.Controllers().Status().Bar().Height();
+  main_.Controllers().Status().Bar().SetHeight(barHeight);
   for (int i = 0; i < main_.Analyzer().ViewCount(); ++i)
-    if (auto& view = main_.ChannelWindows().All()[static_cast<std::size_t>(i)]) view->InvalidateDiagramLayouts();
+    if (auto& view = main_.Controllers().ChannelWindows().All()[static_cast<std::size_t>(i)]) view->InvalidateDiagramLayouts();
   menuBar.color = v.MenuBarColor;
   menuBar.fontColor = v.MenuBarFontColor;
-  const bool menuBarChanged = main_.Menus().SetBar(menuBar);
+  const bool menuBarChanged = main_.Controllers().Menus().SetBar(menuBar);
   // Hidden channel status bars leave every window without a footer.
-  for (auto& view : main_.ChannelWindows().All())
+  for (auto& view : main_.Controllers().ChannelWindows().All())
     if (view) view->SetFooterHidden(!d.ChannelStatusVisible());
   // The graph area shrinks or grows by the status bar and the soft-key panel.
-  if ((heightChanged || panelWidthChanged) && main_.Panels().ClientWidth() > 0) main_.Panels().Relayout();
+  if ((heightChanged || panelWidthChanged) && main_.Controllers().Panels().ClientWidth() > 0) main_.Controllers().Panels().Relayout();
   // The front end shows the menu bar with the panels.
-  if (menuBarChanged) main_.Panels().Changed();
+  if (menuBarChanged) main_.Controllers().Panels().Changed();
 }
 
 void DisplayLookController::RefreshColorKeys() {
   const int active = main_.Analyzer().ActiveView();
   if (!modules_.display || active < 0) return;
-  const auto* view = main_.ChannelWindows().All()[static_cast<std::size_t>(active)].get();
+  const auto* view = main_.Controllers().ChannelWindows().All()[static_cast<std::size_t>(active)].get();
   if (!view) return;
   const DisplaySettings& v = modules_.display->Settings();
   const auto t = static_cast<std::size_t>(std::clamp(view->Channel().ActiveTraceIndex, 0, kDisplayColors - 1));
-  SetColorKeys(main_.SoftKeys().Keys(), "btColorTrace", v.TraceColor[t]);
-  SetColorKeys(main_.SoftKeys().Keys(), "btColorMem", v.MemColor[t]);
-  SetColorKeys(main_.SoftKeys().Keys(), "btColorMkr", v.MkrColor[t]);
+  SetColorKeys(main_.Controllers().SoftKeys().Keys(), "btColorTrace", v.TraceColor[t]);
+  SetColorKeys(main_.Controllers().SoftKeys().Keys(), "btColorMem", v.MemColor[t]);
+  SetColorKeys(main_.Controllers().SoftKeys().Keys(), "btColorMkr", v.MkrColor[t]);
 }
 
 void DisplayLookController::FullScreenChanged() {
   if (!modules_.display) return;
   MainWindowFrame frame;
   frame.fullScreen = modules_.display->Settings().FullScreen;
-  main_.SoftKeys().Keys().SetChecked("btFullScreen", frame.fullScreen);
+  main_.Controllers().SoftKeys().Keys().SetChecked("btFullScreen", frame.fullScreen);
   frame.border = !frame.fullScreen && modules_.display->TitleBarVisible();
   if (modules_.applyFrame) modules_.applyFrame(frame);
 }

@@ -3,7 +3,7 @@
 // label keys, the soft-key pages' sizes and the panel's width, the menu bar's look, the status
 // bar's font and height, the channel windows' fonts and footers, the window's frame (full
 // screen, title bar); the marker precision and table keys and the marker table in the bottom
-// panel. Owned by the main window (TMain::DisplayLook()), which installs its events at start-up
+// panel. Owned by the main window (TMain::Controllers().DisplayLook()), which installs its events at start-up
 // and removes them at the shut-down.
 #include <functional>
 

@@ -39,9 +39,9 @@ constexpr const char* kDisplaySettingsFilter = "Display Settings (*.cfg)|*.cfg|A
 void DisplaySetupController::SetDisplayUpdate(bool on) {
   if (on == GetDisplayUpdate()) return;
   orbel::SetDisplayUpdate(on);
-  if (TKivSpeedButton* key = main_.SoftKeys().Keys().Key("btDisplayUpdate")) key->SetSubCaption(TranslateText(on ? "ON" : "OFF"));
-  main_.Status().Bar().SetVisible(StatusCell::UpdateOff, !on);
-  main_.ViewClock().RequestRefresh();
+  if (TKivSpeedButton* key = main_.Controllers().SoftKeys().Keys().Key("btDisplayUpdate")) key->SetSubCaption(TranslateText(on ? "ON" : "OFF"));
+  main_.Controllers().Status().Bar().SetVisible(StatusCell::UpdateOff, !on);
+  main_.Controllers().ViewClock().RequestRefresh();
 }
 
 std::string DisplaySetupController::GetSaveTypeText() const { return SaveTypeText(analyzer_.StateKeys().SaveTypeSelect); }

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's display settings and their remote twins: screen updating, the save-type
 // texts, the display settings files and their defaults, the colour dialog. Owned by the main
-// window (TMain::DisplaySetup()); the display keys and the remote commands call it.
+// window (TMain::Controllers().DisplaySetup()); the display keys and the remote commands call it.
 #include <optional>
 #include <string>
 #include <string_view>

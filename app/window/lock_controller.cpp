@@ -16,8 +16,8 @@ namespace orbel {
 
 std::unique_ptr<MeasurementLock> LockController::BeginMeasurementLock(const std::string& caption,
                                                              const std::string& subCaption) {
-  TKivButtonBar& page = main_.SoftKeys().Pages().Page(PageId::bbMeasLockCancel);
-  TKivButtonBar* front = main_.SoftKeys().FrontPage();
+  TKivButtonBar& page = main_.Controllers().SoftKeys().Pages().Page(PageId::bbMeasLockCancel);
+  TKivButtonBar* front = main_.Controllers().SoftKeys().FrontPage();
   // A lock begun under a running one keeps the page the first one came from.
   if (!measurementLock_) lockReturnPage_ = front != &page ? front : nullptr;
   page.TopButton().SetCaption(caption);
@@ -35,7 +35,7 @@ void LockController::EndMeasurementLock() {
   measurementLock_ = nullptr;
   leftPartEnabled_ = true;
   lockState_ = 0;
-  TKivButtonBar* back = lockReturnPage_ ? lockReturnPage_ : &main_.SoftKeys().Pages().Page(PageId::bbMain);
+  TKivButtonBar* back = lockReturnPage_ ? lockReturnPage_ : &main_.Controllers().SoftKeys().Pages().Page(PageId::bbMain);
   lockReturnPage_ = nullptr;
   back->SetTopmost(true);
   PanelsChanged();
@@ -88,7 +88,7 @@ void LockController::BeginOffsetAdjustLock() {
   leftPartEnabled_ = false;
   softKeysEnabled_ = false;
   lockState_ = 2;
-  main_.DisplaySetup().SetDisplayUpdate(false);
+  main_.Controllers().DisplaySetup().SetDisplayUpdate(false);
   offsetAdjustProgressShown_ = true;
   PanelsChanged();
 }
@@ -97,7 +97,7 @@ void LockController::EndOffsetAdjustLock(bool displayUpdate) {
   leftPartEnabled_ = true;
   softKeysEnabled_ = true;
   lockState_ = 0;
-  main_.DisplaySetup().SetDisplayUpdate(displayUpdate);
+  main_.Controllers().DisplaySetup().SetDisplayUpdate(displayUpdate);
   offsetAdjustProgressShown_ = false;
   PanelsChanged();
 }
@@ -107,8 +107,8 @@ void LockController::SetRemoteState(int state) {
   if (state < 0 || state > 2 || state == lockState_) return;
   lockState_ = state;
   leftPartEnabled_ = state == 0;
-  if (TKivButtonBar* page = main_.SoftKeys().Keys().Page(state == 0 ? "bbMain" : "bbRemoteState")) page->SetTopmost(true);
-  if (state != 0) main_.SoftKeys().Keys().SetEnabled("btRemoteState1", state == 1);
+  if (TKivButtonBar* page = main_.Controllers().SoftKeys().Keys().Page(state == 0 ? "bbMain" : "bbRemoteState")) page->SetTopmost(true);
+  if (state != 0) main_.Controllers().SoftKeys().Keys().SetEnabled("btRemoteState1", state == 1);
   PanelsChanged();
 }
 

@@ -3,7 +3,7 @@
 // the frequency-offset adjustment's lock, the remote states, and the power-sensor zeroing that
 // disables the whole window. They set what the front end enables (the left part, the soft
 // keys, the window) and the lock state the keyboard follows. Owned by the main window
-// (TMain::Locks()); the remote services, the service procedures and the keys call it.
+// (TMain::Controllers().Locks()); the remote services, the service procedures and the keys call it.
 #include <functional>
 #include <memory>
 #include <string>

@@ -76,7 +76,7 @@ void SetTitleSubCaption(const TMainWindowKeys& k, std::string_view page, const s
 void ModuleKeysController::ECalChanged() {
   const TECal* ecal = modules_.ecal;
   if (!ecal) return;
-  const TMainWindowKeys& k = main_.SoftKeys().Keys();
+  const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   const bool present = ecal->IsModulePresent();
   const bool ready = ScannerReady();
   const bool p = present && ready;
@@ -146,7 +146,7 @@ void ModuleKeysController::ECalChanged() {
 void ModuleKeysController::IcmConfigChanged() {
   const TIcmConfig* icm = modules_.icmConfig;
   if (!icm) return;
-  const TMainWindowKeys& k = main_.SoftKeys().Keys();
+  const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   const std::string scope =
       Translated(icm->RecorrectionScope() == kRecorrectAllChannels ? "All Channels" : "Active Channel");
   k.SetSubCaption("btIcmAutoConfig", OnOffText(icm->AutoConfig()));
@@ -161,24 +161,24 @@ void ModuleKeysController::IcmConfigChanged() {
 // ---- the calibration-module procedures' panel and the configuration page's hide event
 
 void ModuleKeysController::ShowECalProgress(bool shown) {
-  main_.Status().Bar().SetVisible(StatusCell::ECalProgress, shown);
+  main_.Controllers().Status().Bar().SetVisible(StatusCell::ECalProgress, shown);
 }
 void ModuleKeysController::SetECalProgressWarning(bool warning) {
-  main_.Status().Bar().SetWarning(StatusCell::ECalProgress, warning);
+  main_.Controllers().Status().Bar().SetWarning(StatusCell::ECalProgress, warning);
 }
 void ModuleKeysController::SetECalProgressText(const std::string& text) {
-  main_.Status().Bar().SetText(StatusCell::ECalProgress, text);
+  main_.Controllers().Status().Bar().SetText(StatusCell::ECalProgress, text);
 }
 
 void ModuleKeysController::UnhookIcmConfigEditHide() {
-  TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbIcmConfigEdit");
+  TKivButtonBar* page = main_.Controllers().SoftKeys().Keys().Page("bbIcmConfigEdit");
   if (!page || !page->OnHide) return;
   icmConfigEditHide_ = std::move(page->OnHide);
   page->OnHide = nullptr;
 }
 
 void ModuleKeysController::HookIcmConfigEditHide() {
-  TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbIcmConfigEdit");
+  TKivButtonBar* page = main_.Controllers().SoftKeys().Keys().Page("bbIcmConfigEdit");
   if (!page || !icmConfigEditHide_) return;
   page->OnHide = std::move(icmConfigEditHide_);
   icmConfigEditHide_ = nullptr;
@@ -189,8 +189,8 @@ void ModuleKeysController::HookIcmConfigEditHide() {
 void ModuleKeysController::ChannelStoreChanged() {
   const TChannelStore* store = modules_.channelStore;
   if (!store) return;
-  const TKivButtonBar* save = main_.SoftKeys().Keys().Page("bbSaveChannel");
-  const TKivButtonBar* recall = main_.SoftKeys().Keys().Page("bbRecallChannel");
+  const TKivButtonBar* save = main_.Controllers().SoftKeys().Keys().Page("bbSaveChannel");
+  const TKivButtonBar* recall = main_.Controllers().SoftKeys().Keys().Page("bbRecallChannel");
   for (int i = 0; i < kChannelRegisterCount; ++i) {
     const bool full = store->IsFilled(i);
     if (TKivSpeedButton* key = save ? save->GetButton(i) : nullptr) key->SetChecked(full);
@@ -201,7 +201,7 @@ void ModuleKeysController::ChannelStoreChanged() {
 void ModuleKeysController::MiscSetupChanged() {
   if (!HasMiscSetup()) return;
   const TMiscSetup& s = MiscSetup();
-  const TMainWindowKeys& k = main_.SoftKeys().Keys();
+  const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   k.SetSubCaption("btBeepComplete", OnOffText(s.BeepCompleteEnable()));
   k.SetSubCaption("btBeepWarning", OnOffText(s.BeepWarningEnable()));
   const bool direct = modules_.device && modules_.device->HasRcvDirectAccess && s.RcvDirectAccess();
@@ -216,12 +216,12 @@ void ModuleKeysController::MiscSetupChanged() {
 void ModuleKeysController::PowerMeterChanged() {
   TPowerMeter* meter = modules_.powerMeter;
   if (!meter) return;
-  const TMainWindowKeys& k = main_.SoftKeys().Keys();
+  const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   if (!meter->StatusText().empty()) {
-    main_.Status().ShowPowerSensorStatus(Translated(" Power Meter: ") + meter->StatusText() + " ");
-    main_.Status().Bar().SetWarning(StatusCell::PowerSensor, !meter->LastOk());
+    main_.Controllers().Status().ShowPowerSensorStatus(Translated(" Power Meter: ") + meter->StatusText() + " ");
+    main_.Controllers().Status().Bar().SetWarning(StatusCell::PowerSensor, !meter->LastOk());
   } else {
-    main_.Status().PowerMeterStatusTimeoutTimer();
+    main_.Controllers().Status().PowerMeterStatusTimeoutTimer();
   }
   if (TKivButtonBar* types = k.Page("bbPowerMeterType")) types->SetEnabled(!meter->Connected());
   k.CheckPageKeyByTag("bbPowerMeterType", meter->PowerMeterType());
@@ -243,7 +243,7 @@ void ModuleKeysController::PowerMeterChanged() {
 void ModuleKeysController::ServerSettingsChanged() {
   const RemoteServerControl* servers = modules_.servers;
   if (!servers) return;
-  const TMainWindowKeys& k = main_.SoftKeys().Keys();
+  const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   const auto switchText = [](const RemoteServerState& s) {
     std::string text = OnOffText(s.enabled);
     if (s.enabled && !s.active) text += " (" + Translated("Not Available") + ")";
@@ -265,7 +265,7 @@ void ModuleKeysController::ScannerSettingsChanged() {
   const TScanner* scanner = InstalledScanner();
   if (!scanner) return;
   const TScanner& s = *scanner;
-  const TMainWindowKeys& k = main_.SoftKeys().Keys();
+  const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   k.CheckPageKey("bbTriggerSource", s.Settings().TriggerSource);
   k.CheckPageKey("bbTriggerEvent", s.Settings().TriggerEvent);
   k.CheckPageKey("bbExtTrigInputPosition", s.Settings().TriggerPosition);
@@ -276,10 +276,10 @@ void ModuleKeysController::ScannerSettingsChanged() {
   k.SetMenuEnabled("miTriggerManual", manual);
   k.CheckPageKey("bbRefSource", s.Settings().ReferenceSource ? 1 : 0);
   k.CheckPageKey("bbExtRefRoute", s.Settings().ExtRefRoute);
-  main_.Status().Bar().SetVisible(StatusCell::ExtRef, s.Settings().ReferenceSource);
+  main_.Controllers().Status().Bar().SetVisible(StatusCell::ExtRef, s.Settings().ReferenceSource);
   k.SetSubCaption("btRFOut", OnOffText(s.Settings().RFOut));
   k.SetMenuChecked("miRFOut", s.Settings().RFOut);
-  main_.Status().Bar().SetVisible(StatusCell::RFOff, !s.Settings().RFOut);
+  main_.Controllers().Status().Bar().SetVisible(StatusCell::RFOff, !s.Settings().RFOut);
   k.SetSubCaption("btTriggerScope", Translated(s.Settings().TriggerScope == 1 ? "Active Channel" : "All Channels"));
   k.SetMenuChecked("miTrigAllChannels", s.Settings().TriggerScope != 1);
   k.SetMenuChecked("miTrigActiveChannel", s.Settings().TriggerScope == 1);
@@ -320,13 +320,13 @@ void ModuleKeysController::CableTableChanged() {
   // A channel whose cable index no longer names a row keeps its cable settings.
   for (TChannel* channel : main_.Analyzer().Views())
     if (channel) channel->CableTableChanged();
-  main_.ViewClock().RequestRefresh();
+  main_.Controllers().ViewClock().RequestRefresh();
 }
 
 void ModuleKeysController::CableSelectionChanged() {
   const TCableTableEdit* edit = modules_.cableTableEdit;
   if (!edit || main_.Analyzer().ViewCount() <= 0) return;
-  main_.SoftKeys().Keys().SetChecked("btSelectCable", edit->GetCurrentRow() == GetActiveChannel().SelectedCable);
+  main_.Controllers().SoftKeys().Keys().SetChecked("btSelectCable", edit->GetCurrentRow() == GetActiveChannel().SelectedCable);
 }
 
 // ---- the service object, the device model, the pulse module
@@ -335,7 +335,7 @@ void ModuleKeysController::ServiceChanged() {
   const ServiceAccess* service = modules_.service;
   if (!service) return;
   const ServiceAdjustments& s = service->Adjustments();
-  const TMainWindowKeys& k = main_.SoftKeys().Keys();
+  const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   for (const char* key : {"btPwrTunPort", "btPwrTunPort2", "btPortCalSelect"})
     k.SetSubCaption(key, Decimal(s.PowerTuningPort + 1));
   k.SetSubCaption("btPwrTRcvCompPort", Decimal(s.TReceiverPort + 1));
@@ -379,7 +379,7 @@ void ModuleKeysController::DeviceChanged() {
   const TDevice* device = modules_.device;
   if (!device) return;
   const TDevice& d = *device;
-  const TMainWindowKeys& k = main_.SoftKeys().Keys();
+  const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   k.CheckPageKeyByTag("bbAnalyzerModel", d.ModelType);
   k.SetSubCaption("btAnalyzerSerialValue", d.AnalyzerSerial == 0 ? Translated("Autodetect") : [&] {
     char text[16];
@@ -388,7 +388,7 @@ void ModuleKeysController::DeviceChanged() {
   }());
   k.SetSubCaption("btDemoMode", OnOffText(d.DemoMode));
   k.SetMenuChecked("miDemoMode", d.DemoMode);
-  main_.Status().SetCaption(d.GetTitle());
+  main_.Controllers().Status().SetCaption(d.GetTitle());
   SetMainKeyModelName();
   const bool notBasic = d.HardwareFamily != kBasicFamily;
   k.SetKeysEnabled({"bt2PortTRL", "btFreqCal", "btExtTrigInputLink"}, notBasic);
@@ -437,7 +437,7 @@ void ModuleKeysController::PulseMeasChanged() {
   const TPulseMeas* pulse = modules_.pulse;
   if (!pulse) return;
   const TPulseSettings& s = pulse->Values();
-  const TMainWindowKeys& k = main_.SoftKeys().Keys();
+  const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   const bool available = modules_.device && modules_.device->HasPulseMeas;
   const int mode = available ? pulse->GetChannelMode(main_.Analyzer().ActiveView() < 0 ? 0 : main_.Analyzer().ActiveView()) : kPulseNotAvailable;
   const bool internalAsync = !s.ExtPulseEnable;
@@ -472,28 +472,28 @@ void ModuleKeysController::PulseMeasChanged() {
 
 void ModuleKeysController::SetMainKeyModelName() {
   if (!modules_.device) return;
-  if (TKivButtonBar* main = main_.SoftKeys().Keys().Page("bbMain")) main->TopButton().SetSubCaption(modules_.device->GetModelName());
+  if (TKivButtonBar* main = main_.Controllers().SoftKeys().Keys().Page("bbMain")) main->TopButton().SetSubCaption(modules_.device->GetModelName());
 }
 
 void ModuleKeysController::RefreshDeviceReadoutKeys() {
-  main_.Calibration().SyncCalStandardKeys();
-  main_.SoftKeys().SyncPortExtension();
+  main_.Controllers().Calibration().SyncCalStandardKeys();
+  main_.Controllers().SoftKeys().SyncPortExtension();
   ECalChanged();
   IcmConfigChanged();
   const TScanner* scanner = InstalledScanner();
   const bool voltmeterBlock = scanner && scanner->Status().VoltmeterBlock();
   const bool demoVoltage = modules_.device && modules_.device->DemoMode && modules_.device->FreqExtCapable;
-  main_.SoftKeys().Keys().SetEnabled("btVoltageLink", demoVoltage || voltmeterBlock);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btVoltageLink", demoVoltage || voltmeterBlock);
   SetMainKeyModelName();
   const bool secondTable = scanner && scanner->Power().AllSystemCalLoaded();
   const bool sourceTable = scanner && scanner->Power().AllRfPowerLoaded();
-  main_.SoftKeys().Keys().SetEnabled("btCalibrateSens", secondTable);
-  if (const TKivButtonBar* page = main_.SoftKeys().Keys().Page("bbFreqExtender"))
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btCalibrateSens", secondTable);
+  if (const TKivButtonBar* page = main_.Controllers().SoftKeys().Keys().Page("bbFreqExtender"))
     if (TKivSpeedButton* key = page->GetButton(kExtenderBlockKey))
       key->SetEnabled(scanner && scanner->FindExtenderBlock().first);
-  main_.SoftKeys().Keys().SetEnabled("btFactoryF2Cal", sourceTable);
-  main_.SoftKeys().Keys().SetEnabled("btWritePortF2Cal", sourceTable);
-  main_.SoftKeys().Keys().SetEnabled("btVoltmeterCal", voltmeterBlock);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btFactoryF2Cal", sourceTable);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btWritePortF2Cal", sourceTable);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btVoltmeterCal", voltmeterBlock);
 }
 
 // ---- installation and removal
@@ -527,8 +527,8 @@ void ModuleKeysController::InstallEngineHooks() {
   if (modules_.ecal) modules_.ecal->OnChange = [this] { ECalChanged(); };
   IcmConfigChanged();
   if (modules_.icmConfig) modules_.icmConfig->OnChange = [this] { IcmConfigChanged(); };
-  main_.SoftKeys().PluginsChanged();
-  main_.SoftKeys().Plugins().OnChange = [this] { main_.SoftKeys().PluginsChanged(); };
+  main_.Controllers().SoftKeys().PluginsChanged();
+  main_.Controllers().SoftKeys().Plugins().OnChange = [this] { main_.Controllers().SoftKeys().PluginsChanged(); };
 }
 
 void ModuleKeysController::InstallDeviceHooks() {
@@ -552,7 +552,7 @@ void ModuleKeysController::RemoveModuleHooks() {
   if (modules_.cableTableEdit) modules_.cableTableEdit->OnClick = nullptr;
   if (modules_.ecal) modules_.ecal->OnChange = nullptr;
   if (modules_.icmConfig) modules_.icmConfig->OnChange = nullptr;
-  main_.SoftKeys().Plugins().OnChange = nullptr;
+  main_.Controllers().SoftKeys().Plugins().OnChange = nullptr;
   if (modules_.device) modules_.device->OnChange = nullptr;
   if (modules_.pulse) modules_.pulse->OnChange = nullptr;
 }

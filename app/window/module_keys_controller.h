@@ -6,7 +6,7 @@
 // start-up installs each and runs it once; the shut-down removes them all. Beside them the
 // window's side of the calibration-module procedures (their progress panel, the configuration
 // page's hide event) and the modules' file dialogs (cable table, module backup). Owned by the
-// main window (TMain::ModuleKeys()).
+// main window (TMain::Controllers().ModuleKeys()).
 #include <functional>
 #include <optional>
 #include <string>

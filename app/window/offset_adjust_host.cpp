@@ -8,12 +8,12 @@ namespace orbel {
 bool MainWindowOffsetAdjustHost::DisplayUpdate() const { return GetDisplayUpdate(); }
 
 void MainWindowOffsetAdjustHost::EnterBusy() {
-  if (main_) main_->Locks().BeginOffsetAdjustLock();
+  if (main_) main_->Controllers().Locks().BeginOffsetAdjustLock();
   else SetDisplayUpdate(false);
 }
 
 void MainWindowOffsetAdjustHost::LeaveBusy(bool displayUpdate) {
-  if (main_) main_->Locks().EndOffsetAdjustLock(displayUpdate);
+  if (main_) main_->Controllers().Locks().EndOffsetAdjustLock(displayUpdate);
   else SetDisplayUpdate(displayUpdate);
 }
 

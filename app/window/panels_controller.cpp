@@ -17,13 +17,13 @@ void PanelsController::SetClientSize(int width, int height) {
 }
 
 TRect PanelsController::StatusBarRect() const {
-  return {0, std::max(0, clientHeight_ - main_.Status().Bar().Height()), clientWidth_, clientHeight_};
+  return {0, std::max(0, clientHeight_ - main_.Controllers().Status().Bar().Height()), clientWidth_, clientHeight_};
 }
 
 void PanelsController::Relayout() {
-  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, main_.SoftKeys().PanelWidth(), main_.Status().Bar().Height(),
-                             main_.Cellar().Panel());
-  main_.Arrangement().SetGraphArea(layout_.graphArea);
+  layout_ = LayOutMainWindow(clientWidth_, clientHeight_, main_.Controllers().SoftKeys().PanelWidth(), main_.Controllers().Status().Bar().Height(),
+                             main_.Controllers().Cellar().Panel());
+  main_.Controllers().Arrangement().SetGraphArea(layout_.graphArea);
   Changed();
 }
 

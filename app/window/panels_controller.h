@@ -2,7 +2,7 @@
 // The main window's panels in its client area: the client size the front end gives, where the
 // soft-key panel, the graph area, the bottom panel and the status bar lie (LayOutMainWindow),
 // and remote control's hiding of them all behind one label. Owned by the main window
-// (TMain::Panels()); the front end, the bottom panel, the display settings and the print image
+// (TMain::Controllers().Panels()); the front end, the bottom panel, the display settings and the print image
 // call it.
 #include "app/window/main_window_layout.h"
 #include "controls/canvas.h"

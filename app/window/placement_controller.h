@@ -2,7 +2,7 @@
 // The main window's placement on the desktop: the defaults (the client height from the soft-key
 // font, the primary screen's centre), the stored placement read at start-up and brought onto
 // the desktop, and the frame's bounds through the front end's placement hooks (without them the
-// bounds last set). Owned by the main window (TMain::Placement()); the display keys, the print
+// bounds last set). Owned by the main window (TMain::Controllers().Placement()); the display keys, the print
 // preview and the remote window commands call it.
 #include "app/window/main_window_sections.h"
 #include "app/window/sections_controller.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's own sections of "Interface.dat" (main_window_sections.h) as the window
 // keeps them from the start-up to the shut-down, which writes them: the placement, the print
-// options and the save-at-close switch. Owned by the main window (TMain::Sections()); the
+// options and the save-at-close switch. Owned by the main window (TMain::Controllers().Sections()); the
 // placement, the print options and the "Save Session" key read and set them here.
 #include <string>
 

@@ -17,7 +17,7 @@ bool SecurityLevelController::Confirm(int level) const {
 }
 
 void SecurityLevelController::Show(int level, bool changed) {
-  const TMainWindowKeys& k = main_.SoftKeys().Keys();
+  const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   k.CheckPageKey("bbSecurityLevel", level);
   static const char* const kLevelItems[] = {"miSecurityLevel1", "miSecurityLevel2", "miSecurityLevel3"};
   for (int i = 0; i < 3; ++i) k.SetMenuChecked(kLevelItems[i], i == level);
@@ -30,10 +30,10 @@ void SecurityLevelController::Show(int level, bool changed) {
                    level == static_cast<int>(Security::None));
   if (!changed) return;
   for (int i = 0; i < main_.Analyzer().ViewCount(); ++i) {
-    main_.ChannelWindows().View(i).UpdateAll();
-    main_.ChannelWindows().View(i).InvalidateDiagrams();
+    main_.Controllers().ChannelWindows().View(i).UpdateAll();
+    main_.Controllers().ChannelWindows().View(i).InvalidateDiagrams();
   }
-  main_.ViewClock().RequestRefresh();
+  main_.Controllers().ViewClock().RequestRefresh();
 }
 
 }  // namespace orbel

@@ -2,7 +2,7 @@
 // The security level as the main window shows it: the question before the level that hides
 // the frequency values, and the keys and menu items that show the level (locked once High,
 // the file keys only at None), with the channel windows repainted when it changed. Owned by
-// the main window (TMain::Security()); the level itself is the analyzer's.
+// the main window (TMain::Controllers().Security()); the level itself is the analyzer's.
 namespace orbel {
 
 class TMain;

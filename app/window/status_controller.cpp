@@ -130,8 +130,8 @@ void StatusController::UpdateErrorCell() {
 
 void StatusController::PowerTripChanged() {
   if (const TScanner* scanner = InstalledScanner()) {
-    main_.SoftKeys().Keys().SetSubCaption("btRFOut", OnOffText(scanner->Settings().RFOut));
-    main_.SoftKeys().Keys().SetMenuChecked("miRFOut", scanner->Settings().RFOut);
+    main_.Controllers().SoftKeys().Keys().SetSubCaption("btRFOut", OnOffText(scanner->Settings().RFOut));
+    main_.Controllers().SoftKeys().Keys().SetMenuChecked("miRFOut", scanner->Settings().RFOut);
     errors_.powerTrip = PowerTripText(scanner->Status().PowerTripped());
   }
   UpdateErrorCell();

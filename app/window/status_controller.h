@@ -3,7 +3,7 @@
 // engine's connection events, the error cell from the power trip, the reference lock and the
 // factory calibration, the date, cycle-time and sweep-state cells on the once-a-second clock,
 // the power-sensor cell with its time-out, the serial number, and the scripted module's
-// temperature requests. Owned by the main window (TMain::Status()).
+// temperature requests. Owned by the main window (TMain::Controllers().Status()).
 #include <functional>
 #include <string>
 #include <utility>

@@ -2,7 +2,7 @@
 // The channel windows' clock: the soft keys' refresh countdown and one tick for every shown
 // channel window, on the view clock's grid (view_clock.h), which runs from the start-up to the
 // shut-down on the main loop (without one the tests tick by hand). Owned by the main window
-// (TMain::ViewClock()); the keys ask for a refresh through it, the windows schedule on it.
+// (TMain::Controllers().ViewClock()); the keys ask for a refresh through it, the windows schedule on it.
 #include <chrono>
 #include <functional>
 #include <memory>

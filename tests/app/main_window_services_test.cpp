@@ -79,7 +79,7 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    main->Panels().SetClientSize(800, 640);
+    main->Controllers().Panels().SetClientSize(800, 640);
     InstallMainWindowServices(WindowServicesOf(*main));
   }
   ~WindowServicesRows() override {
@@ -129,7 +129,7 @@ protected:
 // services, each checked on the window.
 TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
   TMain& m = *main;
-  TKivButtonBar* icmPage = m.SoftKeys().Keys().Page("bbIcmConfigEdit");
+  TKivButtonBar* icmPage = m.Controllers().SoftKeys().Keys().Page("bbIcmConfigEdit");
   ASSERT_NE(icmPage, nullptr);
   int icmHides = 0;
   icmPage->OnHide = [&](TControl&) { ++icmHides; };
@@ -137,41 +137,41 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
     icmPage->SetTopmost(true);
     icmPage->SetTopmost(false);
   };
-  const TStatusBar& bar = m.Status().Bar();
+  const TStatusBar& bar = m.Controllers().Status().Bar();
   struct Row {
     const char* name;
     std::function<void()> call;
     std::function<void()> check;
   };
   const Row rows[] = {
-      {"the save type by its text", [&] { m.DisplaySetup().SetSaveTypeText("cdst"); },
+      {"the save type by its text", [&] { m.Controllers().DisplaySetup().SetSaveTypeText("cdst"); },
        [&] {
          EXPECT_EQ(m.Analyzer().StateKeys().SaveTypeSelect, 3);
-         EXPECT_EQ(m.DisplaySetup().GetSaveTypeText(), "CDST");
+         EXPECT_EQ(m.Controllers().DisplaySetup().GetSaveTypeText(), "CDST");
        }},
-      {"an unknown save type", [&] { ExpectAbort([&] { m.DisplaySetup().SetSaveTypeText("x"); }, 205, "Invalid save type specifier"); },
+      {"an unknown save type", [&] { ExpectAbort([&] { m.Controllers().DisplaySetup().SetSaveTypeText("x"); }, 205, "Invalid save type specifier"); },
        [&] { EXPECT_EQ(m.Analyzer().StateKeys().SaveTypeSelect, 3) << "unchanged"; }},
       {"the Touchstone type's text", [&] { m.Analyzer().SetTouchstoneType(1); },
-       [&] { EXPECT_EQ(m.Touchstone().GetTouchstoneTypeText(), "S2P"); }},
+       [&] { EXPECT_EQ(m.Controllers().Touchstone().GetTouchstoneTypeText(), "S2P"); }},
       {"the failure texts joined",
        [&] {
          TScannerTestAccess::Status(*swept.scanner).SetPowerTripped({false, true});
-         m.Status().PowerTripChanged();
+         m.Controllers().Status().PowerTripChanged();
          TScannerTestAccess::Status(*swept.scanner).SetRefLocked(false);
-         m.Status().ReferenceLockChanged();
+         m.Controllers().Status().ReferenceLockChanged();
        },
        [] { EXPECT_EQ(GetFailureText(), "Ref Not Locked; Power trip, overload port: 2"); }},
       {"updating off through the window", [] { SetMainWindowDisplayUpdate(false); },
        [&] {
          EXPECT_FALSE(GetDisplayUpdate());
          EXPECT_TRUE(bar.Visible(StatusCell::UpdateOff));
-         EXPECT_EQ(m.SoftKeys().Keys().Key("btDisplayUpdate")->SubCaption(), "OFF");
+         EXPECT_EQ(m.Controllers().SoftKeys().Keys().Key("btDisplayUpdate")->SubCaption(), "OFF");
        }},
       {"and on again", [] { SetMainWindowDisplayUpdate(true); },
        [&] {
          EXPECT_TRUE(GetDisplayUpdate());
          EXPECT_FALSE(bar.Visible(StatusCell::UpdateOff));
-         EXPECT_EQ(m.SoftKeys().Keys().Key("btDisplayUpdate")->SubCaption(), "ON");
+         EXPECT_EQ(m.Controllers().SoftKeys().Keys().Key("btDisplayUpdate")->SubCaption(), "ON");
        }},
       {"the module characterization panel",
        [] {
@@ -201,7 +201,7 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
        [&] { EXPECT_EQ(icmHides, 1); }},
       {"the sensor zeroing reaches the window, which has no meter",
        [] { ExpectAbort([] { ZeroPowerSensor(); }, 200, "No power meter"); },
-       [&] { EXPECT_TRUE(m.Locks().WindowEnabled()); }},
+       [&] { EXPECT_TRUE(m.Controllers().Locks().WindowEnabled()); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -213,34 +213,34 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
 // Hiding and showing the display, and the offset-adjust lock ended without updating.
 TEST_F(WindowServicesRows, TheDisplayComesBackAsItWasAndTheAdjustLockCanLeaveUpdatingOff) {
   TMain& m = *main;
-  const bool left = m.Locks().LeftPartEnabled(), softKeys = m.Locks().SoftKeysEnabled();
-  const int lock = m.Locks().LockState();
+  const bool left = m.Controllers().Locks().LeftPartEnabled(), softKeys = m.Controllers().Locks().SoftKeysEnabled();
+  const int lock = m.Controllers().Locks().LockState();
   HideDisplay();
-  EXPECT_TRUE(m.Panels().DisplayHidden());
+  EXPECT_TRUE(m.Controllers().Panels().DisplayHidden());
   ShowDisplay();
-  EXPECT_FALSE(m.Panels().DisplayHidden());
-  EXPECT_EQ(m.Locks().LeftPartEnabled(), left);
-  EXPECT_EQ(m.Locks().SoftKeysEnabled(), softKeys);
-  EXPECT_EQ(m.Locks().LockState(), lock);
+  EXPECT_FALSE(m.Controllers().Panels().DisplayHidden());
+  EXPECT_EQ(m.Controllers().Locks().LeftPartEnabled(), left);
+  EXPECT_EQ(m.Controllers().Locks().SoftKeysEnabled(), softKeys);
+  EXPECT_EQ(m.Controllers().Locks().LockState(), lock);
   EXPECT_TRUE(GetDisplayUpdate());
 
-  m.Locks().BeginOffsetAdjustLock();
-  m.Locks().EndOffsetAdjustLock(false);
-  EXPECT_EQ(m.Locks().LockState(), 0);
+  m.Controllers().Locks().BeginOffsetAdjustLock();
+  m.Controllers().Locks().EndOffsetAdjustLock(false);
+  EXPECT_EQ(m.Controllers().Locks().LockState(), 0);
   EXPECT_FALSE(GetDisplayUpdate());
 }
 
 // The calibration progress panel counts its users: shown while any is left, never below none.
 TEST_F(WindowServicesRows, TheCalibrationPanelStaysWhileAnyUserIsLeft) {
-  CalMainWindow& cal = main->Calibration();
+  CalMainWindow& cal = main->Controllers().Calibration();
   cal.ShowCalProgress();
   cal.ShowCalProgress();
   cal.HideCalProgress();
-  EXPECT_TRUE(main->Calibration().CalProgressShown());
+  EXPECT_TRUE(main->Controllers().Calibration().CalProgressShown());
   for (int i = 0; i < 3; ++i) cal.HideCalProgress();
-  EXPECT_FALSE(main->Calibration().CalProgressShown());
+  EXPECT_FALSE(main->Controllers().Calibration().CalProgressShown());
   cal.ShowCalProgress();
-  EXPECT_TRUE(main->Calibration().CalProgressShown()) << "extra hides left the count at 0";
+  EXPECT_TRUE(main->Controllers().Calibration().CalProgressShown()) << "extra hides left the count at 0";
 }
 
 // A screen image by name: PNG for an extension that reads ".png" in any case, a bitmap with

@@ -74,7 +74,7 @@ protected:
   // The section's lines as a channel window saves them.
   static std::vector<std::string> Saved(TMain& main, int window, int saveType) {
     TFastIni store;
-    main.ChannelWindows().View(window).SaveSettings(store, "Channel", saveType);
+    main.Controllers().ChannelWindows().View(window).SaveSettings(store, "Channel", saveType);
     std::vector<std::string> lines;
     store.ReadSectionValues("Channel", lines);
     return lines;
@@ -109,16 +109,16 @@ TEST_F(StateFiles, ARecalledStateGivesChannelsThatSaveTheSameText) {
   auto first = Make();
   int three = 0;
   while (LayoutCellCount(three) != 3) ++three;
-  first->ChannelWindows().ChangeChannelLayout(three);
+  first->Controllers().ChannelWindows().ChangeChannelLayout(three);
   ASSERT_EQ(first->Analyzer().ViewCount(), 3);
   for (int i = 0; i < 3; ++i) {
-    TChannel& c = first->ChannelWindows().View(i).Channel();
+    TChannel& c = first->Controllers().ChannelWindows().View(i).Channel();
     c.SetTraceCount(i + 2);
     c.ScanRange->SetPortExtension(0, 1e-9 * (i + 1));
     c.ScanRange->SetPortExtensionsEnabled(true);
   }
-  first->ChannelWindows().View(1).SetXSpacingText("OBAS");
-  first->Arrangement().SetActiveView(2);
+  first->Controllers().ChannelWindows().View(1).SetXSpacingText("OBAS");
+  first->Controllers().Arrangement().SetActiveView(2);
   first->Analyzer().SetTouchstoneFormat(0);
   first->Analyzer().SetCsvFormat(2);
   first->Analyzer().SaveState(Path("three"), 4, false);
@@ -127,7 +127,7 @@ TEST_F(StateFiles, ARecalledStateGivesChannelsThatSaveTheSameText) {
     EXPECT_EQ(file.SectionExists("Channel" + std::to_string(i)), i < 3) << i;
 
   auto second = Make();
-  second->ChannelWindows().View(5).Channel().SetTraceCount(4);  // beyond the saved layout: back to its defaults
+  second->Controllers().ChannelWindows().View(5).Channel().SetTraceCount(4);  // beyond the saved layout: back to its defaults
   EXPECT_TRUE(second->Analyzer().RecallState(Path("three")));
   EXPECT_EQ(second->Analyzer().ChannelLayout(), three);
   EXPECT_EQ(second->Analyzer().ActiveView(), 2);
@@ -151,14 +151,14 @@ TEST_F(StateFiles, AStateOfDefaultsWritesNoneOfTheWindowsKeys) {
 
 TEST_F(StateFiles, MissingDamagedAndForeignStates) {
   auto main = Make();
-  main->ChannelWindows().ChangeChannelLayout(3);
+  main->Controllers().ChannelWindows().ChangeChannelLayout(3);
   main->Analyzer().SetSaveType(3);
   // Missing: the preset state, and false.
   EXPECT_FALSE(main->Analyzer().RecallState(Path("absent")));
   EXPECT_EQ(main->Analyzer().ChannelLayout(), 0);
   EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, 1);
   // Another program's text, and a file that does not decode: nothing changes.
-  main->ChannelWindows().ChangeChannelLayout(3);
+  main->Controllers().ChannelWindows().ChangeChannelLayout(3);
   for (const char* text : {"[Other]\nKey=1\n", "\x01\x02garbage\xff\xfe"}) {
     WriteText(Path("foreign"), text);
     ExpectAbort([&] { main->Analyzer().RecallState(Path("foreign")); }, 200, "Cannot read file \"foreign.sta\"");
@@ -193,12 +193,12 @@ TEST_F(StateFiles, AStateCutInsideItsChannelSectionsChangesNothing) {
   auto first = Make();
   int three = 0;
   while (LayoutCellCount(three) != 3) ++three;
-  first->ChannelWindows().ChangeChannelLayout(three);
+  first->Controllers().ChannelWindows().ChangeChannelLayout(three);
   for (int i = 0; i < 3; ++i) {
-    first->ChannelWindows().View(i).Channel().SetTraceCount(i + 2);
-    first->ChannelWindows().View(i).Channel().ScanRange->SetPortExtension(0, 1e-9 * (i + 1));
+    first->Controllers().ChannelWindows().View(i).Channel().SetTraceCount(i + 2);
+    first->Controllers().ChannelWindows().View(i).Channel().ScanRange->SetPortExtension(0, 1e-9 * (i + 1));
   }
-  first->Arrangement().SetActiveView(2);
+  first->Controllers().Arrangement().SetActiveView(2);
   first->Analyzer().SaveState(Path("whole"), 4, false);
   const std::string whole = ReadText(Path("whole"));
   const auto at = [&](const std::string& text) {
@@ -217,8 +217,8 @@ TEST_F(StateFiles, AStateCutInsideItsChannelSectionsChangesNothing) {
   };
 
   auto main = Make();
-  main->ChannelWindows().View(0).Channel().SetTraceCount(3);
-  main->ChannelWindows().View(1).Channel().ScanRange->SetPortExtension(0, 7e-9);
+  main->Controllers().ChannelWindows().View(0).Channel().SetTraceCount(3);
+  main->Controllers().ChannelWindows().View(1).Channel().ScanRange->SetPortExtension(0, 7e-9);
   const std::vector<std::vector<std::string>> before = {Saved(*main, 0, 4), Saved(*main, 1, 4), Saved(*main, 2, 4)};
   for (const auto& cut : cuts) {
     SCOPED_TRACE(cut.where);
@@ -241,11 +241,11 @@ TEST_F(StateFiles, ANewStateCutInsideItsLastWindowOrItsMarkChangesNothing) {
   ASSERT_GE(windows, 10);
   const int last = windows - 1;
   auto first = Make();
-  first->ChannelWindows().ChangeChannelLayout(most);
-  first->ChannelWindows().View(last).Channel().SetTraceCount(4);
-  first->ChannelWindows().View(last).Channel().ScanRange->SetPortExtension(0, 2e-9);
-  first->ChannelWindows().View(last).Channel().ScanRange->SetPortExtensionsEnabled(true);
-  first->Arrangement().SetActiveView(last);
+  first->Controllers().ChannelWindows().ChangeChannelLayout(most);
+  first->Controllers().ChannelWindows().View(last).Channel().SetTraceCount(4);
+  first->Controllers().ChannelWindows().View(last).Channel().ScanRange->SetPortExtension(0, 2e-9);
+  first->Controllers().ChannelWindows().View(last).Channel().ScanRange->SetPortExtensionsEnabled(true);
+  first->Controllers().Arrangement().SetActiveView(last);
   first->Analyzer().SaveState(Path("marked"), 4, false);
   const std::string whole = ReadText(Path("marked"));
   const std::string mark = "[State End]\r\nWindows=" + std::to_string(windows) + "\r\n\r\n";
@@ -269,7 +269,7 @@ TEST_F(StateFiles, ANewStateCutInsideItsLastWindowOrItsMarkChangesNothing) {
   };
 
   auto main = Make();
-  main->ChannelWindows().View(0).Channel().SetTraceCount(3);
+  main->Controllers().ChannelWindows().View(0).Channel().SetTraceCount(3);
   const std::vector<std::vector<std::string>> before = {Saved(*main, 0, 4), Saved(*main, last, 4)};
   for (const auto& cut : cuts) {
     SCOPED_TRACE(cut.where);
@@ -291,10 +291,10 @@ TEST_F(StateFiles, AStateSavesBackTheSameBytesAndAnOlderOneWithoutTheMarkStillLo
   int three = 0;
   while (LayoutCellCount(three) != 3) ++three;
   auto first = Make();
-  first->ChannelWindows().ChangeChannelLayout(three);
-  for (int i = 0; i < 3; ++i) first->ChannelWindows().View(i).Channel().SetTraceCount(i + 2);
-  first->ChannelWindows().View(2).Channel().ScanRange->SetPortExtension(1, 4e-9);
-  first->Arrangement().SetActiveView(1);
+  first->Controllers().ChannelWindows().ChangeChannelLayout(three);
+  for (int i = 0; i < 3; ++i) first->Controllers().ChannelWindows().View(i).Channel().SetTraceCount(i + 2);
+  first->Controllers().ChannelWindows().View(2).Channel().ScanRange->SetPortExtension(1, 4e-9);
+  first->Controllers().Arrangement().SetActiveView(1);
   first->Analyzer().SetCsvFormat(1);
   first->Analyzer().SaveState(Path("trip"), 4, false);
   const std::string whole = ReadText(Path("trip"));
@@ -329,7 +329,7 @@ TEST_F(StateFiles, AnEncryptedStateEndsWithTheMarkAndACutOneChangesNothing) {
   int three = 0;
   while (LayoutCellCount(three) != 3) ++three;
   auto first = Make();
-  first->ChannelWindows().ChangeChannelLayout(three);
+  first->Controllers().ChannelWindows().ChangeChannelLayout(three);
   first->Analyzer().SetSecurityLevel(static_cast<int>(Security::High));
   first->Analyzer().SaveState(Path("secret"), 4, false);
   const std::string whole = ReadText(Path("secret"));
@@ -355,15 +355,15 @@ TEST_F(StateFiles, AnEncryptedStateEndsWithTheMarkAndACutOneChangesNothing) {
 
 TEST_F(StateFiles, ACalibrationOfChannelZeroCorrectsChannelTwoAndADamagedOneKeepsIt) {
   auto main = Make();
-  main->ChannelWindows().ChangeChannelLayout(3);
+  main->Controllers().ChannelWindows().ChangeChannelLayout(3);
   ASSERT_GE(main->Analyzer().ViewCount(), 3);
-  main->ChannelWindows().View(0).Channel().ScanRange->SetPortExtension(1, 2.5e-9);
+  main->Controllers().ChannelWindows().View(0).Channel().ScanRange->SetPortExtension(1, 2.5e-9);
   main->Analyzer().SaveChannelCal(Path("cal0", ".cal"), 0, false);
   const TFastIni file(Path("cal0", ".cal"));
   EXPECT_FALSE(file.ValueExists("VNA Calibration", "Channel Number"));
   EXPECT_FALSE(file.ValueExists("VNA Calibration", "Serial Number")) << "not connected";
   EXPECT_TRUE(main->Analyzer().RecallChannelCal(Path("cal0", ".cal"), 2));
-  EXPECT_EQ(main->ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
+  EXPECT_EQ(main->Controllers().ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
   // A file saved from channel 1 names it.
   main->Analyzer().SaveChannelCal(Path("cal1", ".cal"), 1, false);
   EXPECT_EQ(TFastIni(Path("cal1", ".cal")).ReadInteger("VNA Calibration", "Channel Number", 0), 1);
@@ -371,19 +371,19 @@ TEST_F(StateFiles, ACalibrationOfChannelZeroCorrectsChannelTwoAndADamagedOneKeep
   EXPECT_FALSE(main->Analyzer().RecallChannelCal(Path("absent", ".cal"), 2));
   WriteText(Path("broken", ".cal"), "\x01\x02garbage");
   ExpectAbort([&] { main->Analyzer().RecallChannelCal(Path("broken", ".cal"), 2); }, 200, "Cannot read file \"broken.cal\"");
-  EXPECT_EQ(main->ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
+  EXPECT_EQ(main->Controllers().ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 2.5e-9);
 }
 
 TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   auto main = Make();
-  main->ChannelWindows().ChangeChannelLayout(3);
+  main->Controllers().ChannelWindows().ChangeChannelLayout(3);
   const std::string defaultFolder = GetHistoryFolder(DataFolder::State, true);
   const fs::path folder = fs::path(GetDataFolder(DataFolder::State, true)) / "keys";
   fs::create_directories(folder);
   const std::string file = (folder / "k.cal").string();
-  main->ChannelWindows().View(0).Channel().ScanRange->SetPortExtension(1, 3.5e-9);
+  main->Controllers().ChannelWindows().View(0).Channel().ScanRange->SetPortExtension(1, 3.5e-9);
   // Cancel: nothing written, no folder remembered.
-  main->Calibration().SaveChannelCalibrationKey();
+  main->Controllers().Calibration().SaveChannelCalibrationKey();
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(GetHistoryFolder(DataFolder::State, false), defaultFolder);
   ASSERT_EQ(dialogs.FileRequests().size(), 1u);
@@ -395,16 +395,16 @@ TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   EXPECT_EQ(save.fileName, "");
   // A chosen file takes the active channel's calibration, and its folder is the next dialog's.
   dialogs.QueueFile(file);
-  main->Calibration().SaveChannelCalibrationKey();
+  main->Controllers().Calibration().SaveChannelCalibrationKey();
   ASSERT_TRUE(fs::exists(file));
   EXPECT_EQ(fs::path(GetHistoryFolder(DataFolder::State, false)), folder);
-  main->Arrangement().SetActiveView(2);
+  main->Controllers().Arrangement().SetActiveView(2);
   dialogs.QueueFile(std::nullopt);
-  main->Calibration().RecallChannelCalibrationKey();
-  EXPECT_EQ(main->ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 0) << "Cancel recalls nothing";
+  main->Controllers().Calibration().RecallChannelCalibrationKey();
+  EXPECT_EQ(main->Controllers().ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 0) << "Cancel recalls nothing";
   dialogs.QueueFile(file);
-  main->Calibration().RecallChannelCalibrationKey();
-  EXPECT_EQ(main->ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
+  main->Controllers().Calibration().RecallChannelCalibrationKey();
+  EXPECT_EQ(main->Controllers().ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
   const FileDialogRequest& open = dialogs.FileRequests().back();
   EXPECT_FALSE(open.save);
   EXPECT_EQ(open.defaultExtension, "");
@@ -413,8 +413,8 @@ TEST_F(StateFiles, TheCalibrationKeysUseTheDialogsFileAndRememberItsFolder) {
   // A damaged file under the key keeps the calibration and shows why in a box.
   WriteText((folder / "bad.cal").string(), "\x01garbage");
   dialogs.QueueFile((folder / "bad.cal").string());
-  main->Calibration().RecallChannelCalibrationKey();
-  EXPECT_EQ(main->ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
+  main->Controllers().Calibration().RecallChannelCalibrationKey();
+  EXPECT_EQ(main->Controllers().ChannelWindows().View(2).Channel().ScanRange->GetPortExtension(1), 3.5e-9);
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Cannot read file \"bad.cal\""}));
 }
 
@@ -460,13 +460,13 @@ TEST_F(StateFiles, AReplaceAnsweredNoOrAnUnwritableFolderKeepsTheOldFile) {
 TEST_F(StateFiles, ThePresetPutsEverySettingBackToItsDefault) {
   auto main = Make();
   auto fresh = Make();
-  main->ChannelWindows().ChangeChannelLayout(3);
-  main->ChannelWindows().View(0).Channel().SetTraceCount(5);
+  main->Controllers().ChannelWindows().ChangeChannelLayout(3);
+  main->Controllers().ChannelWindows().View(0).Channel().SetTraceCount(5);
   main->Analyzer().SetCsvSource(1);
-  main->Arrangement().SetChannelMaximize(true);
+  main->Controllers().Arrangement().SetChannelMaximize(true);
   main->Analyzer().Preset();
   EXPECT_EQ(main->Analyzer().ChannelLayout(), 0);
-  EXPECT_FALSE(main->Arrangement().GetChannelMaximize());
+  EXPECT_FALSE(main->Controllers().Arrangement().GetChannelMaximize());
   EXPECT_EQ(main->Analyzer().StateKeys().SourceCSV, 0);
   for (int i = 0; i < kChannelWindowCount; ++i) EXPECT_EQ(Saved(*main, i, 4), Saved(*fresh, i, 4)) << i;
 }
@@ -491,7 +491,7 @@ TEST_F(StateFiles, ADamagedAutorecallStillShowsAndConnectsWithThePreset) {
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].rfind("autorecall state: Cannot read file", 0), 0u) << failures[0];
   EXPECT_EQ(main->Analyzer().PresetCount(), 1);
-  main->Sections().SetSaveAtClose(true);
+  main->Controllers().Sections().SetSaveAtClose(true);
   main->Shutdown();
   EXPECT_TRUE(TFastIni(Path(kAutorecallName)).SectionExists("Channel0")) << "saved with type 4 at close";
 }
@@ -515,10 +515,10 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
   EXPECT_FALSE(analyzer.TouchLoadFrequency());
   analyzer.SetTouchLoadFrequency(true);
   EXPECT_TRUE(main->Analyzer().TouchLoadFrequency());
-  main->ChannelWindows().ChangeChannelLayout(1);
+  main->Controllers().ChannelWindows().ChangeChannelLayout(1);
   EXPECT_FALSE(GetChannelMaximize());
   SetChannelMaximize(true);
-  EXPECT_TRUE(main->Arrangement().GetChannelMaximize());
+  EXPECT_TRUE(main->Controllers().Arrangement().GetChannelMaximize());
   EXPECT_TRUE(GetChannelMaximize());
 }
 

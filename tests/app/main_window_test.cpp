@@ -107,7 +107,7 @@ TEST_F(MainWindowLifeCycle, StartsShowsConnectsAndShutsDownOnceOverCloseAndDestr
   EXPECT_THROW(GetChannel(1), EAbort);
 
   journal.events.clear();
-  main->Print().SetDateStamp(false);  // a key that is not at its default
+  main->Controllers().Print().SetDateStamp(false);  // a key that is not at its default
   main->Shutdown();  // the close query
   main.reset();      // then the destruction
   EXPECT_EQ(journal.events, (std::vector<std::string>{"stop", "servers saved", "indicator", "disconnect"}));
@@ -232,7 +232,7 @@ TEST_F(MainWindowLifeCycle, RemoteBoundsRoundTripThroughThePlacementAndKeepOnThe
   }
   // The print options' texts on the window's switches; other texts change nothing.
   SetPrintImageText("NORMal");
-  EXPECT_FALSE(main.Print().Inverted());
+  EXPECT_FALSE(main.Controllers().Print().Inverted());
   SetPrintImageText("bogus");
   EXPECT_EQ(GetPrintImageText(), "NORM");
   SetPrintColorText("gray");
@@ -253,20 +253,20 @@ TEST_F(MainWindowLifeCycle, RemoteStatesSetTheLockAndTheProgressCellCountsItsUse
   };
   const Step steps[] = {{1, 1, false}, {2, 2, false}, {0, 0, true}, {3, 0, true}, {-1, 0, true}};
   for (const Step& s : steps) {
-    main->Locks().SetRemoteState(s.state);
-    EXPECT_EQ(main->Locks().LockState(), s.lock) << s.state;
-    EXPECT_EQ(main->Locks().LeftPartEnabled(), s.leftPart) << s.state;
+    main->Controllers().Locks().SetRemoteState(s.state);
+    EXPECT_EQ(main->Controllers().Locks().LockState(), s.lock) << s.state;
+    EXPECT_EQ(main->Controllers().Locks().LeftPartEnabled(), s.leftPart) << s.state;
   }
   // The calibration progress cell shows while any user is left.
-  main->Calibration().ShowCalProgress();
-  main->Calibration().ShowCalProgress();
-  main->Calibration().HideCalProgress();
-  EXPECT_TRUE(main->Calibration().CalProgressShown());
-  main->Calibration().HideCalProgress();
-  main->Calibration().HideCalProgress();
-  EXPECT_FALSE(main->Calibration().CalProgressShown());
-  main->Calibration().ShowCalProgress();
-  EXPECT_TRUE(main->Calibration().CalProgressShown()) << "a surplus hide does not hide the next user's cell";
+  main->Controllers().Calibration().ShowCalProgress();
+  main->Controllers().Calibration().ShowCalProgress();
+  main->Controllers().Calibration().HideCalProgress();
+  EXPECT_TRUE(main->Controllers().Calibration().CalProgressShown());
+  main->Controllers().Calibration().HideCalProgress();
+  main->Controllers().Calibration().HideCalProgress();
+  EXPECT_FALSE(main->Controllers().Calibration().CalProgressShown());
+  main->Controllers().Calibration().ShowCalProgress();
+  EXPECT_TRUE(main->Controllers().Calibration().CalProgressShown()) << "a surplus hide does not hide the next user's cell";
 }
 
 TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
@@ -275,7 +275,7 @@ TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
   // The kit library cannot be saved where a folder has its file's name.
   const fs::path blocker = fs::path(GetDataFolder(DataFolder::CalKit, true)) / "CalKits.dat";
   fs::create_directories(blocker / "x");
-  main->Print().SetDateStamp(false);  // a key that is not at its default
+  main->Controllers().Print().SetDateStamp(false);  // a key that is not at its default
   main->Shutdown();
   fs::remove_all(blocker);
   ASSERT_EQ(failures.size(), 1u);
@@ -287,8 +287,8 @@ TEST_F(MainWindowLifeCycle, AFailingSaveIsReportedAndTheOtherStepsStillRun) {
 
 TEST_F(MainWindowLifeCycle, AThrowingStartupStepStillShowsTheWindowAndConnects) {
   auto main = Make();
-  main->Startup().LoadMainWindowPlacement = [] { throw EAbort("placement unreadable"); };
-  main->Startup().RecallAutorecallState = [] { throw std::runtime_error("state damaged"); };
+  main->Controllers().Startup().LoadMainWindowPlacement = [] { throw EAbort("placement unreadable"); };
+  main->Controllers().Startup().RecallAutorecallState = [] { throw std::runtime_error("state damaged"); };
   EXPECT_EQ(main->DelayedStartup(), 2);
   EXPECT_EQ(failures, (std::vector<std::string>{"window placement: placement unreadable",
                                                 "autorecall state: state damaged"}));
@@ -299,7 +299,7 @@ TEST_F(MainWindowLifeCycle, AThrowingStartupStepStillShowsTheWindowAndConnects) 
 TEST_F(MainWindowLifeCycle, AShutdownDuringTheStartupStopsItAndAHiddenWindowIsNeverShown) {
   {
     auto main = Make();
-    main->Startup().LoadPrintAndAutorecall = [&] { main->Shutdown(); };
+    main->Controllers().Startup().LoadPrintAndAutorecall = [&] { main->Shutdown(); };
     EXPECT_EQ(main->DelayedStartup(), 0);
     EXPECT_EQ(journal.Count("connect"), 0);
     EXPECT_EQ(journal.Count("shown"), 0);
@@ -318,45 +318,45 @@ TEST_F(MainWindowLifeCycle, AShutdownDuringTheStartupStopsItAndAHiddenWindowIsNe
 TEST_F(MainWindowLifeCycle, LayoutAndActiveViewAreClampedIntoRange) {
   auto main = Make();
   main->DelayedStartup();
-  main->Arrangement().SetChannelLayout(7);
-  main->Arrangement().SetActiveView(3);
+  main->Controllers().Arrangement().SetChannelLayout(7);
+  main->Controllers().Arrangement().SetActiveView(3);
   EXPECT_EQ(main->Analyzer().ViewCount(), 4);
   EXPECT_EQ(main->Analyzer().ActiveView(), 3);
-  main->ChannelWindows().ChangeChannelLayout(1);  // two windows: the active one moves into range
+  main->Controllers().ChannelWindows().ChangeChannelLayout(1);  // two windows: the active one moves into range
   EXPECT_EQ(main->Analyzer().ViewCount(), 2);
   EXPECT_EQ(main->Analyzer().ActiveView(), 1);
-  main->Arrangement().SetChannelLayout(99);
+  main->Controllers().Arrangement().SetChannelLayout(99);
   EXPECT_EQ(main->Analyzer().ChannelLayout(), 15);
   EXPECT_EQ(main->Analyzer().ViewCount(), 16);
-  main->Arrangement().SetActiveView(-5);
+  main->Controllers().Arrangement().SetActiveView(-5);
   EXPECT_EQ(main->Analyzer().ActiveView(), 0);
-  main->Arrangement().SetChannelMaximize(true);
-  EXPECT_TRUE(main->Arrangement().GetChannelMaximize());
-  main->ChannelWindows().ChangeChannelLayout(15);  // the same layout while maximised clears the maximisation
-  EXPECT_FALSE(main->Arrangement().GetChannelMaximize());
+  main->Controllers().Arrangement().SetChannelMaximize(true);
+  EXPECT_TRUE(main->Controllers().Arrangement().GetChannelMaximize());
+  main->Controllers().ChannelWindows().ChangeChannelLayout(15);  // the same layout while maximised clears the maximisation
+  EXPECT_FALSE(main->Controllers().Arrangement().GetChannelMaximize());
 }
 
 TEST_F(MainWindowLifeCycle, WindowsTakeTheirLayoutCellsAndTheActiveOneIsFramedAndCanFillTheArea) {
   auto main = Make();
   main->DelayedStartup();
-  main->Arrangement().SetGraphArea({0, 0, 800, 600});
-  main->Arrangement().SetChannelLayout(7);
-  main->Arrangement().SetActiveView(2);
+  main->Controllers().Arrangement().SetGraphArea({0, 0, 800, 600});
+  main->Controllers().Arrangement().SetChannelLayout(7);
+  main->Controllers().Arrangement().SetActiveView(2);
   const TRect cells[] = {{0, 0, 400, 300}, {400, 0, 800, 300}, {0, 300, 400, 600}, {400, 300, 800, 600}};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(main->Arrangement().ViewBounds(i), cells[i]) << i;
-    EXPECT_TRUE(main->ChannelWindows().View(i).Enabled());
-    EXPECT_EQ(main->ChannelWindows().View(i).Highlighted(), i == 2) << i;
+    EXPECT_EQ(main->Controllers().Arrangement().ViewBounds(i), cells[i]) << i;
+    EXPECT_TRUE(main->Controllers().ChannelWindows().View(i).Enabled());
+    EXPECT_EQ(main->Controllers().ChannelWindows().View(i).Highlighted(), i == 2) << i;
   }
-  EXPECT_FALSE(main->ChannelWindows().View(4).Enabled());
-  EXPECT_EQ(GetView(2), &main->ChannelWindows().View(2));
+  EXPECT_FALSE(main->Controllers().ChannelWindows().View(4).Enabled());
+  EXPECT_EQ(GetView(2), &main->Controllers().ChannelWindows().View(2));
 
-  main->Arrangement().SetActiveView(1);  // activating another window moves the frame
-  EXPECT_TRUE(main->ChannelWindows().View(1).Highlighted());
-  EXPECT_FALSE(main->ChannelWindows().View(2).Highlighted());
-  main->Arrangement().SetChannelMaximize(true);
-  EXPECT_EQ(main->Arrangement().ViewBounds(1), (TRect{0, 0, 800, 600}));
-  EXPECT_TRUE(main->Arrangement().ViewBounds(0).Empty());
+  main->Controllers().Arrangement().SetActiveView(1);  // activating another window moves the frame
+  EXPECT_TRUE(main->Controllers().ChannelWindows().View(1).Highlighted());
+  EXPECT_FALSE(main->Controllers().ChannelWindows().View(2).Highlighted());
+  main->Controllers().Arrangement().SetChannelMaximize(true);
+  EXPECT_EQ(main->Controllers().Arrangement().ViewBounds(1), (TRect{0, 0, 800, 600}));
+  EXPECT_TRUE(main->Controllers().Arrangement().ViewBounds(0).Empty());
 }
 
 // A started main window on a graph area of 800 x 600 whose repaint requests are recorded.
@@ -365,7 +365,7 @@ std::unique_ptr<TMain> RecordingRepaints(std::vector<TRect>& repainted) {
   m.repaintWindow = [&repainted](const TRect& r) { repainted.push_back(r); };
   auto main = std::make_unique<TMain>(std::move(m), true);
   main->DelayedStartup();
-  main->Arrangement().SetGraphArea({0, 0, 800, 600});
+  main->Controllers().Arrangement().SetGraphArea({0, 0, 800, 600});
   return main;
 }
 
@@ -383,12 +383,12 @@ TEST_F(MainWindowLifeCycle, TheViewClockShowsARepaintOnItsThirdTickAlsoOnceDispl
     TMain main(std::move(m), true);
     const auto start = loop.now();
     main.DelayedStartup();
-    main.Arrangement().SetGraphArea({0, 0, 800, 600});
+    main.Controllers().Arrangement().SetGraphArea({0, 0, 800, 600});
     loop.processEvents(milliseconds(210));  // on the clock's fourteenth tick
     repaints.clear();
 
     const auto asked = loop.now();
-    main.ChannelWindows().View(0).RequestRepaint();
+    main.Controllers().ChannelWindows().View(0).RequestRepaint();
     loop.processEvents(milliseconds(44));
     EXPECT_TRUE(repaints.empty());
     loop.processEvents(milliseconds(1));
@@ -397,7 +397,7 @@ TEST_F(MainWindowLifeCycle, TheViewClockShowsARepaintOnItsThirdTickAlsoOnceDispl
 
     repaints.clear();
     SetDisplayUpdate(false);
-    main.ChannelWindows().View(0).RequestRepaint();
+    main.Controllers().ChannelWindows().View(0).RequestRepaint();
     loop.processEvents(milliseconds(300));
     EXPECT_TRUE(repaints.empty());
     SetDisplayUpdate(true);
@@ -417,17 +417,17 @@ TEST_F(MainWindowLifeCycle, TheViewClockShowsARepaintOnItsThirdTickAlsoOnceDispl
 TEST_F(MainWindowLifeCycle, HidingTheDisplayRepaintsTheWholeWindowOncePerChange) {
   std::vector<TRect> repainted;
   auto main = RecordingRepaints(repainted);
-  main->Panels().SetClientSize(800, 640);
+  main->Controllers().Panels().SetClientSize(800, 640);
   InstallMainWindowServices(WindowServicesOf(*main));
   repainted.clear();
-  EXPECT_FALSE(main->Panels().DisplayHidden());
+  EXPECT_FALSE(main->Controllers().Panels().DisplayHidden());
   HideDisplay();
   HideDisplay();
-  EXPECT_TRUE(main->Panels().DisplayHidden());
+  EXPECT_TRUE(main->Controllers().Panels().DisplayHidden());
   EXPECT_EQ(repainted, (std::vector<TRect>{{0, 0, 800, 640}}));
   ShowDisplay();
   ShowDisplay();
-  EXPECT_FALSE(main->Panels().DisplayHidden());
+  EXPECT_FALSE(main->Controllers().Panels().DisplayHidden());
   EXPECT_EQ(repainted.size(), 2u);
   InstallMainWindowServices(nullptr);
   main->Shutdown();
@@ -437,20 +437,20 @@ TEST_F(MainWindowLifeCycle, ARepaintCoversItsOwnWindowAndAMoveTheWholeArea) {
   std::vector<TRect> repainted;
   auto owner = RecordingRepaints(repainted);
   TMain& main = *owner;
-  main.Arrangement().SetChannelLayout(15);
+  main.Controllers().Arrangement().SetChannelLayout(15);
   ASSERT_FALSE(repainted.empty());
   EXPECT_EQ(repainted.back(), (TRect{0, 0, 800, 600})) << "the windows moved";
-  for (int tick = 0; tick < 5; ++tick) main.ViewClock().Tick();  // the highlight's repaint
+  for (int tick = 0; tick < 5; ++tick) main.Controllers().ViewClock().Tick();  // the highlight's repaint
   repainted.clear();
 
-  for (int tick = 0; tick < 10; ++tick) main.ViewClock().Tick();
+  for (int tick = 0; tick < 10; ++tick) main.Controllers().ViewClock().Tick();
   EXPECT_TRUE(repainted.empty()) << "nothing changed, nothing is painted";
-  main.ChannelWindows().View(9).RequestRepaint();
-  for (int tick = 0; tick < 3; ++tick) main.ViewClock().Tick();
+  main.Controllers().ChannelWindows().View(9).RequestRepaint();
+  for (int tick = 0; tick < 3; ++tick) main.Controllers().ViewClock().Tick();
   // The diagrams and the gauge of window 9, inside its bounds; its frames stay as they are.
-  const TRect b = main.Arrangement().ViewBounds(9);
-  const std::vector<TRect> parts{main.ChannelWindows().View(9).PaintAreaRect().Offset(b.left, b.top),
-                                 main.ChannelWindows().View(9).SweepPanelRect().Offset(b.left, b.top)};
+  const TRect b = main.Controllers().Arrangement().ViewBounds(9);
+  const std::vector<TRect> parts{main.Controllers().ChannelWindows().View(9).PaintAreaRect().Offset(b.left, b.top),
+                                 main.Controllers().ChannelWindows().View(9).SweepPanelRect().Offset(b.left, b.top)};
   EXPECT_EQ(repainted, parts);
   for (const TRect& r : repainted) {
     EXPECT_TRUE(r.left > b.left && r.top > b.top && r.right < b.right && r.bottom < b.bottom);
@@ -473,15 +473,15 @@ TEST_F(MainWindowLifeCycle, EveryPlacementLaysEachShownWindowOutAtItsBoundsSize)
       {7, true, {0, 0, 800, 600}},  {7, true, {0, 0, 640, 480}},   {0, false, {0, 0, 640, 480}},
   };
   for (const Case& c : cases) {
-    main.Arrangement().SetGraphArea(c.area);
-    main.Arrangement().SetChannelLayout(c.layout);
-    main.Arrangement().SetChannelMaximize(c.maximize);
+    main.Controllers().Arrangement().SetGraphArea(c.area);
+    main.Controllers().Arrangement().SetChannelLayout(c.layout);
+    main.Controllers().Arrangement().SetChannelMaximize(c.maximize);
     for (int i = 0; i < main.Analyzer().ViewCount(); ++i) {
-      const TRect b = main.Arrangement().ViewBounds(i);
+      const TRect b = main.Controllers().Arrangement().ViewBounds(i);
       if (b.Empty()) continue;  // hidden behind the maximised one
-      EXPECT_EQ(main.ChannelWindows().View(i).WindowWidth(), b.Width()) << "layout " << c.layout << " window " << i;
-      EXPECT_EQ(main.ChannelWindows().View(i).WindowHeight(), b.Height()) << "layout " << c.layout << " window " << i;
-      EXPECT_EQ(main.ChannelWindows().View(i).FooterRect().bottom, b.Height() - 4) << "inside the two frames";
+      EXPECT_EQ(main.Controllers().ChannelWindows().View(i).WindowWidth(), b.Width()) << "layout " << c.layout << " window " << i;
+      EXPECT_EQ(main.Controllers().ChannelWindows().View(i).WindowHeight(), b.Height()) << "layout " << c.layout << " window " << i;
+      EXPECT_EQ(main.Controllers().ChannelWindows().View(i).FooterRect().bottom, b.Height() - 4) << "inside the two frames";
     }
   }
 }
@@ -490,24 +490,24 @@ TEST_F(MainWindowLifeCycle, AFooterRebuildRepaintsOnlyThatWindowsFooterAlsoWithS
   std::vector<TRect> repainted;
   auto owner = RecordingRepaints(repainted);
   TMain& main = *owner;
-  main.Arrangement().SetChannelLayout(7);
-  for (int tick = 0; tick < 5; ++tick) main.ViewClock().Tick();
+  main.Controllers().Arrangement().SetChannelLayout(7);
+  for (int tick = 0; tick < 5; ++tick) main.Controllers().ViewClock().Tick();
   repainted.clear();
 
   SetDisplayUpdate(false);
-  main.ChannelWindows().View(3).ChannelChanged();  // a footer rebuild and a diagram repaint pending
-  for (int tick = 0; tick < 10; ++tick) main.ViewClock().Tick();
+  main.Controllers().ChannelWindows().View(3).ChannelChanged();  // a footer rebuild and a diagram repaint pending
+  for (int tick = 0; tick < 10; ++tick) main.Controllers().ViewClock().Tick();
   SetDisplayUpdate(true);
   ASSERT_EQ(repainted.size(), 1u) << "the footer only; the diagrams wait";
-  const TRect footer = main.ChannelWindows().View(3).FooterRect().Offset(400, 300);
+  const TRect footer = main.Controllers().ChannelWindows().View(3).FooterRect().Offset(400, 300);
   EXPECT_EQ(repainted[0], footer);
   EXPECT_EQ(footer.bottom, 596);
   EXPECT_EQ(footer.Width(), 392);
 
-  main.Arrangement().SetActiveView(3);
-  main.Arrangement().SetChannelMaximize(true);  // window 0 is hidden now: its footer asks for nothing
+  main.Controllers().Arrangement().SetActiveView(3);
+  main.Controllers().Arrangement().SetChannelMaximize(true);  // window 0 is hidden now: its footer asks for nothing
   repainted.clear();
-  main.ChannelWindows().View(0).UpdateFooter();
+  main.Controllers().ChannelWindows().View(0).UpdateFooter();
   EXPECT_TRUE(repainted.empty());
   main.Shutdown();
 }

@@ -131,10 +131,10 @@ protected:
     m.cableTableEdit = &cableEdit;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
-    for (auto& [name, key] : keys) main->SoftKeys().Keys().AddKey(name, *key);
-    for (auto& [name, page] : pages) main->SoftKeys().Keys().AddPage(name, *page);
-    main->SoftKeys().Keys().AddMenuItem("miTriggerManual", triggerManual);
-    main->SoftKeys().Keys().AddMenuItem("miRFOut", rfOut);
+    for (auto& [name, key] : keys) main->Controllers().SoftKeys().Keys().AddKey(name, *key);
+    for (auto& [name, page] : pages) main->Controllers().SoftKeys().Keys().AddPage(name, *page);
+    main->Controllers().SoftKeys().Keys().AddMenuItem("miTriggerManual", triggerManual);
+    main->Controllers().SoftKeys().Keys().AddMenuItem("miRFOut", rfOut);
     main->DelayedStartup();
     return *main;
   }
@@ -200,7 +200,7 @@ TEST_F(ModuleHooks, TheRawSocketServerOnWhileItsPortIsTakenReadsNotAvailableAndK
 
 TEST_F(ModuleHooks, APowerMeterStatusKeepsItsCellUntilFiveSecondsAfterTheLast) {
   TMain& m = Make();
-  const TStatusBar& bar = m.Status().Bar();
+  const TStatusBar& bar = m.Controllers().Status().Bar();
   EXPECT_FALSE(bar.Visible(StatusCell::PowerSensor));
   // No sensor library: every connection attempt reports its status (and fails).
   for (int i = 0; i < 3; ++i) {
@@ -222,7 +222,7 @@ TEST_F(ModuleHooks, AStoredChannelRegisterChecksItsKeyAndEnablesItsRecallKey) {
   TMain& m = Make();
   EXPECT_EQ(Checks("bbSaveChannel"), (std::vector<bool>{false, false, false, false}));
   EXPECT_FALSE(PageKey("bbRecallChannel", 2).Enabled()) << "run once at installation";
-  store.Store(2, m.ChannelWindows().View(0), 0);
+  store.Store(2, m.Controllers().ChannelWindows().View(0), 0);
   EXPECT_EQ(Checks("bbSaveChannel"), (std::vector<bool>{false, false, true, false}));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(PageKey("bbRecallChannel", i).Enabled(), i == 2) << i;
   store.ClearAll();
@@ -234,12 +234,12 @@ TEST_F(ModuleHooks, TheEngineSettingsShowAtOnce) {
   TMain& m = Make();
   TScanner& s = *swept.scanner;
   EXPECT_EQ(Sub("btRFOut"), "ON");
-  EXPECT_FALSE(m.Status().Bar().Visible(StatusCell::RFOff));
+  EXPECT_FALSE(m.Controllers().Status().Bar().Visible(StatusCell::RFOff));
   s.SetRfOut(false);
   EXPECT_EQ(Sub("btRFOut"), "OFF");
   EXPECT_FALSE(rfOut.checked);
-  EXPECT_TRUE(m.Status().Bar().Visible(StatusCell::RFOff));
-  EXPECT_EQ(m.Status().Bar().Text(StatusCell::RFOff), "RF Off");
+  EXPECT_TRUE(m.Controllers().Status().Bar().Visible(StatusCell::RFOff));
+  EXPECT_EQ(m.Controllers().Status().Bar().Text(StatusCell::RFOff), "RF Off");
 
   for (int source : {kTriggerSourceManual, kTriggerSourceBus, kTriggerSourceManual, kTriggerSourceInternal}) {
     s.SetTriggerSource(source);
@@ -273,7 +273,7 @@ TEST_F(ModuleHooks, DeviceRowsFollowTheModel) {
     device.LoadModelRow();
     device.AnalyzerSerial = r.serial;
     device.FreqExtType = r.extender;
-    m.ModuleKeys().DeviceChanged();
+    m.Controllers().ModuleKeys().DeviceChanged();
     EXPECT_EQ(Sub("btAnalyzerSerialValue"), r.serialText) << r.name;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(PageKey("bbAnalyzerModel", i).Checked(), i == r.modelKey) << r.name;
     EXPECT_EQ(Key("btPow").Enabled(), r.powerKeys) << r.name;
@@ -286,7 +286,7 @@ TEST_F(ModuleHooks, DeviceRowsFollowTheModel) {
     EXPECT_EQ(pages["bbMain"]->TopButton().SubCaption(), device.GetModelName()) << r.name;
   }
   device.FreqExtRFSlope = -0.125;
-  m.ModuleKeys().DeviceChanged();
+  m.Controllers().ModuleKeys().DeviceChanged();
   EXPECT_EQ(Sub("btFreqExtRFSlope"), "-0.125 dB/GHz");
 }
 
@@ -371,7 +371,7 @@ TEST_F(ModuleHooks, TheDeviceReadoutsEnableTheKeysOfTheBlocksAndTablesFound) {
     for (auto& [name, key] : keys) key->SetEnabled(!found);
     TScannerTestAccess::Status(s).SetVoltmeterBlock(found);
     TScannerTestAccess::Status(s).SetExtenderBlock({false, found});
-    m.Status().RefreshDeviceReadouts();
+    m.Controllers().Status().RefreshDeviceReadouts();
     EXPECT_EQ(Key("btVoltageLink").Enabled(), found);
     EXPECT_EQ(Key("btVoltmeterCal").Enabled(), found);
     EXPECT_EQ(PageKey("bbFreqExtender", 4).Enabled(), found);
@@ -389,7 +389,7 @@ TEST_F(ModuleHooks, TheSetupAndTheCableEditorsSelectionShowAtOnce) {
 
   cables.InsertEntry(0);
   cables.InsertEntry(1);
-  TChannel& channel = m.ChannelWindows().View(0).Channel();
+  TChannel& channel = m.Controllers().ChannelWindows().View(0).Channel();
   channel.SelectCable(1);
   cableEdit.Fill(channel);
   for (int row : {0, 1, 2}) {
@@ -407,7 +407,7 @@ TEST_F(ModuleHooks, ModelValuesOutsideAPageCheckNoKeyAndLeaveNoStaleChoice) {
   const auto none = std::vector<bool>(4, false);
   for (int bad : {4, -1, 1 << 30}) {
     TScannerTestAccess::Settings(s).TriggerSource = bad;
-    m.ModuleKeys().ScannerSettingsChanged();
+    m.Controllers().ModuleKeys().ScannerSettingsChanged();
     EXPECT_EQ(Checks("bbTriggerSource"), none) << bad;
     EXPECT_EQ(pages["bbTriggerSource"]->TopButton().SubCaption(), "") << bad;
     EXPECT_EQ(pages["bbTrigger"]->GetButton(0)->SubCaption(), "") << bad;
@@ -417,11 +417,11 @@ TEST_F(ModuleHooks, ModelValuesOutsideAPageCheckNoKeyAndLeaveNoStaleChoice) {
   device.LoadModelRow();
   for (int bad : {6, -3}) {
     device.FreqExtType = bad;
-    m.ModuleKeys().DeviceChanged();
+    m.Controllers().ModuleKeys().DeviceChanged();
     EXPECT_EQ(Checks("bbFreqExtender"), std::vector<bool>(6, false)) << bad;
   }
   device.ModelType = 999;
-  m.ModuleKeys().DeviceChanged();
+  m.Controllers().ModuleKeys().DeviceChanged();
   EXPECT_EQ(Checks("bbAnalyzerModel"), std::vector<bool>(3, false));
   meter.SetPowerMeterType(99);  // clamped by the meter to its last kind
   EXPECT_TRUE(PageKey("bbPowerMeterType", 7).Checked());
@@ -446,7 +446,7 @@ TEST_F(ModuleHooks, AfterTheShutDownRemovedThemNoModuleChangeWritesAKey) {
   setup.SetBeepCompleteEnable(!setup.BeepCompleteEnable());
   for (auto& [name, key] : keys) EXPECT_EQ(key->SubCaption(), "after") << name;
   EXPECT_FALSE(PageKey("bbRecallChannel", 0).Enabled());
-  EXPECT_FALSE(m.Status().Bar().Visible(StatusCell::PowerSensor));
+  EXPECT_FALSE(m.Controllers().Status().Bar().Visible(StatusCell::PowerSensor));
   EXPECT_FALSE(device.OnChange);
   EXPECT_FALSE(cables.OnChange);
   EXPECT_FALSE(swept.scanner->OnSweepStateChange);

@@ -81,7 +81,7 @@ TEST_F(MeterKeysProgram, ServerKeysSwitchAndMoveTheServersAndTheSlotFollowsHisli
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   ASSERT_EQ(main.DelayedStartup(), 0);
-  TSoftKeyPages& pages = main.SoftKeys().Pages();
+  TSoftKeyPages& pages = main.Controllers().SoftKeys().Pages();
   const auto press = [&](KeyId id) {
     pages.Page(KeyRowOf(id).page).SetTopmost(true);
     pages.Key(id).Execute();
@@ -149,7 +149,7 @@ TEST_F(MeterKeysProgram, ModuleKeysFollowTheLeastModuleWhichIsNeverPresent) {
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   ASSERT_EQ(main.DelayedStartup(), 0);
-  TSoftKeyPages& pages = main.SoftKeys().Pages();
+  TSoftKeyPages& pages = main.Controllers().SoftKeys().Pages();
   for (KeyId id : {KeyId::btSmcAcm, KeyId::btAcmVmc, KeyId::btAdapRemoveAcm}) {
     SCOPED_TRACE(KeyName(id));
     EXPECT_FALSE(pages.Key(id).Enabled());

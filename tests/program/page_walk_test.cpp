@@ -93,7 +93,7 @@ struct PageWalk : ::testing::Test {
 
   // The countdown's ticks, so that the refresh of the page in front runs.
   static void RunRefresh(TMain& main) {
-    for (int i = 0; i <= kRefreshTicks; ++i) main.ViewClock().Tick();
+    for (int i = 0; i <= kRefreshTicks; ++i) main.Controllers().ViewClock().Tick();
   }
 
   // One press of a key as a user would give it.
@@ -130,7 +130,7 @@ TEST_F(PageWalk, EveryPageAndEveryShownKeyRunsWithoutAnErrorAndTheSweepGoesOn) {
   ASSERT_EQ(main.DelayedStartup(), 0);
   ASSERT_TRUE(AnotherSweep(m.Scanner())) << "the simulation sweeps before the walk";
 
-  TSoftKeyPages& pages = main.SoftKeys().Pages();
+  TSoftKeyPages& pages = main.Controllers().SoftKeys().Pages();
   int pressed = 0;
   for (const PageId id : WalkOrder()) {
     TKivButtonBar& page = pages.Page(id);

@@ -106,8 +106,8 @@ TEST_F(PowerCalKey, TakeCalSweepInstallsTheMeasuredSourcePowerTable) {
   ASSERT_EQ(range.Corrections().GetPowerCorrRange(0), nullptr);
 
   GetTCalData(GetActiveChannel()).SetPowerCalPort(0);
-  main->SoftKeys().Pages().Page(PageId::bbPowerCal).SetTopmost(true);
-  main->SoftKeys().Pages().Key(KeyId::btPowerCal).Execute();
+  main->Controllers().SoftKeys().Pages().Page(PageId::bbPowerCal).SetTopmost(true);
+  main->Controllers().SoftKeys().Pages().Key(KeyId::btPowerCal).Execute();
 
   const TPowerCorrRange* table = GetActiveScanRange().Corrections().GetPowerCorrRange(0);
   ASSERT_NE(table, nullptr);

@@ -101,8 +101,8 @@ TEST_F(Composed, TheServerKeysShowTheServersStateAtOnce) {
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   TKivSpeedButton server, port;
-  main.SoftKeys().Keys().AddKey("btSocketServer", server);
-  main.SoftKeys().Keys().AddKey("btSocketPort", port);
+  main.Controllers().SoftKeys().Keys().AddKey("btSocketServer", server);
+  main.Controllers().SoftKeys().Keys().AddKey("btSocketPort", port);
   EXPECT_EQ(main.DelayedStartup(), 0);
   ASSERT_TRUE(m.Remote().SocketServer().Enabled());
   EXPECT_FALSE(m.Remote().SocketServer().Active());
@@ -117,7 +117,7 @@ TEST_F(Composed, TheServerKeysShowTheServersStateAtOnce) {
   EXPECT_EQ(port.SubCaption(), std::to_string(free));
   EXPECT_FALSE(port.Enabled());
   main.Shutdown();
-  main.SoftKeys().Keys().Clear();
+  main.Controllers().SoftKeys().Keys().Clear();
 }
 
 // Two nested calibration sweeps (on two channels) reach the main window's progress cell
@@ -126,7 +126,7 @@ TEST_F(Composed, CalibrationInProgressStaysUntilBothNestedSweepsEnd) {
   ProgramModules m(loop, options, std::move(frontEnd));
   TMain& main = m.Main();
   ASSERT_EQ(main.DelayedStartup(), 0);
-  const auto shown = [&main] { return main.Status().Bar().Visible(StatusCell::CalProgress); };
+  const auto shown = [&main] { return main.Controllers().Status().Bar().Visible(StatusCell::CalProgress); };
   CalMeasureState outer, inner;
   outer.Channel = main.Analyzer().Views()[0];
   inner.Channel = main.Analyzer().Views()[1];
@@ -267,7 +267,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     ProgramModules m(loop, options, std::move(frontEnd));
     TMain& main = m.Main();
     mainWindow = &main;
-    calWindow = static_cast<CalMainWindow*>(&main.Calibration());
+    calWindow = static_cast<CalMainWindow*>(&main.Controllers().Calibration());
     TScanner& scanner = m.Scanner();
 
     EXPECT_EQ(InstalledMessageBoxPresenter(), &boxes);
@@ -288,7 +288,7 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_TRUE(m.Environment().HislipVisaResourceHook);
     EXPECT_TRUE(m.CalKits().OnSystemZ0Change);
     EXPECT_EQ(InstalledCalMeasureState(), &m.CalMeasure());
-    EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main.Calibration()));
+    EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main.Controllers().Calibration()));
     EXPECT_EQ(&InstalledCableTable(), static_cast<const CableTable*>(&m.CableTable()));
     EXPECT_FALSE(m.ChannelStore().IsFilled(0));
     // The service object serves the calibrations; the engine's dialogs have their hosts.
@@ -313,16 +313,16 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     }
     // The remote commands reach the main window's services.
     GoToRemoteLockout();
-    EXPECT_EQ(main.Locks().LockState(), 2);
+    EXPECT_EQ(main.Controllers().Locks().LockState(), 2);
     GoToLocal();
-    EXPECT_EQ(main.Locks().LockState(), 0);
+    EXPECT_EQ(main.Controllers().Locks().LockState(), 0);
     EXPECT_FALSE(HasHardwareWarnings());
 
     // The start-up makes the channels and installs them as the program's channel windows; a
     // *RST over the raw socket then reaches the main window's preset.
     EXPECT_EQ(main.DelayedStartup(), 0);
     EXPECT_EQ(boxes.shown, 0) << boxes.questions;
-    EXPECT_EQ(&InstalledChannelViews(), static_cast<ChannelViews*>(&main.ChannelWindows()));
+    EXPECT_EQ(&InstalledChannelViews(), static_cast<ChannelViews*>(&main.Controllers().ChannelWindows()));
     test::LineClient client([this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); });
     ASSERT_TRUE(client.Connect(m.Remote().SocketServer().Port()));
     EXPECT_EQ(client.Query("*RST;*OPC?"), "1");
@@ -330,9 +330,9 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     // The self test answers the status bar's hardware warnings.
     EXPECT_EQ(client.Query("*TST?"), "0");
     TScannerTestAccess::Status(scanner).SetPowerTripped({true, true});
-    main.Status().PowerTripChanged();
+    main.Controllers().Status().PowerTripChanged();
     EXPECT_EQ(client.Query("*TST?"), "1");
-    main.Status().PowerTripCleared();
+    main.Controllers().Status().PowerTripCleared();
     EXPECT_EQ(client.Query("*TST?"), "0");
     main.Shutdown();
   }

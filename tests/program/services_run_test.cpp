@@ -117,17 +117,17 @@ TEST_F(ComposedServices, TheRemoteCommandsReachTheRowsOverTheRawSocket) {
   // Screen updating through the window: its "Update Off" cell follows.
   EXPECT_EQ(run("DISP:ENAB OFF"), kNoError);
   EXPECT_EQ(c.Query("DISP:ENAB?"), "0");
-  EXPECT_TRUE(main.Status().Bar().Visible(StatusCell::UpdateOff));
+  EXPECT_TRUE(main.Controllers().Status().Bar().Visible(StatusCell::UpdateOff));
   EXPECT_EQ(run("DISP:ENAB ON"), kNoError);
-  EXPECT_FALSE(main.Status().Bar().Visible(StatusCell::UpdateOff));
+  EXPECT_FALSE(main.Controllers().Status().Bar().Visible(StatusCell::UpdateOff));
 
   // Hidden and shown again, the window is as it was.
-  const bool left = main.Locks().LeftPartEnabled();
+  const bool left = main.Controllers().Locks().LeftPartEnabled();
   EXPECT_EQ(run("DISP:HIDE"), kNoError);
-  EXPECT_TRUE(main.Panels().DisplayHidden());
+  EXPECT_TRUE(main.Controllers().Panels().DisplayHidden());
   EXPECT_EQ(run("DISP:SHOW"), kNoError);
-  EXPECT_FALSE(main.Panels().DisplayHidden());
-  EXPECT_EQ(main.Locks().LeftPartEnabled(), left);
+  EXPECT_FALSE(main.Controllers().Panels().DisplayHidden());
+  EXPECT_EQ(main.Controllers().Locks().LeftPartEnabled(), left);
 
   // A screen image whose extension reads ".png" in any case is a PNG.
   EXPECT_EQ(run("MMEM:STOR:IMAG \"svc.PnG\""), kNoError);
@@ -180,7 +180,7 @@ TEST_F(ComposedServices, UnattendedTheScalarMixerQuestionAnswersNo) {
   const CalMeasureState& cal = m.CalMeasure();
   const auto number = cal.Number;
   // The load leads to no class page: it measures at once.
-  main.SoftKeys().Pages().Key(KeyId::btSMCLoadP1F1).Execute();
+  main.Controllers().SoftKeys().Pages().Key(KeyId::btSMCLoadP1F1).Execute();
   ASSERT_EQ(boxes.questions.size(), 1u);
   EXPECT_NE(boxes.questions[0].find("Do you want to turn System Correction OFF?"), std::string::npos);
   EXPECT_TRUE(range.Raw().SystemCorrection);
@@ -206,41 +206,41 @@ TEST_F(ComposedServices, HislipRemoteLocalControlSetsTheWindowsRemoteStateAndAlt
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Type(), HislipType::AsyncRemoteLocalResponse);
   };
-  TKivButtonBar& remotePage = main.SoftKeys().Pages().Page(PageId::bbRemoteState);
-  TKivSpeedButton& toLocal = main.SoftKeys().Pages().Key(KeyId::btRemoteState1);
+  TKivButtonBar& remotePage = main.Controllers().SoftKeys().Pages().Page(PageId::bbRemoteState);
+  TKivSpeedButton& toLocal = main.Controllers().SoftKeys().Pages().Key(KeyId::btRemoteState1);
   const TShiftState alt{.alt = true};
   // Alt+F-keys press the keys where the panel shows them: the page as tall as the panel's.
   remotePage.SetBounds(0, 0, 120, 640);
 
   // Remote with local lockout: the page shows, "Return To Local" is off and no key acts.
   control(5);
-  EXPECT_EQ(main.Locks().LockState(), 2);
-  EXPECT_EQ(main.SoftKeys().FrontPage(), &remotePage);
+  EXPECT_EQ(main.Controllers().Locks().LockState(), 2);
+  EXPECT_EQ(main.Controllers().SoftKeys().FrontPage(), &remotePage);
   EXPECT_FALSE(toLocal.Enabled());
-  EXPECT_TRUE(main.SoftKeys().KeyDown(kKeyF1 + 1, alt));
-  EXPECT_EQ(main.Locks().LockState(), 2);
+  EXPECT_TRUE(main.Controllers().SoftKeys().KeyDown(kKeyF1 + 1, alt));
+  EXPECT_EQ(main.Controllers().Locks().LockState(), 2);
 
   // Remote: the same page with the key on; any other key is swallowed, Alt+F2 goes local.
   control(3);
-  EXPECT_EQ(main.Locks().LockState(), 1);
-  EXPECT_EQ(main.SoftKeys().FrontPage(), &remotePage);
+  EXPECT_EQ(main.Controllers().Locks().LockState(), 1);
+  EXPECT_EQ(main.Controllers().SoftKeys().FrontPage(), &remotePage);
   EXPECT_TRUE(toLocal.Enabled());
-  EXPECT_FALSE(main.Locks().LeftPartEnabled());
-  EXPECT_TRUE(main.SoftKeys().KeyDown(kKeyF1 + 2, alt));
-  EXPECT_TRUE(main.SoftKeys().KeyDown(kKeyF1 + 1, TShiftState{}));
+  EXPECT_FALSE(main.Controllers().Locks().LeftPartEnabled());
+  EXPECT_TRUE(main.Controllers().SoftKeys().KeyDown(kKeyF1 + 2, alt));
+  EXPECT_TRUE(main.Controllers().SoftKeys().KeyDown(kKeyF1 + 1, TShiftState{}));
   ASSERT_EQ(remotePage.GetButtonAtPos(1), &toLocal) << "the second function key's place";
-  EXPECT_EQ(main.Locks().LockState(), 1);
-  EXPECT_TRUE(main.SoftKeys().KeyDown(kKeyF1 + 1, alt));
-  EXPECT_EQ(main.Locks().LockState(), 0);
-  EXPECT_TRUE(main.Locks().LeftPartEnabled());
-  EXPECT_NE(main.SoftKeys().FrontPage(), &remotePage);
+  EXPECT_EQ(main.Controllers().Locks().LockState(), 1);
+  EXPECT_TRUE(main.Controllers().SoftKeys().KeyDown(kKeyF1 + 1, alt));
+  EXPECT_EQ(main.Controllers().Locks().LockState(), 0);
+  EXPECT_TRUE(main.Controllers().Locks().LeftPartEnabled());
+  EXPECT_NE(main.Controllers().SoftKeys().FrontPage(), &remotePage);
 
   // Remote again, then the client's own "local" brings the main page back.
   control(3);
-  EXPECT_EQ(main.Locks().LockState(), 1);
+  EXPECT_EQ(main.Controllers().Locks().LockState(), 1);
   control(0);
-  EXPECT_EQ(main.Locks().LockState(), 0);
-  EXPECT_EQ(main.SoftKeys().FrontPage(), &main.SoftKeys().Pages().Page(PageId::bbMain));
+  EXPECT_EQ(main.Controllers().Locks().LockState(), 0);
+  EXPECT_EQ(main.Controllers().SoftKeys().FrontPage(), &main.Controllers().SoftKeys().Pages().Page(PageId::bbMain));
   main.Shutdown();
 }
 

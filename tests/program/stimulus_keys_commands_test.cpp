@@ -67,17 +67,17 @@ public:
     {
       TFastIni ini(path);
       ini.Clear();
-      main->ChannelWindows().View(main->Analyzer().ActiveView()).SaveSettings(ini, "Channel0", 4);
+      main->Controllers().ChannelWindows().View(main->Analyzer().ActiveView()).SaveSettings(ini, "Channel0", 4);
       ini.Save();
     }
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  void Press(KeyId id) { main->SoftKeys().Pages().Key(id).Execute(); }
-  void Show(PageId id) { main->SoftKeys().Pages().Page(id).SetTopmost(true); }
+  void Press(KeyId id) { main->Controllers().SoftKeys().Pages().Key(id).Execute(); }
+  void Show(PageId id) { main->Controllers().SoftKeys().Pages().Page(id).SetTopmost(true); }
   void Type(KeyId id, const std::string& text) {
-    auto& key = dynamic_cast<TKivEditButton&>(main->SoftKeys().Pages().Key(id));
+    auto& key = dynamic_cast<TKivEditButton&>(main->Controllers().SoftKeys().Pages().Key(id));
     key.SetEditorHost(&host);
     key.SetBounds(0, 0, 120, 40);
     key.Execute();

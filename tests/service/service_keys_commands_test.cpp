@@ -35,7 +35,7 @@ protected:
     TDevice::Install(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }
   std::string Query(const std::string& header) { return client->Query(header + "?").value_or("(no reply)"); }
 
   TService service;

@@ -25,11 +25,11 @@ protected:
     m.service = &service;
     main = std::make_unique<TMain>(std::move(m), true);
   }
-  TKivEditButton& Value(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeys().Pages().Key(id)); }
+  TKivEditButton& Value(KeyId id) { return dynamic_cast<TKivEditButton&>(main->Controllers().SoftKeys().Pages().Key(id)); }
   // The start-up takes these keys off their page: the handlers run through the dispatcher.
   void Run(KeyId id) {
     const KeyAction action = KeyRowOf(id).action;
-    DispatchKeyAction(action, [&] { KeyActions().Get(action).click(KeyContext(*main), main->SoftKeys().Pages().Key(id)); });
+    DispatchKeyAction(action, [&] { KeyActions().Get(action).click(KeyContext(*main), main->Controllers().SoftKeys().Pages().Key(id)); });
   }
 
   TService service;

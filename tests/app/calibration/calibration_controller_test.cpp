@@ -83,9 +83,9 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     for (const auto& [name, keyNames] : kPages) {
-      main->SoftKeys().Keys().AddPage(name, *pages[name]);
+      main->Controllers().SoftKeys().Keys().AddPage(name, *pages[name]);
       for (std::size_t i = 0; i < keyNames.size(); ++i)
-        if (!keyNames[i].empty()) main->SoftKeys().Keys().AddKey(keyNames[i], *pages[name]->GetButton(static_cast<int>(i)));
+        if (!keyNames[i].empty()) main->Controllers().SoftKeys().Keys().AddKey(keyNames[i], *pages[name]->GetButton(static_cast<int>(i)));
     }
     main->DelayedStartup();
     return *main;
@@ -101,7 +101,7 @@ protected:
     return kit.StdCount() - 1;
   }
 
-  TKivSpeedButton& Key(const std::string& name) { return *main->SoftKeys().Keys().Key(name); }
+  TKivSpeedButton& Key(const std::string& name) { return *main->Controllers().SoftKeys().Keys().Key(name); }
   TKivButtonBar& Page(const std::string& name) { return *pages.at(name); }
   TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
 
@@ -213,9 +213,9 @@ TEST_F(CalKeys, TheSubPagesCheckWhatIsMeasuredAndTheInformationPanelShowsItsRang
   Cal().PutOpenData(0, range, data, 2);
   Cal().PutLoadData(0, range, 3, data, 0);
 
-  m.Calibration().CalKeys() = {};  // the open at port 1
-  m.Calibration().SyncSubclassKeys();
-  const TSubclassInfo& info = m.Cellar().Editors().SubclassInfo1;
+  m.Controllers().Calibration().CalKeys() = {};  // the open at port 1
+  m.Controllers().Calibration().SyncSubclassKeys();
+  const TSubclassInfo& info = m.Controllers().Cellar().Editors().SubclassInfo1;
   for (int i = 0; i < kKitSubclasses; ++i) {
     SCOPED_TRACE(i);
     const bool measured = i == 0 || i == 2;
@@ -226,15 +226,15 @@ TEST_F(CalKeys, TheSubPagesCheckWhatIsMeasuredAndTheInformationPanelShowsItsRang
   }
   EXPECT_NE(info.Grid().Cell(3, 2), info.Grid().Cell(3, 4)) << "each subclass its own part of the sweep";
 
-  m.Calibration().CalKeys().CalClass = 2;
-  m.Calibration().SyncSlidingLoadKeys();
+  m.Controllers().Calibration().CalKeys().CalClass = 2;
+  m.Controllers().Calibration().SyncSlidingLoadKeys();
   for (int i = 0; i < kSlidingPositions; ++i) EXPECT_EQ(Page("bbSlidingLoad").GetButton(i)->Checked(), i == 3) << i;
 
   // Ports that form no pair for a pair class check nothing and raise nothing.
-  m.Calibration().CalKeys() = {.CalClass = 7, .CalPort = 0, .CalOtherPort = 0, .CalThruMode = 2};
-  m.Calibration().SyncSubclassKeys();
-  m.Calibration().SyncTRLMatchKeys();
-  m.Calibration().SyncSlidingLoadKeys();
+  m.Controllers().Calibration().CalKeys() = {.CalClass = 7, .CalPort = 0, .CalOtherPort = 0, .CalThruMode = 2};
+  m.Controllers().Calibration().SyncSubclassKeys();
+  m.Controllers().Calibration().SyncTRLMatchKeys();
+  m.Controllers().Calibration().SyncSlidingLoadKeys();
   EXPECT_FALSE(Page("bbSubclass").GetButton(0)->Checked());
   EXPECT_FALSE(Key("btTRLMatchFwd").Checked());
 
@@ -243,16 +243,16 @@ TEST_F(CalKeys, TheSubPagesCheckWhatIsMeasuredAndTheInformationPanelShowsItsRang
   shortPage.SetParent(&panel);
   shortPage.CreateButton();
   shortPage.Loaded();
-  m.SoftKeys().Keys().AddPage("bbSubclass", shortPage);
-  m.SoftKeys().Keys().AddPage("bbSlidingLoad", shortPage);
-  m.Calibration().CalKeys() = {};
-  m.Calibration().SyncSubclassKeys();
+  m.Controllers().SoftKeys().Keys().AddPage("bbSubclass", shortPage);
+  m.Controllers().SoftKeys().Keys().AddPage("bbSlidingLoad", shortPage);
+  m.Controllers().Calibration().CalKeys() = {};
+  m.Controllers().Calibration().SyncSubclassKeys();
   EXPECT_TRUE(shortPage.GetButton(0)->Checked());
-  m.Calibration().CalKeys().CalClass = 2;
-  m.Calibration().SyncSlidingLoadKeys();
+  m.Controllers().Calibration().CalKeys().CalClass = 2;
+  m.Controllers().Calibration().SyncSlidingLoadKeys();
   EXPECT_FALSE(shortPage.GetButton(0)->Checked());
-  m.SoftKeys().Keys().AddPage("bbSubclass", Page("bbSubclass"));
-  m.SoftKeys().Keys().AddPage("bbSlidingLoad", Page("bbSlidingLoad"));
+  m.Controllers().SoftKeys().Keys().AddPage("bbSubclass", Page("bbSubclass"));
+  m.Controllers().SoftKeys().Keys().AddPage("bbSlidingLoad", Page("bbSlidingLoad"));
 }
 
 // The sliding-load page of a TRL line's match: its synchronisation also checks the direction
@@ -266,11 +266,11 @@ TEST_F(CalKeys, TheSlidingLoadPageOfATrlLineAlsoSyncsTheMatchDirections) {
   const TScanRange& range = GetActiveScanRange();
   Cal().Standards().Get(PairKey(StdClass::TRLLineTrans, 1, 0)).StoreVector(0, range, 0, DataVector(static_cast<std::size_t>(range.Plan().Count())), match, kit);
   Page("bbSlidingLoad").SetTopmost(true);
-  m.Calibration().CalKeys() = {.CalClass = 2};
-  m.SoftKeys().Sync();
+  m.Controllers().Calibration().CalKeys() = {.CalClass = 2};
+  m.Controllers().SoftKeys().Sync();
   EXPECT_FALSE(Key("btTRLMatchFwd").Checked());
-  m.Calibration().CalKeys() = {.CalClass = 7, .CalPort = 0, .CalOtherPort = 1, .CalThruMode = 0};
-  m.SoftKeys().Sync();
+  m.Controllers().Calibration().CalKeys() = {.CalClass = 7, .CalPort = 0, .CalOtherPort = 1, .CalThruMode = 0};
+  m.Controllers().SoftKeys().Sync();
   EXPECT_TRUE(Key("btTRLMatchFwd").Checked());
   EXPECT_FALSE(Key("btTRLMatchRvs").Checked());
 }
@@ -321,10 +321,10 @@ TEST_F(CalKeys, TheKitAndStandardPagesFollowTheEditorsRows) {
   kit.SetOffsetUnit(kOffsetMeters);
   kits.SetSelectedKit(kSlotA);
   TMain& m = Make();
-  MainWindowEditors& e = m.Cellar().Editors();
+  MainWindowEditors& e = m.Controllers().Cellar().Editors();
   // The kit list opens on the selected kit.
   EXPECT_EQ(e.CalKitsEdit1.GetCurrentKit(), kSlotA);
-  EXPECT_EQ(m.Calibration().SelectedKit(), &kit);
+  EXPECT_EQ(m.Controllers().Calibration().SelectedKit(), &kit);
   EXPECT_EQ(Page("bbCalKitsEdit").TopButton().SubCaption(), "Kit A");
   EXPECT_TRUE(Key("btCalKitSelect").Checked());
   EXPECT_TRUE(Key("btCopyAllSTDs").Enabled());
@@ -341,7 +341,7 @@ TEST_F(CalKeys, TheKitAndStandardPagesFollowTheEditorsRows) {
   // The data-based standard's row.
   e.CalStdsEdit1.Grid().MoveTo(1, data + e.CalStdsEdit1.Grid().FixedRows());
   e.CalStdsEdit1.OnRowChange();
-  EXPECT_EQ(m.Calibration().SelectedStandard(), &kit.GetStd(data));
+  EXPECT_EQ(m.Controllers().Calibration().SelectedStandard(), &kit.GetStd(data));
   EXPECT_TRUE(Key("btStdDataEdit").Enabled());
   EXPECT_TRUE(Key("btStdDataClear").Enabled());
   EXPECT_TRUE(Key("btStdReversePorts").Enabled());
@@ -355,7 +355,7 @@ TEST_F(CalKeys, TheKitAndStandardPagesFollowTheEditorsRows) {
   EXPECT_FALSE(Key("btCalKitSelect").Checked());
   EXPECT_FALSE(Key("btCopyAllSTDs").Enabled());
   // Its standards row names no standard (the slot is empty): the standard keys show nothing.
-  EXPECT_EQ(m.Calibration().SelectedStandard(), nullptr);
+  EXPECT_EQ(m.Controllers().Calibration().SelectedStandard(), nullptr);
   for (const char* k : {"btStdDataEdit", "btDeleteSTD", "btCopySTD", "btStdDataClear", "btStdReversePorts",
                         "btStdDataDelLine"})
     EXPECT_FALSE(Key(k).Enabled()) << k;
@@ -369,12 +369,12 @@ TEST_F(CalKeys, AStandardClearedWhileItsPageIsShownLeavesItsKeysEmptyAndDisabled
   kit.GetStd(2).SetOnePortPointCount(3);
   kits.SetSelectedKit(kSlotA);
   TMain& m = Make();
-  m.Cellar().Editors().CalStdsEdit1.Grid().MoveTo(1, 2 + m.Cellar().Editors().CalStdsEdit1.Grid().FixedRows());
-  m.Cellar().Editors().CalStdsEdit1.OnRowChange();
+  m.Controllers().Cellar().Editors().CalStdsEdit1.Grid().MoveTo(1, 2 + m.Controllers().Cellar().Editors().CalStdsEdit1.Grid().FixedRows());
+  m.Controllers().Cellar().Editors().CalStdsEdit1.OnRowChange();
   ASSERT_TRUE(Key("btDeleteSTD").Enabled());
   // As a remote command clears the kit's standards: the kit's change event refills the pages.
   kit.ClearStds(true);
-  EXPECT_EQ(m.Calibration().SelectedStandard(), nullptr);
+  EXPECT_EQ(m.Controllers().Calibration().SelectedStandard(), nullptr);
   EXPECT_FALSE(Key("btDeleteSTD").Enabled());
   EXPECT_FALSE(Key("btStdDataEdit").Enabled());
   EXPECT_FALSE(Key("btStdDataDelLine").Enabled());
@@ -386,7 +386,7 @@ TEST_F(CalKeys, TheDeleteKeysFollowTheTableEditorsRowsOnceClicked) {
   TMain& m = Make();
   TTrace& trace = AsTrace(GetActiveTraceOfActiveChannel());
   trace.Limits().GetLimitLine().InsertSegment(0);
-  MainWindowEditors& e = m.Cellar().Editors();
+  MainWindowEditors& e = m.Controllers().Cellar().Editors();
   // Installed without being run: the key keeps its state until a row is chosen.
   Key("btLimitDelete").SetEnabled(false);
   e.LimitEdit1.Fill(&trace);
@@ -432,10 +432,10 @@ TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInforma
   MainWindowModules modules;
   modules.calKits = h.kits.get();
   auto main = std::make_unique<TMain>(std::move(modules), true);
-  main->SoftKeys().Keys().AddPage("bbSubclass", subclass);
-  main->SoftKeys().Keys().AddPage("bbF1", f1);
+  main->Controllers().SoftKeys().Keys().AddPage("bbSubclass", subclass);
+  main->Controllers().SoftKeys().Keys().AddPage("bbF1", f1);
   const char* const f1Keys[] = {"btCalShort2", "btCalOpen2", "btCalLoad3"};
-  for (int i = 0; i < 3; ++i) main->SoftKeys().Keys().AddKey(f1Keys[i], *f1.GetButton(i));
+  for (int i = 0; i < 3; ++i) main->Controllers().SoftKeys().Keys().AddKey(f1Keys[i], *f1.GetButton(i));
   main->DelayedStartup();
   // The measuring channel of the host is the one in front.
   h.swept.InstallViews();
@@ -454,20 +454,20 @@ TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInforma
     ASSERT_TRUE(h.RunMeasurement());
     ASSERT_FALSE(h.state.Failed);
     EXPECT_TRUE((h.Cal().*s.measured)(0));
-    main->Calibration().CalKeys() = {.CalClass = s.stdClass};
-    main->Calibration().SyncSubclassKeys();
+    main->Controllers().Calibration().CalKeys() = {.CalClass = s.stdClass};
+    main->Controllers().Calibration().SyncSubclassKeys();
     EXPECT_TRUE(subclass.GetButton(0)->Checked());
     EXPECT_FALSE(subclass.GetButton(1)->Checked());
-    const TSubclassInfo& info = main->Cellar().Editors().SubclassInfo1;
+    const TSubclassInfo& info = main->Controllers().Cellar().Editors().SubclassInfo1;
     EXPECT_EQ(info.Grid().Cell(1, 2), "Checked");
     EXPECT_FALSE(info.Grid().Cell(3, 2).empty());
     EXPECT_FALSE(info.Grid().Cell(4, 2).empty());
   }
   // The analyzer is ready: each key names its one standard and measures it at once.
-  main->Calibration().SyncCalStandardKeys();
+  main->Controllers().Calibration().SyncCalStandardKeys();
   for (const char* k : f1Keys) {
-    EXPECT_TRUE(main->SoftKeys().Keys().Key(k)->Enabled()) << k;
-    EXPECT_EQ(main->SoftKeys().Keys().Key(k)->Link(), nullptr) << k;
+    EXPECT_TRUE(main->Controllers().SoftKeys().Keys().Key(k)->Enabled()) << k;
+    EXPECT_EQ(main->Controllers().SoftKeys().Keys().Key(k)->Link(), nullptr) << k;
   }
   main->Shutdown();
   main.reset();

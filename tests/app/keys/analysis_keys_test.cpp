@@ -73,9 +73,9 @@ protected:
     platform::installMainLoop(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }
   TKivEditButton& Value(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
+  TKivButtonBar& Page(PageId id) { return main->Controllers().SoftKeys().Pages().Page(id); }
   void Press(KeyId id) { Key(id).Execute(); }
   // A typed value as the editor hands it on.
   void Type(KeyId id, double v) { Value(id).OnSetValue(v); }
@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(AnalysisKeys, LimitRowsAreAddedAndDeletedAtTheEditorsRowAndClearedOnlyByOK) {
-  TLimitEdit& editor = main->Cellar().Editors().LimitEdit1;
+  TLimitEdit& editor = main->Controllers().Cellar().Editors().LimitEdit1;
   Page(PageId::bbLimitEdit).SetTopmost(true);
   Press(KeyId::btLimitAdd);  // an empty table gets one row
   ASSERT_EQ(Line().SegmentCount(), 1);
@@ -141,7 +141,7 @@ TEST_F(AnalysisKeys, TheRippleTableHoldsTwelveBandsAndClearsOnlyByOK) {
   Page(PageId::bbRippleLimitEdit).SetTopmost(true);
   for (int i = 0; i < 14; ++i) Press(KeyId::btRippleLimitAdd);
   EXPECT_EQ(Ripple().BandCount(), 12);
-  SelectRow(main->Cellar().Editors().RippleLimitEdit1, 5);
+  SelectRow(main->Controllers().Cellar().Editors().RippleLimitEdit1, 5);
   Press(KeyId::btRippleLimitDelete);
   EXPECT_EQ(Ripple().BandCount(), 11);
   for (const auto& [key, after] : {std::pair{KeyId::btRippleLimitClearCancel, 11}, std::pair{KeyId::btRippleLimitClearOK, 0}}) {
@@ -177,13 +177,13 @@ TEST_F(AnalysisKeys, TableFilesAreSavedAndLoadedThroughTheDialogWithTheEditorKep
     const std::string file = (folder / (std::string("three.") + c.extension)).string();
     fs::remove(file);
     Page(c.page).SetTopmost(true);
-    ASSERT_TRUE(main->Cellar().Panel().Shown(c.editor));
+    ASSERT_TRUE(main->Controllers().Cellar().Panel().Shown(c.editor));
     // While the dialog is open the page's show and hide events are off and the editor shows.
     int opened = 0;
     dialogs.whileOpen = [&] {
       ++opened;
       EXPECT_FALSE(Page(c.page).OnShow || Page(c.page).OnHide);
-      EXPECT_TRUE(main->Cellar().Panel().Shown(c.editor));
+      EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(c.editor));
     };
     for (int i = 0; i < 3; ++i) c.add();
 
@@ -206,7 +206,7 @@ TEST_F(AnalysisKeys, TableFilesAreSavedAndLoadedThroughTheDialogWithTheEditorKep
     EXPECT_FALSE(dialogs.FileRequests().back().save);
     EXPECT_EQ(c.rows(), 3);
     // The dialog left the editor page's events and the editor in place.
-    EXPECT_TRUE(main->Cellar().Panel().Shown(c.editor));
+    EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(c.editor));
     EXPECT_TRUE(Page(c.page).OnShow && Page(c.page).OnHide);
 
     // A file outside the data folders is refused in a box and leaves the table.
@@ -219,20 +219,20 @@ TEST_F(AnalysisKeys, TableFilesAreSavedAndLoadedThroughTheDialogWithTheEditorKep
     EXPECT_EQ(opened, 4);
     dialogs.whileOpen = nullptr;
     Page(PageId::bbLimitTest).SetTopmost(true);
-    EXPECT_FALSE(main->Cellar().Panel().Shown(c.editor));
+    EXPECT_FALSE(main->Controllers().Cellar().Panel().Shown(c.editor));
   }
 }
 
 TEST_F(AnalysisKeys, LeavingTheLimitEditorHidesThePanelUnlessTheMarkerTableShows) {
   for (bool markerTable : {false, true}) {
     SCOPED_TRACE(markerTable);
-    main->Cellar().Show(CellarEditor::MarkerTable, markerTable);
+    main->Controllers().Cellar().Show(CellarEditor::MarkerTable, markerTable);
     Page(PageId::bbLimitEdit).SetTopmost(true);
-    EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::LimitEdit));
-    EXPECT_EQ(main->Cellar().Panel().Front(), CellarEditor::LimitEdit);
+    EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::LimitEdit));
+    EXPECT_EQ(main->Controllers().Cellar().Panel().Front(), CellarEditor::LimitEdit);
     Page(PageId::bbLimitTest).SetTopmost(true);
-    EXPECT_FALSE(main->Cellar().Panel().Shown(CellarEditor::LimitEdit));
-    EXPECT_EQ(main->Cellar().Panel().Visible(), markerTable);
+    EXPECT_FALSE(main->Controllers().Cellar().Panel().Shown(CellarEditor::LimitEdit));
+    EXPECT_EQ(main->Controllers().Cellar().Panel().Visible(), markerTable);
   }
 }
 
@@ -241,8 +241,8 @@ TEST_F(AnalysisKeys, TheFocusComingIntoAnEditorPageGoesToItsShownEditor) {
     PageId page;
     TTraceTableEdit* editor;
   };
-  for (const Case& c : {Case{PageId::bbLimitEdit, &main->Cellar().Editors().LimitEdit1},
-                        Case{PageId::bbRippleLimitEdit, &main->Cellar().Editors().RippleLimitEdit1}}) {
+  for (const Case& c : {Case{PageId::bbLimitEdit, &main->Controllers().Cellar().Editors().LimitEdit1},
+                        Case{PageId::bbRippleLimitEdit, &main->Controllers().Cellar().Editors().RippleLimitEdit1}}) {
     Page(c.page).SetTopmost(true);
     EXPECT_TRUE(c.editor->Grid().Focused());
     // The grid loses the focus (to the graph area, say); the focus then comes into the page

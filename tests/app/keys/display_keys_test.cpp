@@ -88,7 +88,7 @@ protected:
     SetMessageBoxPresenter(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }
   TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
   void Click(KeyId id) { Key(id).Execute(); }
 
@@ -277,11 +277,11 @@ TEST_F(DisplayKeys, FontKeysSetTheCoupledSizesAndTypedValuesAreClamped) {
 TEST_F(DisplayKeys, UpdateOffShowsTheCellAndTheRemoteTwinFollows) {
   Click(KeyId::btDisplayUpdate);
   EXPECT_FALSE(GetDisplayUpdate());
-  EXPECT_TRUE(main->Status().Bar().Visible(StatusCell::UpdateOff));
+  EXPECT_TRUE(main->Controllers().Status().Bar().Visible(StatusCell::UpdateOff));
   EXPECT_EQ(Key(KeyId::btDisplayUpdate).SubCaption(), "OFF");
-  main->DisplaySetup().SetDisplayUpdate(true);
+  main->Controllers().DisplaySetup().SetDisplayUpdate(true);
   EXPECT_TRUE(GetDisplayUpdate());
-  EXPECT_FALSE(main->Status().Bar().Visible(StatusCell::UpdateOff));
+  EXPECT_FALSE(main->Controllers().Status().Bar().Visible(StatusCell::UpdateOff));
   EXPECT_EQ(Key(KeyId::btDisplayUpdate).SubCaption(), "ON");
 }
 
@@ -327,15 +327,15 @@ TEST_F(DisplayKeys, SaveTypeAndTouchstoneTypeTexts) {
   };
   for (const Case& c : {Case{"CSTate", 1, "CST"}, Case{"cdst", 3, "CDST"}, Case{"stat", 0, "STAT"},
                         Case{"CMST", 4, "CMST"}}) {
-    main->DisplaySetup().SetSaveTypeText(c.text);
+    main->Controllers().DisplaySetup().SetSaveTypeText(c.text);
     EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, c.type) << c.text;
-    EXPECT_EQ(main->DisplaySetup().GetSaveTypeText(), c.answer);
+    EXPECT_EQ(main->Controllers().DisplaySetup().GetSaveTypeText(), c.answer);
   }
-  ExpectAbort([&] { main->DisplaySetup().SetSaveTypeText("XYZ"); }, 205, "Invalid save type specifier");
+  ExpectAbort([&] { main->Controllers().DisplaySetup().SetSaveTypeText("XYZ"); }, 205, "Invalid save type specifier");
   EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, 4);
   Click(KeyId::btSaveTypeState);
   EXPECT_EQ(main->Analyzer().StateKeys().SaveTypeSelect, 0);
-  EXPECT_EQ(main->DisplaySetup().GetSaveTypeText(), "STAT");
+  EXPECT_EQ(main->Controllers().DisplaySetup().GetSaveTypeText(), "STAT");
   main->Analyzer().SetTouchstoneType(0);
   ExpectAbort([&] { main->Analyzer().SetTouchstoneType(2); }, 220, "Parameter error");
   EXPECT_EQ(main->Analyzer().StateKeys().TouchType, 0);
@@ -374,21 +374,21 @@ TEST_F(DisplayKeys, EachSwitchKeyTogglesItsSettingAndRadioKeysTakeTheirPosition)
   }
   Click(KeyId::btTraceStyleDot);
   EXPECT_EQ(display.Settings().TraceStyle, 2);
-  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbLines).Topmost());
+  EXPECT_TRUE(main->Controllers().SoftKeys().Pages().Page(PageId::bbLines).Topmost());
   Click(KeyId::btGridStyleDashDot);
   EXPECT_EQ(display.Settings().GridStyle, 3);
   Click(KeyId::btGraticuleAll);
   EXPECT_EQ(display.Settings().GraticuleStyle, 2);
   Click(KeyId::btPrintGrayScale);
-  EXPECT_EQ(main->Print().ColorText(), "GRAY");
-  const bool inverted = main->Print().Inverted();
+  EXPECT_EQ(main->Controllers().Print().ColorText(), "GRAY");
+  const bool inverted = main->Controllers().Print().Inverted();
   Click(KeyId::btPrintInverted);
-  EXPECT_EQ(main->Print().Inverted(), !inverted);
+  EXPECT_EQ(main->Controllers().Print().Inverted(), !inverted);
   Click(KeyId::btTouchFormatMA);
   EXPECT_EQ(main->Analyzer().StateKeys().TouchFormat, 1);
   Click(KeyId::btS2PSeparator2);
   EXPECT_EQ(main->Analyzer().StateKeys().TouchSeparator, 1);
-  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbSaveAsS2P).Topmost());
+  EXPECT_TRUE(main->Controllers().SoftKeys().Pages().Page(PageId::bbSaveAsS2P).Topmost());
 }
 
 TEST_F(DisplayKeys, TheSaveFileKeyWritesTheChosenTypeAndSParametersTakeAFile) {
@@ -413,10 +413,10 @@ TEST_F(DisplayKeys, TheSaveFileKeyWritesTheChosenTypeAndSParametersTakeAFile) {
 // the primary screen, sized for the default soft-key font whatever the font and placement were.
 TEST_F(DisplayKeys, SetDefaultsRestoresTheLookAndTheDefaultPlacement) {
   const DisplaySettings defaults = display.Settings();
-  const MainWindowPlacement placement = main->Placement().PlacementDefaults();
+  const MainWindowPlacement placement = main->Controllers().Placement().PlacementDefaults();
   display.SetBtnFontSize(defaults.BtnFontSize + 4);
   display.SetTraceStyle(2);
-  main->Sections().SetPlacement(MainWindowPlacement{2, 700, 500, 100, 100});
+  main->Controllers().Sections().SetPlacement(MainWindowPlacement{2, 700, 500, 100, 100});
   placements.clear();
   Click(KeyId::btDisplayDefaults);
   EXPECT_EQ(display.Settings().BtnFontSize, defaults.BtnFontSize);
@@ -425,7 +425,7 @@ TEST_F(DisplayKeys, SetDefaultsRestoresTheLookAndTheDefaultPlacement) {
   EXPECT_EQ(placements[0], placement);
   EXPECT_EQ(placements[0].state, 0);
   EXPECT_EQ(placements[0].centreX, 960) << "centred on the primary screen";
-  EXPECT_EQ(main->Sections().Placement(), placement) << "the shut-down saves the default placement";
+  EXPECT_EQ(main->Controllers().Sections().Placement(), placement) << "the shut-down saves the default placement";
 }
 
 // "Including Trace Transform" writes what the trace shows, here its conjugate conversion, for

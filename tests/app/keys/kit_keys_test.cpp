@@ -52,7 +52,7 @@ struct KitBoxes final : MessageBoxPresenter {
 // start-up takes off their page: their handlers run through the dispatcher, as a click would.
 void RunHandler(TMain& main, KeyId id) {
   const KeyAction action = KeyRowOf(id).action;
-  DispatchKeyAction(action, [&] { KeyActions().Get(action).click(KeyContext(main), main.SoftKeys().Pages().Key(id)); });
+  DispatchKeyAction(action, [&] { KeyActions().Get(action).click(KeyContext(main), main.Controllers().SoftKeys().Pages().Key(id)); });
 }
 
 class KitKeys : public ::testing::Test {
@@ -75,21 +75,21 @@ protected:
     SetMessageBoxPresenter(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }
+  TKivButtonBar& Page(PageId id) { return main->Controllers().SoftKeys().Pages().Page(id); }
   void Click(KeyId id) { Key(id).Execute(); }
   void Run(KeyId id) { RunHandler(*main, id); }
   // The kit list's current row on a slot.
   void PickKit(int slot) {
-    TEmiStringGrid& grid = main->Cellar().Editors().CalKitsEdit1.Grid();
+    TEmiStringGrid& grid = main->Controllers().Cellar().Editors().CalKitsEdit1.Grid();
     grid.MoveTo(grid.Col(), slot + grid.FixedRows());
   }
   // A data-based standard of the edited kit, current in the standards editor.
   TCalStd& DataStandard() {
-    TCalKit& kit = *main->Calibration().SelectedKit();
+    TCalKit& kit = *main->Controllers().Calibration().SelectedKit();
     TCalStd* s = kit.AddStd(kit.StdCount());
     s->SetStdType(kStdDataBased);
-    TEmiStringGrid& grid = main->Cellar().Editors().CalStdsEdit1.Grid();
+    TEmiStringGrid& grid = main->Controllers().Cellar().Editors().CalStdsEdit1.Grid();
     grid.MoveTo(grid.Col(), kit.StdCount() - 1 + grid.FixedRows());
     return *s;
   }
@@ -111,7 +111,7 @@ protected:
 
 TEST_F(KitKeys, SelectTakesTheGridsRowAndRestoreReloadsTheBuiltInKit) {
   Page(PageId::bbCalKitsEdit).SetTopmost(true);
-  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::CalKitsEdit));
+  EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::CalKitsEdit));
   for (const int slot : {3, 0}) {
     SCOPED_TRACE(slot);
     PickKit(slot);
@@ -131,7 +131,7 @@ TEST_F(KitKeys, SelectTakesTheGridsRowAndRestoreReloadsTheBuiltInKit) {
     EXPECT_FALSE(kit.Modified);
   }
   Page(PageId::bbCalibration).SetTopmost(true);
-  EXPECT_FALSE(main->Cellar().Panel().Visible()) << "leaving the kit list hides the bottom panel";
+  EXPECT_FALSE(main->Controllers().Cellar().Panel().Visible()) << "leaving the kit list hides the bottom panel";
 }
 
 TEST_F(KitKeys, AStandardsDataComeFromAOnePortTouchstoneFileAndABadFileChangesNothing) {
@@ -147,7 +147,7 @@ TEST_F(KitKeys, AStandardsDataComeFromAOnePortTouchstoneFileAndABadFileChangesNo
   EXPECT_DOUBLE_EQ(s.GetFrequency(1), 2e9);
   EXPECT_DOUBLE_EQ(s.GetS11(1).re, -0.5);
   EXPECT_DOUBLE_EQ(s.GetS11(1).im, 0.5);
-  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::StdDataEdit)) << "the editor stays through the dialog";
+  EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::StdDataEdit)) << "the editor stays through the dialog";
 
   // A damaged file and a cancelled dialog keep the table.
   const std::vector<double> before = s.GetDataArray();
@@ -199,16 +199,16 @@ TEST_F(KitKeys, ADamagedKitFileShowsItsErrorAndKeepsTheKit) {
   Click(KeyId::btCalKitImport);
   EXPECT_EQ(kits.GetKit(5).Label, label);
   EXPECT_EQ(kits.GetKit(5).StdCount(), stds);
-  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::CalKitsEdit));
+  EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::CalKitsEdit));
 }
 
 TEST_F(KitKeys, TheSubclassInformationFollowsInfoAndTheSlidingLoadPagesOrigin) {
   TKivButtonBar& subclass = Page(PageId::bbSubclass);
   subclass.SetTopmost(true);
-  EXPECT_FALSE(main->Cellar().SubclassInfoShown());
+  EXPECT_FALSE(main->Controllers().Cellar().SubclassInfoShown());
   Click(KeyId::btCLSInfo);
-  EXPECT_TRUE(main->Cellar().SubclassInfoShown());
-  EXPECT_EQ(main->Cellar().Panel().Front(), CellarEditor::SubclassInfo);
+  EXPECT_TRUE(main->Controllers().Cellar().SubclassInfoShown());
+  EXPECT_EQ(main->Controllers().Cellar().Panel().Front(), CellarEditor::SubclassInfo);
 
   struct Case {
     TKivButtonBar* from;
@@ -216,14 +216,14 @@ TEST_F(KitKeys, TheSubclassInformationFollowsInfoAndTheSlidingLoadPagesOrigin) {
   };
   for (const Case& c : {Case{&subclass, true}, Case{&Page(PageId::bbCalibrate), false}}) {
     Page(PageId::bbCalibrate).SetTopmost(true);
-    EXPECT_FALSE(main->Cellar().SubclassInfoShown()) << "leaving the subclass page hides it";
-    main->Calibration().PrepareSlidingLoadPage(c.from, 1);
+    EXPECT_FALSE(main->Controllers().Cellar().SubclassInfoShown()) << "leaving the subclass page hides it";
+    main->Controllers().Calibration().PrepareSlidingLoadPage(c.from, 1);
     Page(PageId::bbSlidingLoad).SetTopmost(true);
-    EXPECT_EQ(main->Cellar().SubclassInfoShown(), c.shown);
+    EXPECT_EQ(main->Controllers().Cellar().SubclassInfoShown(), c.shown);
   }
   subclass.SetTopmost(true);
   Click(KeyId::btCLSInfo);
-  EXPECT_FALSE(main->Cellar().SubclassInfoShown());
+  EXPECT_FALSE(main->Controllers().Cellar().SubclassInfoShown());
 }
 
 TEST_F(KitKeys, TheModuleKeysCallTheFrontEndWithTheirPortsAndStates) {
@@ -295,33 +295,33 @@ TEST_F(KitKeys, BackupAndRecoveryNeedAConnectedModule) {
 }
 
 TEST_F(KitKeys, NestedCalibrationSweepsKeepTheProgressCellUntilTheLastEnds) {
-  const TStatusBar& bar = main->Status().Bar();
-  main->Calibration().ShowCalProgress();
-  main->Calibration().ShowCalProgress();
-  main->Calibration().HideCalProgress();
+  const TStatusBar& bar = main->Controllers().Status().Bar();
+  main->Controllers().Calibration().ShowCalProgress();
+  main->Controllers().Calibration().ShowCalProgress();
+  main->Controllers().Calibration().HideCalProgress();
   EXPECT_TRUE(bar.Visible(StatusCell::CalProgress));
   EXPECT_EQ(bar.Cell(StatusCell::CalProgress).text, "Calibration in Progress...");
-  main->Calibration().HideCalProgress();
+  main->Controllers().Calibration().HideCalProgress();
   EXPECT_FALSE(bar.Visible(StatusCell::CalProgress));
-  main->Calibration().HideCalProgress();
-  main->Calibration().ShowCalProgress();
+  main->Controllers().Calibration().HideCalProgress();
+  main->Controllers().Calibration().ShowCalProgress();
   EXPECT_TRUE(bar.Visible(StatusCell::CalProgress)) << "extra hides keep the count at 0";
-  main->Calibration().HideCalProgress();
+  main->Controllers().Calibration().HideCalProgress();
   EXPECT_FALSE(bar.Visible(StatusCell::CalProgress));
 }
 
 TEST_F(KitKeys, TheBottomPanelKeepsAMovedSplittersShareThroughResizes) {
-  main->Panels().SetClientSize(1200, 1000);
+  main->Controllers().Panels().SetClientSize(1200, 1000);
   Page(PageId::bbCalKitsEdit).SetTopmost(true);
-  EXPECT_EQ(main->Panels().Layout().cellar.Height(), 312);
-  main->Cellar().SplitterMoved(250);
-  EXPECT_DOUBLE_EQ(main->Cellar().Panel().Ratio(), 0.25);
+  EXPECT_EQ(main->Controllers().Panels().Layout().cellar.Height(), 312);
+  main->Controllers().Cellar().SplitterMoved(250);
+  EXPECT_DOUBLE_EQ(main->Controllers().Cellar().Panel().Ratio(), 0.25);
   struct Case {
     int height, panel;
   };
   for (const Case& c : {Case{800, 200}, Case{1003, 250}, Case{1000, 250}}) {
-    main->Panels().SetClientSize(1200, c.height);
-    EXPECT_EQ(main->Panels().Layout().cellar.Height(), c.panel) << c.height;
+    main->Controllers().Panels().SetClientSize(1200, c.height);
+    EXPECT_EQ(main->Controllers().Panels().Layout().cellar.Height(), c.panel) << c.height;
   }
 }
 

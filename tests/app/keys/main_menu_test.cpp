@@ -79,11 +79,11 @@ protected:
     for (const auto& e : fs::directory_iterator(GetDataFolder(DataFolder::State, true), ec)) fs::remove_all(e.path(), ec);
   }
 
-  TMainMenu& Menu() { return main->Menus().MainMenu(); }
+  TMainMenu& Menu() { return main->Controllers().Menus().MainMenu(); }
   void Click(const std::string& item) { ASSERT_TRUE(Menu().Click(item)) << item; }
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
-  bool InFront(PageId id) { return main->SoftKeys().FrontPage() == &Page(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }
+  TKivButtonBar& Page(PageId id) { return main->Controllers().SoftKeys().Pages().Page(id); }
+  bool InFront(PageId id) { return main->Controllers().SoftKeys().FrontPage() == &Page(id); }
   const MainMenuRow& Row(const std::string& item) { return Menu().Row(Menu().Find(item).value()); }
 
   ManualMainLoop loop;
@@ -125,7 +125,7 @@ TEST_F(MainMenu, TheProgramsTableHasTheNineMenusAndResolvesItsItemsToTheKeysThey
   EXPECT_TRUE(Row("miAllocChan25").columnBreak);
   // Every named item is in the window's lookup, where the rules and hooks write it.
   for (std::size_t i = 0; i < Menu().Count(); ++i) {
-    if (!Menu().Row(i).Separator()) EXPECT_NE(main->SoftKeys().Keys().MenuItem(Menu().Row(i).name), nullptr) << Menu().Row(i).name;
+    if (!Menu().Row(i).Separator()) EXPECT_NE(main->Controllers().SoftKeys().Keys().MenuItem(Menu().Row(i).name), nullptr) << Menu().Row(i).name;
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(MainMenu, EditPageAndLinkItemsOpenTheKeysEditorOrBringThePageToTheFront) 
   // link: the page the key opens
   ASSERT_NE(Key(KeyId::btNetwkSetup).Link(), nullptr);
   Click("miNetworkSetup");
-  EXPECT_EQ(main->SoftKeys().FrontPage(), Key(KeyId::btNetwkSetup).Link());
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), Key(KeyId::btNetwkSetup).Link());
 }
 
 TEST_F(MainMenu, ATopLevelMenuWithTheSoftKeysHiddenBringsTheRootPageToTheFront) {
@@ -199,25 +199,25 @@ TEST_F(MainMenu, ATopLevelMenuWithTheSoftKeysHiddenBringsTheRootPageToTheFront) 
 }
 
 TEST_F(MainMenu, HideSoftkeyBarTwiceRestoresThePanel) {
-  main->Panels().SetClientSize(1000, 700);
-  const int width = main->SoftKeys().PanelWidth();
-  const MainWindowLayout layout = main->Panels().Layout();
+  main->Controllers().Panels().SetClientSize(1000, 700);
+  const int width = main->Controllers().SoftKeys().PanelWidth();
+  const MainWindowLayout layout = main->Controllers().Panels().Layout();
   ASSERT_GT(width, 0);
   Click("miHideSoftkeyBar");
   EXPECT_FALSE(display.SoftKeysVisible());
-  EXPECT_EQ(main->SoftKeys().PanelWidth(), 0);
-  EXPECT_TRUE(main->SoftKeys().Keys().MenuItem("miHideSoftkeyBar")->checked);
+  EXPECT_EQ(main->Controllers().SoftKeys().PanelWidth(), 0);
+  EXPECT_TRUE(main->Controllers().SoftKeys().Keys().MenuItem("miHideSoftkeyBar")->checked);
   Click("miHideSoftkeyBar");
   EXPECT_TRUE(display.SoftKeysVisible());
-  EXPECT_EQ(main->SoftKeys().PanelWidth(), width);
-  EXPECT_EQ(main->Panels().Layout(), layout);
-  EXPECT_FALSE(main->SoftKeys().Keys().MenuItem("miHideSoftkeyBar")->checked);
+  EXPECT_EQ(main->Controllers().SoftKeys().PanelWidth(), width);
+  EXPECT_EQ(main->Controllers().Panels().Layout(), layout);
+  EXPECT_FALSE(main->Controllers().SoftKeys().Keys().MenuItem("miHideSoftkeyBar")->checked);
 }
 
 TEST_F(MainMenu, RecallStateThirdItemRecallsTheFileOfTheThirdKey) {
   // Opening "Save/Recall" runs the state page's show event: the delete items follow the files.
   Click("miState");
-  EXPECT_FALSE(main->SoftKeys().Keys().MenuItem("miDeleteStateFile")->enabled);
+  EXPECT_FALSE(main->Controllers().SoftKeys().Keys().MenuItem("miDeleteStateFile")->enabled);
   TScanRange& range = GetActiveScanRange();
   range.Plan().SetPoints(101);
   main->Analyzer().SaveState(TAnalyzer::LocalStatePath("State03", ".sta"), 0, false);
@@ -231,19 +231,19 @@ TEST_F(MainMenu, RecallStateThirdItemRecallsTheFileOfTheThirdKey) {
   Click("miSaveState05");
   EXPECT_TRUE(fs::exists(fs::path(GetDataFolder(DataFolder::State, true)) / "State05.sta"));
   Click("miState");
-  EXPECT_TRUE(main->SoftKeys().Keys().MenuItem("miDeleteStateFile")->enabled);
+  EXPECT_TRUE(main->Controllers().SoftKeys().Keys().MenuItem("miDeleteStateFile")->enabled);
 }
 
 TEST_F(MainMenu, ADisabledItemDoesNothingAndTheRefreshKeepsItsCheckMarkWithItsKey) {
   const bool before = GetActiveScanRange().Raw().AveragingEnabled;
-  main->SoftKeys().Keys().SetMenuEnabled("miAverEnabled", false);
+  main->Controllers().SoftKeys().Keys().SetMenuEnabled("miAverEnabled", false);
   Click("miAverEnabled");
   EXPECT_EQ(GetActiveScanRange().Raw().AveragingEnabled, before);
-  main->SoftKeys().Keys().SetMenuEnabled("miAverEnabled", true);
+  main->Controllers().SoftKeys().Keys().SetMenuEnabled("miAverEnabled", true);
   Click("miAverEnabled");
   EXPECT_NE(GetActiveScanRange().Raw().AveragingEnabled, before);
-  main->SoftKeys().RefreshAll();
-  EXPECT_EQ(main->SoftKeys().Keys().MenuItem("miAverEnabled")->checked, !before);
+  main->Controllers().SoftKeys().RefreshAll();
+  EXPECT_EQ(main->Controllers().SoftKeys().Keys().MenuItem("miAverEnabled")->checked, !before);
   // Without an engine the trigger-scope setter ends as the trigger keys do: silently, no box.
   Click("miTrigActiveChannel");
   EXPECT_TRUE(boxes.texts.empty());
@@ -284,17 +284,17 @@ TEST_F(MainMenu, RadioItemsCarryTheChecksOfTheKeysTheyStandFor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen);
     Click(c.chosen);
-    main->SoftKeys().RefreshAll();
+    main->Controllers().SoftKeys().RefreshAll();
     EXPECT_TRUE(checked(c.chosen));
     for (const char* other : c.others) EXPECT_FALSE(checked(other)) << other;
   }
   // The key's own click marks the item that stands for it.
   Key(KeyId::btLin).Execute();
-  main->SoftKeys().RefreshAll();
+  main->Controllers().SoftKeys().RefreshAll();
   EXPECT_TRUE(checked("miLin"));
   EXPECT_FALSE(checked("miPow"));
   // An item that stands for no key keeps its own mark.
-  main->SoftKeys().Keys().SetMenuChecked("miHideSoftkeyBar", true);
+  main->Controllers().SoftKeys().Keys().SetMenuChecked("miHideSoftkeyBar", true);
   EXPECT_TRUE(checked("miHideSoftkeyBar"));
 }
 

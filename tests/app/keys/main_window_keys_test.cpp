@@ -73,10 +73,10 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     if (registerKeys) {
-      for (auto& [name, key] : keys) main->SoftKeys().Keys().AddKey(name, *key);
-      for (auto& [name, page] : pages) main->SoftKeys().Keys().AddPage(name, *page);
-      main->SoftKeys().Keys().AddMenuItem("miHideSoftkeyBar", hideSoftKeys);
-      main->SoftKeys().Keys().AddMenuItem("miRFOut", rfOut);
+      for (auto& [name, key] : keys) main->Controllers().SoftKeys().Keys().AddKey(name, *key);
+      for (auto& [name, page] : pages) main->Controllers().SoftKeys().Keys().AddPage(name, *page);
+      main->Controllers().SoftKeys().Keys().AddMenuItem("miHideSoftkeyBar", hideSoftKeys);
+      main->Controllers().SoftKeys().Keys().AddMenuItem("miRFOut", rfOut);
     }
     main->DelayedStartup();
     return *main;
@@ -130,7 +130,7 @@ TEST_F(WindowKeys, WithoutRegisteredKeysTheHooksRunAndTheKeysStayUntouched) {
   EXPECT_EQ(Sub("btFontSize"), "unset");
   EXPECT_FALSE(Key("btFullScreen").Checked());
   // The window's own pages from the page table are there in any case, and size the panel.
-  EXPECT_GT(main->SoftKeys().PanelWidth(), 0);
+  EXPECT_GT(main->Controllers().SoftKeys().PanelWidth(), 0);
 }
 
 // Each display change and the keys it must reach.
@@ -148,7 +148,7 @@ TEST_F(WindowKeys, EachDisplayChangeReachesItsKeys) {
       {"menu bar off", [&] { display.SetShowMainMenu(false); },
        [&] {
          EXPECT_EQ(Sub("btMainMenu"), "OFF");
-         EXPECT_FALSE(m.Menus().Bar().visible);
+         EXPECT_FALSE(m.Controllers().Menus().Bar().visible);
        }},
       {"common size 14", [&] { display.SetCommonFontSize(14); },
        [&] {
@@ -207,8 +207,8 @@ TEST_F(WindowKeys, EachDisplayChangeReachesItsKeys) {
          display.SetMenuBarFontColor(RGB(0, 0, 255));
        },
        [&] {
-         EXPECT_EQ(m.Menus().Bar().color, RGB(9, 8, 7));
-         EXPECT_EQ(m.Menus().Bar().fontColor, RGB(0, 0, 255));
+         EXPECT_EQ(m.Controllers().Menus().Bar().color, RGB(9, 8, 7));
+         EXPECT_EQ(m.Controllers().Menus().Bar().fontColor, RGB(0, 0, 255));
          EXPECT_EQ(Sub("btColorMenuFontB"), "255");
        }},
   };
@@ -226,11 +226,11 @@ TEST_F(WindowKeys, EachDisplayChangeReachesItsKeys) {
 TEST_F(WindowKeys, TheColourKeysFollowTheActiveTraceOfTheActiveChannel) {
   TMain& m = Make();
   display.SetTraceColor(3, RGB(10, 20, 30));
-  m.ChannelWindows().View(0).Channel().ActiveTraceIndex = 3;
-  m.DisplayLook().RefreshColorKeys();
+  m.Controllers().ChannelWindows().View(0).Channel().ActiveTraceIndex = 3;
+  m.Controllers().DisplayLook().RefreshColorKeys();
   EXPECT_EQ(Sub("btColorTraceR") + "," + Sub("btColorTraceG") + "," + Sub("btColorTraceB"), "10,20,30");
   // An index beyond the colour table (a damaged state) reads the last colour, never beyond.
-  m.ChannelWindows().View(0).Channel().ActiveTraceIndex = 99;
+  m.Controllers().ChannelWindows().View(0).Channel().ActiveTraceIndex = 99;
   display.SetTraceColor(kDisplayColors - 1, RGB(1, 1, 1));
   EXPECT_EQ(Sub("btColorTraceR"), "1");
 }
@@ -246,7 +246,7 @@ TEST_F(WindowKeys, TheSoftKeyFontSizePicksTheRowOfTheTitleHeightAndThePanelWidth
     SCOPED_TRACE(r.size);
     display.SetBtnFontSize(r.size);
     EXPECT_EQ(display.GetBtnFontSize(), r.effective);
-    EXPECT_EQ(m.SoftKeys().PanelWidth(), r.width + kBtnSpacerLeftWidth + kBtnSpacerRightWidth);
+    EXPECT_EQ(m.Controllers().SoftKeys().PanelWidth(), r.width + kBtnSpacerLeftWidth + kBtnSpacerRightWidth);
     for (auto& [name, page] : pages) {
       EXPECT_EQ(page->TopButton().Height(), r.top) << name;
       EXPECT_EQ(page->Font().size, r.effective);
@@ -256,48 +256,48 @@ TEST_F(WindowKeys, TheSoftKeyFontSizePicksTheRowOfTheTitleHeightAndThePanelWidth
   }
   EXPECT_FALSE(hideSoftKeys.checked);
   display.SetSoftKeysVisible(false);
-  EXPECT_EQ(m.SoftKeys().PanelWidth(), 0);
+  EXPECT_EQ(m.Controllers().SoftKeys().PanelWidth(), 0);
   EXPECT_TRUE(hideSoftKeys.checked);
 }
 
 TEST_F(WindowKeys, HiddenChannelStatusBarsLeaveEveryFooterWithoutHeight) {
   TMain& m = Make();
-  m.Panels().SetClientSize(800, 600);
-  const int paintBottom = m.ChannelWindows().View(0).PaintAreaRect().bottom;
-  const int footer = m.ChannelWindows().View(0).FooterRect().Height();
+  m.Controllers().Panels().SetClientSize(800, 600);
+  const int paintBottom = m.Controllers().ChannelWindows().View(0).PaintAreaRect().bottom;
+  const int footer = m.Controllers().ChannelWindows().View(0).FooterRect().Height();
   EXPECT_EQ(footer, display.GetChanStateFontSize() + 3);
   display.SetChannelStatusVisible(false);
-  for (int i = 0; i < kChannelWindowCount; ++i) EXPECT_TRUE(m.ChannelWindows().View(i).FooterHidden()) << i;
-  EXPECT_EQ(m.ChannelWindows().View(0).FooterRect().Height(), 0);
-  EXPECT_EQ(m.ChannelWindows().View(0).PaintAreaRect().bottom, paintBottom + footer) << "the diagrams take the footer's room";
+  for (int i = 0; i < kChannelWindowCount; ++i) EXPECT_TRUE(m.Controllers().ChannelWindows().View(i).FooterHidden()) << i;
+  EXPECT_EQ(m.Controllers().ChannelWindows().View(0).FooterRect().Height(), 0);
+  EXPECT_EQ(m.Controllers().ChannelWindows().View(0).PaintAreaRect().bottom, paintBottom + footer) << "the diagrams take the footer's room";
   // Later display changes keep them hidden; showing them brings the windows' own footer back.
   display.SetCommonFontSize(12);
-  EXPECT_EQ(m.ChannelWindows().View(0).FooterRect().Height(), 0);
+  EXPECT_EQ(m.Controllers().ChannelWindows().View(0).FooterRect().Height(), 0);
   display.SetChannelStatusVisible(true);
-  EXPECT_EQ(m.ChannelWindows().View(0).FooterRect().Height(), 12 + 3) << "the channel-state font size of 12";
-  EXPECT_EQ(m.ChannelWindows().View(0).PaintAreaRect().bottom, m.ChannelWindows().View(0).FooterRect().top);
+  EXPECT_EQ(m.Controllers().ChannelWindows().View(0).FooterRect().Height(), 12 + 3) << "the channel-state font size of 12";
+  EXPECT_EQ(m.Controllers().ChannelWindows().View(0).PaintAreaRect().bottom, m.Controllers().ChannelWindows().View(0).FooterRect().top);
   // A window laid out later while hidden has no footer either.
   display.SetChannelStatusVisible(false);
-  m.Arrangement().SetChannelLayout(3);
-  EXPECT_EQ(m.ChannelWindows().View(1).FooterRect().Height(), 0);
+  m.Controllers().Arrangement().SetChannelLayout(3);
+  EXPECT_EQ(m.Controllers().ChannelWindows().View(1).FooterRect().Height(), 0);
 }
 
 TEST_F(WindowKeys, EveryChannelWindowTakesTheChannelAndChannelStateFontSizes) {
   TMain& m = Make();
-  m.Panels().SetClientSize(800, 600);
+  m.Controllers().Panels().SetClientSize(800, 600);
   display.SetCoupleFontSize(false);
   display.SetChanFontSize(16);
   display.SetChanStateFontSize(13);
   for (int i = 0; i < kChannelWindowCount; ++i) {
-    EXPECT_EQ(FontPixelHeight(m.ChannelWindows().View(i).DiagramFont()), 16) << i;
-    EXPECT_EQ(m.ChannelWindows().View(i).FooterFontSize(), 13) << i;
+    EXPECT_EQ(FontPixelHeight(m.Controllers().ChannelWindows().View(i).DiagramFont()), 16) << i;
+    EXPECT_EQ(m.Controllers().ChannelWindows().View(i).FooterFontSize(), 13) << i;
   }
-  EXPECT_EQ(m.ChannelWindows().View(0).FooterRect().Height(), 13 + 3);
+  EXPECT_EQ(m.Controllers().ChannelWindows().View(0).FooterRect().Height(), 13 + 3);
   // Coupled, both follow the common size.
   display.SetCoupleFontSize(true);
   display.SetCommonFontSize(20);
-  EXPECT_EQ(FontPixelHeight(m.ChannelWindows().View(15).DiagramFont()), 20);
-  EXPECT_EQ(m.ChannelWindows().View(15).FooterFontSize(), 20);
+  EXPECT_EQ(FontPixelHeight(m.Controllers().ChannelWindows().View(15).DiagramFont()), 20);
+  EXPECT_EQ(m.Controllers().ChannelWindows().View(15).FooterFontSize(), 20);
 }
 
 TEST_F(WindowKeys, TheMarkerTableAndTheEditorsFollowTheirFontSizesUntilRemoved) {
@@ -307,20 +307,20 @@ TEST_F(WindowKeys, TheMarkerTableAndTheEditorsFollowTheirFontSizesUntilRemoved) 
   display.SetChanStateFontSize(12);
   TMarkerTable table(display, markers);
   int editorSize = 0;
-  const int tableFont = m.Cellar().AddFont(CellarController::FontArea::MarkerTable, [&table](int pixels) {
+  const int tableFont = m.Controllers().Cellar().AddFont(CellarController::FontArea::MarkerTable, [&table](int pixels) {
     TFont font = table.Font();
     font.size = pixels * 72 / 96;
     table.SetFont(font);
   });
-  const int editorFont = m.Cellar().AddFont(CellarController::FontArea::Editors, [&editorSize](int pixels) { editorSize = pixels; });
+  const int editorFont = m.Controllers().Cellar().AddFont(CellarController::FontArea::Editors, [&editorSize](int pixels) { editorSize = pixels; });
   EXPECT_EQ(table.Font().size, 15 * 72 / 96) << "applied at once";
   EXPECT_EQ(editorSize, 12);
   display.SetChanFontSize(20);
   display.SetChanStateFontSize(18);
   EXPECT_EQ(table.Font().size, 20 * 72 / 96);
   EXPECT_EQ(editorSize, 18);
-  m.Cellar().RemoveFont(tableFont);
-  m.Cellar().RemoveFont(editorFont);
+  m.Controllers().Cellar().RemoveFont(tableFont);
+  m.Controllers().Cellar().RemoveFont(editorFont);
   display.SetChanStateFontSize(10);
   EXPECT_EQ(editorSize, 18);
 }
@@ -342,7 +342,7 @@ TEST_F(WindowKeysOnEngine, APowerTripShowsTheRFOutputSwitchOnItsKeyAndMenuItem) 
   for (bool on : {false, true}) {
     TScannerTestAccess::Settings(s).RFOut = on;
     TScannerTestAccess::Status(s).SetPowerTripped({true, false});
-    m.Status().PowerTripChanged();
+    m.Controllers().Status().PowerTripChanged();
     EXPECT_EQ(Sub("btRFOut"), on ? "ON" : "OFF");
     EXPECT_EQ(rfOut.checked, on);
   }

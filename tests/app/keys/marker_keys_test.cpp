@@ -64,10 +64,10 @@ protected:
 
   // Presses a key on its page, as the user does.
   void Press(KeyId id) {
-    main->SoftKeys().Pages().Page(KeyRowOf(id).page).SetTopmost(true);
-    main->SoftKeys().Pages().Key(id).Execute();
+    main->Controllers().SoftKeys().Pages().Page(KeyRowOf(id).page).SetTopmost(true);
+    main->Controllers().SoftKeys().Pages().Key(id).Execute();
   }
-  TKivEditButton& ValueKey(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeys().Pages().Key(id)); }
+  TKivEditButton& ValueKey(KeyId id) { return dynamic_cast<TKivEditButton&>(main->Controllers().SoftKeys().Pages().Key(id)); }
   TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
   TMarkers& Set() { return Trace().Markers(); }
   std::vector<int> EnabledMarkers() {
@@ -194,7 +194,7 @@ TEST_F(MarkerKeys, MarkerChoiceKeysSelectTheirMarkerAndReturnToTheirFunction) {
     SCOPED_TRACE(KeyRowOf(c.key).name);
     Press(c.key);
     EXPECT_EQ(Set().*c.field, c.marker);
-    EXPECT_TRUE(main->SoftKeys().Pages().Page(c.back).Topmost());
+    EXPECT_TRUE(main->Controllers().SoftKeys().Pages().Page(c.back).Topmost());
   }
 }
 
@@ -261,7 +261,7 @@ TEST_F(MarkerKeys, AlignmentKeysPassTheirPositionAndHorizontalNeedsCoupledMarker
     c.SetMarkersCoupled(k.coupled);
     Press(k.key);
     EXPECT_EQ(c.MarkerAlign, k.align);
-    EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbMarkerProperties).Topmost());
+    EXPECT_TRUE(main->Controllers().SoftKeys().Pages().Page(PageId::bbMarkerProperties).Topmost());
   }
 }
 

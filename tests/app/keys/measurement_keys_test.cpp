@@ -46,7 +46,7 @@ TEST_F(MeasurementKeys, SParameterAndReceiverKeysSetThePortsTheirPositionsGive) 
   }
   // The S-parameter keys return to the main page.
   PressOn(PageId::bbMeas, KeyId::btS12);
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMain));
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbMain));
 }
 
 TEST_F(MeasurementKeys, FormatKeysSetTheirTagsFormatAndShowTheMainPage) {
@@ -64,7 +64,7 @@ TEST_F(MeasurementKeys, FormatKeysSetTheirTagsFormatAndShowTheMainPage) {
     SCOPED_TRACE(r.format);
     PressOn(r.page, r.key);
     EXPECT_EQ(Trace().Scales().GetFormatText(), r.format);
-    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMain));
+    EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbMain));
   }
 }
 
@@ -117,11 +117,11 @@ TEST_F(MeasurementKeys, ErasingAMemoryStaysOnItsPageUntilTheLastGoes) {
   ASSERT_EQ(t.Memories().MemoryCount(), 5);
   PressOn(PageId::bbEraseMemory, KeyId::btEraseMemory3);
   EXPECT_EQ(t.Memories().MemoryCount(), 4);
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbEraseMemory));
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbEraseMemory));
   while (t.Memories().MemoryCount() > 1) t.Memories().EraseMemory(0);
   PressOn(PageId::bbEraseMemory, KeyId::btEraseMemory1);
   EXPECT_EQ(t.Memories().MemoryCount(), 0);
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMemory));
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbMemory));
 }
 
 TEST_F(MeasurementKeys, VoltmeterChoicesWaitForMeasureWhileTheTraceMeasuresNoVoltage) {
@@ -129,7 +129,7 @@ TEST_F(MeasurementKeys, VoltmeterChoicesWaitForMeasureWhileTheTraceMeasuresNoVol
   PressOn(PageId::bbVoltSweepPort, KeyId::btVoltSweepPort2);
   PressOn(PageId::bbVoltRange, KeyId::btVoltRange1);
   EXPECT_EQ(Trace().Kind(), kMeasSParameter);
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbVoltage));
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbVoltage));
   Press(KeyId::btMeasureVolt);
   EXPECT_EQ(Trace().Kind(), kMeasVoltmeter2);
   EXPECT_EQ(Trace().Source(), 1);
@@ -144,7 +144,7 @@ TEST_F(MeasurementKeys, VoltmeterChoicesWaitForMeasureWhileTheTraceMeasuresNoVol
 TEST_F(MeasurementKeys, TraceHoldAndTitleKeys) {
   PressOn(PageId::bbHoldType, KeyId::btHoldType2);
   EXPECT_EQ(Trace().Settings().HoldType, 1);
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbTraceHold));
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbTraceHold));
   PressOn(PageId::bbNumTraces, KeyId::btNumTraces4);
   EXPECT_EQ(GetActiveChannel().TraceCount(), 4);
   const bool shown = Window().GetShowTitle();
@@ -162,15 +162,15 @@ TEST_F(MeasurementKeys, TheLockEndsWithItsObjectAndCancelThenDoesNothing) {
   Page(PageId::bbFormat).SetTopmost(true);
   {
     std::unique_ptr<MeasurementLock> lock = BeginMeasurementLock("Power Meas", "Port 1");
-    EXPECT_EQ(main->Locks().LockState(), 1);
-    EXPECT_FALSE(main->Locks().LeftPartEnabled());
-    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMeasLockCancel));
+    EXPECT_EQ(main->Controllers().Locks().LockState(), 1);
+    EXPECT_FALSE(main->Controllers().Locks().LeftPartEnabled());
+    EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbMeasLockCancel));
     EXPECT_EQ(Page(PageId::bbMeasLockCancel).TopButton().Caption(), "Power Meas");
     Press(KeyId::btMeasLockCancel);
     EXPECT_TRUE(lock->Cancelled());
   }
-  EXPECT_EQ(main->Locks().LockState(), 0);
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbFormat));
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 0);
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbFormat));
 
   // A caller that ends by an exception leaves the keys free.
   EXPECT_THROW(
@@ -179,13 +179,13 @@ TEST_F(MeasurementKeys, TheLockEndsWithItsObjectAndCancelThenDoesNothing) {
         throw std::runtime_error("caller failed");
       },
       std::runtime_error);
-  EXPECT_EQ(main->Locks().LockState(), 0);
-  EXPECT_TRUE(main->Locks().LeftPartEnabled());
-  EXPECT_FALSE(main->Locks().MeasurementLockRunning());
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 0);
+  EXPECT_TRUE(main->Controllers().Locks().LeftPartEnabled());
+  EXPECT_FALSE(main->Controllers().Locks().MeasurementLockRunning());
   Press(KeyId::btMeasLockCancel);  // harmless: no flag to write
   // Without a page remembered the end opens the main page.
-  main->Locks().EndMeasurementLock();
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMain));
+  main->Controllers().Locks().EndMeasurementLock();
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbMain));
 }
 
 TEST_F(MeasurementKeys, ZeroingRestoresWindowAndRfOutputHoweverItEnds) {
@@ -196,22 +196,22 @@ TEST_F(MeasurementKeys, ZeroingRestoresWindowAndRfOutputHoweverItEnds) {
       bool rfDuring = true, enabledDuring = true;
       auto zero = [&] {
         rfDuring = Engine().Settings().RFOut;
-        enabledDuring = main->Locks().WindowEnabled() || main->Locks().SoftKeysEnabled() || main->Locks().LeftPartEnabled();
+        enabledDuring = main->Controllers().Locks().WindowEnabled() || main->Controllers().Locks().SoftKeysEnabled() || main->Controllers().Locks().LeftPartEnabled();
         if (fails) throw EAbort("Zeroing failed", 200);
       };
-      if (fails) EXPECT_THROW(main->Locks().RunPowerSensorZeroing(zero), EAbort);
-      else main->Locks().RunPowerSensorZeroing(zero);
+      if (fails) EXPECT_THROW(main->Controllers().Locks().RunPowerSensorZeroing(zero), EAbort);
+      else main->Controllers().Locks().RunPowerSensorZeroing(zero);
       EXPECT_FALSE(rfDuring);
       EXPECT_FALSE(enabledDuring);
-      EXPECT_TRUE(main->Locks().WindowEnabled());
-      EXPECT_TRUE(main->Locks().SoftKeysEnabled());
-      EXPECT_TRUE(main->Locks().LeftPartEnabled());
+      EXPECT_TRUE(main->Controllers().Locks().WindowEnabled());
+      EXPECT_TRUE(main->Controllers().Locks().SoftKeysEnabled());
+      EXPECT_TRUE(main->Controllers().Locks().LeftPartEnabled());
       EXPECT_EQ(Engine().Settings().RFOut, rf);
     }
   }
   // Without a meter the key shows nothing and changes nothing.
   Press(KeyId::btPowerSensorZeroing1);
-  EXPECT_TRUE(main->Locks().WindowEnabled());
+  EXPECT_TRUE(main->Controllers().Locks().WindowEnabled());
 }
 
 // Records the power-sensor traces asked for.
@@ -272,7 +272,7 @@ TEST_F(MeasurementKeys, TriggerKeysPassPositionsAndTagsAndReturn) {
     SCOPED_TRACE(KeyName(r.key));
     PressOn(r.page, r.key);
     EXPECT_EQ(Engine().Settings().*r.setting, r.value);
-    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(r.returnsTo));
+    EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(r.returnsTo));
   }
   // The output functions follow the page's order, not the keys' names.
   const KeyId functions[] = {KeyId::btExtTrigOutput3, KeyId::btExtTrigOutput2, KeyId::btExtTrigOutput1,

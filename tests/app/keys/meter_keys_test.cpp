@@ -106,8 +106,8 @@ protected:
     platform::installMainLoop(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }
+  TKivButtonBar& Page(PageId id) { return main->Controllers().SoftKeys().Pages().Page(id); }
   void PressOn(PageId page, KeyId id) {
     Page(page).SetTopmost(true);
     Key(id).Execute();
@@ -115,7 +115,7 @@ protected:
   // The first layout that shows `windows` channel windows.
   void ShowWindows(int windows) {
     for (int layout = 0;; ++layout)
-      if (LayoutCellCount(layout) == windows) return main->Arrangement().SetChannelLayout(layout);
+      if (LayoutCellCount(layout) == windows) return main->Controllers().Arrangement().SetChannelLayout(layout);
   }
   // The number of fields in the file's last line.
   static int LastLineFields(const std::string& path) {
@@ -175,7 +175,7 @@ TEST_F(MeterKeys, SettingsPagesChooseTheirKindAndReturnAndTheResourceNameIsKept)
     SCOPED_TRACE(KeyName(r.key));
     PressOn(r.page, r.key);
     EXPECT_EQ(meter.meter.PowerMeterType(), r.kind);
-    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbPowerMeterType));
+    EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbPowerMeterType));
   }
   auto& resource = dynamic_cast<TKivTextButton&>(Key(KeyId::btPowerMeterNI568xResource));
   resource.OnSetText("USB0::1::INSTR");
@@ -218,9 +218,9 @@ TEST_F(MeterKeys, InLineModuleKeysToggleTheirSettingsAndRunWithTheirPorts) {
 
 TEST_F(MeterKeys, TheConfigurationPageShowsItsEditorInTheBottomPanelWhileInFront) {
   Page(PageId::bbIcmConfigEdit).SetTopmost(true);
-  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::IcmConfigEdit));
+  EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::IcmConfigEdit));
   Page(PageId::bbIcmCal).SetTopmost(true);
-  EXPECT_FALSE(main->Cellar().Panel().Shown(CellarEditor::IcmConfigEdit));
+  EXPECT_FALSE(main->Controllers().Cellar().Panel().Shown(CellarEditor::IcmConfigEdit));
 }
 
 // ---- shared pages
@@ -243,9 +243,9 @@ TEST_F(MeterKeys, ASharedPageReturnsToThePageWhoseKeyOpenedIt) {
     Page(r.opener).SetTopmost(true);
     Key(r.key).SetEnabled(true);  // the Cancel keys need a measured standard
     Key(r.key).Execute();
-    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(r.shared));
+    EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(r.shared));
     Page(r.shared).Return();
-    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(r.opener));
+    EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(r.opener));
   }
 }
 
@@ -263,7 +263,7 @@ TEST_F(MeterKeys, ScopeAndFormatKeysReachTheExportedColumns) {
     SCOPED_TRACE(file);
     if ((main->Analyzer().StateKeys().SourceCSV == 1) != r.allTraces) PressOn(PageId::bbSaveCSV, KeyId::btSourceCSV);
     PressOn(PageId::bbFormatCSV, r.format);
-    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbSaveCSV));
+    EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbSaveCSV));
     const std::string path = (dir.path() / ("t" + std::to_string(++file) + ".csv")).string();
     dialogs.QueueFile(path);
     PressOn(PageId::bbSaveCSV, KeyId::btSaveCSV);
@@ -315,19 +315,19 @@ TEST_F(MeterKeys, OptionTextsBeginWithTheirKeywordInAnyCase) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
-    const std::string before = (main->CsvExport().*r.get)();
+    const std::string before = (main->Controllers().CsvExport().*r.get)();
     if (*r.reads) {
-      (main->CsvExport().*r.set)(r.text);
-      EXPECT_EQ((main->CsvExport().*r.get)(), r.reads);
+      (main->Controllers().CsvExport().*r.set)(r.text);
+      EXPECT_EQ((main->Controllers().CsvExport().*r.get)(), r.reads);
     } else {
       try {
-        (main->CsvExport().*r.set)(r.text);
+        (main->Controllers().CsvExport().*r.set)(r.text);
         ADD_FAILURE() << "accepted";
       } catch (const EAbort& e) {
         EXPECT_STREQ(e.what(), "Parameter error");
         EXPECT_EQ(e.HelpContext(), 220);
       }
-      EXPECT_EQ((main->CsvExport().*r.get)(), before);
+      EXPECT_EQ((main->Controllers().CsvExport().*r.get)(), before);
     }
   }
   EXPECT_EQ(main->Analyzer().StateKeys().SourceCSV, 0);
@@ -345,23 +345,23 @@ TEST_F(MeterKeys, ChannelAndTraceStepsWrapAroundTheShownWindowsAndTraces) {
   EXPECT_EQ(main->Analyzer().ActiveView(), 0);
   PressOn(PageId::bbActiveChannel, KeyId::btActiveChannel3);
   EXPECT_EQ(main->Analyzer().ActiveView(), 2);
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbActiveChanTrace));
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbActiveChanTrace));
 
   TChannel& channel = GetActiveChannel();
   channel.SetTraceCount(3);
-  main->SoftKeys().RefreshAll();  // the trace keys work from two traces on
+  main->Controllers().SoftKeys().RefreshAll();  // the trace keys work from two traces on
   PressOn(PageId::bbActiveChanTrace, KeyId::btPrevTrace);
   EXPECT_EQ(channel.ActiveTraceIndex, 2);
   PressOn(PageId::bbActiveChanTrace, KeyId::btNextTrace);
   EXPECT_EQ(channel.ActiveTraceIndex, 0);
   PressOn(PageId::bbActiveTrace, KeyId::btActiveTrace2);
   EXPECT_EQ(channel.ActiveTraceIndex, 1);
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbActiveChanTrace));
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbActiveChanTrace));
 }
 
 TEST_F(MeterKeys, DoubleClicksCycleChannelAndDiagramMaximisation) {
   ShowWindows(4);
-  TView& view = main->ChannelWindows().View(0);
+  TView& view = main->Controllers().ChannelWindows().View(0);
   ASSERT_TRUE(view.OnDiagramDblClick) << "every window's double-click is the cycle";
   GetActiveChannel().SetTraceCount(2);
   struct State {
@@ -369,15 +369,15 @@ TEST_F(MeterKeys, DoubleClicksCycleChannelAndDiagramMaximisation) {
   } const cycle[] = {{true, false}, {true, true}, {false, false}, {true, false}};
   for (const State& s : cycle) {
     view.OnDiagramDblClick(view);
-    EXPECT_EQ(main->Arrangement().GetChannelMaximize(), s.channel);
+    EXPECT_EQ(main->Controllers().Arrangement().GetChannelMaximize(), s.channel);
     EXPECT_EQ(view.IsMaximized(), s.diagram);
   }
   // One trace: channel maximised and normal alternate.
-  main->Arrangement().SetChannelMaximize(false);
+  main->Controllers().Arrangement().SetChannelMaximize(false);
   GetActiveChannel().SetTraceCount(1);
   for (bool channel : {true, false, true}) {
     view.OnDiagramDblClick(view);
-    EXPECT_EQ(main->Arrangement().GetChannelMaximize(), channel);
+    EXPECT_EQ(main->Controllers().Arrangement().GetChannelMaximize(), channel);
     EXPECT_FALSE(view.IsMaximized());
   }
 }
@@ -386,13 +386,13 @@ TEST_F(MeterKeys, MaximizeKeysToggle) {
   ShowWindows(2);
   GetActiveChannel().SetTraceCount(2);
   PressOn(PageId::bbActiveChanTrace, KeyId::btMaximizeChannel);
-  EXPECT_TRUE(main->Arrangement().GetChannelMaximize());
+  EXPECT_TRUE(main->Controllers().Arrangement().GetChannelMaximize());
   PressOn(PageId::bbActiveChanTrace, KeyId::btMaximizeTrace);
-  EXPECT_TRUE(main->ChannelWindows().View(0).IsMaximized());
+  EXPECT_TRUE(main->Controllers().ChannelWindows().View(0).IsMaximized());
   PressOn(PageId::bbActiveChanTrace, KeyId::btMaximizeTrace);
   PressOn(PageId::bbActiveChanTrace, KeyId::btMaximizeChannel);
-  EXPECT_FALSE(main->ChannelWindows().View(0).IsMaximized());
-  EXPECT_FALSE(main->Arrangement().GetChannelMaximize());
+  EXPECT_FALSE(main->Controllers().ChannelWindows().View(0).IsMaximized());
+  EXPECT_FALSE(main->Controllers().Arrangement().GetChannelMaximize());
 }
 
 // ---- security level
@@ -415,7 +415,7 @@ TEST_F(MeterKeys, HighAsksLowLocksTheFileKeysAndHighLocksTheLevelKeys) {
             "Displaying frequency values will be restored after Preset or Load new State. Do you want to hide "
             "frequency values?");
   EXPECT_EQ(SecurityLevel(), Security::None);
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMiscSetup));
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbMiscSetup));
 
   PressOn(PageId::bbSecurityLevel, KeyId::btSecurityLevel2);
   EXPECT_EQ(boxes.shown.size(), 1u) << "Low asks nothing";

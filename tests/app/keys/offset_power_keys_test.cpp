@@ -67,13 +67,13 @@ protected:
   }
   // The refresh countdown run out, so the keys show the model's state (as between user presses).
   void Refresh() {
-    for (int i = 0; i <= kRefreshTicks; ++i) main->ViewClock().Tick();
+    for (int i = 0; i <= kRefreshTicks; ++i) main->Controllers().ViewClock().Tick();
   }
   void PressOwn(KeyId id) {
     Refresh();
     PressOn(KeyRowOf(id).page, id);
   }
-  bool InFront(PageId id) { return main->SoftKeys().FrontPage() == &Page(id); }
+  bool InFront(PageId id) { return main->Controllers().SoftKeys().FrontPage() == &Page(id); }
 
   TScanRange& Range() { return GetActiveScanRange(); }
   TChannel& Channel() { return GetActiveChannel(); }
@@ -360,8 +360,8 @@ TEST_F(OffsetPowerKeys, TheLossEditorPageEditsThePowerCalibrationPortsTable) {
   Cal().SetPowerCalPort(1);
   PressOn(PageId::bbPowerCal, KeyId::btLossCompenLink);
   ASSERT_TRUE(InFront(PageId::bbLossCompenEdit));
-  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::LossCompenEdit));
-  TLossCompenEdit& editor = main->Cellar().Editors().LossCompenEdit1;
+  EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::LossCompenEdit));
+  TLossCompenEdit& editor = main->Controllers().Cellar().Editors().LossCompenEdit1;
 
   PressOwn(KeyId::btLossCompenAdd);
   ASSERT_EQ(Loss(1).Count(), 1) << "an empty table gets its first point";
@@ -387,13 +387,13 @@ TEST_F(OffsetPowerKeys, TheLossEditorPageEditsThePowerCalibrationPortsTable) {
     Refresh();
     PressOn(PageId::bbLossCompenEdit, KeyId::btLossCompenClear);
     ASSERT_TRUE(InFront(PageId::bbLossCompenClear));
-    EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::LossCompenEdit)) << "the table shows while asking";
+    EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::LossCompenEdit)) << "the table shows while asking";
     Press(key);
     EXPECT_TRUE(InFront(PageId::bbLossCompenEdit));
     EXPECT_EQ(Loss(1).Count(), key == KeyId::btLossCompenCancel ? 1 : 0);
   }
   Page(PageId::bbPowerCal).SetTopmost(true);
-  EXPECT_FALSE(main->Cellar().Panel().Shown(CellarEditor::LossCompenEdit));
+  EXPECT_FALSE(main->Controllers().Cellar().Panel().Shown(CellarEditor::LossCompenEdit));
 }
 
 TEST_F(OffsetPowerKeys, LossTableFilesKeepTheEditorShownAndReportBadFiles) {
@@ -401,7 +401,7 @@ TEST_F(OffsetPowerKeys, LossTableFilesKeepTheEditorShownAndReportBadFiles) {
   const std::string file = (dir / "cable.lct").string();
   Loss(0).SetDataList({2, 1e9, -0.5, 2e9, -1});
   PressOn(PageId::bbPowerCal, KeyId::btLossCompenLink);
-  ASSERT_TRUE(main->Cellar().Panel().Shown(CellarEditor::LossCompenEdit));
+  ASSERT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::LossCompenEdit));
 
   dialogs.QueueFile(file);
   PressOwn(KeyId::btLossCompenSave);
@@ -410,7 +410,7 @@ TEST_F(OffsetPowerKeys, LossTableFilesKeepTheEditorShownAndReportBadFiles) {
   EXPECT_EQ(dialogs.FileRequests()[0].filter, "Loss Compensation Table (*.lct)|*.lct|All files (*.*)|*.*");
   EXPECT_EQ(dialogs.FileRequests()[0].defaultExtension, "lct");
   ASSERT_TRUE(std::filesystem::is_regular_file(file));
-  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::LossCompenEdit)) << "the dialog leaves the editor shown";
+  EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::LossCompenEdit)) << "the dialog leaves the editor shown";
 
   Loss(0).Clear();
   dialogs.QueueFile(file);

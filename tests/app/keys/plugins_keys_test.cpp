@@ -47,15 +47,15 @@ protected:
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
     InstallMainWindowServices(WindowServicesOf(*main));
-    main->Cellar().Editors().PluginEdit1.SetEditorHost(&host);
+    main->Controllers().Cellar().Editors().PluginEdit1.SetEditorHost(&host);
     // The earlier window's shut-down ended this loop's waits: the pause after a start is noted.
-    main->SoftKeys().Plugins().Pause = [this](int ms) { pauses.push_back(ms); };
+    main->Controllers().SoftKeys().Plugins().Pause = [this](int ms) { pauses.push_back(ms); };
     // As tall as the soft-key panel of a large screen: every key has its place.
-    for (TKivButtonBar* page : main->SoftKeys().Keys().Pages()) page->SetBounds(0, 0, 150, 1000);
+    for (TKivButtonBar* page : main->Controllers().SoftKeys().Keys().Pages()) page->SetBounds(0, 0, 150, 1000);
   }
   // The label of the first plug-in typed into the editor's label cell.
   void Relabel(const std::string& text) {
-    TPluginEdit& edit = main->Cellar().Editors().PluginEdit1;
+    TPluginEdit& edit = main->Controllers().Cellar().Editors().PluginEdit1;
     edit.ClickCell(1, 1);
     edit.DblClick();
     ASSERT_NE(edit.Editor(), nullptr);
@@ -65,7 +65,7 @@ protected:
     loop.processEvents(platform::Duration::zero());
   }
 
-  ~PluginKeys() override { main->Cellar().Editors().PluginEdit1.SetEditorHost(nullptr); }
+  ~PluginKeys() override { main->Controllers().Cellar().Editors().PluginEdit1.SetEditorHost(nullptr); }
 
   TempDir records{"orbel-records"};
   FakeFrameHost host;
@@ -79,20 +79,20 @@ TEST_F(PluginKeys, APluginIsListedStartedAndRelabelledAcrossRestarts) {
   EXPECT_EQ(Key(KeyId::btPlugin1).Caption(), "Tuner");
   ASSERT_TRUE(Key(KeyId::btPlugin1).Enabled());
   PressOn(PageId::bbPlugins, KeyId::btPlugin1);
-  main->SoftKeys().Plugins().WaitForPlugins();
+  main->Controllers().SoftKeys().Plugins().WaitForPlugins();
   EXPECT_EQ(readFile(records / "args"), "Qx\n");
   EXPECT_EQ(pauses, std::vector<int>{kPluginStartPauseMs});
 
   // The label page shows the editor in the bottom panel while it is in front.
   PressOn(PageId::bbPlugins, KeyId::btEditPluginNames);
-  ASSERT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbEditPlugin));
-  EXPECT_EQ(main->Cellar().Panel().Front(), CellarEditor::PluginEdit);
-  EXPECT_EQ(main->Cellar().Editors().PluginEdit1.Grid().Cell(2, 1), GetDataFolder(DataFolder::Plugins, false) + "Tuner.sh");
+  ASSERT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbEditPlugin));
+  EXPECT_EQ(main->Controllers().Cellar().Panel().Front(), CellarEditor::PluginEdit);
+  EXPECT_EQ(main->Controllers().Cellar().Editors().PluginEdit1.Grid().Cell(2, 1), GetDataFolder(DataFolder::Plugins, false) + "Tuner.sh");
   Relabel("Filter tuning");
   EXPECT_EQ(Key(KeyId::btPlugin1).Caption(), "Filter tuning");
-  EXPECT_EQ(main->Cellar().Editors().PluginEdit1.Grid().Cell(1, 1), "Filter tuning");
+  EXPECT_EQ(main->Controllers().Cellar().Editors().PluginEdit1.Grid().Cell(1, 1), "Filter tuning");
   Page(PageId::bbEditPlugin).Return();
-  EXPECT_FALSE(main->Cellar().Panel().Shown(CellarEditor::PluginEdit));
+  EXPECT_FALSE(main->Controllers().Cellar().Panel().Shown(CellarEditor::PluginEdit));
 
   Restart();
   EXPECT_EQ(Key(KeyId::btPlugin1).Caption(), "Filter tuning");
@@ -125,15 +125,15 @@ TEST_F(PluginKeys, TheKeysFollowTheNumberOfPlugins) {
     }
     EXPECT_EQ(Key(KeyId::btPlugins).Enabled(), count > 0);
     EXPECT_EQ(Key(KeyId::btEditPluginNames).Enabled(), count > 0);
-    EXPECT_EQ(main->SoftKeys().Plugins().Count(), count);
-    EXPECT_EQ(main->Cellar().Editors().PluginEdit1.Grid().RowCount(), std::max(2, count + 1));
+    EXPECT_EQ(main->Controllers().SoftKeys().Plugins().Count(), count);
+    EXPECT_EQ(main->Controllers().Cellar().Editors().PluginEdit1.Grid().RowCount(), std::max(2, count + 1));
     if (count != 3) continue;
     // From the keyboard: the fourth key, disabled, starts nothing; the second starts its plug-in.
     Page(PageId::bbPlugins).SetTopmost(true);
-    EXPECT_TRUE(main->SoftKeys().KeyDown(kKeyF1 + 4, TShiftState{.alt = true}));
+    EXPECT_TRUE(main->Controllers().SoftKeys().KeyDown(kKeyF1 + 4, TShiftState{.alt = true}));
     EXPECT_FALSE(fs::exists(records / "args"));
-    EXPECT_TRUE(main->SoftKeys().KeyDown(kKeyF1 + 2, TShiftState{.alt = true}));
-    main->SoftKeys().Plugins().WaitForPlugins();
+    EXPECT_TRUE(main->Controllers().SoftKeys().KeyDown(kKeyF1 + 2, TShiftState{.alt = true}));
+    main->Controllers().SoftKeys().Plugins().WaitForPlugins();
     EXPECT_EQ(readFile(records / "args"), "Qx\n");
   }
 }

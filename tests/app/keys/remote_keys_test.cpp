@@ -32,7 +32,7 @@ int F(int n) { return kKeyF1 + n - 1; }
 class Keyboard : public KeyedMainWindow {
 protected:
   Keyboard() {
-    for (TKivButtonBar* page : main->SoftKeys().Keys().Pages()) page->SetBounds(0, 0, 150, 1000);
+    for (TKivButtonBar* page : main->Controllers().SoftKeys().Keys().Pages()) page->SetBounds(0, 0, 150, 1000);
   }
 };
 
@@ -62,8 +62,8 @@ TEST_F(Keyboard, AltFKeysPressSoftKeysAndCtrlAltLettersOpenTheMainPages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Page(c.front).SetTopmost(true);
-    EXPECT_EQ(main->SoftKeys().KeyDown(c.key, c.shift), c.swallowed);
-    EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(c.after));
+    EXPECT_EQ(main->Controllers().SoftKeys().KeyDown(c.key, c.shift), c.swallowed);
+    EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(c.after));
   }
 }
 
@@ -72,26 +72,26 @@ TEST_F(Keyboard, AltFKeysPressSoftKeysAndCtrlAltLettersOpenTheMainPages) {
 TEST_F(Keyboard, RemoteLeavesOnlyAltF2AndTheLockoutNothing) {
   const std::vector<std::pair<int, TShiftState>> others = {
       {F(1), kAlt}, {F(3), kAlt}, {'D', kCtrlAlt}, {'N', kCtrlAlt}, {'X', kNone}, {F(2), kNone}, {F(2), kCtrlAlt}};
-  auto lock = main->Locks().BeginMeasurementLock("Power Meas", "");
-  ASSERT_EQ(main->Locks().LockState(), 1);
+  auto lock = main->Controllers().Locks().BeginMeasurementLock("Power Meas", "");
+  ASSERT_EQ(main->Controllers().Locks().LockState(), 1);
   TKivButtonBar& cancelPage = Page(PageId::bbMeasLockCancel);
   for (const auto& [key, shift] : others) {
-    EXPECT_TRUE(main->SoftKeys().KeyDown(key, shift)) << key;
-    EXPECT_EQ(main->SoftKeys().FrontPage(), &cancelPage) << key;
+    EXPECT_TRUE(main->Controllers().SoftKeys().KeyDown(key, shift)) << key;
+    EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &cancelPage) << key;
   }
   EXPECT_FALSE(lock->Cancelled());
-  EXPECT_TRUE(main->SoftKeys().KeyDown(F(2), kAlt));
+  EXPECT_TRUE(main->Controllers().SoftKeys().KeyDown(F(2), kAlt));
   EXPECT_TRUE(lock->Cancelled());
   lock.reset();
 
-  main->Locks().BeginOffsetAdjustLock();
-  ASSERT_EQ(main->Locks().LockState(), 2);
+  main->Controllers().Locks().BeginOffsetAdjustLock();
+  ASSERT_EQ(main->Controllers().Locks().LockState(), 2);
   Page(PageId::bbFormat).SetTopmost(true);
-  for (const auto& [key, shift] : others) EXPECT_TRUE(main->SoftKeys().KeyDown(key, shift)) << key;
-  EXPECT_TRUE(main->SoftKeys().KeyDown(F(2), kAlt));
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbFormat));
-  main->Locks().EndOffsetAdjustLock(true);
-  EXPECT_FALSE(main->SoftKeys().KeyDown('N', kCtrlAlt));
+  for (const auto& [key, shift] : others) EXPECT_TRUE(main->Controllers().SoftKeys().KeyDown(key, shift)) << key;
+  EXPECT_TRUE(main->Controllers().SoftKeys().KeyDown(F(2), kAlt));
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbFormat));
+  main->Controllers().Locks().EndOffsetAdjustLock(true);
+  EXPECT_FALSE(main->Controllers().SoftKeys().KeyDown('N', kCtrlAlt));
 }
 
 TEST_F(Keyboard, TheRemoteStatesShowTheRemotePageAndLocalReturnsToTheMainPage) {
@@ -100,27 +100,27 @@ TEST_F(Keyboard, TheRemoteStatesShowTheRemotePageAndLocalReturnsToTheMainPage) {
   Page(PageId::bbFormat).SetTopmost(true);
 
   services.GoToRemoteLockout();
-  EXPECT_EQ(main->Locks().LockState(), 2);
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbRemoteState));
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 2);
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbRemoteState));
   EXPECT_FALSE(returnToLocal.Enabled());
-  EXPECT_FALSE(main->Locks().LeftPartEnabled());
-  EXPECT_TRUE(main->SoftKeys().KeyDown(F(2), kAlt));
-  EXPECT_EQ(main->Locks().LockState(), 2) << "the lockout ignores Alt+F2";
+  EXPECT_FALSE(main->Controllers().Locks().LeftPartEnabled());
+  EXPECT_TRUE(main->Controllers().SoftKeys().KeyDown(F(2), kAlt));
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 2) << "the lockout ignores Alt+F2";
 
   services.GoToRemote();
-  EXPECT_EQ(main->Locks().LockState(), 1);
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 1);
   EXPECT_TRUE(returnToLocal.Enabled());
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbRemoteState));
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbRemoteState));
 
   // Unchanged does nothing: the page brought to the front stays.
   Page(PageId::bbFormat).SetTopmost(true);
   services.GoToRemote();
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbFormat));
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbFormat));
 
   services.GoToLocal();
-  EXPECT_EQ(main->Locks().LockState(), 0);
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page(PageId::bbMain));
-  EXPECT_TRUE(main->Locks().LeftPartEnabled());
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 0);
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbMain));
+  EXPECT_TRUE(main->Controllers().Locks().LeftPartEnabled());
 }
 
 // ---- the language page

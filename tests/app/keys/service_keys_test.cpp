@@ -116,8 +116,8 @@ protected:
     SetMessageBoxPresenter(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }
+  TKivButtonBar& Page(PageId id) { return main->Controllers().SoftKeys().Pages().Page(id); }
   TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
   void Click(KeyId id) { Key(id).Execute(); }
   // A value typed into a key's editor.
@@ -284,14 +284,14 @@ TEST_F(ServiceKeys, TheRemoteStatesShowTheirPageAndTheReturnKeyGoesBackToLocal) 
       {0, PageId::bbMain, true, true},
   };
   for (const Step& s : steps) {
-    main->Locks().SetRemoteState(s.state);
+    main->Controllers().Locks().SetRemoteState(s.state);
     EXPECT_TRUE(Page(s.front).Topmost()) << s.state;
     EXPECT_EQ(Key(KeyId::btRemoteState1).Enabled(), s.returnEnabled) << s.state;
-    EXPECT_EQ(main->Locks().LeftPartEnabled(), s.leftPart) << s.state;
+    EXPECT_EQ(main->Controllers().Locks().LeftPartEnabled(), s.leftPart) << s.state;
   }
-  main->Locks().SetRemoteState(1);
+  main->Controllers().Locks().SetRemoteState(1);
   Click(KeyId::btRemoteState1);
-  EXPECT_EQ(main->Locks().LockState(), 0);
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 0);
   EXPECT_TRUE(Page(PageId::bbMain).Topmost());
 }
 
@@ -299,14 +299,14 @@ TEST_F(ServiceKeys, ASoftKeyPressedByNumberClicksThatKeyOfTheFrontPage) {
   TKivButtonBar& perf = Page(PageId::bbPerfTest);
   perf.SetBounds(0, 0, 120, 600);
   perf.SetTopmost(true);
-  main->SoftKeys().Press(1);  // "Type"
-  EXPECT_TRUE(main->ServiceKeys().PerfTestPrimary());
+  main->Controllers().SoftKeys().Press(1);  // "Type"
+  EXPECT_TRUE(main->Controllers().ServiceKeys().PerfTestPrimary());
   EXPECT_EQ(Key(KeyId::btPerfType).SubCaption(), "Primary");
-  main->SoftKeys().Press(1);
+  main->Controllers().SoftKeys().Press(1);
   EXPECT_EQ(Key(KeyId::btPerfType).SubCaption(), "Periodic");
-  main->SoftKeys().Press(perf.ButtonCount() + 3);
+  main->Controllers().SoftKeys().Press(perf.ButtonCount() + 3);
   EXPECT_TRUE(perf.Topmost()) << "a number beyond the page's keys does nothing";
-  main->SoftKeys().Press(0);
+  main->Controllers().SoftKeys().Press(0);
   EXPECT_FALSE(perf.Topmost());
   EXPECT_TRUE(perf.TopButton().Link()->Topmost()) << "the title key returns to the parent page";
 }
@@ -358,10 +358,10 @@ TEST_F(ServiceKeysOnEmulatedModule, SelectVcoForcesTheCoreIntoTheActiveChannelsW
   EXPECT_EQ(key.OnGetValue(), 3);
   EXPECT_EQ(U7312Core(firstRfWord()), 3u);
   EXPECT_EQ(U7312Band(firstRfWord()), 1u);
-  main->SoftKeys().RefreshAll();
+  main->Controllers().SoftKeys().RefreshAll();
   EXPECT_EQ(key.SubCaption(), "3");
   Enter(KeyId::btVCOCalNum, 0);
-  main->SoftKeys().RefreshAll();
+  main->Controllers().SoftKeys().RefreshAll();
   EXPECT_EQ(key.SubCaption(), "AUTO");
   Enter(KeyId::btVCOCalNum, 300);
   EXPECT_EQ(key.OnGetValue(), 7);

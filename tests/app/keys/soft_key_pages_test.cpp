@@ -70,8 +70,8 @@ TBreakType BreakOfRow(KeyBreak b) {
 
 TEST_F(SoftKeyPages, EveryPageAndKeyIsBuiltAsItsRowGivesItAndFoundByIdAndName) {
   main = std::make_unique<TMain>(MainWindowModules{}, true);
-  TSoftKeyPages& pages = main->SoftKeys().Pages();
-  const TMainWindowKeys& keys = main->SoftKeys().Keys();
+  TSoftKeyPages& pages = main->Controllers().SoftKeys().Pages();
+  const TMainWindowKeys& keys = main->Controllers().SoftKeys().Keys();
   ASSERT_EQ(keys.Pages().size(), kPageCount);
   for (std::size_t p = 0; p < kPageCount; ++p) {
     const PageRow& row = kPageRows[p];
@@ -110,7 +110,7 @@ TEST_F(SoftKeyPages, EveryPageAndKeyIsBuiltAsItsRowGivesItAndFoundByIdAndName) {
   }
   // A name outside the table still finds what was registered by name, and nothing else.
   TKivSpeedButton own;
-  main->SoftKeys().Keys().AddKey("btNotInTheTable", own);
+  main->Controllers().SoftKeys().Keys().AddKey("btNotInTheTable", own);
   EXPECT_EQ(keys.Key("btNotInTheTable"), &own);
   EXPECT_EQ(keys.Key("btNeverRegistered"), nullptr);
   EXPECT_EQ(keys.Key(static_cast<KeyId>(kKeyCount)), nullptr);
@@ -121,7 +121,7 @@ TEST_F(SoftKeyPages, EveryPageAndKeyIsBuiltAsItsRowGivesItAndFoundByIdAndName) {
 TEST_F(SoftKeyPages, ATranslatedTextShowsWhileTheTableKeepsTheOriginal) {
   OfferGerman(true);
   TMain& window = Start();
-  TSoftKeyPages& pages = window.SoftKeys().Pages();
+  TSoftKeyPages& pages = window.Controllers().SoftKeys().Pages();
   EXPECT_EQ(pages.Page(PageId::bbMain).TopButton().Caption(), "Hauptmen\xC3\xBC");
   EXPECT_EQ(pages.Page(PageId::bbFormat).TopButton().Caption(), "Darstellung");
   EXPECT_EQ(pages.Key(KeyId::btFormat).Caption(), "Darstellung");
@@ -135,7 +135,7 @@ TEST_F(SoftKeyPages, TheLanguageKeyLeadsOnOnlyWhenALanguageBesideEnglishIsOffere
   for (bool german : {false, true}) {
     if (german) OfferGerman(false);
     TMain& window = Start();
-    EXPECT_EQ(window.SoftKeys().Pages().Key(KeyId::btLangLink).Enabled(), german);
+    EXPECT_EQ(window.Controllers().SoftKeys().Pages().Key(KeyId::btLangLink).Enabled(), german);
     window.Shutdown();
     main.reset();
   }
@@ -144,7 +144,7 @@ TEST_F(SoftKeyPages, TheLanguageKeyLeadsOnOnlyWhenALanguageBesideEnglishIsOffere
 TEST_F(SoftKeyPages, TheStartUpShowsOnlyTheKeysThisSystemOffersAndTheMainPageInFront) {
   TMain& window = Start();
   EXPECT_TRUE(failures.empty()) << failures.front();
-  TSoftKeyPages& pages = window.SoftKeys().Pages();
+  TSoftKeyPages& pages = window.Controllers().SoftKeys().Pages();
   const auto count = [](PageId p) { return static_cast<int>(PageRowOf(p).keyCount); };
   const struct {
     PageId page;
@@ -178,8 +178,8 @@ TEST_F(SoftKeyPages, TheStartUpShowsOnlyTheKeysThisSystemOffersAndTheMainPageInF
             &pages.Key(KeyId::btDeviceInfo));
   for (KeyId off : {KeyId::btAnalyzerdModelLink, KeyId::btAnalyzerSerialValue, KeyId::btDemoMode})
     EXPECT_FALSE(pages.Key(off).Enabled()) << KeyName(off);
-  EXPECT_FALSE(window.Status().Bar().Visible(StatusCell::Temperature));
-  EXPECT_FALSE(window.Status().Bar().Visible(StatusCell::SerialN));
+  EXPECT_FALSE(window.Controllers().Status().Bar().Visible(StatusCell::Temperature));
+  EXPECT_FALSE(window.Controllers().Status().Bar().Visible(StatusCell::SerialN));
   // The root page in front with its title key focused, every other page behind it.
   TKivButtonBar& root = pages.Page(PageId::bbMain);
   EXPECT_TRUE(root.Topmost());

@@ -159,10 +159,10 @@ protected:
     main = std::make_unique<TMain>(std::move(m), true);
     MakePages();
     main->DelayedStartup();
-    main->SoftKeys().Keys().Page("bbMain")->SetTopmost(true);
+    main->Controllers().SoftKeys().Keys().Page("bbMain")->SetTopmost(true);
   }
   ~SoftKeyRefreshTest() override {
-    main->SoftKeys().Keys().Clear();
+    main->Controllers().SoftKeys().Keys().Clear();
     main->Shutdown();
     main.reset();
     SetSecurityLevel(Security::None);
@@ -185,30 +185,30 @@ protected:
         key.SetShortSubCaption(k.shortSub);
         key.SetPeer(&peer);
         keyNames[&key] = k.name;
-        main->SoftKeys().Keys().AddKey(k.name, key);
+        main->Controllers().SoftKeys().Keys().AddKey(k.name, key);
       }
       page->SetBounds(0, 0, 120, 1000);
       page->Loaded();
-      main->SoftKeys().Keys().AddPage(spec.name, *page);
+      main->Controllers().SoftKeys().Keys().AddPage(spec.name, *page);
       pages[spec.name] = std::move(page);
     }
     // The links, once every page exists.
     for (const PageSpec& spec : Pages()) {
       if (spec.parent) pages.at(spec.name)->TopButton().SetLink(pages.at(spec.parent).get());
       for (const KeySpec& k : spec.keys)
-        if (k.link) main->SoftKeys().Keys().Key(k.name)->SetLink(pages.at(k.link).get());
+        if (k.link) main->Controllers().SoftKeys().Keys().Key(k.name)->SetLink(pages.at(k.link).get());
     }
   }
 
   // The countdown runs out.
   void Refresh() {
-    main->ViewClock().RequestRefresh();
-    for (int i = 0; i < kRefreshTicks; ++i) main->ViewClock().Tick();
+    main->Controllers().ViewClock().RequestRefresh();
+    for (int i = 0; i < kRefreshTicks; ++i) main->Controllers().ViewClock().Tick();
   }
   void Front(const char* page) { pages.at(page)->SetTopmost(true); }
-  TKivSpeedButton& Key(const char* name) { return *main->SoftKeys().Keys().Key(name); }
+  TKivSpeedButton& Key(const char* name) { return *main->Controllers().SoftKeys().Keys().Key(name); }
   std::string Sub(const char* name) { return Key(name).SubCaption(); }
-  TChannel& Channel() { return main->ChannelWindows().View(0).Channel(); }
+  TChannel& Channel() { return main->Controllers().ChannelWindows().View(0).Channel(); }
   TScanRange& Range() { return *Channel().ScanRange; }
   TTrace& Trace() { return static_cast<TTrace&>(Channel().ActiveTrace()); }
 
@@ -291,7 +291,7 @@ TEST_F(FrontPage, EachPageInFrontShowsWhatEveryPagesRulesGive) {
       Front(name);
       Refresh();
       const std::vector<Shown> front = Snapshot(name);
-      main->SoftKeys().RefreshAll();
+      main->Controllers().SoftKeys().RefreshAll();
       EXPECT_EQ(Snapshot(name), front) << change.what << ", " << name << " in front";
     }
   }
@@ -306,9 +306,9 @@ TEST_F(FrontPage, ARefreshWithoutAChangeRepaintsNothing) {
       peer.count = 0;
       Refresh();
       EXPECT_EQ(peer.count, 0) << change.what << ", " << name << " in front";
-      main->SoftKeys().RefreshAll();
+      main->Controllers().SoftKeys().RefreshAll();
       peer.count = 0;
-      main->SoftKeys().RefreshAll();
+      main->Controllers().SoftKeys().RefreshAll();
       EXPECT_EQ(peer.count, 0) << change.what << ": the full refresh";
     }
   }
@@ -321,57 +321,57 @@ TEST_F(FrontPage, NoRuleWritesAKeyBackAndForth) {
   all.SetParent(&panel);
   for (const SoftKeyRule& rule : SoftKeyRules())
     for (const char* name : rule.targets)
-      if (!main->SoftKeys().Keys().Key(name) && !main->SoftKeys().Keys().Page(name)) {
+      if (!main->Controllers().SoftKeys().Keys().Key(name) && !main->Controllers().SoftKeys().Keys().Page(name)) {
         TKivSpeedButton& key = all.CreateButton();
         key.SetPeer(&peer);
-        main->SoftKeys().Keys().AddKey(name, key);
+        main->Controllers().SoftKeys().Keys().AddKey(name, key);
       }
   all.Loaded();
-  main->SoftKeys().Keys().AddPage("bbEveryKey", all);
+  main->Controllers().SoftKeys().Keys().AddPage("bbEveryKey", all);
   for (const Change& change : Changes()) {
     change.apply(*this);
-    main->SoftKeys().RefreshAll();
+    main->Controllers().SoftKeys().RefreshAll();
     peer.count = 0;
-    main->SoftKeys().RefreshAll();
+    main->Controllers().SoftKeys().RefreshAll();
     EXPECT_EQ(peer.count, 0) << change.what;
     all.SetTopmost(true);
     peer.count = 0;
     Refresh();
     EXPECT_EQ(peer.count, 0) << change.what << ": the page in front";
   }
-  main->SoftKeys().Keys().Clear();
+  main->Controllers().SoftKeys().Keys().Clear();
 }
 
 TEST_F(FrontPage, ABurstOfChangesGivesOneRefresh) {
   int refreshes = 0;
-  main->SoftKeys().FullRefresh = [&] { ++refreshes; };
+  main->Controllers().SoftKeys().FullRefresh = [&] { ++refreshes; };
   Front("bbTrigger");
   for (int mode : {0, 1, 0, 1}) {
     Range().Raw().SetTriggerMode(mode);
-    main->ViewClock().RequestRefresh();
-    main->ViewClock().Tick();
-    main->ViewClock().Tick();
+    main->Controllers().ViewClock().RequestRefresh();
+    main->Controllers().ViewClock().Tick();
+    main->Controllers().ViewClock().Tick();
   }
   EXPECT_EQ(refreshes, 0) << "each change restarts the countdown";
   EXPECT_FALSE(Key("btSingle").Checked());
-  for (int i = 0; i < kRefreshTicks; ++i) main->ViewClock().Tick();
+  for (int i = 0; i < kRefreshTicks; ++i) main->Controllers().ViewClock().Tick();
   EXPECT_EQ(refreshes, 1);
   EXPECT_TRUE(Key("btSingle").Checked()) << "the last change shows";
-  main->ViewClock().Tick();
+  main->Controllers().ViewClock().Tick();
   EXPECT_EQ(refreshes, 1);
 }
 
 TEST_F(FrontPage, AChangeOfTheChannelAsksForTheRefreshItself) {
   int refreshes = 0;
-  main->SoftKeys().FullRefresh = [&] { ++refreshes; };
+  main->Controllers().SoftKeys().FullRefresh = [&] { ++refreshes; };
   Front("bbFormat");
   for (int format : {1, 5, 1}) {
     Trace().Scales().SetFormat(format);
-    EXPECT_EQ(main->ViewClock().RefreshCountdown(), kRefreshTicks) << "each change restarts the countdown";
-    main->ViewClock().Tick();
+    EXPECT_EQ(main->Controllers().ViewClock().RefreshCountdown(), kRefreshTicks) << "each change restarts the countdown";
+    main->Controllers().ViewClock().Tick();
   }
   EXPECT_EQ(refreshes, 0);
-  for (int i = 1; i < kRefreshTicks; ++i) main->ViewClock().Tick();
+  for (int i = 1; i < kRefreshTicks; ++i) main->Controllers().ViewClock().Tick();
   EXPECT_EQ(refreshes, 1);
   EXPECT_TRUE(Key("btPhase").Checked());
 }
@@ -484,8 +484,8 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
        }},
       {"fail-sign position", "bbLimitFailSign",
        [&] {
-         main->ChannelWindows().View(0).SetFailSignXPos(37);
-         main->ChannelWindows().View(0).SetFailSignYPos(100);
+         main->Controllers().ChannelWindows().View(0).SetFailSignXPos(37);
+         main->Controllers().ChannelWindows().View(0).SetFailSignYPos(100);
        },
        [&] {
          EXPECT_EQ(Sub("btFailSignXPos1"), "37 %");
@@ -551,7 +551,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
        }},
       {"one trace in one window", "bbActiveChanTrace", [] {},
        [&] { EXPECT_FALSE(Key("btActiveChanTrace").Enabled()); }},
-      {"one trace in two windows", "bbActiveChanTrace", [&] { main->Arrangement().SetChannelLayout(1); },
+      {"one trace in two windows", "bbActiveChanTrace", [&] { main->Controllers().Arrangement().SetChannelLayout(1); },
        [&] {
          EXPECT_TRUE(Key("btActiveChanTrace").Enabled());
          EXPECT_FALSE(Key("btNextTrace").Enabled());
@@ -650,7 +650,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
     main->Analyzer().Preset();
     device.HasPulseMeas = false;
     SetSecurityLevel(Security::None);
-    main->Arrangement().SetChannelLayout(0);
+    main->Controllers().Arrangement().SetChannelLayout(0);
     Front("bbMain");
     c.change();
     Front(c.page);
@@ -665,7 +665,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
 TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEditorInFrontRefills) {
   TCalData& cal = static_cast<TCalData&>(*Channel().CalData);
   TLossCompen& loss = cal.LossTable(cal.Setup().PowerCalPort);
-  ASSERT_NE(main->Cellar().CableTableEditor(), nullptr);
+  ASSERT_NE(main->Controllers().Cellar().CableTableEditor(), nullptr);
   struct Case {
     const char* page;
     TEmiStringGrid& grid;
@@ -677,15 +677,15 @@ TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEdito
     int appendRows = 1;
   };
   const Case cases[] = {
-      {"bbLimitEdit", main->Cellar().Editors().LimitEdit1.Grid(), [&] { return Trace().Limits().GetLimitLine().SegmentCount(); },
+      {"bbLimitEdit", main->Controllers().Cellar().Editors().LimitEdit1.Grid(), [&] { return Trace().Limits().GetLimitLine().SegmentCount(); },
        [&] { Trace().Limits().GetLimitLine().InsertSegment(0); }, "btLimitDelete"},
-      {"bbRippleLimitEdit", main->Cellar().Editors().RippleLimitEdit1.Grid(), [&] { return Trace().Limits().GetRippleLimit().BandCount(); },
+      {"bbRippleLimitEdit", main->Controllers().Cellar().Editors().RippleLimitEdit1.Grid(), [&] { return Trace().Limits().GetRippleLimit().BandCount(); },
        [&] { Trace().Limits().GetRippleLimit().InsertBand(0); }, "btRippleLimitDelete"},
-      {"bbLossCompenEdit", main->Cellar().Editors().LossCompenEdit1.Grid(), [&] { return loss.Count(); },
+      {"bbLossCompenEdit", main->Controllers().Cellar().Editors().LossCompenEdit1.Grid(), [&] { return loss.Count(); },
        [&] { loss.AddPoint(loss.Count() - 1); }, "btLossCompenDelete"},
-      {"bbSegmEdit", main->Cellar().Editors().SegmEdit1.sgSegm, [&] { return Range().Plan().GetSegmentCount(); },
+      {"bbSegmEdit", main->Controllers().Cellar().Editors().SegmEdit1.sgSegm, [&] { return Range().Plan().GetSegmentCount(); },
        [&] { Range().Plan().InsertSegment(0); }, nullptr, 0},
-      {"bbCableTable", main->Cellar().CableTableEditor()->sgCableTable, [&] { return cables.Count(); },
+      {"bbCableTable", main->Controllers().Cellar().CableTableEditor()->sgCableTable, [&] { return cables.Count(); },
        [&] { cables.InsertEntry(0); }},
   };
   for (const Case& c : cases) {
@@ -710,7 +710,7 @@ TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEdito
     Front("bbMain");
     c.addRow();
     Refresh();
-    main->SoftKeys().RefreshAll();
+    main->Controllers().SoftKeys().RefreshAll();
     EXPECT_EQ(shownRows(), c.entries() - 1) << "a page behind does not refill its editor";
     Front(c.page);
     EXPECT_EQ(shownRows(), c.entries()) << "coming to the front refills it";
@@ -723,9 +723,9 @@ TEST_F(SoftKeyRefreshTest, TheEditorsRowKeysFollowTheirCurrentRowAndOnlyTheEdito
 
 // The cable editor's "Select" key is checked while the current row is the channel's cable.
 TEST_F(SoftKeyRefreshTest, TheSelectCableKeyFollowsTheCableEditorsCurrentRow) {
-  ASSERT_NE(main->Cellar().CableTableEditor(), nullptr);
+  ASSERT_NE(main->Controllers().Cellar().CableTableEditor(), nullptr);
   ASSERT_GE(cables.Count(), 3);
-  TEmiStringGrid& grid = main->Cellar().CableTableEditor()->sgCableTable;
+  TEmiStringGrid& grid = main->Controllers().Cellar().CableTableEditor()->sgCableTable;
   struct Case {
     const char* what;
     int selected;
@@ -744,7 +744,7 @@ TEST_F(SoftKeyRefreshTest, TheSelectCableKeyFollowsTheCableEditorsCurrentRow) {
     SCOPED_TRACE(c.what);
     Channel().SelectedCable = c.selected;
     grid.MoveTo(grid.Col(), grid.FixedRows() + c.row);
-    ASSERT_EQ(main->Cellar().CableTableEditor()->GetCurrentRow(), c.row);
+    ASSERT_EQ(main->Controllers().Cellar().CableTableEditor()->GetCurrentRow(), c.row);
     Refresh();
     EXPECT_EQ(Key("btSelectCable").Checked(), c.checked);
   }
@@ -781,19 +781,19 @@ TEST_F(SoftKeyRefreshTest, AValueOutsideItsPageChecksNoKey) {
     const TKivButtonBar& page = *pages.at(c.page);
     for (int i = 0; i < page.ButtonCount(); ++i) EXPECT_FALSE(page.GetButton(i)->Checked()) << c.what << " key " << i;
     EXPECT_EQ(page.TopButton().SubCaption(), "") << c.what;
-    main->SoftKeys().RefreshAll();  // every page's rules, with the value still outside
+    main->Controllers().SoftKeys().RefreshAll();  // every page's rules, with the value still outside
   }
 }
 
 TEST_F(SoftKeyRefreshTest, NothingIsWrittenBeforeTheStartUpOrWithoutRegisteredKeys) {
   TMain early(MainWindowModules{}, true);
-  early.SoftKeys().RefreshAll();
-  early.SoftKeys().Sync();
+  early.Controllers().SoftKeys().RefreshAll();
+  early.Controllers().SoftKeys().Sync();
   // Rules whose keys are not registered do nothing.
-  main->SoftKeys().Keys().Clear();
+  main->Controllers().SoftKeys().Keys().Clear();
   pages.at("bbFormat")->TopButton().SetSubCaption("as before");
   Trace().Scales().SetFormat(9);
-  main->SoftKeys().RefreshAll();
+  main->Controllers().SoftKeys().RefreshAll();
   Refresh();
   EXPECT_EQ(pages.at("bbFormat")->TopButton().SubCaption(), "as before");
 }

@@ -61,12 +61,12 @@ protected:
     main.reset();
   }
 
-  TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(main->SoftKeys().Pages().Key(id)); }
+  TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(main->Controllers().SoftKeys().Pages().Key(id)); }
   double Stepped(KeyId id, double value, int rate) {
     Edit(id).OnIncrement(value, rate);
     return value;
   }
-  void Click(KeyId id) { main->SoftKeys().Pages().Key(id).Execute(); }
+  void Click(KeyId id) { main->Controllers().SoftKeys().Pages().Key(id).Execute(); }
   TScanRange& Range() { return GetActiveScanRange(); }
   TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
   TCalData& Cal() { return GetTCalData(GetActiveChannel()); }
@@ -168,20 +168,20 @@ TEST_F(SteppingKeys, AModelWithoutAQuantumLeavesTheValue) {
 
 TEST_F(SteppingKeys, TheRightButtonOpensTheStepSizeDialogOfTheKeysQuantity) {
   int popups = 0;
-  main->Menus().ShowStepSizeMenu = [&](int, int) { ++popups; };
+  main->Controllers().Menus().ShowStepSizeMenu = [&](int, int) { ++popups; };
   Range().Plan().SetSweepType(kSweepPow);
   TKivEditButton& start = Edit(KeyId::btStart);
   start.OnMouseDown(start, TMouseButton::Left, {}, 4, 4);
   EXPECT_EQ(popups, 0);
   start.OnMouseDown(start, TMouseButton::Right, {}, 4, 4);
   EXPECT_EQ(popups, 1);
-  EXPECT_EQ(main->Menus().StepSizeTag(), StepKey(0, 3));
-  main->Menus().OpenStepSizeDialog();
+  EXPECT_EQ(main->Controllers().Menus().StepSizeTag(), StepKey(0, 3));
+  main->Controllers().Menus().OpenStepSizeDialog();
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0], steps.Find(StepKey(0, 3))->name + " Step");
   // Another key keeps its own quantity until the next right press.
   Edit(KeyId::btPoints).OnMouseDown(Edit(KeyId::btPoints), TMouseButton::Right, {}, 0, 0);
-  EXPECT_EQ(main->Menus().StepSizeTag(), kPointsStepKey);
+  EXPECT_EQ(main->Controllers().Menus().StepSizeTag(), kPointsStepKey);
 }
 
 TEST_F(SteppingKeys, TheAdapterDelayIsEnteredAndShownInItsUnit) {
@@ -203,10 +203,10 @@ TEST_F(SteppingKeys, TheAdapterDelayIsEnteredAndShownInItsUnit) {
 TEST_F(SteppingKeys, RadioKeysPassTheirPositionAndReturn) {
   Click(KeyId::btARPort2);
   EXPECT_EQ(Cal().Setup().F1Port, 1);
-  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbAdapterRemoval).Topmost());
+  EXPECT_TRUE(main->Controllers().SoftKeys().Pages().Page(PageId::bbAdapterRemoval).Topmost());
   Click(KeyId::btEDDistUnits3);
   EXPECT_EQ(Trace().Settings().EDDistUnits, 2);
-  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbElectricalDelay).Topmost());
+  EXPECT_TRUE(main->Controllers().SoftKeys().Pages().Page(PageId::bbElectricalDelay).Topmost());
   Click(KeyId::btEDMedia);
   EXPECT_EQ(Trace().Settings().EDMedia, 1);
   const bool imd = Range().Raw().GetImdRejection();
@@ -236,7 +236,7 @@ TEST(SteppingKeysWithoutChannels, EveryKeyEndsQuietly) {
       // The CW time calibration asks its own question before it measures.
       if (row.action == KeyAction::btCWTimeCalClick) continue;
       SCOPED_TRACE(row.name);
-      TKivSpeedButton& key = main.SoftKeys().Pages().Key(KeyIdOf(row));
+      TKivSpeedButton& key = main.Controllers().SoftKeys().Pages().Key(KeyIdOf(row));
       auto* edit = dynamic_cast<TKivEditButton*>(&key);
       if (!edit) {
         key.Execute();
@@ -254,9 +254,9 @@ TEST(SteppingKeysWithoutChannels, EveryKeyEndsQuietly) {
 
 TEST_F(SteppingKeys, TheTouchstoneTypeQueryNamesTheWindowsType) {
   main->Analyzer().SetTouchstoneType(0);
-  EXPECT_EQ(main->Touchstone().GetTouchstoneTypeText(), "S1P");
+  EXPECT_EQ(main->Controllers().Touchstone().GetTouchstoneTypeText(), "S1P");
   main->Analyzer().SetTouchstoneType(1);
-  EXPECT_EQ(main->Touchstone().GetTouchstoneTypeText(), "S2P");
+  EXPECT_EQ(main->Controllers().Touchstone().GetTouchstoneTypeText(), "S2P");
 }
 
 TEST(TouchstoneTypeText, NamesTheFourTypesAndNothingElse) {

@@ -91,11 +91,11 @@ protected:
   }
   static fs::path StateFile(const std::string& name) { return fs::path(GetDataFolder(DataFolder::State, true)) / name; }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }
   TKivEditButton& ValueKey(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
+  TKivButtonBar& Page(PageId id) { return main->Controllers().SoftKeys().Pages().Page(id); }
   void Show(PageId id) { Page(id).SetTopmost(true); }
-  bool InFront(PageId id) { return main->SoftKeys().FrontPage() == &Page(id); }
+  bool InFront(PageId id) { return main->Controllers().SoftKeys().FrontPage() == &Page(id); }
 
   // Types into the key's editor as the keyboard does, then Enter.
   void Type(KeyId id, const std::string& text) {
@@ -182,7 +182,7 @@ TEST_F(StimulusKeys, SwitchKeysTurnTheirSettingOverAndBack) {
       {KeyId::btCorrection, [](TMain&) { return GetActiveScanRange().CorrectionEnabled; }},
       {KeyId::btSmoothing, [](TMain&) { return GetActiveTraceOfActiveChannel().Settings().Smoothing; }},
       {KeyId::btAutoSelectZ0, [](TMain&) { return TCalKitsDM::Current()->AutoSelectZ0; }},
-      {KeyId::btSegmDisplay, [](TMain& m) { return m.ChannelWindows().View(m.Analyzer().ActiveView()).ShowSegmBaseOrder(); }},
+      {KeyId::btSegmDisplay, [](TMain& m) { return m.Controllers().ChannelWindows().View(m.Analyzer().ActiveView()).ShowSegmBaseOrder(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(KeyName(c.key));
@@ -319,7 +319,7 @@ TEST_F(StimulusKeys, SaveSessionTurnsOverAndDeletesTheSavedSessionEitherWay) {
     ASSERT_TRUE(fs::exists(StateFile("Autorecall.sta")));
     ASSERT_TRUE(Key(KeyId::btSaveStateAuto).Checked());
     Key(KeyId::btSaveAtClose).Execute();
-    EXPECT_EQ(main->Sections().GetSaveAtClose(), expected);
+    EXPECT_EQ(main->Controllers().Sections().GetSaveAtClose(), expected);
     EXPECT_EQ(Key(KeyId::btSaveAtClose).SubCaption(), OnOffText(expected));
     EXPECT_FALSE(fs::exists(StateFile("Autorecall.sta")));
     EXPECT_FALSE(Key(KeyId::btSaveStateAuto).Checked());
@@ -354,12 +354,12 @@ TEST_F(StimulusKeys, PresetOkRestoresTheDefaultsAndShowsTheMainPageCancelChanges
 TEST_F(StimulusKeys, TheSegmentPageShowsItsEditorAndASegmentDialogLeavesItShown) {
   Start();
   Show(PageId::bbSegmEdit);
-  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::SegmEdit));
+  EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::SegmEdit));
   const std::string file = (fs::path(GetDataFolder(DataFolder::Segment, true)) / "keys.seg").string();
   dialogs.QueueFile(file);
   Key(KeyId::btSegmSave).Execute();
   EXPECT_TRUE(fs::is_regular_file(file));
-  EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::SegmEdit));
+  EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::SegmEdit));
   EXPECT_TRUE(static_cast<bool>(Page(PageId::bbSegmEdit).OnShow));
   const int segments = Range().Plan().GetSegmentCount();
   Key(KeyId::btSegmAdd).Execute();
@@ -368,7 +368,7 @@ TEST_F(StimulusKeys, TheSegmentPageShowsItsEditorAndASegmentDialogLeavesItShown)
   Key(KeyId::btSegmLoad).Execute();
   EXPECT_EQ(Range().Plan().GetSegmentCount(), segments);
   Show(PageId::bbStimulus);
-  EXPECT_FALSE(main->Cellar().Panel().Shown(CellarEditor::SegmEdit));
+  EXPECT_FALSE(main->Controllers().Cellar().Panel().Shown(CellarEditor::SegmEdit));
 }
 
 }  // namespace stimulus_keys_test

@@ -37,9 +37,9 @@ struct FormFixture {
   FormFixture() {
     main = std::make_unique<TMain>(MainWindowModules{}, true);
     main->DelayedStartup();
-    main->Arrangement().SetChannelLayout(1);  // two windows side by side
+    main->Controllers().Arrangement().SetChannelLayout(1);  // two windows side by side
     form.resize(800, 600);
-    main->Arrangement().SetGraphArea({0, 0, 800, 600});
+    main->Controllers().Arrangement().SetGraphArea({0, 0, 800, 600});
     mouse = std::make_unique<TGraphAreaMouse>(form, *main, settings);
   }
   ~FormFixture() {
@@ -59,13 +59,13 @@ TEST(GraphAreaMouse, APressMakesItsWindowActiveAndAFooterClickReachesThatWindow)
   FormFixture f;
   ASSERT_GE(f.main->Analyzer().ViewCount(), 2);
   ASSERT_EQ(f.main->Analyzer().ActiveView(), 0);
-  const TRect second = f.main->Arrangement().ViewBounds(1);
-  const TRect paint = f.main->ChannelWindows().View(1).PaintAreaRect();
+  const TRect second = f.main->Controllers().Arrangement().ViewBounds(1);
+  const TRect paint = f.main->Controllers().ChannelWindows().View(1).PaintAreaRect();
   f.Send(QEvent::MouseButtonPress, {second.left + paint.left + 20, second.top + paint.top + 20});
   f.Send(QEvent::MouseButtonRelease, {second.left + paint.left + 20, second.top + paint.top + 20});
   EXPECT_EQ(f.main->Analyzer().ActiveView(), 1);
   // The start name of the second window's footer toggles that window's centre priority.
-  TView& view = f.main->ChannelWindows().View(1);
+  TView& view = f.main->Controllers().ChannelWindows().View(1);
   view.UpdateFooter();
   const TRect name = view.Footer().Label(FooterLabel::StartName).rect;
   const QPoint at(second.left + (name.left + name.right) / 2, second.top + (name.top + name.bottom) / 2);
@@ -73,7 +73,7 @@ TEST(GraphAreaMouse, APressMakesItsWindowActiveAndAFooterClickReachesThatWindow)
   f.Send(QEvent::MouseButtonPress, at);
   f.Send(QEvent::MouseButtonRelease, at);
   EXPECT_TRUE(view.Channel().ScanRange->Plan().CenterPriority);
-  EXPECT_FALSE(f.main->ChannelWindows().View(0).Channel().ScanRange->Plan().CenterPriority);
+  EXPECT_FALSE(f.main->Controllers().ChannelWindows().View(0).Channel().ScanRange->Plan().CenterPriority);
 }
 
 // The marker keys reach the active window's diagram through the graph area while it lives;
@@ -92,10 +92,10 @@ TEST(GraphAreaMouse, MarkerKeysReachTheActiveDiagramOnlyWhileTheGraphAreaLives) 
 TEST(GraphAreaMouse, TheTitleKeyOpensTheActiveWindowsTitleEditor) {
   FormFixture f;
   ASSERT_GE(f.main->Analyzer().ViewCount(), 2);
-  f.main->Arrangement().SetActiveView(1);
-  f.main->ChannelWindows().View(1).SetTitle("DUT 7");
-  f.main->SoftKeys().Pages().Key(KeyId::btEditTitleLabel).Execute();
-  EXPECT_TRUE(f.main->ChannelWindows().View(1).GetShowTitle());
+  f.main->Controllers().Arrangement().SetActiveView(1);
+  f.main->Controllers().ChannelWindows().View(1).SetTitle("DUT 7");
+  f.main->Controllers().SoftKeys().Pages().Key(KeyId::btEditTitleLabel).Execute();
+  EXPECT_TRUE(f.main->Controllers().ChannelWindows().View(1).GetShowTitle());
   const TInplacedEdit* editor = f.mouse->Router(1).Popups().Editor();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->Text(), "DUT 7");

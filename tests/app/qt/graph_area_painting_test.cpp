@@ -54,7 +54,7 @@ struct GraphArea {
     m.textMeasure = QtTextWidth;
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    main->Arrangement().SetGraphArea({0, 0, 800, 600});
+    main->Controllers().Arrangement().SetGraphArea({0, 0, 800, 600});
   }
   ~GraphArea() {
     main->Shutdown();
@@ -78,7 +78,7 @@ struct GraphArea {
     PaintGraphArea(painter, *main, display, QRegion(0, 0, 800, 600));
     return image;
   }
-  TColor FrameOf(int i) const { return main->ChannelWindows().View(i).FrameColor(); }
+  TColor FrameOf(int i) const { return main->Controllers().ChannelWindows().View(i).FrameColor(); }
 };
 
 // The window painted on its own, as its widget would.
@@ -89,10 +89,10 @@ QImage Alone(TView& view) {
 }
 
 void ExpectShownAsItPaintsItself(const QImage& image, TMain& main, int i) {
-  const TRect b = main.Arrangement().ViewBounds(i);
-  ASSERT_EQ(main.ChannelWindows().View(i).WindowWidth(), b.Width()) << "window " << i;
-  ASSERT_EQ(main.ChannelWindows().View(i).WindowHeight(), b.Height()) << "window " << i;
-  EXPECT_TRUE(image.copy(ToQRect(b)) == Alone(main.ChannelWindows().View(i))) << "window " << i;
+  const TRect b = main.Controllers().Arrangement().ViewBounds(i);
+  ASSERT_EQ(main.Controllers().ChannelWindows().View(i).WindowWidth(), b.Width()) << "window " << i;
+  ASSERT_EQ(main.Controllers().ChannelWindows().View(i).WindowHeight(), b.Height()) << "window " << i;
+  EXPECT_TRUE(image.copy(ToQRect(b)) == Alone(main.Controllers().ChannelWindows().View(i))) << "window " << i;
 }
 
 void ExpectFramedIn(const QImage& image, const TRect& b, TColor frame, const char* what) {
@@ -112,21 +112,21 @@ void ExpectFramedIn(const QImage& image, const TRect& b, TColor frame, const cha
 TEST(GraphAreaPainting, FourWindowsShowInTheirCellsWithFramesAndFootersAndTheActiveOneHighlighted) {
   GraphArea area;
   TMain& main = *area.main;
-  main.Arrangement().SetChannelLayout(7);
-  main.Arrangement().SetActiveView(3);
-  for (int i = 0; i < 4; ++i) main.ChannelWindows().View(i).UpdateAll();  // the footer tags take their texts
-  for (int step = 0; step < 20; ++step) main.ChannelWindows().View(2).SweepProgress().Next(2);  // 40 %
+  main.Controllers().Arrangement().SetChannelLayout(7);
+  main.Controllers().Arrangement().SetActiveView(3);
+  for (int i = 0; i < 4; ++i) main.Controllers().ChannelWindows().View(i).UpdateAll();  // the footer tags take their texts
+  for (int step = 0; step < 20; ++step) main.Controllers().ChannelWindows().View(2).SweepProgress().Next(2);  // 40 %
 
   const TRect cells[] = {{0, 0, 400, 300}, {400, 0, 800, 300}, {0, 300, 400, 600}, {400, 300, 800, 600}};
   QImage image = area.Render();
   for (int i = 0; i < 4; ++i) {
-    ASSERT_EQ(main.Arrangement().ViewBounds(i), cells[i]);
+    ASSERT_EQ(main.Controllers().Arrangement().ViewBounds(i), cells[i]);
     ExpectShownAsItPaintsItself(image, main, i);
     ExpectFramedIn(image, cells[i], i == 3 ? kHighlightFrameColor : kPlainFrameColor, "window");
 
     // The footer lies along the bottom of the cell; the correction tag ("Off", no trace is
     // corrected) shows in warning colours right of the gauge.
-    const TView& view = main.ChannelWindows().View(i);
+    const TView& view = main.Controllers().ChannelWindows().View(i);
     const TFooterTagPanel& cor = view.StatusTag(FooterTag::Cor);
     ASSERT_TRUE(cor.panel.Visible());
     EXPECT_EQ(cor.caption, "Off");
@@ -141,7 +141,7 @@ TEST(GraphAreaPainting, FourWindowsShowInTheirCellsWithFramesAndFootersAndTheAct
   }
   // Window 2's gauge at 40 %: its band shows at the gauge's place in cell 2 only.
   const auto bandWidth = [&image, &main](int i) {
-    const TRect g = main.ChannelWindows().View(i).SweepProgress().BoundsRect().Offset(main.Arrangement().ViewBounds(i).left, main.Arrangement().ViewBounds(i).top);
+    const TRect g = main.Controllers().ChannelWindows().View(i).SweepProgress().BoundsRect().Offset(main.Controllers().Arrangement().ViewBounds(i).left, main.Controllers().Arrangement().ViewBounds(i).top);
     int band = 0;
     for (int x = g.left; x < g.right; ++x) band += At(image, x, g.top + 5) != ColorToRGB(clBtnFace);
     return band;
@@ -159,15 +159,15 @@ TEST(GraphAreaPainting, FourWindowsShowInTheirCellsWithFramesAndFootersAndTheAct
 TEST(GraphAreaPainting, WithTheDisplaySettingsEachWindowShowsItsWholeDiagramsAsItPaintsThemAlone) {
   GraphArea area;
   TMain& main = *area.main;
-  main.Arrangement().SetChannelLayout(7);
+  main.Controllers().Arrangement().SetChannelLayout(7);
   const DisplaySettings display;
   const QImage image = area.RenderDiagrams(display);
   for (int i = 0; i < 4; ++i) {
-    TView& view = main.ChannelWindows().View(i);
+    TView& view = main.Controllers().ChannelWindows().View(i);
     const QImage alone = PaintOffscreen(view.WindowWidth(), view.WindowHeight(), clBtnFace, [&](TCanvas& canvas) {
                            PaintChannelWindow(canvas, view, display, {0, 0, view.WindowWidth(), view.WindowHeight()});
                          }).convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(image.copy(ToQRect(main.Arrangement().ViewBounds(i))) == alone) << "window " << i;
+    EXPECT_TRUE(image.copy(ToQRect(main.Controllers().Arrangement().ViewBounds(i))) == alone) << "window " << i;
     // More than the background in the same colour: the graticule and its labels are painted.
     const QImage background = PaintOffscreen(view.WindowWidth(), view.WindowHeight(), clBtnFace, [&](TCanvas& canvas) {
                                 PaintChannelWindow(canvas, view, DisplayColor(display, display.BkgndColor));
@@ -179,18 +179,18 @@ TEST(GraphAreaPainting, WithTheDisplaySettingsEachWindowShowsItsWholeDiagramsAsI
 TEST(GraphAreaPainting, TheMaximisedWindowFillsTheGraphAreaAndGivesItBackAfterwards) {
   GraphArea area;
   TMain& main = *area.main;
-  main.Arrangement().SetChannelLayout(7);
-  main.Arrangement().SetActiveView(1);
-  main.Arrangement().SetChannelMaximize(true);
+  main.Controllers().Arrangement().SetChannelLayout(7);
+  main.Controllers().Arrangement().SetActiveView(1);
+  main.Controllers().Arrangement().SetChannelMaximize(true);
   QImage image = area.Render();
   ExpectShownAsItPaintsItself(image, main, 1);
   ExpectFramedIn(image, {0, 0, 800, 600}, kHighlightFrameColor, "maximised");
   EXPECT_EQ(At(image, 400, 300), kBackground) << "no other window's frame at the cells' corner";
-  EXPECT_EQ(main.ChannelWindows().View(1).FooterRect().bottom, 596) << "the footer at the area's bottom";
+  EXPECT_EQ(main.Controllers().ChannelWindows().View(1).FooterRect().bottom, 596) << "the footer at the area's bottom";
 
-  main.Arrangement().SetChannelMaximize(false);
+  main.Controllers().Arrangement().SetChannelMaximize(false);
   image = area.Render();
-  EXPECT_EQ(main.ChannelWindows().View(1).WindowWidth(), 400);
+  EXPECT_EQ(main.Controllers().ChannelWindows().View(1).WindowWidth(), 400);
   for (int i = 0; i < 4; ++i) ExpectShownAsItPaintsItself(image, main, i);
   ExpectFramedIn(image, {0, 0, 400, 300}, kPlainFrameColor, "window 0");
 }
@@ -198,17 +198,17 @@ TEST(GraphAreaPainting, TheMaximisedWindowFillsTheGraphAreaAndGivesItBackAfterwa
 TEST(GraphAreaPainting, SixteenWindowsGetWholeFramesAroundTheirBackground) {
   GraphArea area;
   TMain& main = *area.main;
-  main.Arrangement().SetChannelLayout(15);
-  main.Arrangement().SetActiveView(5);
+  main.Controllers().Arrangement().SetChannelLayout(15);
+  main.Controllers().Arrangement().SetActiveView(5);
   ASSERT_EQ(main.Analyzer().ViewCount(), 16);
   QRegion covered;
   const QImage image = area.Render(QRegion(0, 0, 800, 600), &covered);
   EXPECT_EQ(covered, QRegion(0, 0, 800, 600));
   for (int i = 0; i < 16; ++i) {
-    const TRect b = main.Arrangement().ViewBounds(i);
+    const TRect b = main.Controllers().Arrangement().ViewBounds(i);
     ExpectFramedIn(image, b, area.FrameOf(i), "window");
     EXPECT_EQ(area.FrameOf(i), i == 5 ? kHighlightFrameColor : kPlainFrameColor);
-    const TRect paint = main.ChannelWindows().View(i).PaintAreaRect().Offset(b.left, b.top);
+    const TRect paint = main.Controllers().ChannelWindows().View(i).PaintAreaRect().Offset(b.left, b.top);
     EXPECT_EQ(At(image, paint.left, paint.top), kBackground) << i;
     EXPECT_EQ(At(image, paint.right - 1, paint.bottom - 1), kBackground) << i;
   }
@@ -217,12 +217,12 @@ TEST(GraphAreaPainting, SixteenWindowsGetWholeFramesAroundTheirBackground) {
 TEST(GraphAreaPainting, ARepaintPaintsOnlyTheWindowsItsRegionMeets) {
   GraphArea area;
   TMain& main = *area.main;
-  main.Arrangement().SetChannelLayout(15);
-  const TRect nine = main.Arrangement().ViewBounds(9);
+  main.Controllers().Arrangement().SetChannelLayout(15);
+  const TRect nine = main.Controllers().Arrangement().ViewBounds(9);
   const QImage image = area.Render(QRegion(ToQRect(nine)));
   ExpectShownAsItPaintsItself(image, main, 9);
   for (int i : {8, 10, 5, 13}) {
-    const TRect b = main.Arrangement().ViewBounds(i);
+    const TRect b = main.Controllers().Arrangement().ViewBounds(i);
     EXPECT_EQ(At(image, (b.left + b.right) / 2, (b.top + b.bottom) / 2), kUnpainted) << "window " << i;
   }
 }
@@ -230,21 +230,21 @@ TEST(GraphAreaPainting, ARepaintPaintsOnlyTheWindowsItsRegionMeets) {
 TEST(GraphAreaPainting, ARefreshRepaintsItsDiagramsAndGaugeToWhatAWholeRepaintWouldShow) {
   GraphArea area;
   TMain& main = *area.main;
-  main.Arrangement().SetChannelLayout(15);
-  for (int i = 0; i < 16; ++i) main.ChannelWindows().View(i).UpdateAll();
-  for (int tick = 0; tick < 5; ++tick) main.ViewClock().Tick();  // the repaints the layout asked for
+  main.Controllers().Arrangement().SetChannelLayout(15);
+  for (int i = 0; i < 16; ++i) main.Controllers().ChannelWindows().View(i).UpdateAll();
+  for (int tick = 0; tick < 5; ++tick) main.Controllers().ViewClock().Tick();  // the repaints the layout asked for
   QImage image = area.Render();
-  const int percent = main.ChannelWindows().View(6).SweepProgress().Percent();
+  const int percent = main.Controllers().ChannelWindows().View(6).SweepProgress().Percent();
 
   // Ten refreshes of window 6: its gauge moves on by 20 %.
   for (int refresh = 0; refresh < 10; ++refresh) {
     area.repainted.clear();
-    main.ChannelWindows().View(6).RequestRepaint();
-    for (int tick = 0; tick < 3; ++tick) main.ViewClock().Tick();
+    main.Controllers().ChannelWindows().View(6).RequestRepaint();
+    for (int tick = 0; tick < 3; ++tick) main.Controllers().ViewClock().Tick();
     ASSERT_FALSE(area.repainted.empty());
     QRegion asked;
     for (const TRect& r : area.repainted) asked += ToQRect(r);
-    EXPECT_TRUE(QRegion(ToQRect(main.Arrangement().ViewBounds(6))).contains(asked.boundingRect())) << "window 6 alone";
+    EXPECT_TRUE(QRegion(ToQRect(main.Controllers().Arrangement().ViewBounds(6))).contains(asked.boundingRect())) << "window 6 alone";
     // Painted, then shown only inside the region asked for, as the window system clips a repaint.
     QImage partial = image.copy();
     {
@@ -255,7 +255,7 @@ TEST(GraphAreaPainting, ARefreshRepaintsItsDiagramsAndGaugeToWhatAWholeRepaintWo
     painter.setClipRegion(asked);
     painter.drawImage(0, 0, partial);
   }
-  ASSERT_EQ(main.ChannelWindows().View(6).SweepProgress().Percent(), percent + 20);
+  ASSERT_EQ(main.Controllers().ChannelWindows().View(6).SweepProgress().Percent(), percent + 20);
   EXPECT_TRUE(image == area.Render());
 }
 
@@ -268,16 +268,16 @@ TEST(GraphAreaPainting, ResizingTheFormLaysEveryWindowOutAnewInItsNewCell) {
   };
   TMainForm* shown = nullptr;
   hooks.resized = [&main, &shown](int w, int h) {
-    main.Panels().SetClientSize(w, h);
+    main.Controllers().Panels().SetClientSize(w, h);
     if (shown) shown->ApplyPanels(main);
   };
-  main.Status().Bar().SetHeight(0);  // the graph area is the whole client area
+  main.Controllers().Status().Bar().SetHeight(0);  // the graph area is the whole client area
   TMainForm form(std::move(hooks));
   shown = &form;
   form.show();
-  main.Arrangement().SetChannelLayout(7);
-  main.Arrangement().SetActiveView(2);
-  for (int i = 0; i < 4; ++i) main.ChannelWindows().View(i).UpdateAll();
+  main.Controllers().Arrangement().SetChannelLayout(7);
+  main.Controllers().Arrangement().SetActiveView(2);
+  for (int i = 0; i < 4; ++i) main.Controllers().ChannelWindows().View(i).UpdateAll();
 
   form.resize(1000, 700);
   QApplication::processEvents();
@@ -285,9 +285,9 @@ TEST(GraphAreaPainting, ResizingTheFormLaysEveryWindowOutAnewInItsNewCell) {
   const TRect cells[] = {{0, 0, 500, 350}, {500, 0, 1000, 350}, {0, 350, 500, 700}, {500, 350, 1000, 700}};
   const QImage image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(main.Arrangement().ViewBounds(i), cells[i]);
-    EXPECT_EQ(main.ChannelWindows().View(i).FooterRect().bottom, 346) << "the footer follows the new height";
-    EXPECT_EQ(main.ChannelWindows().View(i).PaintAreaRect().right, 496) << "the paint area the new width";
+    EXPECT_EQ(main.Controllers().Arrangement().ViewBounds(i), cells[i]);
+    EXPECT_EQ(main.Controllers().ChannelWindows().View(i).FooterRect().bottom, 346) << "the footer follows the new height";
+    EXPECT_EQ(main.Controllers().ChannelWindows().View(i).PaintAreaRect().right, 496) << "the paint area the new width";
     ExpectShownAsItPaintsItself(image, main, i);
     ExpectFramedIn(image, cells[i], i == 2 ? kHighlightFrameColor : kPlainFrameColor, "window");
   }

@@ -39,7 +39,7 @@ protected:
     m.adoptSoftKeyPages = [this](const std::vector<TKivButtonBar*>& p) { form->SoftKeyBar().AdoptPages(p); };
     main = std::make_unique<TMain>(std::move(m), false);
     TMainForm::Hooks hooks;
-    hooks.resized = [this](int w, int h) { main->Panels().SetClientSize(w, h); };
+    hooks.resized = [this](int w, int h) { main->Controllers().Panels().SetClientSize(w, h); };
     form = std::make_unique<TMainForm>(std::move(hooks));
     form->AttachMainMenu(*main);
     main->DelayedStartup();
@@ -77,19 +77,19 @@ TEST_F(MainMenuBarOnForm, TheClientAreaLiesBelowTheBarOfTheNineMenus) {
   EXPECT_EQ(Bar().geometry(), QRect(0, 0, 1000, top));
   EXPECT_EQ(form->ClientHeight(), 700 - top);
   EXPECT_EQ(form->SoftKeyBar().geometry().top(), top);
-  EXPECT_EQ(main->Panels().Layout().statusBar.bottom, 700 - top) << "the status bar ends at the form's bottom";
+  EXPECT_EQ(main->Controllers().Panels().Layout().statusBar.bottom, 700 - top) << "the status bar ends at the form's bottom";
   // The display setting hides the bar, and the client area takes the whole form.
   display.SetShowMainMenu(false);
   QApplication::processEvents();
   EXPECT_EQ(form->ClientTop(), 0);
   EXPECT_EQ(form->SoftKeyBar().geometry().top(), 0);
-  EXPECT_EQ(main->Panels().Layout().statusBar.bottom, 700);
+  EXPECT_EQ(main->Controllers().Panels().Layout().statusBar.bottom, 700);
   // Shown again; a hidden display (remote control) hides it with the rest and brings it back.
   display.SetShowMainMenu(true);
   EXPECT_EQ(form->ClientTop(), top);
-  main->Panels().HideDisplay();
+  main->Controllers().Panels().HideDisplay();
   EXPECT_EQ(form->ClientTop(), 0);
-  main->Panels().ShowDisplay();
+  main->Controllers().Panels().ShowDisplay();
   EXPECT_EQ(form->ClientTop(), top);
 }
 
@@ -98,8 +98,8 @@ TEST_F(MainMenuBarOnForm, AnItemRunsItsClickAndAnOpeningMenuShowsTheItemsState) 
   EXPECT_FALSE(display.SoftKeysVisible());
   emit SubMenu("miDisplay").aboutToShow();
   EXPECT_TRUE(Item("miHideSoftkeyBar").isChecked());
-  EXPECT_TRUE(main->SoftKeys().Keys().Page("bbMain")->Topmost()) << "the top-level menu's click, soft keys hidden";
-  main->SoftKeys().Keys().SetMenuEnabled("miHideSoftkeyBar", false);
+  EXPECT_TRUE(main->Controllers().SoftKeys().Keys().Page("bbMain")->Topmost()) << "the top-level menu's click, soft keys hidden";
+  main->Controllers().SoftKeys().Keys().SetMenuEnabled("miHideSoftkeyBar", false);
   emit SubMenu("miDisplay").aboutToShow();
   EXPECT_FALSE(Item("miHideSoftkeyBar").isEnabled());
 }

@@ -80,14 +80,14 @@ class RecordingPainter final : public PrintImagePainter {
 public:
   std::unique_ptr<PrintImage> Paint(const TMain& main, const PrintImageFrame& frame) override {
     seen.display = main.Modules().display->Settings();
-    seen.windowColor = main.ChannelWindows().View(0).Color();
-    seen.printLayout = main.ChannelWindows().View(0).PrintLayout();
-    seen.outerFrame = main.ChannelWindows().View(0).OutterBorder().BorderWidthNew();
+    seen.windowColor = main.Controllers().ChannelWindows().View(0).Color();
+    seen.printLayout = main.Controllers().ChannelWindows().View(0).PrintLayout();
+    seen.outerFrame = main.Controllers().ChannelWindows().View(0).OutterBorder().BorderWidthNew();
     seen.frame = frame;
     seen.tableOuter = frame.markerTable ? frame.markerTable->OutterBorder().BorderWidthNew() : -1;
     seen.tagShown = false;
     for (int t = 0; t < kFooterTagCount; ++t)
-      seen.tagShown = seen.tagShown || main.ChannelWindows().View(0).StatusTag(static_cast<FooterTag>(t)).panel.Visible();
+      seen.tagShown = seen.tagShown || main.Controllers().ChannelWindows().View(0).StatusTag(static_cast<FooterTag>(t)).panel.Visible();
     std::unique_ptr<PrintImage> image = qt.Paint(main, frame);
     if (fail) throw EAbort("Out of paper", 200);
     return image;
@@ -122,7 +122,7 @@ struct PrintArea : testing::Test {
     m.wallClock = [] { return std::time_t{1718000000}; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    main->Arrangement().SetGraphArea(kArea);
+    main->Controllers().Arrangement().SetGraphArea(kArea);
   }
   ~PrintArea() override {
     main->Shutdown();
@@ -131,7 +131,7 @@ struct PrintArea : testing::Test {
     SetMessageBoxPresenter(nullptr);
   }
   static std::string ImagePath(const std::string& name) { return GetDataFolder(DataFolder::Image, false) + name; }
-  int StampHeight() const { return QFontMetrics(ToQFont(main->ChannelWindows().View(0).DiagramFont())).height() + 2; }
+  int StampHeight() const { return QFontMetrics(ToQFont(main->Controllers().ChannelWindows().View(0).DiagramFont())).height() + 2; }
   // The graph area as the screen paints it now.
   QImage Screen() {
     QImage image(kArea.Width(), kArea.Height(), QImage::Format_RGB32);
@@ -169,7 +169,7 @@ TEST_F(PrintArea, SavesPngOrBitmapOfThePrintAreaAndTheStampRow) {
   std::map<bool, QImage> painted;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    main->Print().SetDateStamp(c.stamped);
+    main->Controllers().Print().SetDateStamp(c.stamped);
     WindowServicesOf(*main)->SaveScreenImage(c.name);
     const std::string path = ImagePath(c.file);
     EXPECT_EQ(readFile(path).substr(0, std::string(c.magic).size()), c.magic);
@@ -191,10 +191,10 @@ TEST_F(PrintArea, SavesPngOrBitmapOfThePrintAreaAndTheStampRow) {
   EXPECT_TRUE(darkIn(kArea.Width() - 20, kArea.Width()));
   EXPECT_FALSE(darkIn(0, 100));
   // Short date, a blank, the time; in the diagrams' font, black.
-  main->Print().SetDateStamp(true);
-  main->Print().SaveScreenImage("again.png");
+  main->Controllers().Print().SetDateStamp(true);
+  main->Controllers().Print().SaveScreenImage("again.png");
   EXPECT_EQ(painter.seen.frame.stamp.size(), std::string("2024-06-10 06:13:20").size());
-  EXPECT_EQ(painter.seen.frame.font.name, main->ChannelWindows().View(0).DiagramFont().name);
+  EXPECT_EQ(painter.seen.frame.font.name, main->Controllers().ChannelWindows().View(0).DiagramFont().name);
   EXPECT_EQ(painter.seen.frame.font.color, clBlack);
 }
 
@@ -222,9 +222,9 @@ TEST_F(PrintArea, ColourModesChangeWhatIsPaintedAndEverythingComesBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    main->Print().SetColorText(c.mode);
-    main->Print().SetInverted(c.inverted);
-    main->Print().SaveScreenImage("mode.png");
+    main->Controllers().Print().SetColorText(c.mode);
+    main->Controllers().Print().SetInverted(c.inverted);
+    main->Controllers().Print().SaveScreenImage("mode.png");
     const Seen& s = painter.seen;
     EXPECT_EQ(s.display.TraceColor[0], c.trace0);
     EXPECT_EQ(s.display.MemColor[1], c.mem1);
@@ -239,30 +239,30 @@ TEST_F(PrintArea, ColourModesChangeWhatIsPaintedAndEverythingComesBack) {
     EXPECT_EQ(s.outerFrame == 0, c.flat);
     // The screen as it was.
     EXPECT_EQ(display.Settings(), before);
-    EXPECT_EQ(main->ChannelWindows().View(0).Color(), clBtnFace);
-    EXPECT_FALSE(main->ChannelWindows().View(0).PrintLayout());
-    EXPECT_EQ(main->ChannelWindows().View(0).OutterBorder().BorderWidthNew(), 1);
+    EXPECT_EQ(main->Controllers().ChannelWindows().View(0).Color(), clBtnFace);
+    EXPECT_FALSE(main->Controllers().ChannelWindows().View(0).PrintLayout());
+    EXPECT_EQ(main->Controllers().ChannelWindows().View(0).OutterBorder().BorderWidthNew(), 1);
   }
   // The inverted key toggles what the screen shows.
   display.SetInvertColor(true);
-  main->Print().SetInverted(true);
-  main->Print().SaveScreenImage("mode.png");
+  main->Controllers().Print().SetInverted(true);
+  main->Controllers().Print().SaveScreenImage("mode.png");
   EXPECT_FALSE(painter.seen.display.InvertColor);
   EXPECT_TRUE(display.Settings().InvertColor);
   // A painting that fails leaves the screen as it was, and no file.
   display.SetInvertColor(false);
-  main->Print().SetColorText("BW");
+  main->Controllers().Print().SetColorText("BW");
   painter.fail = true;
-  ExpectAbort([&] { main->Print().SaveScreenImage("failed.png"); }, 200, "Out of paper");
+  ExpectAbort([&] { main->Controllers().Print().SaveScreenImage("failed.png"); }, 200, "Out of paper");
   EXPECT_EQ(display.Settings(), before);
-  EXPECT_FALSE(main->ChannelWindows().View(0).PrintLayout());
+  EXPECT_FALSE(main->Controllers().ChannelWindows().View(0).PrintLayout());
   EXPECT_FALSE(std::filesystem::exists(ImagePath("failed.png")));
 }
 
 TEST_F(PrintArea, NamesOutsideTheDataRootAreRefused) {
   for (const std::string name : {"../../outside.png", "/tmp/orbel-print-outside.bmp", ""}) {
     SCOPED_TRACE(name);
-    ExpectAbort([&] { main->Print().SaveScreenImage(name); }, 257, "File name error");
+    ExpectAbort([&] { main->Controllers().Print().SaveScreenImage(name); }, 257, "File name error");
   }
   EXPECT_FALSE(std::filesystem::exists("/tmp/orbel-print-outside.bmp"));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ImagePath("../../outside.png")).lexically_normal()));
@@ -293,7 +293,7 @@ TEST_F(PrintArea, WithoutAPrinterTheScreenGoesToADatedPdfAndTheCallerIsToldWhere
 
 // The first window's first trace measured, its first marker shown.
 void MeasureFirstTrace(TMain& main) {
-  TChannel& channel = main.ChannelWindows().View(0).Channel();
+  TChannel& channel = main.Controllers().ChannelWindows().View(0).Channel();
   TScanRange& range = *channel.ScanRange;
   TTrace& trace = AsTrace(channel.Trace(0));
   trace.RefreshAxis();
@@ -334,13 +334,13 @@ TEST_F(PrintArea, BlackAndWhiteOnBlackPaintsTracesMarkersAndGridWhiteAndTheScree
   display.SetMkrCustomColorEnable(true);
   auto screen = [&] { return Screen(); };
   const QImage before = screen();
-  main->Print().SetDateStamp(false);
-  main->Print().SetInverted(false);
-  main->Print().SetColorText("COL");
-  main->Print().SaveScreenImage("colour.png");
+  main->Controllers().Print().SetDateStamp(false);
+  main->Controllers().Print().SetInverted(false);
+  main->Controllers().Print().SetColorText("COL");
+  main->Controllers().Print().SaveScreenImage("colour.png");
   const QImage colour(QString::fromStdString(ImagePath("colour.png")));
-  main->Print().SetColorText("BW");
-  main->Print().SaveScreenImage("bw.png");
+  main->Controllers().Print().SetColorText("BW");
+  main->Controllers().Print().SaveScreenImage("bw.png");
   const QImage bw = QImage(QString::fromStdString(ImagePath("bw.png"))).convertToFormat(QImage::Format_RGB32);
   struct Part {
     const char* what;
@@ -363,7 +363,7 @@ TEST_F(PrintArea, BlackAndWhiteOnBlackPaintsTracesMarkersAndGridWhiteAndTheScree
   EXPECT_EQ(screen(), before);
   // Painted whole, then failed: the screen is still what it was.
   painter.fail = true;
-  ExpectAbort([&] { main->Print().SaveScreenImage("failed.png"); }, 200, "Out of paper");
+  ExpectAbort([&] { main->Controllers().Print().SaveScreenImage("failed.png"); }, 200, "Out of paper");
   EXPECT_EQ(screen(), before);
 }
 
@@ -375,21 +375,21 @@ TEST_F(PrintArea, PrintsAndScreenPaintsInTurnsDrawWhatAFreshPaintDraws) {
   display.SetBackgroundColor(RGB(250, 250, 240));
   display.SetGridColor(RGB(100, 50, 30));
   auto screen = [&] { return Screen(); };
-  main->Print().SetDateStamp(false);
-  main->Print().SetInverted(false);
+  main->Controllers().Print().SetDateStamp(false);
+  main->Controllers().Print().SetInverted(false);
   auto print = [&](const char* name) {
-    main->Print().SaveScreenImage(name);
+    main->Controllers().Print().SaveScreenImage(name);
     return QImage(QString::fromStdString(ImagePath(name))).convertToFormat(QImage::Format_RGB32);
   };
   {
-    main->Print().SetColorText("BW");
+    main->Controllers().Print().SetColorText("BW");
     const QImage before = screen();
     const QImage first = print("turn1.png");
     EXPECT_EQ(screen(), before);
     EXPECT_EQ(print("turn2.png"), first);
     EXPECT_EQ(screen(), before);
   }
-  main->Print().SetColorText("COL");
+  main->Controllers().Print().SetColorText("COL");
   const QImage colour = print("grid1.png");
   ASSERT_FALSE(PixelsOf(colour, RGB(100, 50, 30)).empty());
   display.SetGridColor(RGB(0, 90, 200));
@@ -407,14 +407,14 @@ TEST_F(PrintArea, PrintsInARowLeaveTheScreenAsItWas) {
   display.SetGridColor(RGB(100, 50, 30));
   display.SetTraceColor(0, RGB(200, 40, 50));
   auto screen = [&] { return Screen(); };
-  main->Print().SetDateStamp(false);
-  main->Print().SetInverted(false);
+  main->Controllers().Print().SetDateStamp(false);
+  main->Controllers().Print().SetInverted(false);
   for (const char* mode : {"GRAY", "COL", "BW", "GRAY", "COL"}) {
     SCOPED_TRACE(mode);
-    main->Print().SetColorText(mode);
+    main->Controllers().Print().SetColorText(mode);
     const QImage before = screen();
-    main->Print().SaveScreenImage("row1.png");
-    main->Print().SaveScreenImage("row2.png");
+    main->Controllers().Print().SaveScreenImage("row1.png");
+    main->Controllers().Print().SaveScreenImage("row2.png");
     EXPECT_EQ(screen(), before);
   }
 }
@@ -425,21 +425,21 @@ struct PrintWithMarkerTable : PrintArea {
 
 TEST_F(PrintWithMarkerTable, TheMarkerTableInFrontIsPrintedBelowTheWindowsFlatInBlackAndWhite) {
   MeasureFirstTrace(*main);
-  main->Panels().SetClientSize(640, 520);
-  main->Cellar().Show(CellarEditor::MarkerTable, true);
-  const MainWindowLayout& layout = main->Panels().Layout();
+  main->Controllers().Panels().SetClientSize(640, 520);
+  main->Controllers().Cellar().Show(CellarEditor::MarkerTable, true);
+  const MainWindowLayout& layout = main->Controllers().Panels().Layout();
   ASSERT_FALSE(layout.cellar.Empty());
-  TMarkerTable& table = *main->Cellar().Editors().MarkerTable1;
+  TMarkerTable& table = *main->Controllers().Cellar().Editors().MarkerTable1;
   table.ScrollBox1().SetBounds(0, 0, layout.cellar.Width(), layout.cellar.Height());
-  main->Print().SetDateStamp(false);
+  main->Controllers().Print().SetDateStamp(false);
   struct Case {
     const char* mode;
     int outerWhilePainted;
   } cases[] = {{"COL", 1}, {"BW", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    main->Print().SetColorText(c.mode);
-    main->Print().SaveScreenImage("table.png");
+    main->Controllers().Print().SetColorText(c.mode);
+    main->Controllers().Print().SaveScreenImage("table.png");
     const QImage image(QString::fromStdString(ImagePath("table.png")));
     EXPECT_EQ(image.size(), QSize(layout.graphArea.Width(), layout.cellar.bottom - layout.graphArea.top));
     EXPECT_EQ(painter.seen.tableOuter, c.outerWhilePainted);
@@ -453,10 +453,10 @@ TEST_F(PrintWithMarkerTable, TheMarkerTableInFrontIsPrintedBelowTheWindowsFlatIn
     EXPECT_TRUE(painted);
   }
   // Behind another editor the table is not printed.
-  main->Cellar().Show(CellarEditor::SegmEdit, true);
-  main->Print().SaveScreenImage("table.png");
+  main->Controllers().Cellar().Show(CellarEditor::SegmEdit, true);
+  main->Controllers().Print().SaveScreenImage("table.png");
   EXPECT_EQ(painter.seen.tableOuter, -1);
-  EXPECT_EQ(QImage(QString::fromStdString(ImagePath("table.png"))).height(), main->Panels().Layout().graphArea.Height());
+  EXPECT_EQ(QImage(QString::fromStdString(ImagePath("table.png"))).height(), main->Controllers().Panels().Layout().graphArea.Height());
 }
 
 bool PrintToolPresent(const char* tool) {
@@ -493,7 +493,7 @@ struct PrintPages : PrintArea {
   }
   // The one PDF the key wrote.
   std::string PrintWithKey() {
-    main->SoftKeys().Pages().Key(KeyId::btPrintWithWord).Execute();
+    main->Controllers().SoftKeys().Pages().Key(KeyId::btPrintWithWord).Execute();
     const std::vector<std::string> pdfs = PdfsIn(Folder());
     EXPECT_EQ(pdfs.size(), 1u);
     return pdfs.empty() ? std::string() : pdfs.front();
@@ -501,7 +501,7 @@ struct PrintPages : PrintArea {
 };
 
 TEST_F(PrintPages, ThePdfPageFillsTheTemplatesPlaceholdersAndHoldsTheImage) {
-  EXPECT_EQ(main->SoftKeys().Pages().Key(KeyId::btPrintWithWord).SubCaption(), "PDF");
+  EXPECT_EQ(main->Controllers().SoftKeys().Pages().Key(KeyId::btPrintWithWord).SubCaption(), "PDF");
   if (!PrintToolPresent("pdftotext") || !PrintToolPresent("pdfimages")) GTEST_SKIP() << "poppler-utils missing";
   WriteTemplate("<html><body><p>Analyzer <Model> number &lt;SerialNum&gt;</p><Image><p>Signed by QA</p></body></html>");
   const std::string pdf = PrintWithKey();
@@ -540,7 +540,7 @@ TEST_F(PrintPages, ATemplateThatCannotBeUsedShowsTheErrorAndWritesNothing) {
     std::filesystem::remove_all(path);
     c.make();
     boxes.shown.clear();
-    main->SoftKeys().Pages().Key(KeyId::btPrintWithWord).Execute();
+    main->Controllers().SoftKeys().Pages().Key(KeyId::btPrintWithWord).Execute();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0], "Print Template Error: File " + path + " has an invalid format");
     EXPECT_TRUE(PdfsIn(Folder()).empty());
@@ -549,28 +549,28 @@ TEST_F(PrintPages, ATemplateThatCannotBeUsedShowsTheErrorAndWritesNothing) {
 
 TEST_F(PrintPages, TheShellsImageThePreviewAndTheFileKeyNeverWaitOffscreen) {
   ASSERT_FALSE(painter.HasDisplay());
-  main->Print().SetDateStamp(false);
-  main->SoftKeys().Pages().Key(KeyId::btPrintWithShell).Execute();
+  main->Controllers().Print().SetDateStamp(false);
+  main->Controllers().SoftKeys().Pages().Key(KeyId::btPrintWithShell).Execute();
   const QImage temp(QString::fromStdString(Folder() + "$$temp.png"), "PNG");
   EXPECT_EQ(temp.size(), QSize(kArea.Width(), kArea.Height()));
   // The preview is not shown where nobody sees it; nothing is written.
-  main->SoftKeys().Pages().Key(KeyId::btPrintWithEmbedded).Execute();
+  main->Controllers().SoftKeys().Pages().Key(KeyId::btPrintWithEmbedded).Execute();
   EXPECT_TRUE(PdfsIn(Folder()).empty());
   // The file key offers the moment's name and writes where the user chose, inside the data
   // root or not.
   const TempDir outside;
   const std::string chosen = (outside / "chosen.bmp").string();
   dialogs.QueueFile(chosen);
-  main->SoftKeys().Pages().Key(KeyId::btPrint2File).Execute();
+  main->Controllers().SoftKeys().Pages().Key(KeyId::btPrint2File).Execute();
   ASSERT_FALSE(dialogs.FileRequests().empty());
   EXPECT_EQ(dialogs.FileRequests().back().fileName.size(), std::string("2024-06-10_061320").size());
   EXPECT_EQ(dialogs.FileRequests().back().filter, "Png files (*.png)|*.png|Bmp files (*.bmp)|*.bmp");
   EXPECT_EQ(readFile(chosen).substr(0, 2), "BM");
   // A colour key returns to the print page.
-  main->SoftKeys().Pages().Page(PageId::bbPrintColor).SetTopmost(true);
-  main->SoftKeys().Pages().Key(KeyId::btPrintGrayScale).Execute();
-  EXPECT_EQ(main->Print().ColorText(), "GRAY");
-  EXPECT_TRUE(main->SoftKeys().Pages().Page(PageId::bbPrint).Topmost());
+  main->Controllers().SoftKeys().Pages().Page(PageId::bbPrintColor).SetTopmost(true);
+  main->Controllers().SoftKeys().Pages().Key(KeyId::btPrintGrayScale).Execute();
+  EXPECT_EQ(main->Controllers().Print().ColorText(), "GRAY");
+  EXPECT_TRUE(main->Controllers().SoftKeys().Pages().Page(PageId::bbPrint).Topmost());
 }
 
 TEST(PrintPreviewForm, TheZoomListAndThePageSetUpsMarginEntries) {
@@ -599,8 +599,8 @@ TEST(PrintPreviewForm, TheZoomListAndThePageSetUpsMarginEntries) {
 
 TEST(PrintImageSeam, WithoutAPainterNothingIsMadeAndNothingWaits) {
   TMain main(MainWindowModules{}, true);
-  ExpectAbort([&] { main.Print().SaveScreenImage("x.png"); }, 200, "Screen images cannot be saved");
-  ExpectAbort([&] { main.Print().PrintScreen(true); }, 200, "The screen cannot be printed");
+  ExpectAbort([&] { main.Controllers().Print().SaveScreenImage("x.png"); }, 200, "Screen images cannot be saved");
+  ExpectAbort([&] { main.Controllers().Print().PrintScreen(true); }, 200, "The screen cannot be printed");
 }
 
 }  // namespace

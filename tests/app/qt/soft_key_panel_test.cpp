@@ -246,8 +246,8 @@ protected:
     m.adoptSoftKeyPages = [this](const std::vector<TKivButtonBar*>& p) { form->SoftKeyBar().AdoptPages(p); };
     main = std::make_unique<TMain>(std::move(m), false);
     TMainForm::Hooks hooks;
-    hooks.resized = [this](int w, int h) { main->Panels().SetClientSize(w, h); };
-    hooks.cellarSplitterMoved = [this](int h) { main->Cellar().SplitterMoved(h); };
+    hooks.resized = [this](int w, int h) { main->Controllers().Panels().SetClientSize(w, h); };
+    hooks.cellarSplitterMoved = [this](int h) { main->Controllers().Cellar().SplitterMoved(h); };
     form = std::make_unique<TMainForm>(std::move(hooks));
     markerTable = new QWidget;
     segments = new QWidget;
@@ -271,20 +271,20 @@ protected:
   TDisplayProperties displayProperties{markers};
   TCalKitsDM kits;
   TControlContainer container;
-  TKivButtonBar& Root() { return *main->SoftKeys().Keys().Page("bbMain"); }
+  TKivButtonBar& Root() { return *main->Controllers().SoftKeys().Keys().Page("bbMain"); }
   std::unique_ptr<TMain> main;
   std::unique_ptr<TMainForm> form;
   QWidget *markerTable, *segments;
 };
 
 TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
-  const int width = main->SoftKeys().PanelWidth();
+  const int width = main->Controllers().SoftKeys().PanelWidth();
   ASSERT_GT(width, 0);
-  const int status = main->Status().Bar().Height();
+  const int status = main->Controllers().Status().Bar().Height();
   EXPECT_EQ(form->SoftKeyBar().geometry(), QRect(1000 - width, 0, width, 700 - status));
   EXPECT_TRUE(form->SoftKeyBar().isVisible());
   EXPECT_EQ(form->GraphArea().geometry(), QRect(0, 0, 1000 - width, 700 - status));
-  EXPECT_EQ(main->Arrangement().ViewBounds(0), (TRect{0, 0, 1000 - width, 700 - status}));
+  EXPECT_EQ(main->Controllers().Arrangement().ViewBounds(0), (TRect{0, 0, 1000 - width, 700 - status}));
   // The start-up brought the root page to the front: its title is drawn at the panel's top.
   ASSERT_TRUE(Root().Topmost());
   TKivButtonBarWidget* root = form->SoftKeyBar().WidgetOf(Root());
@@ -295,27 +295,27 @@ TEST_F(MainFormPanels, TheSoftKeyPanelSitsAtTheRightAndFollowsTheLocks) {
                            .copy(1000 - width + kBtnSpacerLeftWidth, 0, title.Width(), title.Height());
   EXPECT_EQ(shown, Rgb(PaintOffscreen(title.Width(), title.Height(), Root().Color(),
                                       [&title](TCanvas& c) { title.Paint(c); })));
-  main->Locks().BeginOffsetAdjustLock();
+  main->Controllers().Locks().BeginOffsetAdjustLock();
   EXPECT_FALSE(form->SoftKeyBar().isEnabled());
   EXPECT_FALSE(form->LeftFrame().isEnabled());
-  main->Locks().EndOffsetAdjustLock(true);
+  main->Controllers().Locks().EndOffsetAdjustLock(true);
   EXPECT_TRUE(form->SoftKeyBar().isEnabled());
   EXPECT_TRUE(form->LeftFrame().isEnabled());
-  main->Locks().SetRemoteState(1);
+  main->Controllers().Locks().SetRemoteState(1);
   EXPECT_TRUE(form->SoftKeyBar().isEnabled());
   EXPECT_FALSE(form->LeftFrame().isEnabled());
-  main->Locks().SetRemoteState(0);
-  main->Panels().HideDisplay();
+  main->Controllers().Locks().SetRemoteState(0);
+  main->Controllers().Panels().HideDisplay();
   EXPECT_FALSE(form->SoftKeyBar().isVisible());
   EXPECT_FALSE(form->LeftFrame().isVisible());
-  main->Panels().ShowDisplay();
+  main->Controllers().Panels().ShowDisplay();
   EXPECT_TRUE(form->LeftFrame().isVisible());
 }
 
 TEST_F(MainFormPanels, TheBottomPanelIsAShareOfTheClientHeightAndKeepsAnotherEditor) {
   EXPECT_FALSE(form->Cellar().isVisible());
   markers.SetMarkerTable(true);
-  const int status = main->Status().Bar().Height();
+  const int status = main->Controllers().Status().Bar().Height();
   const int height = static_cast<int>(700 * 0.312);
   const QRect cellar = form->Cellar().geometry();
   EXPECT_EQ(cellar.height(), height);
@@ -327,24 +327,24 @@ TEST_F(MainFormPanels, TheBottomPanelIsAShareOfTheClientHeightAndKeepsAnotherEdi
   EXPECT_TRUE(markerTable->isVisible());
   EXPECT_EQ(markerTable->geometry(), QRect(0, 0, cellar.width(), height)) << "the editor fills the panel";
 
-  main->Cellar().Show(CellarEditor::SegmEdit, true);
+  main->Controllers().Cellar().Show(CellarEditor::SegmEdit, true);
   EXPECT_TRUE(segments->isVisible());
   EXPECT_FALSE(markerTable->isVisible());
-  main->Cellar().Show(CellarEditor::SegmEdit, false);
+  main->Controllers().Cellar().Show(CellarEditor::SegmEdit, false);
   EXPECT_TRUE(markerTable->isVisible()) << "the marker table comes back to the front";
-  main->Cellar().Show(CellarEditor::SegmEdit, true);
+  main->Controllers().Cellar().Show(CellarEditor::SegmEdit, true);
   markers.SetMarkerTable(false);
   EXPECT_TRUE(form->Cellar().isVisible()) << "the panel stays while another editor shows";
   EXPECT_TRUE(form->CellarSplitter().isVisible());
   EXPECT_TRUE(segments->isVisible());
-  main->Cellar().Show(CellarEditor::SegmEdit, false);
+  main->Controllers().Cellar().Show(CellarEditor::SegmEdit, false);
   EXPECT_FALSE(form->Cellar().isVisible());
   EXPECT_FALSE(form->CellarSplitter().isVisible());
   EXPECT_EQ(form->GraphArea().geometry().bottom() + 1, 700 - status);
 }
 
 TEST_F(MainFormPanels, DraggingTheSplitterSetsTheBottomPanelsShare) {
-  main->Cellar().Show(CellarEditor::SegmEdit, true);
+  main->Controllers().Cellar().Show(CellarEditor::SegmEdit, true);
   QWidget& splitter = form->CellarSplitter();
   const int leftHeight = form->LeftFrame().height();
   const QPoint middle(10, splitter.height() / 2);
@@ -357,7 +357,7 @@ TEST_F(MainFormPanels, DraggingTheSplitterSetsTheBottomPanelsShare) {
   QMouseEvent move(QEvent::MouseMove, up, splitter.mapToGlobal(up), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&splitter, &move);
   EXPECT_EQ(form->Cellar().height(), before + 100);
-  EXPECT_EQ(main->Cellar().Panel().Ratio(), static_cast<double>(before + 100) / 700);
+  EXPECT_EQ(main->Controllers().Cellar().Panel().Ratio(), static_cast<double>(before + 100) / 700);
   EXPECT_EQ(form->LeftFrame().height(), leftHeight);
 }
 
@@ -380,8 +380,8 @@ TEST(CellarEditorWidgets, EveryEditorWithAWidgetJoinsThePanel) {
     EXPECT_EQ(cellar.Editor(editor) != nullptr, hasWidget) << i;
   }
   EXPECT_EQ(cellar.Editor(static_cast<CellarEditor>(kCellarEditorCount)), nullptr);
-  ASSERT_TRUE(static_cast<bool>(main.ChannelWindows().RepaintMarkerTable));
-  main.ChannelWindows().RepaintMarkerTable();
+  ASSERT_TRUE(static_cast<bool>(main.Controllers().ChannelWindows().RepaintMarkerTable));
+  main.Controllers().ChannelWindows().RepaintMarkerTable();
   main.Shutdown();
   // The shut-down saved the window's sections; later tests start without them.
   std::filesystem::remove(TDisplayProperties::InterfaceFilePath(false));

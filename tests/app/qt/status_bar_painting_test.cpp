@@ -28,12 +28,12 @@ TEST(StatusBarPainting, ShowsItsCellsInOrderWithTheWarningColourWhereSet) {
   m.textMeasure = QtTextWidth;
   auto owned = std::make_unique<TMain>(std::move(m), true);
   TMain& main = *owned;
-  main.Panels().SetClientSize(640, 480);
-  TStatusBar& bar = main.Status().Bar();
+  main.Controllers().Panels().SetClientSize(640, 480);
+  TStatusBar& bar = main.Controllers().Status().Bar();
   TFont font = bar.Font();
   bar.SetTextMeasure(QtTextWidth(font));
   bar.SetHeight(24);
-  main.Panels().SetClientSize(640, 480);
+  main.Controllers().Panels().SetClientSize(640, 480);
   bar.SetText(StatusCell::DateTime, "16.12.26 10:00");
   bar.SetVisible(StatusCell::Error, true);
   bar.SetText(StatusCell::Error, "Ref Not Locked");
@@ -45,7 +45,7 @@ TEST(StatusBarPainting, ShowsItsCellsInOrderWithTheWarningColourWhereSet) {
   QPainter painter(&image);
   const QRegion covered = PaintStatusBar(painter, main, QRegion(0, 0, 640, 480));
   painter.end();
-  const TRect strip = main.Panels().StatusBarRect();
+  const TRect strip = main.Controllers().Panels().StatusBarRect();
   EXPECT_EQ(strip, (TRect{0, 456, 640, 480}));
   EXPECT_EQ(covered, QRegion(0, 456, 640, 24));
   EXPECT_EQ(PixelAt(image, 10, 400), TColor(0xFF00FF)) << "nothing above the strip";
@@ -88,8 +88,8 @@ TEST(StatusBarPainting, KeepsThePaintersOwnTranslation) {
   m.textMeasure = QtTextWidth;
   auto owned = std::make_unique<TMain>(std::move(m), true);
   TMain& main = *owned;
-  main.Panels().SetClientSize(640, 480);
-  const TRect strip = main.Panels().StatusBarRect();
+  main.Controllers().Panels().SetClientSize(640, 480);
+  const TRect strip = main.Controllers().Panels().StatusBarRect();
   constexpr int kMenuBar = 30;
   QImage image(640, 480 + kMenuBar, QImage::Format_RGB32);
   image.fill(QColor(0xFF, 0x00, 0xFF));

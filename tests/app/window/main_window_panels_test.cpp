@@ -122,13 +122,13 @@ protected:
     m.adoptSoftKeyPages = [this](const std::vector<TKivButtonBar*>& p) { adopted = p; };
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), hidden);
-    main->SoftKeys().Keys().AddKey("btMarkerTable", markerTableKey);
-    main->SoftKeys().Keys().AddKey("btStimulusPrecision", stimulusKey);
+    main->Controllers().SoftKeys().Keys().AddKey("btMarkerTable", markerTableKey);
+    main->Controllers().SoftKeys().Keys().AddKey("btStimulusPrecision", stimulusKey);
     main->DelayedStartup();
     return *main;
   }
   // The window's own pages, built from the page table.
-  TKivButtonBar& Page(const std::string& name) { return *main->SoftKeys().Keys().Page(name); }
+  TKivButtonBar& Page(const std::string& name) { return *main->Controllers().SoftKeys().Keys().Page(name); }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
   TMarkerProperties markers;
@@ -145,56 +145,56 @@ protected:
 // shows, the bottom panel with its splitter; the marker settings show and hide the table.
 TEST_F(MainWindowPanels, TheGraphAreaGivesWayToThePanelsAndTheMarkerTableShowsBelowIt) {
   TMain& m = Make();
-  m.Panels().SetClientSize(1000, 700);
-  const int keys = m.SoftKeys().PanelWidth(), status = m.Status().Bar().Height();
+  m.Controllers().Panels().SetClientSize(1000, 700);
+  const int keys = m.Controllers().SoftKeys().PanelWidth(), status = m.Controllers().Status().Bar().Height();
   ASSERT_GT(keys, 0);
   ASSERT_GT(status, 0);
   const TRect full{0, 0, 1000 - keys, 700 - status};
-  EXPECT_EQ(m.Panels().Layout().graphArea, full);
-  EXPECT_EQ(m.Panels().Layout().softKeys, (TRect{1000 - keys, 0, 1000, 700 - status}));
-  EXPECT_EQ(m.Arrangement().ViewBounds(0), full) << "the channel window fills the graph area";
+  EXPECT_EQ(m.Controllers().Panels().Layout().graphArea, full);
+  EXPECT_EQ(m.Controllers().Panels().Layout().softKeys, (TRect{1000 - keys, 0, 1000, 700 - status}));
+  EXPECT_EQ(m.Controllers().Arrangement().ViewBounds(0), full) << "the channel window fills the graph area";
 
   panelChanges = 0;
   markers.SetMarkerTable(true);
   EXPECT_TRUE(markerTableKey.Checked());
-  EXPECT_EQ(m.Cellar().Panel().Front(), CellarEditor::MarkerTable);
-  EXPECT_EQ(m.Panels().Layout().cellar.Height(), 218) << "0.312 of the client height";
-  EXPECT_EQ(m.Panels().Layout().cellar.bottom, 700 - status);
-  EXPECT_EQ(m.Panels().Layout().graphArea.bottom, 700 - status - 218 - kCellarSplitterHeight);
-  EXPECT_EQ(m.Arrangement().ViewBounds(0), m.Panels().Layout().graphArea);
+  EXPECT_EQ(m.Controllers().Cellar().Panel().Front(), CellarEditor::MarkerTable);
+  EXPECT_EQ(m.Controllers().Panels().Layout().cellar.Height(), 218) << "0.312 of the client height";
+  EXPECT_EQ(m.Controllers().Panels().Layout().cellar.bottom, 700 - status);
+  EXPECT_EQ(m.Controllers().Panels().Layout().graphArea.bottom, 700 - status - 218 - kCellarSplitterHeight);
+  EXPECT_EQ(m.Controllers().Arrangement().ViewBounds(0), m.Controllers().Panels().Layout().graphArea);
   EXPECT_GE(panelChanges, 1);
   EXPECT_EQ(earlierHandlerRuns, 1);
 
   // Another editor keeps the panel when the marker table goes.
-  m.Cellar().Show(CellarEditor::SegmEdit, true);
+  m.Controllers().Cellar().Show(CellarEditor::SegmEdit, true);
   markers.SetMarkerTable(false);
   EXPECT_FALSE(markerTableKey.Checked());
-  EXPECT_EQ(m.Cellar().Panel().Front(), CellarEditor::SegmEdit);
-  EXPECT_EQ(m.Panels().Layout().cellar.Height(), 218);
-  m.Cellar().Show(CellarEditor::SegmEdit, false);
-  EXPECT_FALSE(m.Cellar().Panel().Visible());
-  EXPECT_EQ(m.Panels().Layout().graphArea, full);
+  EXPECT_EQ(m.Controllers().Cellar().Panel().Front(), CellarEditor::SegmEdit);
+  EXPECT_EQ(m.Controllers().Panels().Layout().cellar.Height(), 218);
+  m.Controllers().Cellar().Show(CellarEditor::SegmEdit, false);
+  EXPECT_FALSE(m.Controllers().Cellar().Panel().Visible());
+  EXPECT_EQ(m.Controllers().Panels().Layout().graphArea, full);
 
-  m.Cellar().Show(CellarEditor::LimitEdit, true);
-  m.Cellar().SplitterMoved(350);
-  EXPECT_EQ(m.Cellar().Panel().Ratio(), 0.5);
-  m.Panels().SetClientSize(1000, 360);
-  EXPECT_EQ(m.Panels().Layout().cellar.Height(), 180) << "the splitter's share, kept through a resize";
+  m.Controllers().Cellar().Show(CellarEditor::LimitEdit, true);
+  m.Controllers().Cellar().SplitterMoved(350);
+  EXPECT_EQ(m.Controllers().Cellar().Panel().Ratio(), 0.5);
+  m.Controllers().Panels().SetClientSize(1000, 360);
+  EXPECT_EQ(m.Controllers().Panels().Layout().cellar.Height(), 180) << "the splitter's share, kept through a resize";
   display.SetStatusFontSize(20);
-  EXPECT_EQ(m.Panels().Layout().statusBar.Height(), m.Status().Bar().Height());
-  EXPECT_EQ(m.Panels().Layout().cellar.bottom, 360 - m.Status().Bar().Height()) << "a taller status bar moves the panels";
+  EXPECT_EQ(m.Controllers().Panels().Layout().statusBar.Height(), m.Controllers().Status().Bar().Height());
+  EXPECT_EQ(m.Controllers().Panels().Layout().cellar.bottom, 360 - m.Controllers().Status().Bar().Height()) << "a taller status bar moves the panels";
 }
 
 TEST_F(MainWindowPanels, TheLocksAndTheHiddenDisplayTellTheFrontEnd) {
   TMain& m = Make();
   panelChanges = 0;
-  m.Locks().BeginOffsetAdjustLock();
-  EXPECT_FALSE(m.Locks().SoftKeysEnabled());
-  EXPECT_FALSE(m.Locks().LeftPartEnabled());
-  m.Locks().EndOffsetAdjustLock(true);
-  m.Locks().SetRemoteState(1);
-  m.Panels().HideDisplay();
-  m.Panels().ShowDisplay();
+  m.Controllers().Locks().BeginOffsetAdjustLock();
+  EXPECT_FALSE(m.Controllers().Locks().SoftKeysEnabled());
+  EXPECT_FALSE(m.Controllers().Locks().LeftPartEnabled());
+  m.Controllers().Locks().EndOffsetAdjustLock(true);
+  m.Controllers().Locks().SetRemoteState(1);
+  m.Controllers().Panels().HideDisplay();
+  m.Controllers().Panels().ShowDisplay();
   EXPECT_EQ(panelChanges, 5);
 }
 
@@ -202,24 +202,24 @@ TEST_F(MainWindowPanels, TheLocksAndTheHiddenDisplayTellTheFrontEnd) {
 // window shows; a hidden window leaves every page where it was.
 TEST_F(MainWindowPanels, TheStartupShowsTheRootPageWhenTheWindowShows) {
   Make(false);
-  EXPECT_EQ(adopted, main->SoftKeys().Keys().Pages());
+  EXPECT_EQ(adopted, main->Controllers().SoftKeys().Keys().Pages());
   EXPECT_TRUE(Page("bbMain").Topmost());
   EXPECT_TRUE(Page("bbMain").TopButton().Focused());
-  EXPECT_EQ(main->SoftKeys().FrontPage(), &Page("bbMain"));
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page("bbMain"));
 }
 
 TEST_F(MainWindowPanels, AHiddenWindowShowsNoPage) {
   Make(true);
-  EXPECT_EQ(adopted, main->SoftKeys().Keys().Pages());
+  EXPECT_EQ(adopted, main->Controllers().SoftKeys().Keys().Pages());
   for (const TKivButtonBar* page : adopted) EXPECT_FALSE(page->Topmost()) << page->Name();
-  EXPECT_EQ(main->SoftKeys().FrontPage(), nullptr);
+  EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), nullptr);
 }
 
 // The channel windows' events: a press gives the page in front the focus, the segment request
 // opens the segment page, a refresh repaints the marker table only while it shows.
 TEST_F(MainWindowPanels, ChannelWindowsReachThePagesAndTheMarkerTable) {
   TMain& m = Make(false);
-  TView& view = m.ChannelWindows().View(0);
+  TView& view = m.Controllers().ChannelWindows().View(0);
   Page("bbFormat").SetTopmost(true);
   Page("bbMain").TopButton().SetFocus();
   ASSERT_FALSE(Page("bbFormat").TopButton().Focused());
@@ -229,7 +229,7 @@ TEST_F(MainWindowPanels, ChannelWindowsReachThePagesAndTheMarkerTable) {
   EXPECT_TRUE(Page("bbSegmEdit").Topmost());
 
   int repaints = 0;
-  m.ChannelWindows().RepaintMarkerTable = [&] { ++repaints; };
+  m.Controllers().ChannelWindows().RepaintMarkerTable = [&] { ++repaints; };
   view.OnRefresh(view);
   EXPECT_EQ(repaints, 0);
   markers.SetMarkerTable(true);
@@ -244,7 +244,7 @@ TEST_F(MainWindowPanels, TheShutdownGivesTheMarkerSettingsTheirEarlierHandlerBac
   earlierHandlerRuns = 0;
   markers.SetMarkerTable(true);
   EXPECT_EQ(earlierHandlerRuns, 1);
-  EXPECT_FALSE(m.Cellar().Panel().Visible());
+  EXPECT_FALSE(m.Controllers().Cellar().Panel().Visible());
   EXPECT_FALSE(markerTableKey.Checked());
   markers.SetStimulusPrecision(6);
   EXPECT_EQ(stimulusKey.SubCaption(), "8") << "as the installation's run left it";

@@ -162,13 +162,13 @@ TEST_F(SectionsAtStartup, TheWindowComesBackWhereItWasClosedWithItsOptions) {
     store.Save();
   }
   auto main = Make();
-  const MainWindowPlacement d = main->Placement().PlacementDefaults();
+  const MainWindowPlacement d = main->Controllers().Placement().PlacementDefaults();
   main->DelayedStartup();
   EXPECT_TRUE(failures.empty());
   ASSERT_EQ(applied.size(), 1u);
   EXPECT_EQ(applied[0], (MainWindowPlacement{2, 700, d.height, 1920 - 350, d.centreY}));
-  EXPECT_EQ(main->Sections().PrintColor(), "GRAY");
-  EXPECT_TRUE(main->Sections().GetSaveAtClose());
+  EXPECT_EQ(main->Controllers().Sections().PrintColor(), "GRAY");
+  EXPECT_TRUE(main->Controllers().Sections().GetSaveAtClose());
 }
 
 // The stored "Save Session" switch shows on its key and menu item from the start, ON or OFF.
@@ -182,11 +182,11 @@ TEST_F(SectionsAtStartup, TheStoredSaveAtCloseSwitchShowsOnItsKeyAndMenuItem) {
     }
     auto main = Make();
     main->DelayedStartup();
-    EXPECT_EQ(main->Sections().GetSaveAtClose(), stored);
-    ASSERT_NE(main->SoftKeys().Keys().Key("btSaveAtClose"), nullptr);
-    EXPECT_EQ(main->SoftKeys().Keys().Key("btSaveAtClose")->SubCaption(), OnOffText(stored));
-    ASSERT_NE(main->SoftKeys().Keys().MenuItem("miSaveAtClose"), nullptr);
-    EXPECT_EQ(main->SoftKeys().Keys().MenuItem("miSaveAtClose")->checked, stored);
+    EXPECT_EQ(main->Controllers().Sections().GetSaveAtClose(), stored);
+    ASSERT_NE(main->Controllers().SoftKeys().Keys().Key("btSaveAtClose"), nullptr);
+    EXPECT_EQ(main->Controllers().SoftKeys().Keys().Key("btSaveAtClose")->SubCaption(), OnOffText(stored));
+    ASSERT_NE(main->Controllers().SoftKeys().Keys().MenuItem("miSaveAtClose"), nullptr);
+    EXPECT_EQ(main->Controllers().SoftKeys().Keys().MenuItem("miSaveAtClose")->checked, stored);
     main->Shutdown();
   }
   fs::remove_all(InterfaceFile());
@@ -198,8 +198,8 @@ TEST_F(SectionsAtStartup, AnUnreadableFileLeavesTheDefaultsAndTheWindowStillShow
   main->DelayedStartup();
   EXPECT_EQ(failures, (std::vector<std::string>{"window placement", "print set-up and autorecall"}));
   ASSERT_EQ(applied.size(), 1u);
-  EXPECT_EQ(applied[0], main->Placement().PlacementDefaults());
-  EXPECT_FALSE(main->Sections().GetSaveAtClose());
+  EXPECT_EQ(applied[0], main->Controllers().Placement().PlacementDefaults());
+  EXPECT_FALSE(main->Controllers().Sections().GetSaveAtClose());
   EXPECT_EQ(shown, 1);
   main->Shutdown();
   fs::remove_all(InterfaceFile());
@@ -213,16 +213,16 @@ TEST_F(SectionsAtStartup, ThePrintSwitchesLiveOnTheirKeysOnceRegistered) {
   }
   auto main = Make();
   TKivSpeedButton time, inverted;
-  main->SoftKeys().Keys().AddKey("btPrintTime", time);
-  main->SoftKeys().Keys().AddKey("btPrintInverted", inverted);
+  main->Controllers().SoftKeys().Keys().AddKey("btPrintTime", time);
+  main->Controllers().SoftKeys().Keys().AddKey("btPrintInverted", inverted);
   main->DelayedStartup();
   EXPECT_FALSE(time.Checked());
   EXPECT_TRUE(inverted.Checked()) << "its default";
-  EXPECT_FALSE(main->Print().DateStamp());
+  EXPECT_FALSE(main->Controllers().Print().DateStamp());
   // The keys toggle themselves; the shut-down writes what they show.
   inverted.SetChecked(false);
   time.SetChecked(true);
-  EXPECT_FALSE(main->Print().Inverted());
+  EXPECT_FALSE(main->Controllers().Print().Inverted());
   main->Shutdown();
   TFastIni store(InterfaceFile());
   EXPECT_FALSE(store.ReadBool("Print Setup", "PrintInverted", true));

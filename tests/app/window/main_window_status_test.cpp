@@ -128,32 +128,32 @@ TEST(FactoryCalCodes, CollectTheNeededAndMissingDataInTheirOrder) {
 TEST_F(StatusWindow, ABurstOfRequestsGivesOneRefreshFiveTicksAfterTheLastAndWindowsStillTick) {
   TMain& m = Make();
   int refreshes = 0;
-  m.SoftKeys().FullRefresh = [&] { ++refreshes; };
+  m.Controllers().SoftKeys().FullRefresh = [&] { ++refreshes; };
   // Requests 30 ms (two view-clock ticks) apart.
   for (int burst = 0; burst < 3; ++burst) {
-    m.ViewClock().RequestRefresh();
-    m.ViewClock().Tick();
-    m.ViewClock().Tick();
+    m.Controllers().ViewClock().RequestRefresh();
+    m.Controllers().ViewClock().Tick();
+    m.Controllers().ViewClock().Tick();
   }
   EXPECT_EQ(refreshes, 0);
-  m.ViewClock().Tick();
-  m.ViewClock().Tick();
+  m.Controllers().ViewClock().Tick();
+  m.Controllers().ViewClock().Tick();
   EXPECT_EQ(refreshes, 0) << "four ticks after the last request";
-  m.ViewClock().Tick();
+  m.Controllers().ViewClock().Tick();
   EXPECT_EQ(refreshes, 1);
-  EXPECT_EQ(m.ViewClock().RefreshCountdown(), 0);
+  EXPECT_EQ(m.Controllers().ViewClock().RefreshCountdown(), 0);
   // Idle: no refresh, but a window's repaint request still counts down and repaints.
-  m.ChannelWindows().View(0).RequestRepaint();
-  const int before = m.ChannelWindows().View(0).RepaintCountdown();
+  m.Controllers().ChannelWindows().View(0).RequestRepaint();
+  const int before = m.Controllers().ChannelWindows().View(0).RepaintCountdown();
   ASSERT_GT(before, 0);
-  m.ViewClock().Tick();
-  EXPECT_LT(m.ChannelWindows().View(0).RepaintCountdown(), before);
+  m.Controllers().ViewClock().Tick();
+  EXPECT_LT(m.Controllers().ChannelWindows().View(0).RepaintCountdown(), before);
   EXPECT_EQ(refreshes, 1);
 }
 
 TEST_F(StatusWindow, TheDateCellGoesWithDateAndTimeAndComesBackAtTheNextSecond) {
   TMain& m = Make();
-  const TStatusBar& bar = m.Status().Bar();
+  const TStatusBar& bar = m.Controllers().Status().Bar();
   ASSERT_TRUE(bar.Visible(StatusCell::DateTime));
   EXPECT_EQ(bar.Text(StatusCell::DateTime).substr(0, 9), "16.12.26 ");
   display.SetSystemDateEnable(false);
@@ -167,30 +167,30 @@ TEST_F(StatusWindow, TheDateCellGoesWithDateAndTimeAndComesBackAtTheNextSecond) 
   EXPECT_EQ(bar.Text(StatusCell::DateTime).size(), 8u) << bar.Text(StatusCell::DateTime);  // hh:mm:ss
   // The same second again changes nothing that shows.
   int changes = 0;
-  m.Status().Bar().OnChange = [&] { ++changes; };
-  m.Status().SystemTimeTimer();
+  m.Controllers().Status().Bar().OnChange = [&] { ++changes; };
+  m.Controllers().Status().SystemTimeTimer();
   EXPECT_EQ(changes, 0);
 }
 
 TEST_F(StatusWindow, TheStatusFontSetsTheBarHeightAndAHiddenBarStaysHidden) {
   TMain& m = Make();
-  m.Panels().SetClientSize(800, 600);
+  m.Controllers().Panels().SetClientSize(800, 600);
   display.SetStatusFontSize(14);
-  EXPECT_EQ(m.Status().Bar().Height(), 22);
-  EXPECT_EQ(m.Panels().StatusBarRect(), (TRect{0, 578, 800, 600}));
-  EXPECT_EQ(m.Arrangement().ViewBounds(0).bottom, 578) << "the graph area is what the bar leaves";
+  EXPECT_EQ(m.Controllers().Status().Bar().Height(), 22);
+  EXPECT_EQ(m.Controllers().Panels().StatusBarRect(), (TRect{0, 578, 800, 600}));
+  EXPECT_EQ(m.Controllers().Arrangement().ViewBounds(0).bottom, 578) << "the graph area is what the bar leaves";
   display.SetStatusBarVisible(false);
-  EXPECT_EQ(m.Status().Bar().Height(), 0);
+  EXPECT_EQ(m.Controllers().Status().Bar().Height(), 0);
   display.SetStatusFontSize(18);
   display.SetCycleTimeEnable(true);
-  EXPECT_EQ(m.Status().Bar().Height(), 0);
-  EXPECT_EQ(m.Arrangement().ViewBounds(0).bottom, 600);
+  EXPECT_EQ(m.Controllers().Status().Bar().Height(), 0);
+  EXPECT_EQ(m.Controllers().Arrangement().ViewBounds(0).bottom, 600);
   display.SetStatusBarVisible(true);
-  EXPECT_EQ(m.Status().Bar().Height(), 26);
+  EXPECT_EQ(m.Controllers().Status().Bar().Height(), 26);
   // The sweep-state and cycle-time cells keep their sample widths whatever they show.
-  const int width = m.Status().Bar().CellWidth(StatusCell::ScannerStatus);
-  m.Status().Bar().SetText(StatusCell::ScannerStatus, "Bus");
-  EXPECT_EQ(m.Status().Bar().CellWidth(StatusCell::ScannerStatus), width);
+  const int width = m.Controllers().Status().Bar().CellWidth(StatusCell::ScannerStatus);
+  m.Controllers().Status().Bar().SetText(StatusCell::ScannerStatus, "Bus");
+  EXPECT_EQ(m.Controllers().Status().Bar().CellWidth(StatusCell::ScannerStatus), width);
 }
 
 TEST_F(StatusWindow, FullScreenOnThenOffBringsTheBorderThatTheTitleBarGives) {
@@ -233,10 +233,10 @@ TEST_F(StatusWindowOnEngine, TripAndLostReferenceJoinInTheErrorCellAndReachTheIn
   TScanner& s = *swept.scanner;
   EXPECT_FALSE(HasHardwareWarnings());
   TScannerTestAccess::Status(s).SetPowerTripped({true, true});
-  m.Status().PowerTripChanged();
+  m.Controllers().Status().PowerTripChanged();
   TScannerTestAccess::Status(s).SetRefLocked(false);
   s.OnRefLockChanged();
-  const TStatusBar& bar = m.Status().Bar();
+  const TStatusBar& bar = m.Controllers().Status().Bar();
   EXPECT_TRUE(bar.Visible(StatusCell::Error));
   EXPECT_TRUE(bar.Warning(StatusCell::Error));
   EXPECT_EQ(bar.Text(StatusCell::Error), "Ref Not Locked; Power trip, overload port: 1,2");
@@ -245,14 +245,14 @@ TEST_F(StatusWindowOnEngine, TripAndLostReferenceJoinInTheErrorCellAndReachTheIn
   s.OnRFOn();
   EXPECT_EQ(bar.Text(StatusCell::Error), "Ref Not Locked");
   TScannerTestAccess::Status(s).SetRefLocked(true);
-  m.Status().ReferenceLockChanged();
+  m.Controllers().Status().ReferenceLockChanged();
   EXPECT_FALSE(bar.Visible(StatusCell::Error));
   EXPECT_FALSE(HasHardwareWarnings());
   // Not ready throughout: errors give 2, none 0; once ready 3 and 1.
   EXPECT_EQ(indicator.codes, (std::vector<int>{2, 2, 2, 0}));
-  m.Status().ShowReady();
+  m.Controllers().Status().ShowReady();
   TScannerTestAccess::Status(s).SetPowerTripped({false, true});
-  m.Status().PowerTripChanged();
+  m.Controllers().Status().PowerTripChanged();
   EXPECT_EQ(bar.Text(StatusCell::Error), "Power trip, overload port: 2");
   EXPECT_EQ(indicator.codes.back(), 3);
   EXPECT_EQ(splashClosed, 1);
@@ -263,23 +263,23 @@ TEST_F(StatusWindowOnEngine, CycleTimeAndSweepStateCellsChangeOnlyWithTheirTexts
   display.SetCycleTimeEnable(true);
   TScanner& s = *swept.scanner;
   TScannerTestAccess::SetCycleTime(s, 0.0123);
-  m.Status().SystemTimeTimer();
-  const TStatusBar& bar = m.Status().Bar();
+  m.Controllers().Status().SystemTimeTimer();
+  const TStatusBar& bar = m.Controllers().Status().Bar();
   EXPECT_TRUE(bar.Visible(StatusCell::CycleTime));
   EXPECT_EQ(bar.Text(StatusCell::CycleTime), "12.3 ms");
   EXPECT_EQ(bar.Text(StatusCell::ScannerStatus), "Hold");
   int changes = 0;
-  m.Status().Bar().OnChange = [&] { ++changes; };
+  m.Controllers().Status().Bar().OnChange = [&] { ++changes; };
   TScannerTestAccess::SetCycleTime(s, 0.01231);  // the same readout
-  m.Status().SystemTimeTimer();
+  m.Controllers().Status().SystemTimeTimer();
   EXPECT_EQ(changes, 0);
   const int width = bar.CellWidth(StatusCell::CycleTime);
   TScannerTestAccess::SetCycleTime(s, 1.5);
-  m.Status().SystemTimeTimer();
+  m.Controllers().Status().SystemTimeTimer();
   EXPECT_EQ(bar.Text(StatusCell::CycleTime), "1.50 s");
   EXPECT_EQ(bar.CellWidth(StatusCell::CycleTime), width);
   display.SetCycleTimeEnable(false);
-  m.Status().SystemTimeTimer();
+  m.Controllers().Status().SystemTimeTimer();
   EXPECT_FALSE(bar.Visible(StatusCell::CycleTime));
 }
 
@@ -290,9 +290,9 @@ protected:
 
 TEST_F(StatusOnEmulatedModule, TheReadyCellFollowsTheLinkAndTheIndicatorCodesReachTheModule) {
   TMain& m = Make(connection.get(), false);
-  const TStatusBar& bar = m.Status().Bar();
+  const TStatusBar& bar = m.Controllers().Status().Bar();
   std::vector<std::pair<std::string, bool>> ready;
-  m.Status().Bar().OnChange = [&] {
+  m.Controllers().Status().Bar().OnChange = [&] {
     const std::pair<std::string, bool> now{bar.Text(StatusCell::Ready), bar.Warning(StatusCell::Ready)};
     if (!now.first.empty() && (ready.empty() || ready.back() != now)) ready.push_back(now);
   };
@@ -304,16 +304,16 @@ TEST_F(StatusOnEmulatedModule, TheReadyCellFollowsTheLinkAndTheIndicatorCodesRea
   // Every code the error cell asks for, in turn, reaches the module as request 21.
   TScanner& s = *swept.scanner;
   TScannerTestAccess::Status(s).SetPowerTripped({true, false});
-  m.Status().PowerTripChanged();  // 3
-  m.Status().PowerTripCleared();  // 1
+  m.Controllers().Status().PowerTripChanged();  // 3
+  m.Controllers().Status().PowerTripCleared();  // 1
   // The link's close report.
   s.OnClosed();
   EXPECT_EQ(ready.back(), (std::pair<std::string, bool>{"Not Ready", true}));
   EXPECT_EQ(bar.Text(StatusCell::SerialN), "");
   EXPECT_EQ(bar.Text(StatusCell::Temperature), "");
   TScannerTestAccess::Status(s).SetPowerTripped({true, true});
-  m.Status().PowerTripChanged();  // 2
-  m.Status().PowerTripCleared();  // 0
+  m.Controllers().Status().PowerTripChanged();  // 2
+  m.Controllers().Status().PowerTripCleared();  // 0
   std::vector<std::string> values;
   ASSERT_TRUE(swept.RunUntil([&] {
     values.clear();
@@ -329,13 +329,13 @@ TEST_F(StatusOnEmulatedModule, TheReadyCellFollowsTheLinkAndTheIndicatorCodesRea
 TEST_F(StatusWindowOnEngine, OnlyHardwareFamilyOneRunsTheTemperatureTimer) {
   device = &swept.device;
   TMain& m = Make();
-  m.Status().ShowReady();
-  EXPECT_FALSE(m.Status().TemperatureTimerRunning()) << "the PXI module reports its temperature itself";
+  m.Controllers().Status().ShowReady();
+  EXPECT_FALSE(m.Controllers().Status().TemperatureTimerRunning()) << "the PXI module reports its temperature itself";
   swept.device.HardwareFamily = kTemperatureRequestFamily;
-  m.Status().ShowReady();
-  EXPECT_TRUE(m.Status().TemperatureTimerRunning());
+  m.Controllers().Status().ShowReady();
+  EXPECT_TRUE(m.Controllers().Status().TemperatureTimerRunning());
   m.Shutdown();
-  EXPECT_FALSE(m.Status().TemperatureTimerRunning());
+  EXPECT_FALSE(m.Controllers().Status().TemperatureTimerRunning());
 }
 
 // The scripted module of hardware family 1, which reports its temperature only when asked.
@@ -357,10 +357,10 @@ TEST_F(StatusOnScriptedFamilyOne, ReadySendsTheTemperatureRequestAndEveryTenSeco
   device = &swept.device;
   TMain& m = Make(connection.get(), false);
   EXPECT_EQ(m.DelayedStartup(), 0);
-  ASSERT_TRUE(swept.RunUntil([&] { return m.Status().Bar().Text(StatusCell::Ready) == "Ready"; }));
+  ASSERT_TRUE(swept.RunUntil([&] { return m.Controllers().Status().Bar().Text(StatusCell::Ready) == "Ready"; }));
   ASSERT_TRUE(swept.RunUntil([&] { return TemperatureRequests() >= 1; }));
   EXPECT_EQ(TemperatureRequests(), 1) << "one request at Ready";
-  EXPECT_TRUE(m.Status().TemperatureTimerRunning());
+  EXPECT_TRUE(m.Controllers().Status().TemperatureTimerRunning());
   for (int tick = 2; tick <= 3; ++tick) {
     loop.advanceClock(9s);
     loop.processEvents(0ms);
@@ -372,7 +372,7 @@ TEST_F(StatusOnScriptedFamilyOne, ReadySendsTheTemperatureRequestAndEveryTenSeco
     EXPECT_EQ(TemperatureRequests(), tick);
   }
   main->Shutdown();
-  EXPECT_FALSE(m.Status().TemperatureTimerRunning());
+  EXPECT_FALSE(m.Controllers().Status().TemperatureTimerRunning());
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(MainWindowCables, TheFileKeysSaveAndLoadTheChosenFileAndRememberItsFolder) 
   const std::string file = (folder / "three.dat").string();
 
   // Cancel writes nothing and remembers no folder.
-  main.ModuleKeys().CableTableFileKey(true);
+  main.Controllers().ModuleKeys().CableTableFileKey(true);
   ASSERT_EQ(dialogs.FileRequests().size(), 1u);
   const FileDialogRequest save = dialogs.FileRequests()[0];
   EXPECT_TRUE(save.save);
@@ -59,13 +59,13 @@ TEST(MainWindowCables, TheFileKeysSaveAndLoadTheChosenFileAndRememberItsFolder) 
   while (table.Count() > 3) table.DeleteEntry(3);
   table.SetLoss(0, 0.2);
   dialogs.QueueFile(file);
-  main.ModuleKeys().CableTableFileKey(true);
+  main.Controllers().ModuleKeys().CableTableFileKey(true);
   ASSERT_TRUE(fs::exists(file));
   EXPECT_EQ(fs::path(GetHistoryFolder(DataFolder::CableTable, false)), folder);
   table.Reset();
   EXPECT_EQ(table.Count(), 13);
   dialogs.QueueFile(file);
-  main.ModuleKeys().CableTableFileKey(false);
+  main.Controllers().ModuleKeys().CableTableFileKey(false);
   const FileDialogRequest open = dialogs.FileRequests().back();
   EXPECT_FALSE(open.save);
   EXPECT_EQ(open.defaultExtension, "");
@@ -77,7 +77,7 @@ TEST(MainWindowCables, TheFileKeysSaveAndLoadTheChosenFileAndRememberItsFolder) 
 
   // Cancel on the open dialog keeps the table.
   dialogs.QueueFile(std::nullopt);
-  main.ModuleKeys().CableTableFileKey(false);
+  main.Controllers().ModuleKeys().CableTableFileKey(false);
   EXPECT_EQ(table.Count(), 3);
   SetMessageBoxPresenter(nullptr);
 }

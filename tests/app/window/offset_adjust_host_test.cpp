@@ -47,10 +47,10 @@ protected:
   bool Running() { return dynamic_cast<TOffsetAdjustExecutor&>(*Channel().OffsetAdjust).IsRunning(); }
   // The window as the adjustment leaves it alone, or as its lock holds it.
   void ExpectLocked(bool locked) {
-    EXPECT_EQ(main->Locks().LockState(), locked ? 2 : 0);
-    EXPECT_EQ(main->Locks().LeftPartEnabled(), !locked);
-    EXPECT_EQ(main->Locks().SoftKeysEnabled(), !locked);
-    EXPECT_EQ(main->Locks().OffsetAdjustProgressShown(), locked);
+    EXPECT_EQ(main->Controllers().Locks().LockState(), locked ? 2 : 0);
+    EXPECT_EQ(main->Controllers().Locks().LeftPartEnabled(), !locked);
+    EXPECT_EQ(main->Controllers().Locks().SoftKeysEnabled(), !locked);
+    EXPECT_EQ(main->Controllers().Locks().OffsetAdjustProgressShown(), locked);
   }
 
   CountingEngine engine;

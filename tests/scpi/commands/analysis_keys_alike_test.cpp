@@ -51,8 +51,8 @@ protected:
     parser.SetOutputCallback([&](std::string_view r) { responses.emplace_back(r); });
     if (byKeys) {
       for (KeyId key : row.keys) {
-        main->SoftKeys().Pages().Page(KeyRowOf(key).page).SetTopmost(true);
-        main->SoftKeys().Pages().Key(key).Execute();
+        main->Controllers().SoftKeys().Pages().Page(KeyRowOf(key).page).SetTopmost(true);
+        main->Controllers().SoftKeys().Pages().Key(key).Execute();
       }
     } else {
       parser.ProcessMessage(row.command);

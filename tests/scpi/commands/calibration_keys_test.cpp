@@ -50,8 +50,8 @@ public:
   }
   void TestBody() override {}
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }
+  TKivButtonBar& Page(PageId id) { return main->Controllers().SoftKeys().Pages().Page(id); }
   // Connects the standard, presses its key and runs the sweep until the standard is stored.
   void Press(int standard, KeyId key) {
     ConnectReflection(standard);
@@ -307,9 +307,9 @@ TEST_F(CalibrationKeys, EachStandardKeyStoresItsClassPortsAndModeAndWithoutTheAn
       {KeyId::btVMCShort, {1, 0, 0, 0, false, true, 0}},
   };
   for (const auto& r : rows) {
-    main->Calibration().CalKeys().CalSubclass = 5;
+    main->Controllers().Calibration().CalKeys().CalSubclass = 5;
     Key(r.key).Execute();
-    const CalKeyState& k = main->Calibration().CalKeys();
+    const CalKeyState& k = main->Controllers().Calibration().CalKeys();
     const std::string name = KeyRowOf(r.key).name;
     EXPECT_EQ(k.CalClass, r.want.CalClass) << name;
     EXPECT_EQ(k.CalPort, r.want.CalPort) << name;
@@ -434,7 +434,7 @@ TEST_F(CalibrationKeys, ALoadAsTrlLineLeadsThroughTheMatchPage) {
   for (const auto& r : rows) {
     ConnectReflection(loadStd);
     Key(r.key).Execute();
-    EXPECT_EQ(main->Calibration().CalKeys().CalThruMode, r.mode);
+    EXPECT_EQ(main->Controllers().Calibration().CalKeys().CalThruMode, r.mode);
     ASSERT_EQ(state.State, 1);
     EXPECT_EQ(state.RcvPort, r.receiver);
     EXPECT_EQ(state.SrcPort, r.source);
@@ -442,7 +442,7 @@ TEST_F(CalibrationKeys, ALoadAsTrlLineLeadsThroughTheMatchPage) {
     EXPECT_FALSE(state.Failed);
   }
   page.TopButton().Click();
-  EXPECT_EQ(main->Calibration().CalKeys().CalThruMode, 2);
+  EXPECT_EQ(main->Controllers().Calibration().CalKeys().CalThruMode, 2);
 }
 
 // The mixer pages' choice keys store their position and return to their method page; the LO

@@ -41,7 +41,7 @@ class DirectAccess : public KeyedParserWindow {
 protected:
   DirectAccess() {
     swept.device.HasRcvDirectAccess = true;
-    main->ModuleKeys().DeviceChanged();  // the model offers the access: its key is enabled
+    main->Controllers().ModuleKeys().DeviceChanged();  // the model offers the access: its key is enabled
     if (engineHost) InstallScanRangeHost(&brackets);
   }
   ~DirectAccess() override {

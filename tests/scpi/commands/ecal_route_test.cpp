@@ -46,8 +46,8 @@ protected:
     parser.SetOutputCallback([this](std::string_view r) { response.assign(r); });
   }
   void Press(KeyId key) {
-    main->SoftKeys().Pages().Page(KeyRowOf(key).page).SetTopmost(true);
-    main->SoftKeys().Pages().Key(key).Execute();
+    main->Controllers().SoftKeys().Pages().Page(KeyRowOf(key).page).SetTopmost(true);
+    main->Controllers().SoftKeys().Pages().Key(key).Execute();
   }
   std::string Query(const std::string& message, CScpiParser* on = nullptr) {
     response.clear();

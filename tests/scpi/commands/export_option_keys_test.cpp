@@ -42,7 +42,7 @@ TEST_F(ExportOptions, CommandTextsAndTheWindowsTextFormsAgree) {
     main->Analyzer().Preset();
     std::string refused;
     try {
-      (main->CsvExport().*r.set)(r.text);
+      (main->Controllers().CsvExport().*r.set)(r.text);
     } catch (const EAbort& e) {
       refused = std::to_string(e.HelpContext()) + " " + e.what();
     }

@@ -44,8 +44,8 @@ public:
   using CalculateChannels::Error;
 
   void Press(KeyId id) {
-    main->SoftKeys().Pages().Page(KeyRowOf(id).page).SetTopmost(true);
-    main->SoftKeys().Pages().Key(id).Execute();
+    main->Controllers().SoftKeys().Pages().Page(KeyRowOf(id).page).SetTopmost(true);
+    main->Controllers().SoftKeys().Pages().Key(id).Execute();
   }
   std::string SavedChannel(const std::filesystem::path& file) {
     TFastIni store(file);

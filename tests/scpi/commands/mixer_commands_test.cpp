@@ -519,12 +519,12 @@ TEST(ScalarMixerKeysAndCommands, TheKeysInstallTheTablesTheCommandsDo) {
     m.calKits = h.kits.get();
     m.device = &h.swept.device;
     TMain main(std::move(m), true);
-    main.Arrangement().SetChannelLayout(0);  // one channel window, the active one: the host's channel 1
+    main.Controllers().Arrangement().SetChannelLayout(0);  // one channel window, the active one: the host's channel 1
     const KeyId keys[] = {KeyId::btSMCOpenP1F1,  KeyId::btSMCOpenP2F1, KeyId::btSMCShortP1F1,
                           KeyId::btSMCShortP2F1, KeyId::btSMCLoadP1F1, KeyId::btSMCLoadP2F1,
                           KeyId::btSMCThruF1,    KeyId::btSMCPowerP1F1, KeyId::btSMCPowerP2F1};
     h.Collect([&](int step) {
-      main.SoftKeys().Pages().Key(keys[step]).Execute();
+      main.Controllers().SoftKeys().Pages().Key(keys[step]).Execute();
       if (step < 7) {
         ASSERT_EQ(h.state.State, 1) << "no measurement started at step " << step;
         ASSERT_TRUE(h.RunUntil([&] { return h.state.State == 0; }));
@@ -532,7 +532,7 @@ TEST(ScalarMixerKeysAndCommands, TheKeysInstallTheTablesTheCommandsDo) {
       }
     });
     EXPECT_EQ(h.Cal().GetMixerPowerReadings(1, 0).size(), static_cast<std::size_t>(h.Points()));
-    main.SoftKeys().Pages().Key(KeyId::btScalarMixerApply).Execute();
+    main.Controllers().SoftKeys().Pages().Key(KeyId::btScalarMixerApply).Execute();
     viaKeys = h.Tables();
   }
   {
@@ -572,12 +572,12 @@ TEST_F(VectorMixerHost, TheKeysCharacterizeTheMixerTheCommandsDo) {
   m.device = &swept.device;
   m.dialogs = &dialogs;
   TMain main(std::move(m), true);
-  main.Arrangement().SetChannelLayout(0);  // one channel window: the host's channel 1
+  main.Controllers().Arrangement().SetChannelLayout(0);  // one channel window: the host's channel 1
   const std::array<std::pair<int, KeyId>, 3> keys = {
       {{openStd, KeyId::btVMCOpen}, {shortStd, KeyId::btVMCShort}, {loadStd, KeyId::btVMCLoad}}};
   for (const auto& [standard, key] : keys) {
     ConnectBehindMixer(standard);
-    main.SoftKeys().Pages().Key(key).Execute();
+    main.Controllers().SoftKeys().Pages().Key(key).Execute();
     ASSERT_EQ(state.State, 1) << "no measurement started";
     ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
     ASSERT_FALSE(state.Failed);
@@ -585,14 +585,14 @@ TEST_F(VectorMixerHost, TheKeysCharacterizeTheMixerTheCommandsDo) {
   EXPECT_TRUE(Cal().IsOpenMeasured(0) && Cal().IsShortMeasured(0) && Cal().IsLoadMeasured(0));
 
   dialogs.QueueFile(std::nullopt);
-  main.SoftKeys().Pages().Key(KeyId::btVMCSave).Execute();
+  main.Controllers().SoftKeys().Pages().Key(KeyId::btVMCSave).Execute();
   EXPECT_TRUE(Cal().IsOpenMeasured(0)) << "Cancel uses nothing up";
 
   const fs::path viaKeys = GetDataFilePath(DataFolder::Touchstone, "CalMixer", ".s2p", true);
   fs::create_directories(viaKeys.parent_path());
   fs::remove(viaKeys);
   dialogs.QueueFile(viaKeys.string());
-  main.SoftKeys().Pages().Key(KeyId::btVMCSave).Execute();
+  main.Controllers().SoftKeys().Pages().Key(KeyId::btVMCSave).Execute();
   ASSERT_EQ(dialogs.FileRequests().size(), 2u);
   EXPECT_EQ(dialogs.FileRequests().back().fileName, "CalMixer");
   ASSERT_TRUE(fs::is_regular_file(viaKeys));

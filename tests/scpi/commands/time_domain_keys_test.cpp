@@ -83,9 +83,9 @@ protected:
     platform::installMainLoop(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }
   TKivEditButton& ValueKey(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
+  TKivButtonBar& Page(PageId id) { return main->Controllers().SoftKeys().Pages().Page(id); }
   std::string Ask(const std::string& message) {
     reply.clear();
     parser->ProcessMessage(message);
@@ -178,7 +178,7 @@ TEST_F(TimeDomainKeys, SetFrequencyLowPassGivesTheHarmonicGridFromEitherPage) {
       r.Plan().SetPoints(n);
       r.Plan().SetStartFrequency(m.minFrequency);
       r.Plan().SetStopFrequency(c.stop);
-      main->SoftKeys().RefreshAll();
+      main->Controllers().SoftKeys().RefreshAll();
       ASSERT_TRUE(Key(key).Enabled());
       Key(key).Execute();
       EXPECT_NEAR(r.Plan().FrequencyStart, c.start, step);
@@ -269,10 +269,10 @@ TEST_F(TimeDomainKeys, TheTouchstoneGridCheckAsksOnlyForAnotherGrid) {
   r.Plan().SetPoints(11);
   std::vector<double> same;
   for (int i = 0; i < 11; ++i) same.push_back(r.Plan().GetPointFrequency(i));
-  EXPECT_TRUE(main->Touchstone().AdoptTouchstoneGrid(same));
+  EXPECT_TRUE(main->Controllers().Touchstone().AdoptTouchstoneGrid(same));
   EXPECT_TRUE(boxes.texts.empty());
 
-  EXPECT_FALSE(main->Touchstone().AdoptTouchstoneGrid({}));
+  EXPECT_FALSE(main->Controllers().Touchstone().AdoptTouchstoneGrid({}));
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_EQ(boxes.texts[0], "Error Loading Touchstone File");
 
@@ -288,7 +288,7 @@ TEST_F(TimeDomainKeys, TheTouchstoneGridCheckAsksOnlyForAnotherGrid) {
   for (const Answer& a : {Answer{IDCANCEL, false, 2e9, 11}, Answer{IDNO, true, 2e9, 11}, Answer{IDYES, true, 3e9, 4}}) {
     boxes.texts.clear();
     boxes.answers = {a.button};
-    EXPECT_EQ(main->Touchstone().AdoptTouchstoneGrid(uneven), a.goesOn) << a.button;
+    EXPECT_EQ(main->Controllers().Touchstone().AdoptTouchstoneGrid(uneven), a.goesOn) << a.button;
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0].rfind("The frequency settings of the Touchstone file differs", 0), 0u) << boxes.texts[0];
     EXPECT_EQ(r.Plan().FrequencyStart, 1e9);
@@ -297,10 +297,10 @@ TEST_F(TimeDomainKeys, TheTouchstoneGridCheckAsksOnlyForAnotherGrid) {
   }
   // Unattended the question changes nothing.
   boxes.texts.clear();
-  EXPECT_FALSE(main->Touchstone().AdoptTouchstoneGrid({1e9, 2e9}));
+  EXPECT_FALSE(main->Controllers().Touchstone().AdoptTouchstoneGrid({1e9, 2e9}));
   EXPECT_EQ(r.Plan().Points, 4);
 
-  main->Touchstone().AdaptSweepToFrequencies({1e9, 1.5e9, 2e9});
+  main->Controllers().Touchstone().AdaptSweepToFrequencies({1e9, 1.5e9, 2e9});
   EXPECT_EQ(r.Plan().FrequencyStop, 2e9);
   EXPECT_EQ(r.Plan().Points, 3);
 }
@@ -310,10 +310,10 @@ TEST_F(TimeDomainKeys, TheStandardKeysActOnTheEditedKitsRowAndReturnToDefineSTDs
   TCalKit& kit = kits.GetKit(kSlot);
   kit.Reset();
   for (const char* label : {"A", "B", "C"}) kit.AddStd(kit.StdCount())->SetLabel(label);
-  MainWindowEditors& e = main->Cellar().Editors();
+  MainWindowEditors& e = main->Controllers().Cellar().Editors();
   e.CalKitsEdit1.Grid().MoveTo(1, kSlot + 1);
   e.CalKitsEdit1.OnRowChange(kSlot + 1);
-  ASSERT_EQ(main->Calibration().SelectedKit(), &kit);
+  ASSERT_EQ(main->Controllers().Calibration().SelectedKit(), &kit);
   e.CalStdsEdit1.Grid().MoveTo(1, 1 + e.CalStdsEdit1.Grid().FixedRows());
   ASSERT_EQ(e.CalStdsEdit1.GetCurrentRow(), 1);
 
@@ -342,9 +342,9 @@ TEST_F(TimeDomainKeys, TheStandardKeysActOnTheEditedKitsRowAndReturnToDefineSTDs
 TEST_F(TimeDomainKeys, TypedValuesOutOfRangeAreClampedAndNanChangesNothing) {
   constexpr int kSlot = 40;
   kits.GetKit(kSlot).Reset();
-  main->Cellar().Editors().CalKitsEdit1.Grid().MoveTo(1, kSlot + 1);
-  main->Cellar().Editors().CalKitsEdit1.OnRowChange(kSlot + 1);
-  ASSERT_NE(main->Calibration().SelectedKit(), nullptr);
+  main->Controllers().Cellar().Editors().CalKitsEdit1.Grid().MoveTo(1, kSlot + 1);
+  main->Controllers().Cellar().Editors().CalKitsEdit1.OnRowChange(kSlot + 1);
+  ASSERT_NE(main->Controllers().Calibration().SelectedKit(), nullptr);
   struct Case {
     KeyId key;
     double lowest, highest;
@@ -376,16 +376,16 @@ TEST_F(TimeDomainKeys, TheEditorPagesShowTheirEditorAndAFileDialogKeepsThePagesE
                         Case{PageId::bbDefineSTDs, CellarEditor::CalStdsEdit},
                         Case{PageId::bbDeleteStd, CellarEditor::CalStdsEdit}}) {
     Page(c.page).SetTopmost(true);
-    EXPECT_TRUE(main->Cellar().Panel().Shown(c.editor)) << static_cast<int>(c.page);
+    EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(c.editor)) << static_cast<int>(c.page);
     Page(PageId::bbMain).SetTopmost(true);
-    EXPECT_FALSE(main->Cellar().Panel().Shown(c.editor)) << static_cast<int>(c.page);
+    EXPECT_FALSE(main->Controllers().Cellar().Panel().Shown(c.editor)) << static_cast<int>(c.page);
   }
 
   // Without dialogs the file keys are cancelled; the editor stays and so do the page's events.
   Page(PageId::bbCableTable).SetTopmost(true);
   for (KeyId key : {KeyId::btCableTableSave, KeyId::btCableTableLoad}) {
     Key(key).Execute();
-    EXPECT_TRUE(main->Cellar().Panel().Shown(CellarEditor::CableTableEdit));
+    EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::CableTableEdit));
     EXPECT_TRUE(Page(PageId::bbCableTable).OnShow && Page(PageId::bbCableTable).OnHide);
   }
   Key(KeyId::btResetCableTableCancel).Execute();

@@ -50,9 +50,9 @@ protected:
     platform::installMainLoop(nullptr);
   }
 
-  TKivSpeedButton& Key(KeyId id) { return main->SoftKeys().Pages().Key(id); }
+  TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }
   TKivEditButton& Edit(KeyId id) { return dynamic_cast<TKivEditButton&>(Key(id)); }
-  TKivButtonBar& Page(PageId id) { return main->SoftKeys().Pages().Page(id); }
+  TKivButtonBar& Page(PageId id) { return main->Controllers().SoftKeys().Pages().Page(id); }
   void Press(KeyId id) { Key(id).Execute(); }
   // The key pressed with its own page in front, as a user reaches it.
   void PressOn(PageId page, KeyId id) {
@@ -60,7 +60,7 @@ protected:
     Press(id);
   }
   TTrace& Trace() { return GetActiveTraceOfActiveChannel(); }
-  TView& Window() { return main->ChannelWindows().View(main->Analyzer().ActiveView()); }
+  TView& Window() { return main->Controllers().ChannelWindows().View(main->Analyzer().ActiveView()); }
   TScanner& Engine() { return *swept.scanner; }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
