@@ -1,5 +1,5 @@
 // The snapshot that every standard measurement takes of its channel before the calibration
-// sweep and puts back afterwards: TChannel::SaveToIni and LoadFromIni of the in-memory section
+// sweep and puts back afterwards: TChannel::Save and Load of the in-memory section
 // "CalChan" with the measured data (save type 3), at 200001 points with both source ports'
 // waves, the calibration set-up and both loss tables of the channel's calibration data.
 //   Save, Restore   the two steps, real time, medians of repetitions
@@ -90,7 +90,7 @@ struct Setup {
     cal.SetAdapterDelay(1e-10);
     for (int port = 0; port < 2; ++port)
       for (int i = 0; i < 20; ++i) cal.LossTable(port).AddPoint(i - 1);
-    channel->SaveToIni(snapshot, kSection, kSaveCalDataState);
+    channel->Save(snapshot, kSection, kSaveCalDataState);
   }
   ~Setup() {
     channel.reset();
@@ -102,7 +102,7 @@ struct Setup {
     std::size_t bytes = 0;
     {
       TFastIni file(path);
-      channel->SaveToIni(file, kSection, kSaveCalDataState);
+      channel->Save(file, kSection, kSaveCalDataState);
       file.Save();
       bytes = static_cast<std::size_t>(std::filesystem::file_size(path));
     }
@@ -124,7 +124,7 @@ void BM_Save(benchmark::State& state) {
   Setup& s = Shared();
   MeasureSteps(state, "Save", [&] {
     TFastIni snapshot;
-    s.channel->SaveToIni(snapshot, kSection, kSaveCalDataState);
+    s.channel->Save(snapshot, kSection, kSaveCalDataState);
     benchmark::DoNotOptimize(snapshot.SectionExists(kSection));
   });
   state.counters["snapshot_kB"] = static_cast<double>(s.SnapshotBytes()) / 1e3;
@@ -132,7 +132,7 @@ void BM_Save(benchmark::State& state) {
 
 void BM_Restore(benchmark::State& state) {
   Setup& s = Shared();
-  MeasureSteps(state, "Restore", [&] { s.channel->LoadFromIni(s.snapshot, kSection, kSaveCalDataState); });
+  MeasureSteps(state, "Restore", [&] { s.channel->Load(s.snapshot, kSection, kSaveCalDataState); });
 }
 
 constexpr int kNumbersPerPoint = 24;

@@ -65,7 +65,7 @@ void RestoreSnapshot(CalMeasureState& state) {
   data.OnChange = nullptr;
   data.SetClearLock(true);
   try {
-    channel.LoadFromIni(*saved, kSnapshotSection, kSaveCalDataState);
+    channel.Load(*saved, kSnapshotSection, kSaveCalDataState);
   } catch (...) {
     data.SetClearLock(false);
     data.OnChange = std::move(onChange);
@@ -89,7 +89,7 @@ void PrepareCalSweep(CalMeasureState& state, bool scalarMixer, int port, bool po
   bool saved = false;
   if (!state.SavedChannel) {
     auto store = std::make_unique<TFastIni>();
-    channel.SaveToIni(*store, kSnapshotSection, kSaveCalDataState);
+    channel.Save(*store, kSnapshotSection, kSaveCalDataState);
     state.SavedChannel = std::move(store);
     saved = true;
   }

@@ -428,7 +428,7 @@ void TView::RestorePrintLayout() {
   printLayout_ = false;
 }
 
-void TView::SaveSettings(TFastIni& store, const std::string& section, int saveType) const {
+void TView::Save(TFastIni& store, const std::string& section, int saveType) const {
   ViewKeys keys;
   keys.TraceLayout = traceLayout_;
   keys.Divisions = divisions_;
@@ -440,10 +440,10 @@ void TView::SaveSettings(TFastIni& store, const std::string& section, int saveTy
   keys.MaximizeTrace = maximizeTrace_;
   keys.Title = title_;
   ViewKeyTable().Save(store, section, keys);
-  channel_->SaveToIni(store, section, saveType);
+  channel_->Save(store, section, saveType);
 }
 
-void TView::LoadSettings(TFastIni& store, const std::string& section, int saveType) {
+void TView::Load(const TFastIni& store, const std::string& section, int saveType) {
   const ViewKeys before{traceLayout_, divisions_, showTitle_, showFailSign_, failSignX_,
                         failSignY_,   segmBaseOrder_, maximizeTrace_, title_};
   const ViewKeys keys = ViewKeyTable().Load(store, section);
@@ -459,7 +459,7 @@ void TView::LoadSettings(TFastIni& store, const std::string& section, int saveTy
   };
   apply(keys);
   try {
-    channel_->LoadFromIni(store, section, saveType);
+    channel_->Load(store, section, saveType);
   } catch (...) {
     apply(before);
     SetMaximize(before.MaximizeTrace);

@@ -76,10 +76,10 @@ public:
   void SetEnabled(bool on);
 
   // ---- state files: the window's keys, then the channel's, in the section "Channel" + i
-  void SaveSettings(TFastIni& store, const std::string& section, int saveType) const override;
+  void Save(TFastIni& store, const std::string& section, int saveType) const override;
   // Missing keys load their defaults; a channel that refuses its keys leaves the window's
   // own keys as they were too, and the error goes on.
-  void LoadSettings(TFastIni& store, const std::string& section, int saveType) override;
+  void Load(const TFastIni& store, const std::string& section, int saveType) override;
 
   // ---- the frame and the footer
   TBorder& OutterBorder() { return outterBorder_; }

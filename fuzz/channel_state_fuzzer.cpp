@@ -18,12 +18,12 @@ ORBEL_FUZZ_TARGET(channel_state, data, size) {
   if (fuzz::TooManySegmentsToFuzz(store, fuzz::kChannelSection)) return;
 
   const auto save = [](const TChannel& c) {
-    return [&c](TFastIni& s) { c.SaveToIni(s, fuzz::kChannelSection, kSaveCalDataState); };
+    return [&c](TFastIni& s) { c.Save(s, fuzz::kChannelSection, kSaveCalDataState); };
   };
   FObjectPtr<TChannel> channel = CreateFObject<TChannel>(nullptr, nullptr);
   const std::string before = fuzz::SavedText(folder / "before.sta", save(*channel));
   try {
-    channel->LoadFromIni(store, fuzz::kChannelSection, kSaveCalDataState);
+    channel->Load(store, fuzz::kChannelSection, kSaveCalDataState);
   } catch (const EAbort&) {
     fuzz::CheckSameText(before, fuzz::SavedText(folder / "after.sta", save(*channel)),
                         "a refused channel state leaves the channel as it was");
@@ -33,7 +33,7 @@ ORBEL_FUZZ_TARGET(channel_state, data, size) {
   const std::string first = fuzz::SavedText(folder / "saved.sta", save(*channel));
   TFastIni saved(folder / "saved.sta");
   FObjectPtr<TChannel> second = CreateFObject<TChannel>(nullptr, nullptr);
-  second->LoadFromIni(saved, fuzz::kChannelSection, kSaveCalDataState);
+  second->Load(saved, fuzz::kChannelSection, kSaveCalDataState);
   fuzz::CheckSameText(first, fuzz::SavedText(folder / "resaved.sta", save(*second)),
                       "a saved channel loads to the same state");
 }

@@ -37,7 +37,7 @@ ORBEL_FUZZ_TARGET(external_data, data, size) {
   TTrace& trace = static_cast<TTrace&>(channel->Trace(0));
   const auto state = [&channel] {
     return fuzz::SavedText(fuzz::DataRoot() / "external.sta",
-                           [&channel](TFastIni& s) { channel->SaveToIni(s, "Channel1", kSaveDataState); });
+                           [&channel](TFastIni& s) { channel->Save(s, "Channel1", kSaveDataState); });
   };
   const std::string before = state();
   const int memories = trace.Memories().MemoryCount();

@@ -20,12 +20,12 @@ ORBEL_FUZZ_TARGET(scan_range_state, data, size) {
   if (fuzz::TooManySegmentsToFuzz(store, fuzz::kChannelSection)) return;
 
   const auto save = [](const TScanRange& r) {
-    return [&r](TFastIni& s) { r.SaveToIni(s, fuzz::kChannelSection, kSaveCalDataState); };
+    return [&r](TFastIni& s) { r.Save(s, fuzz::kChannelSection, kSaveCalDataState); };
   };
   TScanRange range;
   const std::string before = fuzz::SavedText(folder / "before.sta", save(range));
   try {
-    range.LoadFromIni(store, fuzz::kChannelSection, kSaveCalDataState);
+    range.Load(store, fuzz::kChannelSection, kSaveCalDataState);
   } catch (const EAbort&) {
     fuzz::CheckSameText(before, fuzz::SavedText(folder / "after.sta", save(range)),
                         "a refused scan range state leaves the range as it was");
@@ -35,7 +35,7 @@ ORBEL_FUZZ_TARGET(scan_range_state, data, size) {
   const std::string first = fuzz::SavedText(folder / "saved.sta", save(range));
   TFastIni saved(folder / "saved.sta");
   TScanRange second;
-  second.LoadFromIni(saved, fuzz::kChannelSection, kSaveCalDataState);
+  second.Load(saved, fuzz::kChannelSection, kSaveCalDataState);
   fuzz::CheckSameText(first, fuzz::SavedText(folder / "resaved.sta", save(second)),
                       "a saved scan range loads to the same state");
 }

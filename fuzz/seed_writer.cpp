@@ -165,22 +165,22 @@ void WriteStateSeeds() {
 
   for (int type : {kSaveState, kSaveCalDataState}) {
     const std::string tag = "type" + std::to_string(type);
-    const auto saveChannel = [&](TFastIni& s) { channel->SaveToIni(s, fuzz::kChannelSection, type); };
+    const auto saveChannel = [&](TFastIni& s) { channel->Save(s, fuzz::kChannelSection, type); };
     Emit("channel_state", tag + ".sta", Saved("c.sta", Security::None, saveChannel));
     Emit("scan_range_state", tag + ".sta", Saved("r.sta", Security::None, [&](TFastIni& s) {
-           range.SaveToIni(s, fuzz::kChannelSection, type);
+           range.Save(s, fuzz::kChannelSection, type);
          }));
   }
-  const auto saveFull = [&](TFastIni& s) { channel->SaveToIni(s, fuzz::kChannelSection, kSaveCalDataState); };
+  const auto saveFull = [&](TFastIni& s) { channel->Save(s, fuzz::kChannelSection, kSaveCalDataState); };
   Emit("channel_state", "default.sta", Saved("d.sta", Security::None, [&](TFastIni& s) {
-         plain->SaveToIni(s, fuzz::kChannelSection, kSaveCalDataState);
+         plain->Save(s, fuzz::kChannelSection, kSaveCalDataState);
        }));
   Emit("settings_store", "state.sta", Saved("s.sta", Security::None, saveFull));
   Emit("settings_store", "state-encrypted.sta", Saved("e.sta", Security::High, saveFull));
   Emit("settings_encrypted", "state-encrypted.sta", Saved("e.sta", Security::High, saveFull));
   // The text form of the encrypted target: what a save encrypts.
   const std::string text = Saved("t.sta", Security::None, [&](TFastIni& s) {
-    range.SaveToIni(s, fuzz::kChannelSection, kSaveState);
+    range.Save(s, fuzz::kChannelSection, kSaveState);
   });
   Emit("settings_encrypted", "state.txt", text.substr(3));
   Emit("settings_encrypted", "short.txt", "[A]\r\nKey=1\r\n");
@@ -221,10 +221,10 @@ void WriteSmallStateSeeds() {
   r.SetCorrectionEnabled(true);
   r.SetPortExtensionsEnabled(true);
   r.SetPortExtension(1, -2e-11);
-  const auto save = [&](TFastIni& s) { channel->SaveToIni(s, fuzz::kChannelSection, kSaveCalState); };
+  const auto save = [&](TFastIni& s) { channel->Save(s, fuzz::kChannelSection, kSaveCalState); };
   Emit("channel_state", "small.sta", Saved("c.sta", Security::None, save));
   Emit("scan_range_state", "small.sta", Saved("r.sta", Security::None, [&](TFastIni& s) {
-         r.SaveToIni(s, fuzz::kChannelSection, kSaveCalState);
+         r.Save(s, fuzz::kChannelSection, kSaveCalState);
        }));
   Emit("correction_tables", "small.cal", Saved("k.cal", Security::None, [&](TFastIni& s) {
          r.SaveCorrectionToIni(s, fuzz::kChannelSection);
@@ -549,7 +549,7 @@ void WriteTraceStateSeeds() {
   {
     TView plain(1);
     Emit("trace_state", "default.sta", Saved("v.sta", Security::None, [&](TFastIni& s) {
-           plain.SaveSettings(s, fuzz::kChannelSection, kSaveCalMemState);
+           plain.Save(s, fuzz::kChannelSection, kSaveCalMemState);
          }));
   }
   TView view(1);
@@ -601,7 +601,7 @@ void WriteTraceStateSeeds() {
   view.SetShowTitle(true);
   view.SetTitle("Filter = ok");
   Emit("trace_state", "three-traces.sta", Saved("v.sta", Security::None, [&](TFastIni& s) {
-         view.SaveSettings(s, fuzz::kChannelSection, kSaveCalMemState);
+         view.Save(s, fuzz::kChannelSection, kSaveCalMemState);
        }));
   InstallChannelParts(nullptr);
 }

@@ -51,7 +51,7 @@ std::string WithoutActiveMarkerLines(const std::string& text) {
 }
 
 std::function<void(TFastIni&)> SaveOf(const TView& view) {
-  return [&view](TFastIni& s) { view.SaveSettings(s, fuzz::kChannelSection, kSaveCalMemState); };
+  return [&view](TFastIni& s) { view.Save(s, fuzz::kChannelSection, kSaveCalMemState); };
 }
 
 ORBEL_FUZZ_TARGET(trace_state, data, size) {
@@ -64,7 +64,7 @@ ORBEL_FUZZ_TARGET(trace_state, data, size) {
   TView view(1);
   const std::string before = fuzz::SavedText(folder / "before.sta", SaveOf(view));
   try {
-    view.LoadSettings(store, fuzz::kChannelSection, kSaveCalMemState);
+    view.Load(store, fuzz::kChannelSection, kSaveCalMemState);
   } catch (const EAbort&) {
     fuzz::CheckSameText(before, fuzz::SavedText(folder / "after.sta", SaveOf(view)),
                         "a refused state leaves the channel window as it was");
@@ -75,7 +75,7 @@ ORBEL_FUZZ_TARGET(trace_state, data, size) {
   const std::string first = fuzz::SavedText(folder / "saved.sta", SaveOf(view));
   TFastIni saved(folder / "saved.sta");
   TView second(1);
-  second.LoadSettings(saved, fuzz::kChannelSection, kSaveCalMemState);
+  second.Load(saved, fuzz::kChannelSection, kSaveCalMemState);
   fuzz::CheckSameText(WithoutActiveMarkerLines(first),
                       WithoutActiveMarkerLines(fuzz::SavedText(folder / "resaved.sta", SaveOf(second))),
                       "a saved channel window loads to the same state");

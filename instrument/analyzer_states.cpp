@@ -70,13 +70,13 @@ bool InList(int value, int last) { return value >= 0 && value <= last; }
 
 // A channel's keys, through its window when it has one (the window's keys first).
 void SaveChannel(const TChannel& channel, TFastIni& store, const std::string& section, int saveType) {
-  if (const ChannelWindow* window = channel.Window()) window->SaveSettings(store, section, saveType);
-  else channel.SaveToIni(store, section, saveType);
+  if (const ChannelWindow* window = channel.Window()) window->Save(store, section, saveType);
+  else channel.Save(store, section, saveType);
 }
 
 void LoadChannel(TChannel& channel, TFastIni& store, const std::string& section, int saveType) {
-  if (ChannelWindow* window = channel.Window()) window->LoadSettings(store, section, saveType);
-  else channel.LoadFromIni(store, section, saveType);
+  if (ChannelWindow* window = channel.Window()) window->Load(store, section, saveType);
+  else channel.Load(store, section, saveType);
 }
 
 }  // namespace

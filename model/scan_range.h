@@ -285,19 +285,19 @@ public:
   // Save types: 0 state, 1 calibration and state, 2 data and state, 3 calibration, data and
   // state, 4 calibration-module state. Correction keys and tables are written always and read
   // for 1, 3 and 4; point data are written and read for 2 and 3. The section must be empty.
-  void SaveToIni(TFastIni& store, const std::string& section, int saveType) const;
+  void Save(TFastIni& store, const std::string& section, int saveType) const;
   // A store without the section raises an error (200) and changes nothing.
   // Reads into a fresh range and takes the result over only when the whole section was read:
   // an exception part-way (a setter's, such as "Invalid port index" for a stored selected
   // port outside 0..1) leaves this range as it was. Listeners hear one change at the end.
-  void LoadFromIni(TFastIni& store, const std::string& section, int saveType);
+  void Load(const TFastIni& store, const std::string& section, int saveType);
   // The same load, handing back what it replaced (the settings, tables and points that changed
   // hands), so that PutBack with the same save type can return this range to where it was.
-  std::unique_ptr<TScanRange> LoadFromIniKeeping(TFastIni& store, const std::string& section, int saveType);
+  std::unique_ptr<TScanRange> LoadKeeping(const TFastIni& store, const std::string& section, int saveType);
   void PutBack(TScanRange& displaced, int saveType);
   void SaveCorrectionToIni(TFastIni& store, const std::string& section) const;
   void LoadCorrectionFromIni(TFastIni& store, const std::string& section);
-  static bool IsCorrectionSectionValid(TFastIni& store, const std::string& section);
+  static bool IsCorrectionSectionValid(const TFastIni& store, const std::string& section);
 
   // ---- Touchstone export
   void SaveTouchstone2Port(const std::string& name, const int ports[2], int separator, int format);
@@ -354,9 +354,9 @@ private:
   void LoadPortNetwork(TFixtParam& network, bool& enabled, std::string& file, std::unique_ptr<TFixtRange>& resampled,
                        const std::string& name);
   // State files: the steps of the load on a fresh range, and taking the loaded state over.
-  void LoadSettings(TFastIni& store, const std::string& section, int saveType);
-  void LoadCorrectionSettings(TFastIni& store, const std::string& section);
-  void LoadPointData(TFastIni& store, const std::string& section);
+  void LoadFresh(const TFastIni& store, const std::string& section, int saveType);
+  void LoadCorrectionSettings(const TFastIni& store, const std::string& section);
+  void LoadPointData(const TFastIni& store, const std::string& section);
   void SavePointData(TFastIni& store, const std::string& section) const;
   void SwapCorrectionState(TScanRange& other);
   void SwapSimulatorState(TScanRange& other);

@@ -25,10 +25,10 @@ std::string CorrSection(const std::string& s, const char* kind, const std::strin
   return s + "\\Correction\\" + kind + digits;
 }
 
-bool HasDataSection(TFastIni& store, const std::string& section) { return store.SectionExists(section + "\\Data"); }
+bool HasDataSection(const TFastIni& store, const std::string& section) { return store.SectionExists(section + "\\Data"); }
 
 template <class Table>
-std::unique_ptr<Table> LoadTableIf(bool present, TFastIni& store, const std::string& section) {
+std::unique_ptr<Table> LoadTableIf(bool present, const TFastIni& store, const std::string& section) {
   return present ? std::make_unique<Table>(store, section) : nullptr;
 }
 
@@ -139,15 +139,15 @@ const SettingsTable<CorrectionSettings>& CorrectionKeys() {
 
 }  // namespace
 
-bool TScanRange::IsCorrectionSectionValid(TFastIni& store, const std::string& section) {
+bool TScanRange::IsCorrectionSectionValid(const TFastIni& store, const std::string& section) {
   return store.SectionExists(section) && HasDataSection(store, section) &&
          store.ValueExists(section, IndexedKey("CalPorts", 0));
 }
 
 // ---- saving
 
-void TScanRange::SaveToIni(TFastIni& store, const std::string& s, int saveType) const {
-  raw_.SaveToIni(store, s);
+void TScanRange::Save(TFastIni& store, const std::string& s, int saveType) const {
+  raw_.Save(store, s);
   SimulatorKeys().Save(store, s, *this);
   SaveCorrectionToIni(store, s);
   if (HasPointData(saveType)) SavePointData(store, s);
@@ -202,17 +202,17 @@ void TScanRange::SavePointData(TFastIni& store, const std::string& s) const {
 
 // ---- loading
 
-void TScanRange::LoadFromIni(TFastIni& store, const std::string& section, int saveType) {
+void TScanRange::Load(const TFastIni& store, const std::string& section, int saveType) {
   // A store without the section (a file that could not be decoded reads as an empty store)
   // holds nothing of this range; loading it would reset every setting.
-  LoadFromIniKeeping(store, section, saveType);
+  LoadKeeping(store, section, saveType);
 }
 
-std::unique_ptr<TScanRange> TScanRange::LoadFromIniKeeping(TFastIni& store, const std::string& section, int saveType) {
+std::unique_ptr<TScanRange> TScanRange::LoadKeeping(const TFastIni& store, const std::string& section, int saveType) {
   if (!store.SectionExists(section)) throw NoChannelSettingsInFile();
   // Read into a fresh range first: a load that raises part-way leaves this one as it was.
   auto fresh = std::make_unique<TScanRange>();
-  fresh->LoadSettings(store, section, saveType);
+  fresh->LoadFresh(store, section, saveType);
   TakeLoadedState(*fresh, LoadsCorrection(saveType), HasPointData(saveType));
   return fresh;  // now holding what the load replaced
 }
@@ -237,9 +237,9 @@ void TScanRange::LoadCorrectionFromIni(TFastIni& store, const std::string& secti
 
 // The stored values come whole from the key table; the setters then apply them in the order
 // their checks need (a network before its switch, the switches after the tables).
-void TScanRange::LoadSettings(TFastIni& store, const std::string& s, int saveType) {
+void TScanRange::LoadFresh(const TFastIni& store, const std::string& s, int saveType) {
   plan_.BeginUpdate();
-  raw_.LoadFromIni(store, s);
+  raw_.Load(store, s);
   if (LoadsCorrection(saveType)) LoadCorrectionSettings(store, s);
   const SimulatorSettings v = SimulatorKeys().Load(store, s);
   SetExtSelectPort(v.ExtSelectPort);
@@ -307,7 +307,7 @@ void TScanRange::LoadSettings(TFastIni& store, const std::string& s, int saveTyp
   plan_.EndUpdate();
 }
 
-void TScanRange::LoadCorrectionSettings(TFastIni& store, const std::string& s) {
+void TScanRange::LoadCorrectionSettings(const TFastIni& store, const std::string& s) {
   plan_.BeginUpdate();
   for (int i = 0; i < 2; ++i) {
     for (int k = 0; k < 2; ++k) {
@@ -348,7 +348,7 @@ void TScanRange::LoadCorrectionSettings(TFastIni& store, const std::string& s) {
   plan_.EndUpdate();
 }
 
-void TScanRange::LoadPointData(TFastIni& store, const std::string& s) {
+void TScanRange::LoadPointData(const TFastIni& store, const std::string& s) {
   // The lines are read where the store keeps them, into one list of numbers.
   std::span<const std::string> lines = store.SectionLines(s + "\\SData");
   std::string scratch;

@@ -186,7 +186,7 @@ void TStimulusRange::SaveSegmentsToIni(TFastIni& store, const std::string& secti
   if (!IsDefaultSegmentTable()) SegmentRowTable().Save(store, section, *this, GetSegmentCount());
 }
 
-void TStimulusRange::LoadSegmentsFromIni(TFastIni& store, const std::string& section) {
+void TStimulusRange::LoadSegmentsFromIni(const TFastIni& store, const std::string& section) {
   const RowTable<SweepSegment, TStimulusRange>& table = SegmentRowTable();
   BeginUpdate();
   const PlanSettings switches = SegmentSwitchKeys().Load(store, section, *this);

@@ -239,7 +239,7 @@ public:
 
   // ---- settings and files
   void SaveSegmentsToIni(TFastIni& store, const std::string& section) const;
-  void LoadSegmentsFromIni(TFastIni& store, const std::string& section);
+  void LoadSegmentsFromIni(const TFastIni& store, const std::string& section);
   // Segment files by name, as remote commands and state files give them: a relative name
   // goes to the Segment folder, and a name that leaves the data root raises "File name
   // error" (257). A missing file loads the default table; a file without the segment
@@ -249,8 +249,8 @@ public:
   // The same for a path the local user chose in a file dialog.
   void SaveSegmentsToFile(const std::filesystem::path& path) const;
   void LoadSegmentsFromFile(const std::filesystem::path& path);
-  void SaveToIni(TFastIni& store, const std::string& section) const;
-  void LoadFromIni(TFastIni& store, const std::string& section);
+  void Save(TFastIni& store, const std::string& section) const;
+  void Load(const TFastIni& store, const std::string& section);
 
   // ---- sweep time
   double GetSweepTime() const;

@@ -34,12 +34,12 @@ const SettingsTable<PlanSettings>& PlanKeys() {
 }
 }  // namespace
 
-void TStimulusRange::SaveToIni(TFastIni& store, const std::string& section) const {
+void TStimulusRange::Save(TFastIni& store, const std::string& section) const {
   PlanKeys().Save(store, section, *this);
   SaveSegmentsToIni(store, section);
 }
 
-void TStimulusRange::LoadFromIni(TFastIni& store, const std::string& section) {
+void TStimulusRange::Load(const TFastIni& store, const std::string& section) {
   const ModelLimits m = CurrentModelLimits();
   BeginUpdate();
   // Every other code the setter would store unchecked and no operation could sweep.

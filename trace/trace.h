@@ -75,8 +75,8 @@ public:
   bool NextBalancedPair(int& receive, int& source) override;
   bool LimitFailed() const override { return LimitTest && limits_.GetLimitLine().Failed(); }
   bool RippleLimitFailed() const override { return RippleLimitTest && limits_.GetRippleLimit().Failed(); }
-  void SaveState(TFastIni& store, const std::string& section, int saveType) const override;
-  void LoadState(TFastIni& store, const std::string& section, int saveType) override;
+  void Save(TFastIni& store, const std::string& section, int saveType) const override;
+  void Load(const TFastIni& store, const std::string& section, int saveType) override;
   void CheckState(const TFastIni& store, const std::string& section) const override;
   std::unique_ptr<KeptState> KeepState() override;
   void PutBackState(KeptState& kept) override;
@@ -224,7 +224,7 @@ private:
   bool HoldRestartPending = true;
 
   // The memories of a state section (save types 2..4), and how many were read.
-  int LoadMemories(TFastIni& store, const std::string& section);
+  int LoadMemories(const TFastIni& store, const std::string& section);
 
   // The chain's steps over the point arrays.
   // The format step's settings, read once per pass or batch.

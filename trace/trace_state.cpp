@@ -104,7 +104,7 @@ bool IsTwoPortParameter(const TraceParameter& p) {
 
 }  // namespace
 
-void TTrace::SaveState(TFastIni& store, const std::string& section, int saveType) const {
+void TTrace::Save(TFastIni& store, const std::string& section, int saveType) const {
   WriteIniInteger(store, section, "MeasType", MeasTypeDefault, MeasType);
   WriteIniInteger(store, section, "RPort", RPortDefault, RPort);
   WriteIniInteger(store, section, "SPort", SPortDefault, SPort);
@@ -134,7 +134,7 @@ void TTrace::SaveState(TFastIni& store, const std::string& section, int saveType
   }
 }
 
-int TTrace::LoadMemories(TFastIni& store, const std::string& section) {
+int TTrace::LoadMemories(const TFastIni& store, const std::string& section) {
   const size_t n = static_cast<size_t>(PointCount());
   std::vector<std::string> lines;
   int read = 0;
@@ -162,7 +162,7 @@ void TTrace::CheckState(const TFastIni& store, const std::string& section) const
 
 namespace {
 
-// Everything LoadState writes: the parameter, the settings, the formats' scales, the markers,
+// Everything Load writes: the parameter, the settings, the formats' scales, the markers,
 // the four test tables and the memories.
 struct TraceKept : ChannelTrace::KeptState {
   int kind = 0, receiver = 0, source = 0;
@@ -244,7 +244,7 @@ void TTrace::PutBackState(KeptState& kept) {
   Changed();
 }
 
-void TTrace::LoadState(TFastIni& store, const std::string& section, int saveType) {
+void TTrace::Load(const TFastIni& store, const std::string& section, int saveType) {
   // A parameter this trace refuses fails the load before anything of the trace is replaced,
   // so its memories survive a refused file whatever the save type.
   CheckState(store, section);

@@ -76,7 +76,7 @@ public:
   // ---- the channel's side
   void ClearMeasurements() override;
   void SaveSetup(TFastIni& store, const std::string& section) const override { Save(store, section); }
-  void LoadSetup(TFastIni& store, const std::string& section) override { Load(store, section); }
+  void LoadSetup(const TFastIni& store, const std::string& section) override { Load(store, section); }
 
   // ---- storing measured standards (none fires OnChange; the caller does once)
   void StoreOpen(int port, const TScanRange& range, int subclass);

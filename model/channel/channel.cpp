@@ -474,8 +474,8 @@ std::string TChannel::TraceSection(const std::string& section, int index) {
   return section + "\\Trace" + std::to_string(index);
 }
 
-void TChannel::SaveToIni(TFastIni& store, const std::string& section, int saveType) const {
-  ScanRange->SaveToIni(store, section, saveType);
+void TChannel::Save(TFastIni& store, const std::string& section, int saveType) const {
+  ScanRange->Save(store, section, saveType);
   SaveOwnState(store, section, saveType);
 }
 
@@ -485,10 +485,10 @@ void TChannel::SaveOwnState(TFastIni& store, const std::string& section, int sav
   static_cast<ChannelSettings&>(keys) = *this;
   keys.TraceCount = TraceCount();
   ChannelKeyTable().Save(store, section, keys);
-  for (int i = 0; i < TraceCount(); ++i) Trace(i).SaveState(store, TraceSection(section, i), saveType);
+  for (int i = 0; i < TraceCount(); ++i) Trace(i).Save(store, TraceSection(section, i), saveType);
 }
 
-void TChannel::LoadFromIni(TFastIni& store, const std::string& section, int saveType) {
+void TChannel::Load(const TFastIni& store, const std::string& section, int saveType) {
   // A trace section refused as a whole fails the load before anything changes.
   for (int i = 0; i < TraceCount(); ++i) Trace(i).CheckState(store, TraceSection(section, i));
   // Everything the load replaces goes aside and comes back when it fails part-way: the range
@@ -505,7 +505,7 @@ void TChannel::LoadFromIni(TFastIni& store, const std::string& section, int save
   std::vector<ChannelTrace*> removed;
   std::unique_ptr<TScanRange> displaced;
   try {
-    displaced = ScanRange->LoadFromIniKeeping(store, section, saveType);
+    displaced = ScanRange->LoadKeeping(store, section, saveType);
     LoadOwnState(store, section, saveType, &removed);
   } catch (...) {
     if (displaced) ScanRange->PutBack(*displaced, saveType);
@@ -525,7 +525,7 @@ void TChannel::LoadFromIni(TFastIni& store, const std::string& section, int save
   for (ChannelTrace* t : removed) DestroyFObject(t);
 }
 
-void TChannel::LoadOwnState(TFastIni& store, const std::string& section, int saveType,
+void TChannel::LoadOwnState(const TFastIni& store, const std::string& section, int saveType,
                             std::vector<ChannelTrace*>* removed) {
   BeginUpdate();
   CalData->LoadSetup(store, section);
@@ -544,7 +544,7 @@ void TChannel::LoadOwnState(TFastIni& store, const std::string& section, int sav
   SetLossFrequency(v.LossFrequency);
   SetCableCorrection(v.CableCorrection);
   SelectCable(v.SelectedCable);
-  for (int i = 0; i < TraceCount(); ++i) Trace(i).LoadState(store, TraceSection(section, i), saveType);
+  for (int i = 0; i < TraceCount(); ++i) Trace(i).Load(store, TraceSection(section, i), saveType);
   SetFunctionDomainCouple(v.FunctionDomainCouple);
   if (saveType == kSaveDataState || saveType == kSaveCalDataState) ForEachTrace(&ChannelTrace::RecalculateAll);
   EndUpdate();

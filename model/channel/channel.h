@@ -101,11 +101,11 @@ public:
   int GetPowerCorrectionInterpolation() const;
 
   // ---- settings: into a section the caller has emptied, with sub-sections per trace.
-  void SaveToIni(TFastIni& store, const std::string& section, int saveType) const;
+  void Save(TFastIni& store, const std::string& section, int saveType) const;
   // A store without the section (an undecodable file reads as an empty store) is refused
   // with error 200 before anything changes; a load that fails part-way (a setter refusing a
   // stored value) puts back the state the channel had before. Both pass the error on.
-  void LoadFromIni(TFastIni& store, const std::string& section, int saveType);
+  void Load(const TFastIni& store, const std::string& section, int saveType);
   static std::string TraceSection(const std::string& section, int index);
 
   // ---- fields
@@ -127,7 +127,7 @@ private:
   // What the channel keeps beside its range: the calibration set-up, its keys and the traces.
   void SaveOwnState(TFastIni& store, const std::string& section, int saveType) const;
   // removed, when given, keeps the traces a smaller count takes out instead of freeing them.
-  void LoadOwnState(TFastIni& store, const std::string& section, int saveType,
+  void LoadOwnState(const TFastIni& store, const std::string& section, int saveType,
                     std::vector<ChannelTrace*>* removed = nullptr);
   void ResizeTraces(int n, std::vector<ChannelTrace*>* removed);
   void SetCableValue(double& field, double x, double lo, double hi);

@@ -38,8 +38,8 @@ public:
   virtual bool IsSegmentSpacing() const { return false; }
   // The window's keys and then its channel's (scan range, calibration data and traces as the
   // save type selects) in one section; the load reads them in the same order.
-  virtual void SaveSettings(TFastIni& store, const std::string& section, int saveType) const = 0;
-  virtual void LoadSettings(TFastIni& store, const std::string& section, int saveType) = 0;
+  virtual void Save(TFastIni& store, const std::string& section, int saveType) const = 0;
+  virtual void Load(const TFastIni& store, const std::string& section, int saveType) = 0;
 };
 
 // The measured standards and calibration settings of a channel (calkit/).
@@ -50,7 +50,7 @@ public:
   virtual void ClearMeasurements() = 0;
   // The calibration setup keys, in the channel's own section.
   virtual void SaveSetup(TFastIni& store, const std::string& section) const = 0;
-  virtual void LoadSetup(TFastIni& store, const std::string& section) = 0;
+  virtual void LoadSetup(const TFastIni& store, const std::string& section) = 0;
   // Set by the channel to its change handling.
   std::function<void()> OnChange;
 };

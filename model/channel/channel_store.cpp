@@ -31,7 +31,7 @@ void TChannelStore::Store(int index, const ChannelWindow& view, int saveType) {
   else
     slot = std::make_unique<TFastIni>();
   slot->WriteInteger(kRegisterSection, "SaveType", saveType);
-  view.SaveSettings(*slot, std::string(kRegisterSection), saveType);
+  view.Save(*slot, std::string(kRegisterSection), saveType);
   if (OnChange) OnChange(*this);
 }
 
@@ -43,7 +43,7 @@ void TChannelStore::Recall(int index, ChannelWindow& view) const {
   TFastIni* slot = registers_[ClampedRegister(index)].get();
   if (!slot) return;
   const int saveType = slot->ReadInteger(kRegisterSection, "SaveType", 0);
-  view.LoadSettings(*slot, std::string(kRegisterSection), saveType);
+  view.Load(*slot, std::string(kRegisterSection), saveType);
 }
 
 void TChannelStore::RecallByName(std::string_view name, ChannelWindow& view) const {

@@ -26,7 +26,7 @@ void SaveTraceParameter(TFastIni& store, const std::string& section, int index, 
   WriteIniInteger(store, section, "SPort", preset.source, p.source);
 }
 
-TraceParameter LoadTraceParameter(TFastIni& store, const std::string& section, int index) {
+TraceParameter LoadTraceParameter(const TFastIni& store, const std::string& section, int index) {
   const TraceParameter preset = PresetParameterOf(index);
   return {store.ReadInteger(section, "MeasType", preset.kind), store.ReadInteger(section, "RPort", preset.receiver),
           store.ReadInteger(section, "SPort", preset.source)};

@@ -50,7 +50,7 @@ struct TraceParameter {
 };
 TraceParameter PresetParameterOf(int index);
 void SaveTraceParameter(TFastIni& store, const std::string& section, int index, const TraceParameter& p);
-TraceParameter LoadTraceParameter(TFastIni& store, const std::string& section, int index);
+TraceParameter LoadTraceParameter(const TFastIni& store, const std::string& section, int index);
 
 class ChannelTrace : public TFContainer {
 public:
@@ -92,12 +92,12 @@ public:
   virtual bool LimitFailed() const = 0;
   virtual bool RippleLimitFailed() const = 0;
 
-  virtual void SaveState(TFastIni& store, const std::string& section, int saveType) const = 0;
-  virtual void LoadState(TFastIni& store, const std::string& section, int saveType) = 0;
-  // Raises what LoadState would raise for a section it refuses, before anything is loaded.
+  virtual void Save(TFastIni& store, const std::string& section, int saveType) const = 0;
+  virtual void Load(const TFastIni& store, const std::string& section, int saveType) = 0;
+  // Raises what Load would raise for a section it refuses, before anything is loaded.
   virtual void CheckState(const TFastIni&, const std::string&) const {}
 
-  // A channel load's roll-back: what LoadState replaces, taken out of the trace before the
+  // A channel load's roll-back: what Load replaces, taken out of the trace before the
   // load (the memories moved, the small rest by value) and given back to the same trace when
   // the load fails, which then shows exactly what it showed before.
   class KeptState {

@@ -14,7 +14,7 @@ class PlainCalData final : public ChannelCalData {
 public:
   void ClearMeasurements() override {}
   void SaveSetup(TFastIni&, const std::string&) const override {}
-  void LoadSetup(TFastIni&, const std::string&) override {}
+  void LoadSetup(const TFastIni&, const std::string&) override {}
 };
 
 class PlainOffsetAdjust final : public OffsetAdjustRunner {
@@ -105,11 +105,11 @@ void PlainTrace::CopyFuncRange(const ChannelTrace& from) {
   }
 }
 
-void PlainTrace::SaveState(TFastIni& store, const std::string& section, int) const {
+void PlainTrace::Save(TFastIni& store, const std::string& section, int) const {
   SaveTraceParameter(store, section, Index(), {kind_, receiver_, source_});
 }
 
-void PlainTrace::LoadState(TFastIni& store, const std::string& section, int) {
+void PlainTrace::Load(const TFastIni& store, const std::string& section, int) {
   const TraceParameter p = LoadTraceParameter(store, section, Index());
   SetMeasParameter(p.kind, p.receiver, p.source);
 }

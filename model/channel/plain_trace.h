@@ -87,8 +87,8 @@ public:
 
   // "MeasType", "RPort" and "SPort", each unless it is the preset of the trace's index (the
   // parameter that TChannel::SetTraceCount gives a trace there).
-  void SaveState(TFastIni& store, const std::string& section, int saveType) const override;
-  void LoadState(TFastIni& store, const std::string& section, int saveType) override;
+  void Save(TFastIni& store, const std::string& section, int saveType) const override;
+  void Load(const TFastIni& store, const std::string& section, int saveType) override;
   std::unique_ptr<KeptState> KeepState() override;
   void PutBackState(KeptState& kept) override;
 

@@ -218,14 +218,14 @@ RawRangeSettings SanitizedRawSettings(RawRangeSettings s, double res) {
   return s;
 }
 
-void TRawScanRange::SaveToIni(TFastIni& store, const std::string& section) const {
-  plan_.SaveToIni(store, section);
+void TRawScanRange::Save(TFastIni& store, const std::string& section) const {
+  plan_.Save(store, section);
   RawRangeKeys().Save(store, section, *this);
 }
 
-void TRawScanRange::LoadFromIni(TFastIni& store, const std::string& section) {
+void TRawScanRange::Load(const TFastIni& store, const std::string& section) {
   plan_.BeginUpdate();
-  plan_.LoadFromIni(store, section);
+  plan_.Load(store, section);
   TakeRawSettings(SanitizedRawSettings(RawRangeKeys().Load(store, section), CurrentModelLimits().frequencyStep));
   plan_.EndUpdate();
 }

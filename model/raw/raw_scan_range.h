@@ -295,8 +295,8 @@ public:
   bool DataHold = false;  // the engine drops every record of the range while set
 
   // The plan's keys, then the raw range's own in their order.
-  void SaveToIni(TFastIni& store, const std::string& section) const;
-  void LoadFromIni(TFastIni& store, const std::string& section);
+  void Save(TFastIni& store, const std::string& section) const;
+  void Load(const TFastIni& store, const std::string& section);
 
   // ---- requested sweeps (calibration, automatic port extension, adjustments): the sweep
   // engine starts the sweep through OnSweepRequest and reports its end through the Notify

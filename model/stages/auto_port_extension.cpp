@@ -72,7 +72,7 @@ void TAutoExtensionExecutor::RestoreChannel() {
   range.Raw().ClearSweepCallbacks();
   // The store goes whatever the load does.
   const std::unique_ptr<TFastIni> saved = std::move(SavedState);
-  if (saved) OwnerChannel.LoadFromIni(*saved, kSavedSection, kSaveCalDataState);
+  if (saved) OwnerChannel.Load(*saved, kSavedSection, kSaveCalDataState);
 }
 
 // Without a sweep engine nothing would ever end the wait, so that counts as not completed.
@@ -94,7 +94,7 @@ bool TAutoExtensionExecutor::Measure(int port, int standard) {
 
   if (!SavedState) {
     SavedState = std::make_unique<TFastIni>();
-    OwnerChannel.SaveToIni(*SavedState, kSavedSection, kSaveCalDataState);
+    OwnerChannel.Save(*SavedState, kSavedSection, kSaveCalDataState);
   }
   OwnerChannel.SetTraceMeasurement(0, kMeasSParameter, port, port);
   OwnerChannel.SetTraceCount(1);

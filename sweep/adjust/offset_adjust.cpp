@@ -70,7 +70,7 @@ void TOffsetAdjustExecutor::Execute() {
   host_.BeginEngineUpdate();
   SavedState = std::make_unique<TFastIni>();
   try {
-    Channel->SaveToIni(*SavedState, kSavedSection, kSaveCalDataState);
+    Channel->Save(*SavedState, kSavedSection, kSaveCalDataState);
     ChoosePorts();
 
     const int m = range.Plan().Count() / 2;
@@ -152,7 +152,7 @@ void TOffsetAdjustExecutor::Finish() {
       host.EndEngineUpdate();
     }
   } end{host_, SavedDisplayUpdate};
-  Channel->LoadFromIni(*saved, kSavedSection, kSaveCalDataState);
+  Channel->Load(*saved, kSavedSection, kSaveCalDataState);
 }
 
 int TOffsetAdjustExecutor::FindPeakPoint(int rcvPort, int srcPort) const {

@@ -164,7 +164,7 @@ void TPulseMeas::EnterProfileMode(int channel) {
   auto& saved = savedRanges_[static_cast<std::size_t>(channel)];
   if (!saved) {
     saved = std::make_unique<TFastIni>();
-    range->SaveToIni(*saved, kProfileSection, 0);
+    range->Save(*saved, kProfileSection, 0);
   }
   range->Plan().SetSpanFrequency(0);
   const TProfileGrid g = ComputeProfileGrid(s_.ProfileWidth);
@@ -181,7 +181,7 @@ void TPulseMeas::EnterProfileMode(int channel) {
 void TPulseMeas::LeaveProfileMode(int channel) {
   if (!HasSavedRange(channel)) return;
   auto& saved = savedRanges_[static_cast<std::size_t>(channel)];
-  if (TScanRange* range = RangeOf(channel)) range->LoadFromIni(*saved, kProfileSection, 0);
+  if (TScanRange* range = RangeOf(channel)) range->Load(*saved, kProfileSection, 0);
   saved.reset();
 }
 

@@ -74,7 +74,7 @@ protected:
   // The section's lines as a channel window saves them.
   static std::vector<std::string> Saved(TMain& main, int window, int saveType) {
     TFastIni store;
-    main.Controllers().ChannelWindows().View(window).SaveSettings(store, "Channel", saveType);
+    main.Controllers().ChannelWindows().View(window).Save(store, "Channel", saveType);
     std::vector<std::string> lines;
     store.ReadSectionValues("Channel", lines);
     return lines;

@@ -25,7 +25,7 @@ void ExpectStored(const DataVector& got, int row, int col) {
 // The channel's settings as its state section holds them, to compare before and after.
 std::string Snapshot(const TChannel& channel) {
   TFastIni ini;
-  channel.SaveToIni(ini, "C", kSaveState);
+  channel.Save(ini, "C", kSaveState);
   std::vector<std::string> lines, all;
   ini.ReadSectionValues("C", all);
   for (int i = 0; i < kMaxTraces; ++i) {

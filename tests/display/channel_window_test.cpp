@@ -166,7 +166,7 @@ TEST(ChannelWindow, WindowKeysRoundTripThroughTheChannelsSection) {
     view.SetShowSegmBaseOrder(true);
     view.SetTitle("Filter = ok");
     view.SetMaximize(true);
-    view.SaveSettings(store, "Channel2", kSaveState);
+    view.Save(store, "Channel2", kSaveState);
   }
   struct Key {
     const char* key;
@@ -178,7 +178,7 @@ TEST(ChannelWindow, WindowKeysRoundTripThroughTheChannelsSection) {
   for (const Key& k : written) EXPECT_EQ(store.ReadString("Channel2", k.key, "-"), k.text) << k.key;
 
   TView loaded(2);
-  loaded.LoadSettings(store, "Channel2", kSaveState);
+  loaded.Load(store, "Channel2", kSaveState);
   EXPECT_EQ(loaded.TraceLayout(), 3);
   EXPECT_EQ(loaded.Divisions(), 8);
   EXPECT_TRUE(loaded.GetShowTitle());
@@ -198,7 +198,7 @@ TEST(ChannelWindow, ASectionWithoutWindowKeysLoadsTheDefaults) {
   TFastIni store;
   {
     TView plain(0);
-    plain.SaveSettings(store, "Channel0", kSaveState);
+    plain.Save(store, "Channel0", kSaveState);
   }
   for (const char* key : {"TraceLayout", "Divisions", "ShowTitle", "ShowFailSign", "FailSignXPos", "FailSignYPos",
                           "ShowSegmBaseOrder", "MaximizeTrace", "Title"})
@@ -211,7 +211,7 @@ TEST(ChannelWindow, ASectionWithoutWindowKeysLoadsTheDefaults) {
   view.SetFailSignXPos(3);
   view.SetTitle("old");
   view.SetMaximize(true);
-  view.LoadSettings(store, "Channel0", kSaveState);
+  view.Load(store, "Channel0", kSaveState);
   EXPECT_EQ(view.TraceLayout(), 0);
   EXPECT_EQ(view.Divisions(), 30);
   EXPECT_FALSE(view.GetShowTitle());
@@ -229,7 +229,7 @@ TEST(ChannelWindow, AChannelThatRefusesItsSectionLeavesTheWindowAsItWas) {
   TView view(1);
   view.SetDivisions(6);
   view.SetTitle("kept");
-  EXPECT_ANY_THROW(view.LoadSettings(store, "Channel9", kSaveState));
+  EXPECT_ANY_THROW(view.Load(store, "Channel9", kSaveState));
   EXPECT_EQ(view.Divisions(), 6);
   EXPECT_EQ(view.GetTitle(), "kept");
   EXPECT_EQ(view.TraceLayout(), 0);

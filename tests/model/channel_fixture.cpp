@@ -15,7 +15,7 @@ void RecordingCalData::SaveSetup(TFastIni& store, const std::string& section) co
   WriteIniInteger(store, section, "RcvPowerOffset", 0, rcvPowerOffset);
 }
 
-void RecordingCalData::LoadSetup(TFastIni& store, const std::string& section) {
+void RecordingCalData::LoadSetup(const TFastIni& store, const std::string& section) {
   rcvPowerOffset = store.ReadInteger(section, "RcvPowerOffset", 0);
 }
 

@@ -23,11 +23,11 @@ public:
   void ScheduleOffsetAdjust() override { ++offsetAdjusts; }
   void CloseMarkerEditor(const ChannelMarker& marker) override { closedEditors.push_back(&marker); }
   // The channel's own keys only: a test window has none of its own.
-  void SaveSettings(TFastIni& store, const std::string& section, int saveType) const override {
-    if (channel) channel->SaveToIni(store, section, saveType);
+  void Save(TFastIni& store, const std::string& section, int saveType) const override {
+    if (channel) channel->Save(store, section, saveType);
   }
-  void LoadSettings(TFastIni& store, const std::string& section, int saveType) override {
-    if (channel) channel->LoadFromIni(store, section, saveType);
+  void Load(const TFastIni& store, const std::string& section, int saveType) override {
+    if (channel) channel->Load(store, section, saveType);
   }
   TChannel* channel = nullptr;
 
@@ -40,7 +40,7 @@ class RecordingCalData : public ChannelCalData {
 public:
   void ClearMeasurements() override { ++clears; }
   void SaveSetup(TFastIni& store, const std::string& section) const override;
-  void LoadSetup(TFastIni& store, const std::string& section) override;
+  void LoadSetup(const TFastIni& store, const std::string& section) override;
   int clears = 0;
   int rcvPowerOffset = 0;  // one setup key, so that the round trip shows the channel passes it on
 };

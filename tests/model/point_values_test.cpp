@@ -98,7 +98,7 @@ TEST(PointValues, AStateLoadHandsOverThePointsWithTheirValues) {
   MakeSweep(saved, 9);
   FillEveryPath(saved, 1.0);
   TFastIni store;
-  saved.SaveToIni(store, kSection, kDataState);
+  saved.Save(store, kSection, kDataState);
 
   struct Case {
     int points;    // of the range that loads: another list, or the same stimuli
@@ -116,7 +116,7 @@ TEST(PointValues, AStateLoadHandsOverThePointsWithTheirValues) {
     TScanRange loaded;
     MakeSweep(loaded, c.points);
     FillEveryPath(loaded, 100.0);
-    loaded.LoadFromIni(store, kSection, c.saveType);
+    loaded.Load(store, kSection, c.saveType);
     ASSERT_EQ(loaded.Plan().Count(), 9) << c.what;
     ExpectEveryPath(
         loaded, [&](int r, int s, int i) { return c.want == 0 ? Complex{} : Value(r, s, i, c.want); }, c.what);

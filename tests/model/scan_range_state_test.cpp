@@ -99,7 +99,7 @@ void FeedSame(TScanRange& r) {
 // Every section of the range's save, line by line.
 std::vector<std::string> SavedText(const TScanRange& r, int saveType) {
   TFastIni store;
-  r.SaveToIni(store, kSection, saveType);
+  r.Save(store, kSection, saveType);
   std::vector<std::string> all, lines;
   std::vector<std::string> sections{kSection, kSection + "\\SData", kSection + "\\RcvData"};
   for (const char* kind : {"", "Reference", "FOM"})
@@ -122,13 +122,13 @@ TEST(ScanRangeState, RoundTripGivesTheSameCorrectedOutput) {
   ASSERT_TRUE(a.IsDmbActive() && a.IsZConvActive());
   FeedSame(a);
   TFastIni store;
-  a.SaveToIni(store, kSection, kCdst);
+  a.Save(store, kSection, kCdst);
 
   TScanRange b;
   RequestAll(b, 1 | 4);
   int notices = 0;
   b.Plan().OnStimulusChange = [&](TStimulusRange&, std::uint32_t) { ++notices; };
-  b.LoadFromIni(store, kSection, kCdst);
+  b.Load(store, kSection, kCdst);
   EXPECT_EQ(notices, 1);
   EXPECT_EQ(b.Plan().SweepType, kSweepSegm);
   ASSERT_EQ(b.Plan().Count(), a.Plan().Count());
@@ -167,7 +167,7 @@ TEST(ScanRangeState, SaveTypesReadWhatTheyInclude) {
   SetUpFullRange(a);
   FeedSame(a);
   TFastIni store;
-  a.SaveToIni(store, kSection, kCdst);
+  a.Save(store, kSection, kCdst);
 
   // "STAT" leaves the tables and correction switches as they are, though the file has them.
   TScanRange b;
@@ -176,7 +176,7 @@ TEST(ScanRangeState, SaveTypesReadWhatTheyInclude) {
   const TCorrRange* mine = own.get();
   b.Corrections().SetCorrection(0, 0, std::move(own));
   b.SetCorrectionEnabled(false);
-  b.LoadFromIni(store, kSection, kStat);
+  b.Load(store, kSection, kStat);
   EXPECT_EQ(b.Corrections().GetCorrRange(0, 0), mine);
   EXPECT_EQ(b.Corrections().GetCorrRange(1, 0), nullptr);
   EXPECT_FALSE(b.CorrectionEnabled || b.PortExtensionsEnabled);
@@ -186,9 +186,9 @@ TEST(ScanRangeState, SaveTypesReadWhatTheyInclude) {
   // "CST" installs exactly the tables of the file: a section without "CalPorts[0]" counts as
   // missing and removes what the slot held.
   TFastIni cst;
-  a.SaveToIni(cst, kSection, kCst);
+  a.Save(cst, kSection, kCst);
   cst.EraseKey(kSection + "\\Correction\\21", "CalPorts[0]");
-  b.LoadFromIni(cst, kSection, kCst);
+  b.Load(cst, kSection, kCst);
   EXPECT_NE(b.Corrections().GetCorrRange(0, 0), mine);
   EXPECT_NE(b.Corrections().GetCorrRange(0, 1), nullptr);
   EXPECT_EQ(b.Corrections().GetCorrRange(1, 0), nullptr);
@@ -207,7 +207,7 @@ TEST(ScanRangeState, PointDataSectionsAndOlderForms) {
   }
   TScanRange r;
   TFastIni store(path);
-  r.LoadFromIni(store, kSection, kDst);
+  r.Load(store, kSection, kDst);
   ASSERT_EQ(r.Plan().Count(), 3);
   EXPECT_EQ(r.ZConvValue[0], (Complex{75, 0}));
   EXPECT_EQ(r.ScanPoint(1)->Data[0][1], (Complex{3, 3}));  // was [1][0]
@@ -218,11 +218,11 @@ TEST(ScanRangeState, PointDataSectionsAndOlderForms) {
   EXPECT_EQ(r.Raw().TriggerMode, 0);
   TScanRange recalled;
   TFastIni autoStore(autoPath);
-  recalled.LoadFromIni(autoStore, kSection, kDst);
+  recalled.Load(autoStore, kSection, kDst);
   EXPECT_EQ(recalled.Raw().TriggerMode, 2);
   // "STAT" reads no data.
   TScanRange stat;
-  stat.LoadFromIni(store, kSection, kStat);
+  stat.Load(store, kSection, kStat);
   EXPECT_EQ(stat.ScanPoint(1)->Data[0][1], Complex{});
 }
 
@@ -249,7 +249,7 @@ TEST(ScanRangeState, BadSectionsLoadSafelyOrNotAtAll) {
     TFastIni store;
     store.Parse(std::vector<std::string>{"[" + kSection + "]", c.line});
     TScanRange r;
-    r.LoadFromIni(store, kSection, kCst);
+    r.Load(store, kSection, kCst);
     EXPECT_TRUE(c.check(r)) << c.line;
   }
 
@@ -257,11 +257,11 @@ TEST(ScanRangeState, BadSectionsLoadSafelyOrNotAtAll) {
   SetUpFullRange(r);
   const auto before = SavedText(r, kCdst);
   TFastIni bad;
-  r.SaveToIni(bad, kSection, kCst);
+  r.Save(bad, kSection, kCst);
   bad.WriteString(kSection, "ExtSelectPort", "5");
   bad.WriteString(kSection, "Points", "3");
   try {
-    r.LoadFromIni(bad, kSection, kCst);
+    r.Load(bad, kSection, kCst);
     ADD_FAILURE() << "no error";
   } catch (const EAbort& e) {
     EXPECT_EQ(e.HelpContext(), 221);
@@ -292,13 +292,13 @@ TEST(ScanRangeState, AnEmptyCorrectionTableLoadsTheSameAfterEachSave) {
     TFastIni store;
     store.Parse(text);
     TScanRange first;
-    first.LoadFromIni(store, kSection, kCst);
+    first.Load(store, kSection, kCst);
     ASSERT_NE(k.find(first), nullptr);
     EXPECT_EQ(k.find(first)->Count(), 0);
     TFastIni saved;
-    first.SaveToIni(saved, kSection, kCst);
+    first.Save(saved, kSection, kCst);
     TScanRange second;
-    second.LoadFromIni(saved, kSection, kCst);
+    second.Load(saved, kSection, kCst);
     ASSERT_NE(k.find(second), nullptr) << "the saved empty table loads again";
     EXPECT_EQ(SavedText(second, kCst), SavedText(first, kCst));
   }
@@ -314,15 +314,15 @@ TEST(ScanRangeState, UnreadableStateFileLeavesTheRangeAsItWas) {
   const auto before = SavedText(r, kCdst);
   for (const auto& path : {damaged, other}) {
     TFastIni store(path);
-    EXPECT_THROW(r.LoadFromIni(store, kSection, kCdst), EAbort) << path;
+    EXPECT_THROW(r.Load(store, kSection, kCdst), EAbort) << path;
     EXPECT_EQ(SavedText(r, kCdst), before) << path;
   }
   // A range at its defaults still saves its (empty) section, so its state loads.
   TScanRange plain;
   TFastIni store;
-  plain.SaveToIni(store, kSection, kStat);
+  plain.Save(store, kSection, kStat);
   EXPECT_TRUE(store.SectionExists(kSection));
-  r.LoadFromIni(store, kSection, kCst);
+  r.Load(store, kSection, kCst);
   EXPECT_EQ(r.Plan().SweepType, kSweepLin);
   EXPECT_EQ(r.Corrections().GetCorrRange(0, 0), nullptr);
 }

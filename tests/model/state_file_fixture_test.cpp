@@ -29,7 +29,7 @@ void SetUpFixtureChannel(TChannel& c) {
 std::string SavedText(const TChannel& c, const std::string& name) {
   const std::string path = GetDataFolder(DataFolder::State, true) + name;
   TFastIni file(path);
-  c.SaveToIni(file, kSection, kSaveCalDataState);
+  c.Save(file, kSection, kSaveCalDataState);
   file.Save();
   return test::readFile(path);
 }
@@ -50,7 +50,7 @@ TEST(StateFileFixture, LoadsToTheSameCorrectedOutputAndSavesBackByteForByte) {
   b.channel->SetEnabled(true);  // the window's switch
   {
     TFastIni file(kFixture);
-    b.channel->LoadFromIni(file, kSection, kSaveCalDataState);
+    b.channel->Load(file, kSection, kSaveCalDataState);
   }
   EXPECT_EQ(SavedText(*b.channel, "again.sta"), stored);
 

@@ -55,7 +55,7 @@ bool SameTable(const TStimulusRange& a, const TStimulusRange& b) {
 TEST(SweepPlanSettings, DefaultPlanWritesNothingAndEmptySectionRestoresDefaults) {
   TScanRange plain;
   TFastIni store;
-  plain.Raw().SaveToIni(store, kSection);
+  plain.Raw().Save(store, kSection);
   EXPECT_FALSE(store.SectionExists(kSection));
 
   TScanRange r;
@@ -64,9 +64,9 @@ TEST(SweepPlanSettings, DefaultPlanWritesNothingAndEmptySectionRestoresDefaults)
   r.Plan().SetPortPower(1, -7);
   r.Raw().SetAveragingFactor(3);
   r.Raw().SetTriggerMode(0);
-  r.Raw().LoadFromIni(store, kSection);
+  r.Raw().Load(store, kSection);
   TFastIni again;
-  r.Raw().SaveToIni(again, kSection);
+  r.Raw().Save(again, kSection);
   EXPECT_TRUE(Lines(again, kSection).empty());
   EXPECT_EQ(r.Plan().SweepType, kSweepLin);
   EXPECT_TRUE(r.Plan().IsDefaultSegmentTable());
@@ -84,7 +84,7 @@ TEST(SweepPlanSettings, PlanAndSegmentsRoundTrip) {
   r.Raw().SetAveragingEnabled(true);
   r.Raw().SetFomState(true);
   TFastIni store;
-  r.Raw().SaveToIni(store, kSection);
+  r.Raw().Save(store, kSection);
   // The segment keys follow the plan keys, each row's keys carrying its index.
   const auto lines = Lines(store, kSection);
   ASSERT_FALSE(lines.empty());
@@ -92,7 +92,7 @@ TEST(SweepPlanSettings, PlanAndSegmentsRoundTrip) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "SegmentIFBW[1]=1000"), lines.end());
 
   TScanRange back;
-  back.Raw().LoadFromIni(store, kSection);
+  back.Raw().Load(store, kSection);
   EXPECT_TRUE(SameTable(r.Plan(), back.Plan()));
   EXPECT_EQ(back.Plan().Count(), 33);
   EXPECT_EQ(back.Plan().FixedPower[1], -7);
@@ -129,7 +129,7 @@ TEST(SweepPlanSettings, ImpossibleValuesLoadClampedOrAsDefaults) {
   for (const Case& c : cases) {
     TFastIni store = StoreOf({"PortCouple=0", c.line});
     TScanRange r;
-    r.Raw().LoadFromIni(store, kSection);
+    r.Raw().Load(store, kSection);
     EXPECT_EQ(c.get(r), c.want) << c.line;
   }
 }
@@ -286,7 +286,7 @@ TEST(SegmentFile, AHugeRowCountLoadsTheRowsThatFit) {
     r.Plan().SetSweepType(kSweepSegm);
     if (fromState) {
       TFastIni store = StoreOf({"SweepType=2", "SegmentCount=200000"});
-      r.LoadFromIni(store, kSection, 0);
+      r.Load(store, kSection, 0);
     } else {
       r.Plan().LoadSegmentsFromFile(file);
     }

@@ -67,7 +67,7 @@ public:
     {
       TFastIni ini(path);
       ini.Clear();
-      main->Controllers().ChannelWindows().View(main->Analyzer().ActiveView()).SaveSettings(ini, "Channel0", 4);
+      main->Controllers().ChannelWindows().View(main->Analyzer().ActiveView()).Save(ini, "Channel0", 4);
       ini.Save();
     }
     std::ifstream in(path, std::ios::binary);

@@ -15,11 +15,11 @@ public:
   void RequestRepaint() override {}
   void ScheduleOffsetAdjust() override {}
   void CloseMarkerEditor(const ChannelMarker&) override {}
-  void SaveSettings(TFastIni& store, const std::string& section, int saveType) const override {
-    if (channel) channel->SaveToIni(store, section, saveType);
+  void Save(TFastIni& store, const std::string& section, int saveType) const override {
+    if (channel) channel->Save(store, section, saveType);
   }
-  void LoadSettings(TFastIni& store, const std::string& section, int saveType) override {
-    if (channel) channel->LoadFromIni(store, section, saveType);
+  void Load(const TFastIni& store, const std::string& section, int saveType) override {
+    if (channel) channel->Load(store, section, saveType);
   }
   TChannel* channel = nullptr;
 };

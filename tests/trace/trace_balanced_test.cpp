@@ -60,7 +60,7 @@ TEST(TraceBalanced, SelectionByTextMatchesEveryNameTheTextBeginsWith) {
   {
     TFastIni store;
     store.WriteInteger("Trace", "BalMeas[1]", 3);
-    t.LoadState(store, "Trace", kSaveState);
+    t.Load(store, "Trace", kSaveState);
     ASSERT_EQ(t.Settings().BalMeas[1], 3);
   }
   const std::vector<int> before(std::begin(t.Settings().BalMeas), std::end(t.Settings().BalMeas));

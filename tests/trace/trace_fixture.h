@@ -22,11 +22,11 @@ public:
   int GetDivisions() const override { return divisions; }
   bool IsSegmentSpacing() const override { return segmentSpacing; }
   // The channel's own keys only: a test window has none of its own.
-  void SaveSettings(TFastIni& store, const std::string& section, int saveType) const override {
-    if (channel) channel->SaveToIni(store, section, saveType);
+  void Save(TFastIni& store, const std::string& section, int saveType) const override {
+    if (channel) channel->Save(store, section, saveType);
   }
-  void LoadSettings(TFastIni& store, const std::string& section, int saveType) override {
-    if (channel) channel->LoadFromIni(store, section, saveType);
+  void Load(const TFastIni& store, const std::string& section, int saveType) override {
+    if (channel) channel->Load(store, section, saveType);
   }
   TChannel* channel = nullptr;
 

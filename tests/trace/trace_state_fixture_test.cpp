@@ -94,7 +94,7 @@ void SetUpFixtureChannel(TraceFixture& f) {
 std::string SavedText(const TChannel& c, const std::string& name) {
   const std::string path = GetDataFolder(DataFolder::State, true) + name;
   TFastIni file(path);
-  c.SaveToIni(file, kSection, kSaveDataState);
+  c.Save(file, kSection, kSaveDataState);
   file.Save();
   return test::readFile(path);
 }
@@ -115,7 +115,7 @@ TEST(TraceStateFixture, LoadsAndSavesBackByteForByte) {
   TraceFixture f(21);
   {
     TFastIni file(kFixture);
-    f.channel->LoadFromIni(file, kSection, kSaveDataState);
+    f.channel->Load(file, kSection, kSaveDataState);
   }
   EXPECT_EQ(SavedText(*f.channel, "again.sta"), stored);
   ASSERT_EQ(f.channel->TraceCount(), 2);

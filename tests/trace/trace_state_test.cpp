@@ -70,14 +70,14 @@ void ExpectChanged(const TTrace& t) {
 TEST(TraceState, DefaultsWriteNoKeyAndLoadBackAsDefaults) {
   TraceFixture f(11);
   TFastIni store;
-  f.channel->SaveToIni(store, kChannel, kSaveDataState);
+  f.channel->Save(store, kChannel, kSaveDataState);
   std::vector<std::string> lines;
   store.ReadSectionValues(kTrace, lines);
   EXPECT_TRUE(lines.empty()) << lines.front();
   EXPECT_FALSE(store.SectionExists(kTrace + "\\Memory"));
 
   test::ChangeTraceSettings(f.Trace());
-  f.channel->LoadFromIni(store, kChannel, kSaveDataState);
+  f.channel->Load(store, kChannel, kSaveDataState);
   const TTrace& t = f.Trace();
   EXPECT_EQ(t.Kind(), 1);
   EXPECT_EQ(t.Receiver(), 0);
@@ -99,11 +99,11 @@ TEST(TraceState, RoundTripPerSaveType) {
     test::ChangeTraceSettings(f.Trace());
     const std::deque<std::vector<Complex>> memories = f.Trace().Memories().GetRawMemories();
     TFastIni store;
-    f.channel->SaveToIni(store, kChannel, type);
+    f.channel->Save(store, kChannel, type);
 
     TraceFixture g(11);
     StoreMemories(g, 1);
-    g.channel->LoadFromIni(store, kChannel, type);
+    g.channel->Load(store, kChannel, type);
     const TTrace& t = g.Trace();
     ExpectChanged(t);
     const bool carries = type >= kSaveDataState;
@@ -128,7 +128,7 @@ TEST(TraceState, MemoryLinesAreSignedExponentPairs) {
   f.SetS(0, 0, {{0.5, -0.25}, {1, 0}});
   f.Trace().Memories().Memorize();
   TFastIni store;
-  f.channel->SaveToIni(store, kChannel, kSaveDataState);
+  f.channel->Save(store, kChannel, kSaveDataState);
   std::vector<std::string> lines;
   store.ReadSectionValues(kTrace + "\\Memory", lines);
   ASSERT_EQ(lines.size(), 2u);
@@ -154,7 +154,7 @@ TEST(TraceState, MemorySectionsFitThePresentPoints) {
     TraceFixture f(c.points);
     TFastIni store;
     for (const std::string& l : c.lines) store.AddLine(kTrace + "\\Memory", l);
-    f.Trace().LoadState(store, kTrace, kSaveCalMemState);
+    f.Trace().Load(store, kTrace, kSaveCalMemState);
     ASSERT_EQ(f.Trace().Memories().MemoryCount(), 1);
     const auto& m = f.Trace().Memories().GetRawMemories()[0];
     ASSERT_EQ(m.size(), static_cast<size_t>(c.points));
@@ -178,7 +178,7 @@ TEST(TraceState, OlderParameterKeyDecidesAlone) {
     store.WriteInteger(kTrace, "MeasType", 4);
     store.WriteInteger(kTrace, "RPort", 1);
     store.WriteInteger(kTrace, "SPort", 1);
-    f.Trace().LoadState(store, kTrace, kSaveState);
+    f.Trace().Load(store, kTrace, kSaveState);
     EXPECT_EQ(f.Trace().Kind(), c.kind) << c.parameter;
     EXPECT_EQ(f.Trace().Receiver(), c.receiver) << c.parameter;
     EXPECT_EQ(f.Trace().Source(), c.source) << c.parameter;
@@ -194,12 +194,12 @@ TEST(TraceState, RefusedParameterKeepsTheTraceAndItsMemories) {
       StoreMemories(f, 2);
       f.Trace().Response().SetPhaseOffset(30);
       TFastIni store;
-      f.channel->SaveToIni(store, kChannel, type);
+      f.channel->Save(store, kChannel, type);
       store.WriteInteger(kTrace, key, value);
       store.WriteFloat(kTrace, "PhaseOffset", 45);
       f.Trace().Memories().EraseMemory(0);  // what the file holds differs from the trace
       try {
-        f.channel->LoadFromIni(store, kChannel, type);
+        f.channel->Load(store, kChannel, type);
         ADD_FAILURE() << key << " " << value;
       } catch (const EAbort& e) {
         EXPECT_EQ(e.HelpContext(), 208);
@@ -218,7 +218,7 @@ struct ChannelPicture {
     const std::string path = GetDataFolder(DataFolder::State, true) + "picture.sta";
     std::filesystem::remove(path);
     TFastIni text(path);
-    f.channel->SaveToIni(text, kChannel, kSaveCalDataState);
+    f.channel->Save(text, kChannel, kSaveCalDataState);
     text.Save();
     state = test::readFile(path);
     for (int i = 0; i < f.channel->TraceCount(); ++i) {
@@ -263,7 +263,7 @@ TEST(TraceState, AFailedChannelLoadLeavesTracesAndMemoriesAsTheyWere) {
       f.Trace(1).Memories().Memorize();
       test::ChangeMarkerSettings(f.Trace(0).Markers());
       TFastIni file;
-      f.channel->SaveToIni(file, kChannel, type);
+      f.channel->Save(file, kChannel, type);
       file.WriteFloat(kTrace, "PhaseOffset", 45);
       file.WriteInteger(kChannel + "\\Trace1", "FormatType", 3);
       c.spoil(file);
@@ -272,7 +272,7 @@ TEST(TraceState, AFailedChannelLoadLeavesTracesAndMemoriesAsTheyWere) {
       f.Trace(0).Memories().EraseMemory(1);
       const ChannelPicture before(f);
       try {
-        f.channel->LoadFromIni(file, kChannel, type);
+        f.channel->Load(file, kChannel, type);
         ADD_FAILURE() << c.what << " loaded";
       } catch (const EAbort& e) {
         EXPECT_EQ(e.HelpContext(), c.helpContext) << c.what;
@@ -298,7 +298,7 @@ TEST(TraceState, StoredValuesOutsideTheirTablesAreRefusedOrClamped) {
   store.WriteFloat(kTrace, IndexedKey("ScaleDiv", 4), -5);
   store.WriteInteger(kTrace, IndexedKey("ReferencePosition", 5), 99);
   store.WriteInteger(kTrace, IndexedKey("ReferencePosition", 6), -3);
-  f.Trace().LoadState(store, kTrace, kSaveState);
+  f.Trace().Load(store, kTrace, kSaveState);
   const TTrace& t = f.Trace();
   EXPECT_EQ(t.Settings().GatingShape, 1);
   EXPECT_EQ(t.Settings().FormatType, 0);
@@ -318,7 +318,7 @@ TEST(TraceState, BalunKeyLeavesTheTraceUnbalanced) {
   TraceFixture f(3);
   TFastIni store;
   store.WriteBool(kTrace, "Balun", true);
-  f.Trace().LoadState(store, kTrace, kSaveState);
+  f.Trace().Load(store, kTrace, kSaveState);
   EXPECT_FALSE(f.Trace().Settings().Balun);
 }
 

@@ -67,10 +67,10 @@ TEST_F(SetupTest, SetupRoundTripsThroughTheChannelsStateSection) {
     from.LossTable(p).AddPoint(0);
     from.LossTable(p).SetLoss(0, 0.5 + p);
   }
-  a->SaveToIni(store, kSection, kSaveCalDataState);
+  a->Save(store, kSection, kSaveCalDataState);
 
   TCalData& to = GetTCalData(*b);
-  b->LoadFromIni(store, kSection, kSaveCalDataState);
+  b->Load(store, kSection, kSaveCalDataState);
 
   const CalSetupSettings& want = from.Setup();
   const CalSetupSettings& got = to.Setup();

@@ -29,14 +29,14 @@ TEST(ChannelState, AStateFileGivesAFreshChannelTheSameCorrectedOutput) {
   const std::string path = GetDataFolder(DataFolder::State, true) + "round.sta";
   {
     TFastIni file(path);
-    a.channel->SaveToIni(file, kSection, kSaveCalState);
+    a.channel->Save(file, kSection, kSaveCalState);
     file.Save();
   }
 
   test::ChannelFixture b;
   b.channel->SetEnabled(true);  // the window's switch
   TFastIni file(path);
-  b.channel->LoadFromIni(file, kSection, kSaveCalState);
+  b.channel->Load(file, kSection, kSaveCalState);
   const TChannel& cb = *b.channel;
   ASSERT_EQ(cb.TraceCount(), 4);
   EXPECT_EQ(cb.Trace(3).Kind(), 4);
@@ -75,7 +75,7 @@ TEST(ChannelState, AFileThatCantBeUsedLeavesTheChannelAsItWas) {
   for (const std::string& path : {garbled, other}) {
     TFastIni file(path);
     try {
-      f.channel->LoadFromIni(file, kSection, kSaveCalState);
+      f.channel->Load(file, kSection, kSaveCalState);
       FAIL() << path << " loaded";
     } catch (const EAbort& e) {
       EXPECT_EQ(e.HelpContext(), 200);

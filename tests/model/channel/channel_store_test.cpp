@@ -22,11 +22,11 @@ namespace channel_store_test {
 class StubView final : public test::QuietChannelWindow {
 public:
   explicit StubView(int v = 0) : value(v) {}
-  void SaveSettings(TFastIni& store, const std::string& section, int saveType) const override {
+  void Save(TFastIni& store, const std::string& section, int saveType) const override {
     store.WriteInteger(section, "Value", value);
     store.WriteInteger(section, "Only" + std::to_string(value), saveType);
   }
-  void LoadSettings(TFastIni& store, const std::string& section, int saveType) override {
+  void Load(const TFastIni& store, const std::string& section, int saveType) override {
     loaded = {store.ReadInteger(section, "Value", -1), saveType};
   }
   int value;
@@ -96,8 +96,8 @@ TEST(ChannelStore, AChannelRecalledIntoAnotherSavesTheSameText) {
   test::ChannelFixture b;
   store.RecallByName("c", b.window);
   TFastIni wantStore, gotStore;
-  a.window.SaveSettings(wantStore, "X", kSaveCalState);
-  b.window.SaveSettings(gotStore, "X", kSaveCalState);
+  a.window.Save(wantStore, "X", kSaveCalState);
+  b.window.Save(gotStore, "X", kSaveCalState);
   std::vector<std::string> want, got;
   wantStore.ReadSectionValues("X", want);
   gotStore.ReadSectionValues("X", got);

@@ -317,7 +317,7 @@ TEST(Channel, StatusSummariesCountTheRelevantTraces) {
 TEST(Channel, SavingANewChannelWritesNoKeysAndLoadingNothingGivesANewChannel) {
   ChannelFixture f;
   TFastIni store;
-  f.channel->SaveToIni(store, "Channel0", kSaveState);
+  f.channel->Save(store, "Channel0", kSaveState);
   for (const char* key : {"ActiveTraceIndex", "MarkersCoupled", "MarkersSearchRangeCoupled", "MarkerActiveOnly",
                           "MarkerAlign", "FunctionDomainCouple", "VelocityFactor", "CoaxLoss", "LossFrequency",
                           "CableCorrection", "SelectedCable", "TraceCount", "BalProperty"})
@@ -333,7 +333,7 @@ TEST(Channel, SavingANewChannelWritesNoKeysAndLoadingNothingGivesANewChannel) {
   c.SetCableCorrection(true);
   c.SetBalProperty(true);
   c.SetFunctionDomainCouple(true);
-  c.LoadFromIni(store, "Channel0", kSaveState);
+  c.Load(store, "Channel0", kSaveState);
   ExpectTraces(c, {{1, 0, 0}});
   EXPECT_EQ(c.ActiveTraceIndex, 0);
   EXPECT_TRUE(c.MarkersCoupled);
@@ -356,12 +356,12 @@ TEST(Channel, ChannelKeysAndTraceSectionsRoundTrip) {
   c.SetBalProperty(true);
   f.CalData().rcvPowerOffset = -7;
   TFastIni store;
-  c.SaveToIni(store, "Channel3", kSaveState);
+  c.Save(store, "Channel3", kSaveState);
   EXPECT_EQ(store.ReadInteger("Channel3", "TraceCount", 0), 3);
   EXPECT_EQ(store.ReadInteger("Channel3\\Trace2", "MeasType", 0), 4);
 
   ChannelFixture g;
-  g.channel->LoadFromIni(store, "Channel3", kSaveState);
+  g.channel->Load(store, "Channel3", kSaveState);
   const TChannel& d = *g.channel;
   ExpectTraces(d, {{1, 0, 0}, {1, 1, 0}, {4, 1, 1}});
   EXPECT_EQ(d.ActiveTraceIndex, 1);
@@ -380,7 +380,7 @@ TEST(Channel, StoredCableIndexLoadsTheTablesValues) {
   store.WriteString("Ch", "SelectedCable", "1");
   store.WriteString("Ch", "VelocityFactor", "0.5");
   store.WriteString("Ch", "CoaxLoss", "9");
-  f.channel->LoadFromIni(store, "Ch", kSaveState);
+  f.channel->Load(store, "Ch", kSaveState);
   EXPECT_EQ(f.channel->SelectedCable, 1);
   EXPECT_EQ(f.channel->CableName, "B");
   EXPECT_EQ(f.channel->VelocityFactor, 0.66);
@@ -393,7 +393,7 @@ TEST(Channel, AStoredActiveTraceBeyondTheListIsKeptInside) {
   TFastIni store;
   store.WriteString("Ch", "TraceCount", "2");
   store.WriteString("Ch", "ActiveTraceIndex", "7");
-  f.channel->LoadFromIni(store, "Ch", kSaveState);
+  f.channel->Load(store, "Ch", kSaveState);
   EXPECT_EQ(f.channel->ActiveTraceIndex, 1);
 }
 
@@ -407,7 +407,7 @@ TEST(Channel, ALoadRefusedPartWayLeavesTheChannelAsItWas) {
   store.WriteString("Ch", "CoaxLoss", "2");
   store.WriteString("Ch\\Trace3", "MeasType", "7");
   try {
-    c.LoadFromIni(store, "Ch", kSaveState);
+    c.Load(store, "Ch", kSaveState);
     FAIL() << "a stored kind 7 was accepted";
   } catch (const EAbort& e) {
     EXPECT_EQ(e.HelpContext(), 208);

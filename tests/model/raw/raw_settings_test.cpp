@@ -41,7 +41,7 @@ TEST(RawRangeSettings, EveryKeyInItsOrderAndBackAgain) {
   r.Raw().SetFomAdjPort(0, true);
   r.Raw().SetVoltRange(1, 0);
   TFastIni store;
-  r.Raw().SaveToIni(store, kSection);
+  r.Raw().Save(store, kSection);
   std::vector<std::string> raw;
   for (const std::string& line : Lines(store)) {
     const std::string key = line.substr(0, line.find('='));
@@ -57,9 +57,9 @@ TEST(RawRangeSettings, EveryKeyInItsOrderAndBackAgain) {
   EXPECT_EQ(raw, want);
 
   TScanRange back;
-  back.Raw().LoadFromIni(store, kSection);
+  back.Raw().Load(store, kSection);
   TFastIni again;
-  back.Raw().SaveToIni(again, kSection);
+  back.Raw().Save(again, kSection);
   EXPECT_EQ(Lines(again), Lines(store));
   EXPECT_TRUE(back.Raw().FomAdjPorts[0]);
   EXPECT_FALSE(back.Raw().FomAdjPorts[1]);
@@ -100,14 +100,14 @@ TEST(RawRangeSettings, ImpossibleValuesLoadAsTheSettersWouldStoreThem) {
   for (const auto& c : cases) {
     TFastIni store = StoreOf({c.line});
     TScanRange r;
-    r.Raw().LoadFromIni(store, kSection);
+    r.Raw().Load(store, kSection);
     EXPECT_EQ(c.get(r), c.want) << c.line;
   }
   // Port 0 stored on and port 1 off: port 0 is set first (both for a moment, so port 1
   // clears), then port 1 stays off.
   TFastIni store = StoreOf({"FOMAdjPorts[0]=1", "FOMAdjPorts[1]=0"});
   TScanRange r;
-  r.Raw().LoadFromIni(store, kSection);
+  r.Raw().Load(store, kSection);
   EXPECT_TRUE(r.Raw().FomAdjPorts[0]);
   EXPECT_FALSE(r.Raw().FomAdjPorts[1]);
 }

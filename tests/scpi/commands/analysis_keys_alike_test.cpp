@@ -64,7 +64,7 @@ protected:
     const std::filesystem::path file = folder.path() / (byKeys ? "keys.sta" : "command.sta");
     {
       TFastIni store(file);
-      GetActiveChannel().SaveToIni(store, "Channel", 0);
+      GetActiveChannel().Save(store, "Channel", 0);
       store.Save();
     }
     main->Shutdown();

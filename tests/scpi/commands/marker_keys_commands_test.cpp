@@ -49,7 +49,7 @@ public:
   }
   std::string SavedChannel(const std::filesystem::path& file) {
     TFastIni store(file);
-    Channel(0).SaveToIni(store, "Channel", kSaveState);
+    Channel(0).Save(store, "Channel", kSaveState);
     store.Save();
     return readFile(file);
   }

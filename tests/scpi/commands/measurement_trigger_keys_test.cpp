@@ -32,7 +32,7 @@ protected:
   // The active channel's state sections as a file holds them.
   std::string ChannelState(const std::string& name) {
     TFastIni store(dir / name);
-    GetActiveChannel().SaveToIni(store, "Channel0", 0);
+    GetActiveChannel().Save(store, "Channel0", 0);
     store.Save();
     return readFile(dir / name);
   }

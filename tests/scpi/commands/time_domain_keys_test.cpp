@@ -97,7 +97,7 @@ protected:
     const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "time_domain_keys_channel.ini";
     std::filesystem::remove(path);
     TFastIni ini(path);
-    GetActiveChannel().SaveToIni(ini, "Channel", 0);
+    GetActiveChannel().Save(ini, "Channel", 0);
     ini.Save();
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;

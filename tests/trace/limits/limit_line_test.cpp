@@ -205,11 +205,11 @@ TEST(LimitLine, TraceStateRoundTrip) {
   line.SetShowLimit(true);
   f.Trace().Limits().SetLimitTest(true);
   TFastIni store;
-  f.channel->SaveToIni(store, "Channel0", kSaveState);
+  f.channel->Save(store, "Channel0", kSaveState);
 
   TraceFixture g(11);
   FillLimitLine(g.Trace().Limits().GetLimitLine(), {{kSegmentSingle, 9, 9, 9, 9}, {}, {}});
-  g.channel->LoadFromIni(store, "Channel0", kSaveState);
+  g.channel->Load(store, "Channel0", kSaveState);
   const TLimitLine& back = g.Trace().Limits().GetLimitLine();
   ExpectSegments(back, Segments(line));
   EXPECT_EQ(back.StimulusOffset, 2e6);

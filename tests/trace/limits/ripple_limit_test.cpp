@@ -175,10 +175,10 @@ TEST(RippleLimit, TraceStateRoundTrip) {
   ripple.SetShowLimit(true);
   f.Trace().Limits().SetRippleLimitTest(true);
   TFastIni store;
-  f.channel->SaveToIni(store, "Channel0", kSaveState);
+  f.channel->Save(store, "Channel0", kSaveState);
 
   TraceFixture g(11);
-  g.channel->LoadFromIni(store, "Channel0", kSaveState);
+  g.channel->Load(store, "Channel0", kSaveState);
   const TRippleLimit& back = g.Trace().Limits().GetRippleLimit();
   ExpectBands(back, {{kRippleBandOn, 1.1e9, 1.5e9, 0.5}, {kRippleBandOff, 1.2e9, 1.9e9, 2}});
   EXPECT_EQ(back.RLimShowValue, kRippleShowAbsolute);

@@ -260,7 +260,7 @@ TEST(TracePeakTests, TablesKeepTheirKeysInTheTraceSection) {
     t.Limits().GetPeakLimits().SetResponseBegin(-2);
     t.Limits().GetPeakLimits().SetResponseEnd(7.5);
     t.Limits().SetPeakLimitsTest(true);
-    f.channel->SaveToIni(store, channel, kSaveState);
+    f.channel->Save(store, channel, kSaveState);
   }
   ASSERT_TRUE(store.ValueExists(trace, "BandStart")) << "the keys go into the trace's own section";
   EXPECT_FALSE(store.ValueExists(trace, "BandStop")) << "a key at its default is not written";
@@ -269,7 +269,7 @@ TEST(TracePeakTests, TablesKeepTheirKeysInTheTraceSection) {
   TraceFixture g(kPoints, 1e9, 4e9);
   TTrace& t = g.Trace();
   Show(t, {1, 3, 2, 8, 5, -3, 0});
-  g.channel->LoadFromIni(store, channel, kSaveState);
+  g.channel->Load(store, channel, kSaveState);
   EXPECT_EQ(t.Limits().GetBandLimit().BandType(), kBandPositive);
   EXPECT_EQ(t.Limits().GetBandLimit().BandStart(), 1.5e9);
   EXPECT_EQ(t.Limits().GetBandLimit().BandStop(), CurrentModelLimits().maxFrequency);

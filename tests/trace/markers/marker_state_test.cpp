@@ -29,15 +29,15 @@ std::vector<std::string> Lines(const TFastIni& store, const std::string& section
 TEST(MarkerState, EveryKeyRoundTripsAndTheDefaultsWriteNone) {
   TraceFixture f(11);
   TFastIni none;
-  f.channel->SaveToIni(none, kChannel, kSaveState);
+  f.channel->Save(none, kChannel, kSaveState);
   test::ChangeMarkerSettings(f.Trace().Markers());
   TFastIni store;
-  f.channel->SaveToIni(store, kChannel, kSaveState);
+  f.channel->Save(store, kChannel, kSaveState);
   EXPECT_EQ(Lines(store, MarkerSection(2)).size(), 9u) << "every key of marker 3";
   EXPECT_FALSE(store.SectionExists(MarkerSection(4))) << "a marker at its defaults writes nothing";
 
   TraceFixture g(11);
-  g.channel->LoadFromIni(store, kChannel, kSaveState);
+  g.channel->Load(store, kChannel, kSaveState);
   const TMarkers& set = g.Trace().Markers();
   EXPECT_EQ(set.ActiveMarkerIndex(), 3);
   EXPECT_EQ(set.BandwidthRef, kBandwidthRefMarker);
@@ -45,14 +45,14 @@ TEST(MarkerState, EveryKeyRoundTripsAndTheDefaultsWriteNone) {
   EXPECT_EQ(set.Marker(2).MarkerSearch, kSearchTargetLeft);
   EXPECT_EQ(set.Marker(2).TargetValue, -6.5);
   TFastIni again;
-  g.channel->SaveToIni(again, kChannel, kSaveState);
+  g.channel->Save(again, kChannel, kSaveState);
   EXPECT_EQ(Lines(again, kTrace), Lines(store, kTrace));
   for (int i = 0; i < TMarkers::kMarkerCount; ++i) EXPECT_EQ(Lines(again, MarkerSection(i)), Lines(store, MarkerSection(i))) << i;
 
   // A section without marker keys brings the defaults back.
-  f.channel->LoadFromIni(none, kChannel, kSaveState);
+  f.channel->Load(none, kChannel, kSaveState);
   TFastIni empty;
-  f.channel->SaveToIni(empty, kChannel, kSaveState);
+  f.channel->Save(empty, kChannel, kSaveState);
   EXPECT_TRUE(Lines(empty, kTrace).empty()) << Lines(empty, kTrace).front();
   for (int i = 0; i < TMarkers::kMarkerCount; ++i) EXPECT_FALSE(empty.SectionExists(MarkerSection(i))) << i;
 }
@@ -76,13 +76,13 @@ TEST(MarkerState, LoadingAppliesTheRulesToWhatWasRead) {
     SCOPED_TRACE(c.name);
     TraceFixture f(11);
     TFastIni store;
-    f.channel->SaveToIni(store, kChannel, kSaveState);
+    f.channel->Save(store, kChannel, kSaveState);
     for (int i : c.on) store.WriteBool(MarkerSection(i), "Enabled", true);
     store.WriteInteger(kTrace, "StatStart", c.statStart);
     store.WriteInteger(kTrace, "StatStop", c.statStop);
     store.WriteBool(kTrace, "StatRange", true);
     store.WriteInteger(kTrace, "ActiveMarkerIndex", c.active);
-    f.channel->LoadFromIni(store, kChannel, kSaveState);
+    f.channel->Load(store, kChannel, kSaveState);
     const TMarkers& set = f.Trace().Markers();
     EXPECT_EQ(set.StatRange, c.wantStatRange);
     EXPECT_EQ(set.StatStart, c.wantStatStart);
