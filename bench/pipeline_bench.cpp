@@ -98,7 +98,7 @@ std::unique_ptr<TScanRange> MakeChannelRange(int stage) {
   r->Raw().SetMeasurementRequests(req);
   if (stage >= kFullTwoPort) {
     TFastIni state = CalibrationState();
-    r->LoadCorrectionFromIni(state, kStateSection);
+    r->LoadCorrections(state, kStateSection);
   }
   if (stage >= kPortExtension) {
     r->SetPortExtensionsEnabled(true);

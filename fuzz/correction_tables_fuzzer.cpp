@@ -85,7 +85,7 @@ ORBEL_FUZZ_TARGET(correction_tables, data, size) {
   TScanRange::IsCorrectionSectionValid(store, fuzz::kChannelSection);
   TScanRange range;
   try {
-    range.LoadCorrectionFromIni(store, fuzz::kChannelSection);
+    range.LoadCorrections(store, fuzz::kChannelSection);
   } catch (const EAbort&) {
   }
 }

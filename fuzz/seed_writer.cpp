@@ -186,7 +186,7 @@ void WriteStateSeeds() {
   Emit("settings_encrypted", "short.txt", "[A]\r\nKey=1\r\n");
 
   Emit("correction_tables", "range.cal", Saved("k.cal", Security::None, [&](TFastIni& s) {
-         range.SaveCorrectionToIni(s, fuzz::kChannelSection);
+         range.SaveCorrections(s, fuzz::kChannelSection);
        }));
   const int ports[2] = {0, 1};
   TFOMCorrRange fom;
@@ -227,7 +227,7 @@ void WriteSmallStateSeeds() {
          r.Save(s, fuzz::kChannelSection, kSaveCalState);
        }));
   Emit("correction_tables", "small.cal", Saved("k.cal", Security::None, [&](TFastIni& s) {
-         r.SaveCorrectionToIni(s, fuzz::kChannelSection);
+         r.SaveCorrections(s, fuzz::kChannelSection);
        }));
   Emit("settings_store", "small.sta", Saved("s.sta", Security::None, save));
   Emit("settings_store", "small-encrypted.sta", Saved("e.sta", Security::High, save));

@@ -260,7 +260,7 @@ void TAnalyzer::SaveChannelCal(const std::string& path, int channel, bool ask) {
     WriteIniDouble(store, kCalSection, "VNA Temperature", -100, std::floor(scanner->Status().Temperature() * 100 + 0.5) * 0.01);
   }
   WriteIniInteger(store, kCalSection, "Channel Number", 0, channel);
-  Channel(channel).ScanRange->SaveCorrectionToIni(store, kCalChannelSection);
+  Channel(channel).ScanRange->SaveCorrections(store, kCalChannelSection);
   store.Save();
 }
 
@@ -271,7 +271,7 @@ bool TAnalyzer::RecallChannelCal(const std::string& path, int channel) {
   // A file without the section would load the defaults and lose the calibration.
   if (!store.SectionExists(kCalChannelSection))
     throw CannotReadFile.About(std::filesystem::path(path).filename().string());
-  Channel(channel).ScanRange->LoadCorrectionFromIni(store, kCalChannelSection);
+  Channel(channel).ScanRange->LoadCorrections(store, kCalChannelSection);
   return true;
 }
 

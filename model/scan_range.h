@@ -295,8 +295,8 @@ public:
   // hands), so that PutBack with the same save type can return this range to where it was.
   std::unique_ptr<TScanRange> LoadKeeping(const TFastIni& store, const std::string& section, int saveType);
   void PutBack(TScanRange& displaced, int saveType);
-  void SaveCorrectionToIni(TFastIni& store, const std::string& section) const;
-  void LoadCorrectionFromIni(TFastIni& store, const std::string& section);
+  void SaveCorrections(TFastIni& store, const std::string& section) const;
+  void LoadCorrections(const TFastIni& store, const std::string& section);
   static bool IsCorrectionSectionValid(const TFastIni& store, const std::string& section);
 
   // ---- Touchstone export

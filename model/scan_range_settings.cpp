@@ -149,14 +149,14 @@ bool TScanRange::IsCorrectionSectionValid(const TFastIni& store, const std::stri
 void TScanRange::Save(TFastIni& store, const std::string& s, int saveType) const {
   raw_.Save(store, s);
   SimulatorKeys().Save(store, s, *this);
-  SaveCorrectionToIni(store, s);
+  SaveCorrections(store, s);
   if (HasPointData(saveType)) SavePointData(store, s);
   // The section exists even when every value is its default (without a key line), so that a
   // load can tell a default range from a store that lost it.
   if (!store.SectionExists(s)) store.AddLine(s, "");
 }
 
-void TScanRange::SaveCorrectionToIni(TFastIni& store, const std::string& s) const {
+void TScanRange::SaveCorrections(TFastIni& store, const std::string& s) const {
   CorrectionKeys().Save(store, s, *this);
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 2; ++c) {
@@ -223,7 +223,7 @@ void TScanRange::PutBack(TScanRange& displaced, int saveType) {
   TakeLoadedState(displaced, LoadsCorrection(saveType), HasPointData(saveType));
 }
 
-void TScanRange::LoadCorrectionFromIni(TFastIni& store, const std::string& section) {
+void TScanRange::LoadCorrections(const TFastIni& store, const std::string& section) {
   TScanRange fresh;  // as above
   fresh.plan_.BeginUpdate();
   fresh.LoadCorrectionSettings(store, section);

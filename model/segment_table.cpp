@@ -181,12 +181,12 @@ const RowTable<SweepSegment, TStimulusRange>& SegmentRowTable() {
 constexpr std::size_t kPointsColumn = 0;
 }  // namespace
 
-void TStimulusRange::SaveSegmentsToIni(TFastIni& store, const std::string& section) const {
+void TStimulusRange::SaveSegments(TFastIni& store, const std::string& section) const {
   SegmentSwitchKeys().Save(store, section, *this);
   if (!IsDefaultSegmentTable()) SegmentRowTable().Save(store, section, *this, GetSegmentCount());
 }
 
-void TStimulusRange::LoadSegmentsFromIni(const TFastIni& store, const std::string& section) {
+void TStimulusRange::LoadSegments(const TFastIni& store, const std::string& section) {
   const RowTable<SweepSegment, TStimulusRange>& table = SegmentRowTable();
   BeginUpdate();
   const PlanSettings switches = SegmentSwitchKeys().Load(store, section, *this);
@@ -214,7 +214,7 @@ void TStimulusRange::LoadSegmentsFromIni(const TFastIni& store, const std::strin
 void TStimulusRange::SaveSegmentsToFile(const std::filesystem::path& path) const {
   TFastIni store(path);
   store.Clear();
-  SaveSegmentsToIni(store, kSegmentSection);
+  SaveSegments(store, kSegmentSection);
   // A store without sections would delete the file: a default table keeps its header.
   if (!store.SectionExists(kSegmentSection)) store.AddLine(kSegmentSection, "");
   store.Save();
@@ -225,7 +225,7 @@ void TStimulusRange::LoadSegmentsFromFile(const std::filesystem::path& path) {
   // A missing file loads as the default table; a file of another kind changes nothing.
   if (std::filesystem::exists(path) && !store.SectionExists(kSegmentSection))
     throw ExecutionError("Not a segment file: " + path.string());
-  LoadSegmentsFromIni(store, kSegmentSection);
+  LoadSegments(store, kSegmentSection);
 }
 
 void TStimulusRange::SaveSegmentFile(const std::string& name) const { SaveSegmentsToFile(ConfinedSegmentPath(name, true)); }

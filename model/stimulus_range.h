@@ -238,8 +238,8 @@ public:
   void SetSegmentDataList(const std::vector<double>& list);
 
   // ---- settings and files
-  void SaveSegmentsToIni(TFastIni& store, const std::string& section) const;
-  void LoadSegmentsFromIni(const TFastIni& store, const std::string& section);
+  void SaveSegments(TFastIni& store, const std::string& section) const;
+  void LoadSegments(const TFastIni& store, const std::string& section);
   // Segment files by name, as remote commands and state files give them: a relative name
   // goes to the Segment folder, and a name that leaves the data root raises "File name
   // error" (257). A missing file loads the default table; a file without the segment

@@ -36,7 +36,7 @@ const SettingsTable<PlanSettings>& PlanKeys() {
 
 void TStimulusRange::Save(TFastIni& store, const std::string& section) const {
   PlanKeys().Save(store, section, *this);
-  SaveSegmentsToIni(store, section);
+  SaveSegments(store, section);
 }
 
 void TStimulusRange::Load(const TFastIni& store, const std::string& section) {
@@ -62,7 +62,7 @@ void TStimulusRange::Load(const TFastIni& store, const std::string& section) {
   SetIFBW(store.ReadFloat(section, "IFBW", m.defaultIFBW));
   SetPointDelay(store.ReadFloat(section, "Delay", 0.0));
   SetCenterPriority(store.ReadBool(section, "CenterPriority", false));
-  LoadSegmentsFromIni(store, section);
+  LoadSegments(store, section);
   EndUpdate();
 }
 

@@ -221,7 +221,7 @@ TEST(SegmentFile, ImpossibleRowsLoadInsideTheInvariants) {
     text.insert(text.end(), lines.begin(), lines.end());
     store.Parse(text);
     auto r = std::make_unique<TScanRange>();
-    r->Plan().LoadSegmentsFromIni(store, section);
+    r->Plan().LoadSegments(store, section);
     return r;
   };
   auto r = load({"SegmentCount=3", "SegmentPoints[0]=-4", "SegmentStart[0]=5e9", "SegmentStop[0]=1e9",
@@ -259,7 +259,7 @@ TEST(SegmentFile, RowsBetweenListedRowsReadAsAbsentKeys) {
                                                   "SegmentStop[0]=2e9", "SegmentPower[0]=-3", "SegmentStart[03]=9e9",
                                                   "SegmentPower[3]=-7", "SegmentStop[3]=3e9", "SegmentPower[3]=-5"});
   TScanRange r;
-  r.Plan().LoadSegmentsFromIni(store, section);
+  r.Plan().LoadSegments(store, section);
   ASSERT_EQ(r.Plan().GetSegmentCount(), 4);
   for (int i : {1, 2}) {
     EXPECT_EQ(r.Plan().GetSegmentPoints(i), 3) << i;
