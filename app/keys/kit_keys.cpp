@@ -65,10 +65,6 @@ TCalStd& EditedStd(const KeyContext& ctx) {
   if (TCalStd* s = ctx.Main().Controllers().Calibration().SelectedStandard()) return *s;
   throw SilentAbort();
 }
-TECal& ECal(const KeyContext& ctx) {
-  return ctx.ECal();
-}
-ServiceAccess& Service(const KeyContext& ctx) { return ctx.Service(); }
 int KitRow(const KeyContext& ctx) { return ctx.Main().Controllers().Cellar().Editors().CalKitsEdit1.GetCurrentKit(); }
 TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().Controllers().SoftKeys().Pages().Page(id); }
 void OpenPage(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
@@ -246,81 +242,81 @@ struct LinearizationValue {
 // ---- calibration module
 
 void btECalPort1SelectClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   Check(ecal, ecal.RunVoviZor(1, {key.Ordinal()}, false));
 }
 bool RunTwoPortVoviZor(TECal& ecal) { return ecal.RunVoviZor(2, {0, 1}, false); }
 void btECal2PortClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   Check(ecal, RunTwoPortVoviZor(ecal));
 }
 // One path: the receiving port first, then the source port.
 void btECal1Path1Click(const KeyContext& ctx, TKivSpeedButton& key) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   const std::vector<int> ports = Is(ctx, key, KeyId::btECal1Path1) ? std::vector<int>{1, 0} : std::vector<int>{0, 1};
   Check(ecal, ecal.RunVoviZor(2, ports, true));
 }
 void btECalFactoryClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ECal(ctx).SetCharacterization(key.Ordinal());
+  ctx.ECal().SetCharacterization(key.Ordinal());
   ReturnToParentPage(key);
 }
 void btECalAutoOrientatonClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   ecal.SetAutoOrientation(!ecal.AutoOrientation());
 }
 void btECALAutoOrientationTestClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   Check(ecal, ecal.RunAutoOrientation());
 }
 void btECalPort1OrientClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ECal(ctx).CycleOrientation(Is(ctx, key, KeyId::btECalPort2Orient) ? 1 : 0);
+  ctx.ECal().CycleOrientation(Is(ctx, key, KeyId::btECalPort2Orient) ? 1 : 0);
 }
 void btECalUnknThruClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   ecal.SetForceUnknThru(!ecal.ForceUnknThru());
 }
 void btECalTempCompClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   ecal.SetThermoCompensation(!ecal.ThermoCompensation());
 }
-void btECalInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).ShowCharacterizationInfo(); }
+void btECalInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ECal().ShowCharacterizationInfo(); }
 void btCharacterizeECalClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   Check(ecal, ecal.CharacterizeModule());
 }
 void btConfidenceCheckClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   Check(ecal, ecal.RunConfidenceCheck());
 }
 void btECalEraseClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   Check(ecal, ecal.EraseCharacterization());
 }
 void btEraseAllCharClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   Check(ecal, ecal.EraseAllUserCharacterizations());
 }
 // The module list is scanned again first, so that a module plugged in meanwhile answers.
 void btECalRefl1Click(const KeyContext& ctx, TKivSpeedButton& key) {
   if (TECalCollection* modules = ctx.ECalModules()) modules->RefreshModules();
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   Check(ecal, ecal.SetSwitchState(key.Tag()));
 }
-void btECalSerialClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).AssignModelAndSerial(); }
-void btECalExchClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).ManageCharacterizations(); }
-void btECalTemperatureClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).AcquireThermoData(); }
-void btECalTemperCalcClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).CalculateThermoCoefficients(); }
-void btVoviZorSaveClick(const KeyContext& ctx, TKivSpeedButton&) { ECal(ctx).RepeatAndSaveVoviZor(); }
+void btECalSerialClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ECal().AssignModelAndSerial(); }
+void btECalExchClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ECal().ManageCharacterizations(); }
+void btECalTemperatureClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ECal().AcquireThermoData(); }
+void btECalTemperCalcClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ECal().CalculateThermoCoefficients(); }
+void btVoviZorSaveClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.ECal().RepeatAndSaveVoviZor(); }
 // Both need a connected module; without one no dialog opens.
 void btECalBackupClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   if (!ecal.IsModulePresent()) return;
   if (const std::optional<std::string> path =
           ctx.Main().Controllers().ModuleKeys().ChooseECalBackupFile(true, ecal.GetBackupFileName()))
     Check(ecal, ecal.Backup(*path));
 }
 void btECalRestoreClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   if (!ecal.IsModulePresent()) return;
   if (const std::optional<std::string> path = ctx.Main().Controllers().ModuleKeys().ChooseECalBackupFile(false, {}))
     Check(ecal, ecal.Restore(*path));
@@ -344,7 +340,7 @@ constexpr CharacterizationKey kCharacterizationKeys[] = {
 };
 
 void RunCharacterizationKey(const KeyContext& ctx, const CharacterizationKey& k) {
-  TECal& ecal = ECal(ctx);
+  TECal& ecal = ctx.ECal();
   if (k.recalibrate) {
     ecal.SetForceUnknThru(true);
     Check(ecal, RunTwoPortVoviZor(ecal));
@@ -364,26 +360,26 @@ void RegisterCharacterizationKeys(KeyActionTable& t, std::index_sequence<I...>) 
 
 // ---- error terms, variable gain and raw data
 
-double GetTermR(const KeyContext& ctx, TKivEditButton&) { return Service(ctx).Adjustments().TermReceiverPort; }
-double GetTermS(const KeyContext& ctx, TKivEditButton&) { return Service(ctx).Adjustments().TermSourcePort; }
+double GetTermR(const KeyContext& ctx, TKivEditButton&) { return ctx.Service().Adjustments().TermReceiverPort; }
+double GetTermS(const KeyContext& ctx, TKivEditButton&) { return ctx.Service().Adjustments().TermSourcePort; }
 void SetTermR(const KeyContext& ctx, TKivEditButton&, double v) {
-  if (const std::optional<int> port = TypedInteger(v, 1, 2)) Service(ctx).SetExploreRcvPort(*port);
+  if (const std::optional<int> port = TypedInteger(v, 1, 2)) ctx.Service().SetExploreRcvPort(*port);
 }
 void SetTermS(const KeyContext& ctx, TKivEditButton&, double v) {
-  if (const std::optional<int> port = TypedInteger(v, 1, 2)) Service(ctx).SetExploreSrcPort(*port);
+  if (const std::optional<int> port = TypedInteger(v, 1, 2)) ctx.Service().SetExploreSrcPort(*port);
 }
 void StepTerm(const KeyContext&, TKivEditButton&, double& value, int rate) { value += rate; }
-void btExplTerm1Click(const KeyContext& ctx, TKivSpeedButton& key) { Service(ctx).ExploreTerms(key.Tag()); }
-void btCalibrateSensClick(const KeyContext& ctx, TKivSpeedButton&) { Service(ctx).RunVariableGainCal(); }
-void btNormSensitivityClick(const KeyContext& ctx, TKivSpeedButton&) { Service(ctx).ResetReceiverGains(); }
+void btExplTerm1Click(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Service().ExploreTerms(key.Tag()); }
+void btCalibrateSensClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Service().RunVariableGainCal(); }
+void btNormSensitivityClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Service().ResetReceiverGains(); }
 void btT1SensitivityClick(const KeyContext& ctx, TKivSpeedButton& key) {
-  ServiceAccess& service = Service(ctx);
+  ServiceAccess& service = ctx.Service();
   const int receiver = key.Tag();
   if (receiver < 0 || receiver >= static_cast<int>(service.Adjustments().ReceiverGainHigh.size())) return;
   service.SetReceiverGain(receiver, !service.Adjustments().ReceiverGainHigh[static_cast<std::size_t>(receiver)]);
 }
 void btSensMeanderClick(const KeyContext& ctx, TKivSpeedButton&) {
-  ServiceAccess& service = Service(ctx);
+  ServiceAccess& service = ctx.Service();
   service.SetGainMeander(!service.Adjustments().ReceiverGainMeander);
 }
 void btDynamicAutoExClick(const KeyContext& ctx, TKivSpeedButton&) {
@@ -405,7 +401,7 @@ void StepThd(const KeyContext&, TKivEditButton&, double& value, int rate) {
 void btSaveRawFileClick(const KeyContext& ctx, TKivSpeedButton&) {
   const std::optional<std::string> path = ctx.Main().Files().Choose(true, DataFolder::RawData, kRawFilter, "raw");
   if (!path) return;
-  Service(ctx).SaveRawDataFile(*path);
+  ctx.Service().SaveRawDataFile(*path);
   SaveHistoryFolder(DataFolder::RawData, *path);
 }
 // The raw data of the module itself are not available on this system.
