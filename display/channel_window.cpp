@@ -328,7 +328,7 @@ void TView::UpdateAll() {
 
 void TView::UpdateFooterTexts() {
   if (!channel_) return;
-  const bool correctionOn = channel_->ScanRange && channel_->ScanRange->CorrectionEnabled;
+  const bool correctionOn = channel_->ScanRange && channel_->ScanRange->Switches().CorrectionEnabled;
   for (int i = 0; i < kFooterTagCount; ++i) {
     const auto tag = static_cast<FooterTag>(i);
     TFooterTagPanel& t = tags_[static_cast<std::size_t>(i)];

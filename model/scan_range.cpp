@@ -82,38 +82,38 @@ Complex TScanRange::GetTestWave(int r, int s, int i) {
 // ---- switches
 
 void TScanRange::SetCorrectionEnabled(bool on) {
-  if (on == CorrectionEnabled) return;
-  CorrectionEnabled = on;
+  if (on == switches_.CorrectionEnabled) return;
+  switches_.CorrectionEnabled = on;
   plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetSimulatorEnabled(bool on) {
-  if (on == Simulator) return;
-  Simulator = on;
+  if (on == fixture_.Simulator) return;
+  fixture_.Simulator = on;
   plan_.Notify(kChangeSimulator);
 }
 
 bool TScanRange::GetPowerCorrEnabled(int port) const {
   CheckPort(port);
-  return PowerCorrEnabled[port];
+  return switches_.PowerCorrEnabled[port];
 }
 
 void TScanRange::SetPowerCorrEnabled(int port, bool on) {
   CheckPort(port);
-  if (on == PowerCorrEnabled[port]) return;
-  PowerCorrEnabled[port] = on;
+  if (on == switches_.PowerCorrEnabled[port]) return;
+  switches_.PowerCorrEnabled[port] = on;
   plan_.PointPowersChanged(true);
 }
 
 bool TScanRange::GetRcvCorrEnabled(int port) const {
   CheckPort(port);
-  return RcvCorrEnabled[port];
+  return switches_.RcvCorrEnabled[port];
 }
 
 void TScanRange::SetRcvCorrEnabled(int port, bool on) {
   CheckPort(port);
-  if (on == RcvCorrEnabled[port]) return;
-  RcvCorrEnabled[port] = on;
+  if (on == switches_.RcvCorrEnabled[port]) return;
+  switches_.RcvCorrEnabled[port] = on;
   plan_.Notify(kChangeSetting);
 }
 
@@ -121,11 +121,11 @@ void TScanRange::SetRcvCorrEnabled(int port, bool on) {
 
 bool TScanRange::IsPortExtensionActive(int port) const {
   CheckPort(port);
-  return PortExtensionsEnabled && (PortExtensionStage::HasDelay(Extension[port]) || IsExtLossActive(port));
+  return switches_.PortExtensionsEnabled && (PortExtensionStage::HasDelay(switches_.Extension[port]) || IsExtLossActive(port));
 }
 bool TScanRange::IsExtLossActive(int port) const {
   CheckPort(port);
-  return orbel::IsExtLossActive(ExtLoss[port]);
+  return orbel::IsExtLossActive(switches_.ExtLoss[port]);
 }
 bool TScanRange::IsPathNeeded(int r, int s) const {
   CheckPort(r);
@@ -134,16 +134,16 @@ bool TScanRange::IsPathNeeded(int r, int s) const {
 }
 bool TScanRange::IsZConvActiveOnPort(int port) const {
   CheckPort(port);
-  if (!Simulator || !ZConvEnabled) return false;
-  return !IsSameDouble(ZConvValue[port].re, GetSystemZ0(port)) || !IsSameDouble(ZConvValue[port].im, 0.0);
+  if (!fixture_.Simulator || !fixture_.ZConvEnabled) return false;
+  return !IsSameDouble(fixture_.ZConvValue[port].re, GetSystemZ0(port)) || !IsSameDouble(fixture_.ZConvValue[port].im, 0.0);
 }
 bool TScanRange::IsDmbActiveOnPort(int port) const {
   CheckPort(port);
-  return Simulator && DmbEnabled && DmbEnabledPort[port] && DmbNetwork[port].IsLoaded();
+  return fixture_.Simulator && fixture_.DmbEnabled && fixture_.DmbEnabledPort[port] && DmbNetwork[port].IsLoaded();
 }
 bool TScanRange::IsEmbActiveOnPort(int port) const {
   CheckPort(port);
-  return Simulator && EmbEnabled && EmbEnabledPort[port] && EmbNetwork[port].IsLoaded();
+  return fixture_.Simulator && fixture_.EmbEnabled && fixture_.EmbEnabledPort[port] && EmbNetwork[port].IsLoaded();
 }
 
 // ---- power limits and the offset adjustment
@@ -159,32 +159,32 @@ void TScanRange::RequestOffsetAdjust() {
 
 double TScanRange::GetPortExtension(int port) const {
   CheckPort(port);
-  return Extension[port];
+  return switches_.Extension[port];
 }
 
 void TScanRange::SetPortExtension(int port, double delay) {
   CheckPort(port);
-  if (IsSameDouble(delay, Extension[port])) return;
-  Extension[port] = delay;
+  if (IsSameDouble(delay, switches_.Extension[port])) return;
+  switches_.Extension[port] = delay;
   plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetPortExtensionsEnabled(bool on) {
-  if (on == PortExtensionsEnabled) return;
-  PortExtensionsEnabled = on;
+  if (on == switches_.PortExtensionsEnabled) return;
+  switches_.PortExtensionsEnabled = on;
   plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetExtSelectPort(int port) {
   CheckPort(port);
-  if (port == ExtSelectPort) return;
-  ExtSelectPort = port;
+  if (port == fixture_.ExtSelectPort) return;
+  fixture_.ExtSelectPort = port;
   plan_.Notify(kChangeSetting);
 }
 
 #define ORBEL_EXT_SETTER(name, field, type, same)      \
   void TScanRange::name(type v) {                      \
-    auto& x = ExtLoss[ExtSelectPort].field;            \
+    auto& x = switches_.ExtLoss[fixture_.ExtSelectPort].field;            \
     if (same) return;                                  \
     x = v;                                             \
     plan_.Notify(kChangeSetting);                            \
@@ -259,7 +259,7 @@ void TScanRange::SetAutoExtAdjustMismatch(bool on) {
 bool TScanRange::GetExtLossFactor(int port, int i, double& factor) const {
   CheckPort(port);
   const double f = raw_.RawPoint(i)->PortFrequency[raw_.OffsetType == kOffsetSrcR && raw_.FomState ? 0 : port];
-  const auto k = ExtLossFactor(ExtLoss[port], f);
+  const auto k = ExtLossFactor(switches_.ExtLoss[port], f);
   if (!k) return false;
   factor = *k;
   return true;
@@ -366,8 +366,8 @@ std::string TScanRange::GetCorrectionLabel(int kind, int r, int s) const {
 
 std::string TScanRange::GetMatrixParamName(int r, int s) const {
   static const char* letters[] = {"Z", "Y", "T", "H"};
-  if (MatrixConvType <= 3) return std::string(letters[MatrixConvType]) + std::to_string(r + 1) + std::to_string(s + 1);
-  if (MatrixConvType == 4) {
+  if (fixture_.MatrixConvType <= 3) return std::string(letters[fixture_.MatrixConvType]) + std::to_string(r + 1) + std::to_string(s + 1);
+  if (fixture_.MatrixConvType == 4) {
     static const char* abcd[2][2] = {{"A", "B"}, {"C", "D"}};
     if (r >= 0 && r <= 1 && s >= 0 && s <= 1) return abcd[r][s];
   }

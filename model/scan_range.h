@@ -84,7 +84,7 @@ private:
   int last_ = -1;
 };
 
-class TScanRange : private RawRangeHost, public CorrectionSettings, public SimulatorSettings {
+class TScanRange : private RawRangeHost {
 public:
   TScanRange();
   virtual ~TScanRange();
@@ -94,6 +94,10 @@ public:
   const TStimulusRange& Plan() const { return plan_; }
   TRawScanRange& Raw() { return raw_; }
   const TRawScanRange& Raw() const { return raw_; }
+  // ---- the stored settings, read-only: every change goes through a setter below (its
+  // checks and change events)
+  const CorrectionSettings& Switches() const { return switches_; }
+  const SimulatorSettings& Fixture() const { return fixture_; }
 
   // ---- raw waves
   Complex GetRefWave(int r, int s, int i);
@@ -131,13 +135,13 @@ public:
   void SetPortExtension(int port, double delay);
   void SetPortExtensionsEnabled(bool on);
   void SetExtSelectPort(int port);
-  bool GetExtLoss1Enabled() const { return ExtLoss[ExtSelectPort].loss1Enabled; }
-  double GetExtLoss1() const { return ExtLoss[ExtSelectPort].loss1; }
-  double GetExtFreq1() const { return ExtLoss[ExtSelectPort].freq1; }
-  bool GetExtLoss2Enabled() const { return ExtLoss[ExtSelectPort].loss2Enabled; }
-  double GetExtLoss2() const { return ExtLoss[ExtSelectPort].loss2; }
-  double GetExtFreq2() const { return ExtLoss[ExtSelectPort].freq2; }
-  double GetExtLossAtDC() const { return ExtLoss[ExtSelectPort].lossAtDC; }
+  bool GetExtLoss1Enabled() const { return SelectedExtLoss().loss1Enabled; }
+  double GetExtLoss1() const { return SelectedExtLoss().loss1; }
+  double GetExtFreq1() const { return SelectedExtLoss().freq1; }
+  bool GetExtLoss2Enabled() const { return SelectedExtLoss().loss2Enabled; }
+  double GetExtLoss2() const { return SelectedExtLoss().loss2; }
+  double GetExtFreq2() const { return SelectedExtLoss().freq2; }
+  double GetExtLossAtDC() const { return SelectedExtLoss().lossAtDC; }
   void SetExtLoss1Enabled(bool on);
   void SetExtLoss1(double db);
   void SetExtFreq1(double hz);
@@ -304,7 +308,7 @@ public:
   void SaveTouchstoneNPort(const std::string& name, int n, int separator, int format, const std::vector<int>& ports);
 
   // ---- fields
-  // (the settings are CorrectionSettings and SimulatorSettings)
+  // (the settings are Switches() and Fixture())
   std::function<void(bool&)> OnPointsReady;
   std::function<void(bool&)> OnSweepEnd;
   std::function<void(TScanRange&)> OnRepaintRequest;
@@ -312,10 +316,17 @@ public:
   std::function<void()> OnOffsetAdjustRequest;
 
 private:
+  // The error correction stage sets the switches a usable table turns on, in the change event
+  // of its table (a setter would announce a second change).
+  friend class ErrorCorrectionStage;
+
   // The raw range is made first: it keeps the plan's address, and the plan takes it as its
   // host.
   TRawScanRange raw_;
   TStimulusRange plan_;
+  CorrectionSettings switches_;
+  SimulatorSettings fixture_;
+  const ExtLossSettings& SelectedExtLoss() const { return switches_.ExtLoss[fixture_.ExtSelectPort]; }
 
   // Steps of the arrival forms.
   void PublishUncorrectedRatios(int s, int i);

@@ -34,14 +34,14 @@ int MatchSpecifier(const std::string& text, std::initializer_list<const char*> s
     field = on;                         \
     plan_.Notify(kChangeSetting);             \
   }
-ORBEL_FLAG_SETTER(SetZConvEnabled, ZConvEnabled)
-ORBEL_FLAG_SETTER(SetDmbEnabled, DmbEnabled)
-ORBEL_FLAG_SETTER(SetEmbEnabled, EmbEnabled)
-ORBEL_FLAG_SETTER(SetDmbS4pEnabled, DmbS4pEnabled)
-ORBEL_FLAG_SETTER(SetDifMatchEnabled, DifMatchEnabled)
-ORBEL_FLAG_SETTER(SetDifZConvEnabled, DifZConvEnabled)
-ORBEL_FLAG_SETTER(SetCmnZConvEnabled, CmnZConvEnabled)
-ORBEL_FLAG_SETTER(SetMatrixConvEnabled, MatrixConvEnabled)
+ORBEL_FLAG_SETTER(SetZConvEnabled, fixture_.ZConvEnabled)
+ORBEL_FLAG_SETTER(SetDmbEnabled, fixture_.DmbEnabled)
+ORBEL_FLAG_SETTER(SetEmbEnabled, fixture_.EmbEnabled)
+ORBEL_FLAG_SETTER(SetDmbS4pEnabled, fixture_.DmbS4pEnabled)
+ORBEL_FLAG_SETTER(SetDifMatchEnabled, fixture_.DifMatchEnabled)
+ORBEL_FLAG_SETTER(SetDifZConvEnabled, fixture_.DifZConvEnabled)
+ORBEL_FLAG_SETTER(SetCmnZConvEnabled, fixture_.CmnZConvEnabled)
+ORBEL_FLAG_SETTER(SetMatrixConvEnabled, fixture_.MatrixConvEnabled)
 #undef ORBEL_FLAG_SETTER
 
 #define ORBEL_INT_SETTER(name, field) \
@@ -50,15 +50,15 @@ ORBEL_FLAG_SETTER(SetMatrixConvEnabled, MatrixConvEnabled)
     field = v;                        \
     plan_.Notify(kChangeSetting);           \
   }
-ORBEL_INT_SETTER(SetRenormalizationTheory, RenormalizationTheory)
-ORBEL_INT_SETTER(SetDmbPortsA, DmbPortsA)
-ORBEL_INT_SETTER(SetDmbPortsB, DmbPortsB)
-ORBEL_INT_SETTER(SetDmbPortsC, DmbPortsC)
+ORBEL_INT_SETTER(SetRenormalizationTheory, fixture_.RenormalizationTheory)
+ORBEL_INT_SETTER(SetDmbPortsA, fixture_.DmbPortsA)
+ORBEL_INT_SETTER(SetDmbPortsB, fixture_.DmbPortsB)
+ORBEL_INT_SETTER(SetDmbPortsC, fixture_.DmbPortsC)
 #undef ORBEL_INT_SETTER
 
 void TScanRange::SetMatrixConvType(unsigned type) {
-  if (type == MatrixConvType) return;
-  MatrixConvType = type;
+  if (type == fixture_.MatrixConvType) return;
+  fixture_.MatrixConvType = type;
   plan_.Notify(kChangeSetting);
 }
 
@@ -69,45 +69,45 @@ void TScanRange::SetRenormalizationTheoryText(const std::string& text) {
 }
 
 std::string TScanRange::GetRenormalizationTheoryText() const {
-  return RenormalizationTheory == kRenormTravellingWaves ? "TRAV" : RenormalizationTheory == kRenormPowerWaves ? "POW" : "";
+  return fixture_.RenormalizationTheory == kRenormTravellingWaves ? "TRAV" : fixture_.RenormalizationTheory == kRenormPowerWaves ? "POW" : "";
 }
 
 void TScanRange::SetZConvValueRe(int port, double re) {
   CheckPort(port);
   re = std::clamp(re, 0.001, 1e10);
-  if (IsSameDouble(re, ZConvValue[port].re)) return;
-  ZConvValue[port].re = re;
+  if (IsSameDouble(re, fixture_.ZConvValue[port].re)) return;
+  fixture_.ZConvValue[port].re = re;
   plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetZConvValueIm(int port, double im) {
   CheckPort(port);
-  if (IsSameDouble(im, ZConvValue[port].im)) return;
-  ZConvValue[port].im = im;
+  if (IsSameDouble(im, fixture_.ZConvValue[port].im)) return;
+  fixture_.ZConvValue[port].im = im;
   plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetDmbEnabledPort(int port, bool on) {
   CheckPort(port);
   if (!DmbNetwork[port].IsLoaded()) on = false;
-  if (on == DmbEnabledPort[port]) return;
-  DmbEnabledPort[port] = on;
+  if (on == fixture_.DmbEnabledPort[port]) return;
+  fixture_.DmbEnabledPort[port] = on;
   plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetEmbEnabledPort(int port, bool on) {
   CheckPort(port);
   if (!EmbNetwork[port].IsLoaded()) on = false;
-  if (on == EmbEnabledPort[port]) return;
-  EmbEnabledPort[port] = on;
+  if (on == fixture_.EmbEnabledPort[port]) return;
+  fixture_.EmbEnabledPort[port] = on;
   plan_.Notify(kChangeSetting);
 }
 
 void TScanRange::SetDMCType(int bport, int type) {
   CheckBalancedPort(bport);
   if (type == kDmcUser && !DifMatchNetwork[bport].IsLoaded()) type = kDmcNone;
-  if (type == DMCType[bport]) return;
-  DMCType[bport] = type;
+  if (type == fixture_.DMCType[bport]) return;
+  fixture_.DMCType[bport] = type;
   ClearDmcNetwork(bport);
   plan_.Notify(kChangeSetting);
 }
@@ -121,7 +121,7 @@ void TScanRange::SetDMCTypeText(int bport, const std::string& text) {
 std::string TScanRange::GetDMCTypeText(int bport) const {
   CheckBalancedPort(bport, "Execution Error");
   static const char* t[] = {"NONE", "PLPC", "USER"};
-  return DMCType[bport] >= kDmcNone && DMCType[bport] <= kDmcUser ? t[DMCType[bport]] : "";
+  return fixture_.DMCType[bport] >= kDmcNone && fixture_.DMCType[bport] <= kDmcUser ? t[fixture_.DMCType[bport]] : "";
 }
 
 #define ORBEL_DMC_SETTER(name, field, lo, hi, clear) \
@@ -133,18 +133,18 @@ std::string TScanRange::GetDMCTypeText(int bport) const {
     if (clear) ClearDmcNetwork(b);                   \
     plan_.Notify(kChangeSetting);                          \
   }
-ORBEL_DMC_SETTER(SetDmcR, DMC_R, -1e18, 1e18, true)
-ORBEL_DMC_SETTER(SetDmcL, DMC_L, -1e18, 1e18, true)
-ORBEL_DMC_SETTER(SetDmcC, DMC_C, -1e18, 1e18, true)
-ORBEL_DMC_SETTER(SetDmcG, DMC_G, -1e18, 1e18, true)
-ORBEL_DMC_SETTER(SetDifConvZ, DifConvZ, 0.001, 1e7, false)
-ORBEL_DMC_SETTER(SetCmnConvZ, CmnConvZ, 0.001, 1e7, false)
+ORBEL_DMC_SETTER(SetDmcR, fixture_.DMC_R, -1e18, 1e18, true)
+ORBEL_DMC_SETTER(SetDmcL, fixture_.DMC_L, -1e18, 1e18, true)
+ORBEL_DMC_SETTER(SetDmcC, fixture_.DMC_C, -1e18, 1e18, true)
+ORBEL_DMC_SETTER(SetDmcG, fixture_.DMC_G, -1e18, 1e18, true)
+ORBEL_DMC_SETTER(SetDifConvZ, fixture_.DifConvZ, 0.001, 1e7, false)
+ORBEL_DMC_SETTER(SetCmnConvZ, fixture_.CmnConvZ, 0.001, 1e7, false)
 #undef ORBEL_DMC_SETTER
 
 void TScanRange::SetDmbTopology(int t) {
-  if (t == DmbTopology) return;
-  DmbTopology = t;
-  if (t == kDmbTopologyA || t == kDmbTopologyB) DmbNtwkType[1] = kDmbNetworkNone;
+  if (t == fixture_.DmbTopology) return;
+  fixture_.DmbTopology = t;
+  if (t == kDmbTopologyA || t == kDmbTopologyB) fixture_.DmbNtwkType[1] = kDmbNetworkNone;
   plan_.Notify(kChangeSetting);
 }
 
@@ -156,15 +156,15 @@ void TScanRange::SetDmbTopologyText(const std::string& text) {
 
 std::string TScanRange::GetDmbTopologyText() const {
   static const char* t[] = {"A", "B", "C"};
-  return DmbTopology >= kDmbTopologyA && DmbTopology <= kDmbTopologyC ? t[DmbTopology] : "";
+  return fixture_.DmbTopology >= kDmbTopologyA && fixture_.DmbTopology <= kDmbTopologyC ? t[fixture_.DmbTopology] : "";
 }
 
 void TScanRange::SetDmbNtwkType(int network, int type) {
   network = std::clamp(network, 0, 1);
   if (!S4pNetwork[network].IsLoaded()) type = kDmbNetworkNone;
-  if (network == 1 && (DmbTopology == kDmbTopologyA || DmbTopology == kDmbTopologyB)) type = kDmbNetworkNone;
-  if (type == DmbNtwkType[network]) return;
-  DmbNtwkType[network] = type;
+  if (network == 1 && (fixture_.DmbTopology == kDmbTopologyA || fixture_.DmbTopology == kDmbTopologyB)) type = kDmbNetworkNone;
+  if (type == fixture_.DmbNtwkType[network]) return;
+  fixture_.DmbNtwkType[network] = type;
   ClearDmbNtwkCache(network);
   plan_.Notify(kChangeSetting);
 }
@@ -176,7 +176,7 @@ void TScanRange::SetDmbNtwkTypeText(int network, const std::string& text) {
 }
 
 std::string TScanRange::GetDmbNtwkTypeText(int network) const {
-  const int t = DmbNtwkType[std::clamp(network, 0, 1)];
+  const int t = fixture_.DmbNtwkType[std::clamp(network, 0, 1)];
   return t == kDmbNetworkEmbed ? "EMB" : t == kDmbNetworkDeembed ? "DEEM" : "NONE";
 }
 
@@ -187,7 +187,7 @@ void TScanRange::SetBalTopologyText(const std::string& text) {
 
 std::string TScanRange::GetBalTopologyText() const {
   static const char* t[] = {"SBAL", "BBAL", "SSB", "BAL"};
-  return BalTopology >= kBalTopologySbal && BalTopology <= kBalTopologyBal ? t[BalTopology] : "";
+  return fixture_.BalTopology >= kBalTopologySbal && fixture_.BalTopology <= kBalTopologyBal ? t[fixture_.BalTopology] : "";
 }
 
 void TScanRange::ClearDmcNetwork(int bport) { CheckBalancedPort(bport); }
@@ -224,12 +224,12 @@ const TFixtParam& TScanRange::GetDifMatchNetwork(int bport) const {
 
 void TScanRange::LoadDmbFile(int port, const std::string& name) {
   CheckPort(port);
-  LoadPortNetwork(DmbNetwork[port], DmbEnabledPort[port], DmbFile[port], DmbRanges[port], name);
+  LoadPortNetwork(DmbNetwork[port], fixture_.DmbEnabledPort[port], fixture_.DmbFile[port], DmbRanges[port], name);
 }
 
 void TScanRange::LoadEmbFile(int port, const std::string& name) {
   CheckPort(port);
-  LoadPortNetwork(EmbNetwork[port], EmbEnabledPort[port], EmbFile[port], EmbRanges[port], name);
+  LoadPortNetwork(EmbNetwork[port], fixture_.EmbEnabledPort[port], fixture_.EmbFile[port], EmbRanges[port], name);
 }
 
 void TScanRange::LoadDifMatchFile(int bport, const std::string& name) {
@@ -240,11 +240,11 @@ void TScanRange::LoadDifMatchFile(int bport, const std::string& name) {
   const bool now = DifMatchNetwork[bport].IsLoaded();
   if (!before && !now) return;
   if (now) {
-    DMCType[bport] = kDmcUser;
-    DifMatchFile[bport] = name;
+    fixture_.DMCType[bport] = kDmcUser;
+    fixture_.DifMatchFile[bport] = name;
   } else {
-    if (DMCType[bport] == kDmcUser) DMCType[bport] = kDmcNone;
-    DifMatchFile[bport].clear();
+    if (fixture_.DMCType[bport] == kDmcUser) fixture_.DMCType[bport] = kDmcNone;
+    fixture_.DifMatchFile[bport].clear();
   }
   plan_.Notify(kChangeSetting);
 }

@@ -59,7 +59,7 @@ inline void TScanRange::AnnounceFinal(int s, int i) {
 // goes straight to the point, without the stages' block: the common case without a
 // calibration, inline in the arrival. False when the column needs the stages.
 [[gnu::always_inline]] inline bool TScanRange::IsPlainColumn(int s) const {
-  return !(IsAnySimulatorFunctionActive() || PortExtensionsEnabled || correction_.HasColumnTables(s));
+  return !(IsAnySimulatorFunctionActive() || switches_.PortExtensionsEnabled || correction_.HasColumnTables(s));
 }
 
 [[gnu::always_inline]] inline bool TScanRange::ProcessPlainColumn(int s, int i, const RecordRatios* ratio) {
@@ -175,7 +175,7 @@ void TScanRange::ProcessPoint(int s, int i) {
   (sim ? work : data).CopyTo(b);
   correction_.CorrectColumn(s, i, b);
   const unsigned corrected = paths_.correctedBy[s];
-  if (PortExtensionsEnabled && corrected) {
+  if (switches_.PortExtensionsEnabled && corrected) {
     extension_.Prepare(*this, plan_.Count());
     if (extension_.AnyActive()) {
       const Complex k[2] = {extension_.Factor(0, i), extension_.Factor(1, i)};
@@ -208,7 +208,7 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
   CheckPort(s);
   correction_.CorrectOffsetPath(r, s, i);
   TScanPoint* p = ScanPoint(i);
-  if (PortExtensionsEnabled) {
+  if (switches_.PortExtensionsEnabled) {
     Complex values[2][2];
     p->Data.CopyTo(values);
     ApplyPortExtension(r, s, values, i);
@@ -219,7 +219,7 @@ void TScanRange::ProcessOffsetPoint(int r, int s, int i) {
 
 
 Complex TScanRange::GetPortRefImpedance(int port) const {
-  if (IsZConvActiveOnPort(port)) return ZConvValue[port];
+  if (IsZConvActiveOnPort(port)) return fixture_.ZConvValue[port];
   return Complex{GetSystemZ0(port), 0.0};
 }
 
@@ -253,7 +253,7 @@ void TScanRange::RecomputePaths() {
     if (offsetMode0)
       for (int r = 0; r < 2; ++r)
         for (int s = 0; s < 2; ++s)
-          if (r != s && (L[r][s] & kMeasSParameter) && CorrectionEnabled && correction_.GetFomCorrRange(r, s)) {
+          if (r != s && (L[r][s] & kMeasSParameter) && switches_.CorrectionEnabled && correction_.GetFomCorrRange(r, s)) {
             paths_.measured[r][r] = true;
             if (s < r) paths_.correctedAfter[r][s] = paths_.correctedAfter[r][r];
           }
@@ -261,7 +261,7 @@ void TScanRange::RecomputePaths() {
     for (int s = 0; s < 2; ++s)
       for (int r = 0; r < 2; ++r) {
         const TCorrRange* t = correction_.GetCorrRange(r, s);
-        if (!CorrectionEnabled || !t || t->Method() != CalMethod::TwoPort || !correction_.IsFullTwoPortSetUsable(*t))
+        if (!switches_.CorrectionEnabled || !t || t->Method() != CalMethod::TwoPort || !correction_.IsFullTwoPortSetUsable(*t))
           continue;
         const int maxP = std::max(t->CalPorts[0], t->CalPorts[1]);
         for (int c : {t->CalPorts[0], t->CalPorts[1]}) {
@@ -297,7 +297,7 @@ void TScanRange::RecomputePaths() {
     bool anyS = false;
     for (auto& row : L)
       for (int v : row) anyS |= (v & kMeasSParameter) != 0;
-    if (MatrixConvEnabled && anyS) {
+    if (fixture_.MatrixConvEnabled && anyS) {
       MatrixConvActive = true;
       paths_.measured[0][0] = paths_.measured[1][1] = true;
       for (auto& row : paths_.finalAfter)

@@ -148,7 +148,7 @@ bool TScanRange::IsCorrectionSectionValid(const TFastIni& store, const std::stri
 
 void TScanRange::Save(TFastIni& store, const std::string& s, int saveType) const {
   raw_.Save(store, s);
-  SimulatorKeys().Save(store, s, *this);
+  SimulatorKeys().Save(store, s, fixture_);
   SaveCorrections(store, s);
   if (HasPointData(saveType)) SavePointData(store, s);
   // The section exists even when every value is its default (without a key line), so that a
@@ -157,7 +157,7 @@ void TScanRange::Save(TFastIni& store, const std::string& s, int saveType) const
 }
 
 void TScanRange::SaveCorrections(TFastIni& store, const std::string& s) const {
-  CorrectionKeys().Save(store, s, *this);
+  CorrectionKeys().Save(store, s, switches_);
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 2; ++c) {
       if (const auto* t = correction_.GetCorrRange(r, c)) t->Save(store, CorrSection(s, "", Digits(r, c)));
@@ -279,8 +279,8 @@ void TScanRange::LoadFresh(const TFastIni& store, const std::string& s, int save
   SetDmbPortsB(v.DmbPortsB);
   SetDmbPortsC(v.DmbPortsC);
   for (int k = 0; k < 2; ++k) {
-    DmbNtwkFile[k] = v.DmbNtwkFile[k];
-    LoadDmbNtwkFile(k, DmbNtwkFile[k]);
+    fixture_.DmbNtwkFile[k] = v.DmbNtwkFile[k];
+    LoadDmbNtwkFile(k, fixture_.DmbNtwkFile[k]);
   }
   for (int k = 0; k < 2; ++k) SetDmbNtwkType(k, v.DmbNtwkType[k]);
   SetDmbS4pEnabled(v.DmbS4pEnabled);
@@ -295,15 +295,15 @@ void TScanRange::LoadFresh(const TFastIni& store, const std::string& s, int save
     const std::string file = store.FileName().filename().string();
     if (!store.FileName().empty() && file != "Autorecall.sta") raw_.SetTriggerMode(kTriggerHold);
   }
-  BalTopology = v.BalTopology;
-  SBalMap1 = v.SBalMap1;
-  SBalMap2 = v.SBalMap2;
-  BBalMap1 = v.BBalMap1;
-  BBalMap2 = v.BBalMap2;
-  SSBalMap1 = v.SSBalMap1;
-  SSBalMap2 = v.SSBalMap2;
-  SSBalMap3 = v.SSBalMap3;
-  BalMap1 = v.BalMap1;
+  fixture_.BalTopology = v.BalTopology;
+  fixture_.SBalMap1 = v.SBalMap1;
+  fixture_.SBalMap2 = v.SBalMap2;
+  fixture_.BBalMap1 = v.BBalMap1;
+  fixture_.BBalMap2 = v.BBalMap2;
+  fixture_.SSBalMap1 = v.SSBalMap1;
+  fixture_.SSBalMap2 = v.SSBalMap2;
+  fixture_.SSBalMap3 = v.SSBalMap3;
+  fixture_.BalMap1 = v.BalMap1;
   plan_.EndUpdate();
 }
 
@@ -326,12 +326,12 @@ void TScanRange::LoadCorrectionSettings(const TFastIni& store, const std::string
     correction_.SetPowerCorrRange(i, LoadTableIf<TPowerCorrRange>(HasDataSection(store, p), store, p));
   }
   const CorrectionSettings v = CorrectionKeys().Load(store, s);
-  const int selected = ExtSelectPort;
+  const int selected = fixture_.ExtSelectPort;
   for (int j = 0; j < 2; ++j) {
     SetPowerCorrEnabled(j, v.PowerCorrEnabled[j]);
     SetRcvCorrEnabled(j, v.RcvCorrEnabled[j]);
     SetPortExtension(j, v.Extension[j]);
-    ExtSelectPort = j;
+    fixture_.ExtSelectPort = j;
     const ExtLossSettings& l = v.ExtLoss[j];
     SetExtLoss1Enabled(l.loss1Enabled);
     SetExtLoss1(l.loss1);
@@ -341,7 +341,7 @@ void TScanRange::LoadCorrectionSettings(const TFastIni& store, const std::string
     SetExtFreq2(l.freq2);
     SetExtLossAtDC(l.lossAtDC);
   }
-  ExtSelectPort = selected;
+  fixture_.ExtSelectPort = selected;
   // The stored switches decide over what installing the tables switched on.
   SetCorrectionEnabled(v.CorrectionEnabled);
   SetPortExtensionsEnabled(v.PortExtensionsEnabled);
@@ -386,13 +386,13 @@ void TScanRange::LoadPointData(const TFastIni& store, const std::string& s) {
 
 void TScanRange::SwapCorrectionState(TScanRange& o) {
   using std::swap;
-  swap(static_cast<CorrectionSettings&>(*this), static_cast<CorrectionSettings&>(o));
+  swap(switches_, o.switches_);
   correction_.SwapTables(o.correction_);
 }
 
 void TScanRange::SwapSimulatorState(TScanRange& o) {
   using std::swap;
-  swap(static_cast<SimulatorSettings&>(*this), static_cast<SimulatorSettings&>(o));
+  swap(fixture_, o.fixture_);
   swap(DmbNetwork, o.DmbNetwork);
   swap(EmbNetwork, o.EmbNetwork);
   swap(DifMatchNetwork, o.DifMatchNetwork);

@@ -206,8 +206,8 @@ void TTrace::SetTraceDisplay(int display) {
 // ---- parameter names
 
 std::string TTrace::GetMeasParameterName() const {
-  if (IsBalanced()) return GetBalancedParameterNameOf(range_.BalTopology);
-  if (MeasType == kMeasSParameter && range_.MatrixConvEnabled) return range_.GetMatrixParamName(RPort, SPort);
+  if (IsBalanced()) return GetBalancedParameterNameOf(range_.Fixture().BalTopology);
+  if (MeasType == kMeasSParameter && range_.Fixture().MatrixConvEnabled) return range_.GetMatrixParamName(RPort, SPort);
   return GetParameterName(MeasType, RPort, SPort);
 }
 
@@ -222,7 +222,7 @@ std::string TTrace::GetBalancedParameterNameOf(int topology) const {
 
 double TTrace::GetBalancedImpedanceFactor() const {
   if (!IsBalanced()) return 1.0;
-  const int t = range_.BalTopology;
+  const int t = range_.Fixture().BalTopology;
   return t < 0 || t > 3 ? 1.0 : orbel::GetBalancedImpedanceFactor(t, BalMeas[t]);
 }
 

@@ -245,7 +245,7 @@ std::vector<SoftKeyRule> Correction() {
       {kTrail, {"btCorrection", "btCalTriggerSource", "btRejectIMD"},
        [](R r) {
          if (!r.range) return;
-         r.OnOff("btCorrection", r.range->CorrectionEnabled), r.Menu("miCorrection", r.range->CorrectionEnabled);
+         r.OnOff("btCorrection", r.range->Switches().CorrectionEnabled), r.Menu("miCorrection", r.range->Switches().CorrectionEnabled);
          r.Sub("btCalTriggerSource", Tr(r.range->Raw().CalTrigSource == 1 ? "System" : "Internal"));
          r.OnOff("btRejectIMD", r.range->Raw().GetImdRejection());
        }},

@@ -83,7 +83,7 @@ void ConvFunction(const KeyContext& ctx, TKivSpeedButton& key) {
 
 void ConvMatrixOn(const KeyContext& ctx, TKivSpeedButton&) {
   TScanRange& range = ctx.Range();
-  range.SetMatrixConvEnabled(!range.MatrixConvEnabled);
+  range.SetMatrixConvEnabled(!range.Fixture().MatrixConvEnabled);
 }
 
 void ConvMatrixType(const KeyContext& ctx, TKivSpeedButton& key) {

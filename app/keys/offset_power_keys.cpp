@@ -265,7 +265,7 @@ void DeviceInfo(const KeyContext& ctx, TKivSpeedButton&) {
 
 // ---- port extension
 
-void ExtensionsEnable(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetPortExtensionsEnabled(!ctx.Range().PortExtensionsEnabled); }
+void ExtensionsEnable(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetPortExtensionsEnabled(!ctx.Range().Switches().PortExtensionsEnabled); }
 template <int port>
 double GetExtension(const KeyContext& ctx, TKivEditButton&) { return ctx.Range().GetPortExtension(port); }
 template <int port>
@@ -273,7 +273,7 @@ void SetExtension(const KeyContext& ctx, TKivEditButton&, double v) { ctx.Range(
 
 void AutoPortExtLink(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveChannel().ResetAutoPortExtension(); }
 
-void ExtLossPort(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetExtSelectPort(OtherPort(ctx.Range().ExtSelectPort)); }
+void ExtLossPort(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetExtSelectPort(OtherPort(ctx.Range().Fixture().ExtSelectPort)); }
 void ExtLoss1Enable(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetExtLoss1Enabled(!ctx.Range().GetExtLoss1Enabled()); }
 void ExtLoss2Enable(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetExtLoss2Enabled(!ctx.Range().GetExtLoss2Enabled()); }
 

@@ -256,26 +256,27 @@ void DeviceSet(const KeyContext&, TKivEditButton&, double value) {
 
 // ---- fixture simulator of the active scan range
 
+// Field: a member of the range's fixture simulator settings.
 template <auto Field, auto Setter>
 void RangeToggle(const KeyContext& ctx, TKivSpeedButton&) {
   TScanRange& range = ctx.Range();
-  (range.*Setter)(!(range.*Field));
+  (range.*Setter)(!(range.Fixture().*Field));
 }
 
 template <auto Field, auto Setter, int Port>
 void RangePortToggle(const KeyContext& ctx, TKivSpeedButton&) {
   TScanRange& range = ctx.Range();
-  (range.*Setter)(Port, !(range.*Field)[Port]);
+  (range.*Setter)(Port, !(range.Fixture().*Field)[Port]);
 }
 
 void btPortZConvMethodClick(const KeyContext& ctx, TKivSpeedButton&) {
   TScanRange& range = ctx.Range();
-  range.SetRenormalizationTheory(range.RenormalizationTheory == 1 ? 0 : 1);
+  range.SetRenormalizationTheory(range.Fixture().RenormalizationTheory == 1 ? 0 : 1);
 }
 
 template <int Port, bool Imaginary>
 double ZConvGet(const KeyContext& ctx, TKivEditButton&) {
-  const auto& z = ctx.Range().ZConvValue[Port];
+  const auto& z = ctx.Range().Fixture().ZConvValue[Port];
   return Imaginary ? z.im : z.re;
 }
 template <int Port, bool Imaginary>
@@ -371,20 +372,20 @@ void RegisterServiceKeys(KeyActionTable& table) {
   table.SetValue(A::FreqExtLOSlope, DeviceGet<&TDevice::FreqExtLOSlope>, DeviceSet<&TDevice::SetFreqExtLOSlope>,
                  StepByHundredths);
   // Fixture simulator.
-  table.SetClick(A::btFixtSimEnableClick, RangeToggle<&R::Simulator, &R::SetSimulatorEnabled>);
-  table.SetClick(A::btPortZConvOnClick, RangeToggle<&R::ZConvEnabled, &R::SetZConvEnabled>);
+  table.SetClick(A::btFixtSimEnableClick, RangeToggle<&SimulatorSettings::Simulator, &R::SetSimulatorEnabled>);
+  table.SetClick(A::btPortZConvOnClick, RangeToggle<&SimulatorSettings::ZConvEnabled, &R::SetZConvEnabled>);
   table.SetClick(A::btPortZConvMethodClick, btPortZConvMethodClick);
   table.SetValue(A::Port1ConvZ0Real, ZConvGet<0, false>, ZConvSet<0, false>, StepBy<10>);
   table.SetValue(A::Port1ConvZ0Imag, ZConvGet<0, true>, ZConvSet<0, true>, StepBy<10>);
   table.SetValue(A::Port2ConvZ0Real, ZConvGet<1, false>, ZConvSet<1, false>, StepBy<10>);
   table.SetValue(A::Port2ConvZ0Imag, ZConvGet<1, true>, ZConvSet<1, true>, StepBy<10>);
-  table.SetClick(A::btDmbEnabledClick, RangeToggle<&R::DmbEnabled, &R::SetDmbEnabled>);
-  table.SetClick(A::btDmbPort1OnClick, RangePortToggle<&R::DmbEnabledPort, &R::SetDmbEnabledPort, 0>);
-  table.SetClick(A::btDmbPort2OnClick, RangePortToggle<&R::DmbEnabledPort, &R::SetDmbEnabledPort, 1>);
+  table.SetClick(A::btDmbEnabledClick, RangeToggle<&SimulatorSettings::DmbEnabled, &R::SetDmbEnabled>);
+  table.SetClick(A::btDmbPort1OnClick, RangePortToggle<&SimulatorSettings::DmbEnabledPort, &R::SetDmbEnabledPort, 0>);
+  table.SetClick(A::btDmbPort2OnClick, RangePortToggle<&SimulatorSettings::DmbEnabledPort, &R::SetDmbEnabledPort, 1>);
   table.SetClick(A::btDmbPort1FileClick, FixtureFileClick<ServiceKeysController::FixtureNetwork::Deembedding>);
-  table.SetClick(A::btEmbEnabledClick, RangeToggle<&R::EmbEnabled, &R::SetEmbEnabled>);
-  table.SetClick(A::btEmbPort1OnClick, RangePortToggle<&R::EmbEnabledPort, &R::SetEmbEnabledPort, 0>);
-  table.SetClick(A::btEmbPort2OnClick, RangePortToggle<&R::EmbEnabledPort, &R::SetEmbEnabledPort, 1>);
+  table.SetClick(A::btEmbEnabledClick, RangeToggle<&SimulatorSettings::EmbEnabled, &R::SetEmbEnabled>);
+  table.SetClick(A::btEmbPort1OnClick, RangePortToggle<&SimulatorSettings::EmbEnabledPort, &R::SetEmbEnabledPort, 0>);
+  table.SetClick(A::btEmbPort2OnClick, RangePortToggle<&SimulatorSettings::EmbEnabledPort, &R::SetEmbEnabledPort, 1>);
   table.SetClick(A::btEmbPort1FileClick, FixtureFileClick<ServiceKeysController::FixtureNetwork::Embedding>);
 }
 

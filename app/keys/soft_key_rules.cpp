@@ -150,9 +150,8 @@ std::vector<SoftKeyRule> MakeRules() {
       {kPortExt, {"btExtensionsEnable", "btPortExtensionsLink", "btExtensionPort1", "btExtensionPort2"},
        [](R r) {
          if (!r.range) return;
-         r.OnOff("btExtensionsEnable", r.range->PortExtensionsEnabled);
-         r.OnOff("btPortExtensionsLink", r.range->PortExtensionsEnabled);
-         r.Menu("miPortExtensionsLink", r.range->PortExtensionsEnabled);
+         const bool on = r.range->Switches().PortExtensionsEnabled;
+         r.OnOff("btExtensionsEnable", on), r.OnOff("btPortExtensionsLink", on), r.Menu("miPortExtensionsLink", on);
          r.Sub("btExtensionPort1", ValueWithUnit(r.range->GetPortExtension(0), 3));
          r.Sub("btExtensionPort2", ValueWithUnit(r.range->GetPortExtension(1), 3));
        }},
@@ -161,9 +160,9 @@ std::vector<SoftKeyRule> MakeRules() {
         "btExtFreq2"},
        [](R r) {
          if (!r.range) return;
-         const int p = r.range->ExtSelectPort;
+         const int p = r.range->Fixture().ExtSelectPort;
          if (!CalPort(p)) return;
-         const ExtLossSettings& loss = r.range->ExtLoss[p];
+         const ExtLossSettings& loss = r.range->Switches().ExtLoss[p];
          r.Sub("btExtLossPort", PortText(p));
          r.OnOff("btExtLoss1Enable", loss.loss1Enabled), r.OnOff("btExtLoss2Enable", loss.loss2Enabled);
          r.Sub("btExtLoss1", ValueWithUnit(loss.loss1, 1)), r.Sub("btExtLoss2", ValueWithUnit(loss.loss2, 1));
@@ -338,8 +337,9 @@ std::vector<SoftKeyRule> MakeRules() {
       {kSync, {"btConvMatrixOn", "btConvMatrix", "bbConvMatrixFunction"},
        [](R r) {
          if (!r.range) return;
-         r.OnOff("btConvMatrixOn", r.range->MatrixConvEnabled), r.OnOff("btConvMatrix", r.range->MatrixConvEnabled);
-         CheckRadioAt(r.keys, "bbConvMatrixFunction", static_cast<int>(std::min(r.range->MatrixConvType, 1000u)));
+         const SimulatorSettings& s = r.range->Fixture();
+         r.OnOff("btConvMatrixOn", s.MatrixConvEnabled), r.OnOff("btConvMatrix", s.MatrixConvEnabled);
+         CheckRadioAt(r.keys, "bbConvMatrixFunction", static_cast<int>(std::min(s.MatrixConvType, 1000u)));
        }},
       // ---- tests of the active trace
       {kSync,
@@ -430,7 +430,7 @@ std::vector<SoftKeyRule> MakeRules() {
         "btDmbPort1On", "btDmbPort2On", "btEmbPort1On", "btEmbPort2On"},
        [](R r) {
          if (!r.range) return;
-         const TScanRange& s = *r.range;
+         const SimulatorSettings& s = r.range->Fixture();
          r.OnOff("btFixtSimEnable", s.Simulator), r.OnOff("btFixtureSim", s.Simulator);
          r.OnOff("btPortZConvOn", s.ZConvEnabled), r.OnOff("btPortZConv", s.ZConvEnabled);
          r.Sub("btPortZConvMethod", Tr(s.RenormalizationTheory == 1 ? "Power Waves" : "Travelling Waves"));

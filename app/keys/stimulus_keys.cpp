@@ -305,7 +305,7 @@ void btSegmDisplayClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 // ---- correction and system impedance
 
-void btCorrectionClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetCorrectionEnabled(!ctx.Range().CorrectionEnabled); }
+void btCorrectionClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().SetCorrectionEnabled(!ctx.Range().Switches().CorrectionEnabled); }
 void btCalTriggerSourceClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.Range().Raw().SetCalTrigSource(ctx.Range().Raw().CalTrigSource == kCalTrigSystem ? kCalTrigFreeRun : kCalTrigSystem);
 }

@@ -375,7 +375,7 @@ void TChannel::RequestRepaint() {
 }
 
 bool TChannel::HasBalancedTraces() const {
-  if (!ScanRange->Simulator) return false;
+  if (!ScanRange->Fixture().Simulator) return false;
   for (int k = 0; k < TraceCount(); ++k)
     if (Trace(k).IsBalanced()) return true;
   return false;

@@ -217,7 +217,7 @@ bool TAutoExtensionExecutor::Measure(int port, int standard) {
   }
 
   RestoreChannel();
-  const int selected = range.ExtSelectPort;
+  const int selected = range.Fixture().ExtSelectPort;
   range.SetExtSelectPort(port);
   range.SetPortExtension(port, RoundToSignificant(6, extension));
   range.SetPortExtensionsEnabled(true);

@@ -35,7 +35,7 @@ void ErrorCorrectionStage::SetCorrection(int r, int s, std::unique_ptr<TCorrRang
   corrCopies_[r][s].reset();
   const bool usable = table && table->IsUsable();
   corrTables_[r][s] = std::move(table);
-  if (usable) range_.CorrectionEnabled = true;
+  if (usable) range_.switches_.CorrectionEnabled = true;
   range_.Plan().Notify(kChangeSetting);
 }
 
@@ -45,10 +45,10 @@ void ErrorCorrectionStage::SetReferenceCorrection(int r, int s, std::unique_ptr<
   if (!referenceTables_[r][s] && !table) return;
   RemoveReferenceCalibrationOf(r, s);
   referenceTables_[r][s] = std::move(table);
-  range_.ReferenceCorrection = false;
+  range_.switches_.ReferenceCorrection = false;
   for (auto& row : referenceTables_)
     for (auto& t : row)
-      if (t) range_.ReferenceCorrection = true;
+      if (t) range_.switches_.ReferenceCorrection = true;
   range_.Plan().Notify(kChangeSetting);
 }
 
@@ -60,7 +60,7 @@ void ErrorCorrectionStage::SetFomCorrection(int r, int s, std::unique_ptr<TFOMCo
   fomCopies_[r][s].reset();
   const bool usable = table && table->IsUsable();
   fomTables_[r][s] = std::move(table);
-  if (usable) range_.CorrectionEnabled = true;
+  if (usable) range_.switches_.CorrectionEnabled = true;
   range_.Plan().Notify(kChangeSetting);
 }
 
@@ -81,7 +81,7 @@ void ErrorCorrectionStage::InstallRcvTable(int port, std::unique_ptr<TRcvCorrRan
   copy.reset();
   const bool usable = table && table->IsUsable();
   slot = std::move(table);
-  if (usable) range_.RcvCorrEnabled[port] = true;
+  if (usable) range_.switches_.RcvCorrEnabled[port] = true;
   range_.Plan().Notify(kChangeSetting);
 }
 
@@ -90,7 +90,7 @@ void ErrorCorrectionStage::SetPowerCorrRange(int port, std::unique_ptr<TPowerCor
   if (!powerTables_[port] && !table) return;
   const bool usable = table && table->IsUsable();
   powerTables_[port] = std::move(table);
-  if (usable && !range_.PowerCorrEnabled[port]) range_.SetPowerCorrEnabled(port, true);
+  if (usable && !range_.Switches().PowerCorrEnabled[port]) range_.SetPowerCorrEnabled(port, true);
   else range_.Plan().PointPowersChanged(true);
 }
 
@@ -310,10 +310,10 @@ void ErrorCorrectionStage::SwapTables(ErrorCorrectionStage& o) {
 // ---- what is applied
 
 bool ErrorCorrectionStage::IsSystemCorrectionActive(int r, int s) const {
-  return range_.CorrectionEnabled && !range_.Raw().FomState && corrTables_[r][s] != nullptr;
+  return range_.Switches().CorrectionEnabled && !range_.Raw().FomState && corrTables_[r][s] != nullptr;
 }
 bool ErrorCorrectionStage::IsFomCorrectionActive(int r, int s) const {
-  return range_.CorrectionEnabled && range_.Raw().FomState && range_.Raw().OffsetType == kOffsetPort && fomTables_[r][s] != nullptr;
+  return range_.Switches().CorrectionEnabled && range_.Raw().FomState && range_.Raw().OffsetType == kOffsetPort && fomTables_[r][s] != nullptr;
 }
 bool ErrorCorrectionStage::IsCorrectionActive(int r, int s) const {
   return range_.Raw().FomState && range_.Raw().OffsetType == kOffsetPort ? IsFomCorrectionActive(r, s)
@@ -324,23 +324,23 @@ bool ErrorCorrectionStage::IsRcvCorrActive(int kind, int port) const {
   if (kind != 2 && kind != 4) return false;
   CheckPort(port);
   const auto& t = kind == 4 ? testRcvTables_[port] : refRcvTables_[port];
-  return range_.RcvCorrEnabled[port] && t && t->IsUsable();
+  return range_.Switches().RcvCorrEnabled[port] && t && t->IsUsable();
 }
 bool ErrorCorrectionStage::IsPowerCorrActive(int port) const {
   CheckPort(port);
-  return range_.PowerCorrEnabled[port] && powerTables_[port] && powerTables_[port]->IsUsable();
+  return range_.Switches().PowerCorrEnabled[port] && powerTables_[port] && powerTables_[port]->IsUsable();
 }
 bool ErrorCorrectionStage::HasPortReflectionCal(int port) const {
   CheckPort(port);
   const TCorrRange* t = corrTables_[port][port].get();
-  if (!range_.CorrectionEnabled || range_.Raw().FomState || !t || !t->IsUsable()) return false;
+  if (!range_.Switches().CorrectionEnabled || range_.Raw().FomState || !t || !t->IsUsable()) return false;
   return t->HasReflectionTerms();
 }
 bool ErrorCorrectionStage::IsFullSoltCorrection(int r, int s) const {
   CheckPort(r);
   CheckPort(s);
   const TCorrRange* t = corrTables_[r][s].get();
-  if (!range_.CorrectionEnabled || range_.Raw().FomState || !t || !t->IsUsable()) return false;
+  if (!range_.Switches().CorrectionEnabled || range_.Raw().FomState || !t || !t->IsUsable()) return false;
   return t->IsMultiPortSet();
 }
 
@@ -476,20 +476,20 @@ void ErrorCorrectionStage::CorrectColumn(int s, int i, Complex (&block)[2][2]) {
     return;
   }
   // What the steps below come to for a column a complete set corrects whole.
-  if (wholeColumn_[s] && range_.CorrectionEnabled && CorrectWholeColumn(s, i, block)) return;
+  if (wholeColumn_[s] && range_.Switches().CorrectionEnabled && CorrectWholeColumn(s, i, block)) return;
   // A path of a complete two-port set takes no ratio (the set works from the waves), so a
   // column of only such paths forms none.
   bool wantRatios = false;
   for (int r = 0; r < 2; ++r) {
     const TCorrRange* t = corrTables_[r][s].get();
-    const bool fromWaves = range_.CorrectionEnabled && fullSet_[r][s] && t && t->IsUsable() && t->Method() == CalMethod::TwoPort;
+    const bool fromWaves = range_.Switches().CorrectionEnabled && fullSet_[r][s] && t && t->IsUsable() && t->Method() == CalMethod::TwoPort;
     wantRatios |= range_.Paths().correctedAfter[r][s] == s && !fromWaves;
   }
   Complex ratio[2];
   if (wantRatios) ColumnRatios(p, s, at, ratio);
   if (range_.Paths().correctedAfter[s][s] == s) {
     const TCorrRange* installed = corrTables_[s][s].get();
-    const TCorrRange* k = range_.CorrectionEnabled && installed && installed->IsUsable() ? Resampled(s, s) : nullptr;
+    const TCorrRange* k = range_.Switches().CorrectionEnabled && installed && installed->IsUsable() ? Resampled(s, s) : nullptr;
     bool done = false;
     if (k) {
       const TCorrPoint& t = k->Points[at];
@@ -523,7 +523,7 @@ void ErrorCorrectionStage::CorrectColumn(int s, int i, Complex (&block)[2][2]) {
   for (int r = 0; r < 2; ++r) {
     if (r == s || range_.Paths().correctedAfter[r][s] != s) continue;
     const TCorrRange* installed = corrTables_[r][s].get();
-    const TCorrRange* k = range_.CorrectionEnabled && installed && installed->IsUsable() ? Resampled(r, s) : nullptr;
+    const TCorrRange* k = range_.Switches().CorrectionEnabled && installed && installed->IsUsable() ? Resampled(r, s) : nullptr;
     if (!k) {
       block[r][s] = ratio[r];
       continue;
@@ -613,7 +613,7 @@ void ErrorCorrectionStage::CorrectNPort(const int* ports, int n, int i, Complex 
 void ErrorCorrectionStage::CorrectOffsetPath(int r, int s, int i) {
   TScanPoint* p = range_.ScanPoint(i);
   const Complex m = MeasuredRatio(*p, r, s);
-  const TFOMCorrRange* own = range_.CorrectionEnabled && fomTables_[r][s] && fomTables_[r][s]->IsUsable()
+  const TFOMCorrRange* own = range_.Switches().CorrectionEnabled && fomTables_[r][s] && fomTables_[r][s]->IsUsable()
                                  ? GetInterpolatedFomCorrection(r, s) : nullptr;
   if (own && r == s) {
     const TFOMCorrPoint& k = own->Points[static_cast<size_t>(i)];

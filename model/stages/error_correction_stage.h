@@ -6,7 +6,8 @@
 // (CalMethod) of each pair's resampled table, the factory system correction where no table
 // applies, and the offset paths by their offset-mode tables. Holds what each change decides
 // once: which pairs belong to a complete, usable two-port set. Callers reach it through
-// TScanRange::Corrections(); the switches stay in the range's CorrectionSettings.
+// TScanRange::Corrections(); the switches stay in the range's settings (Switches()), which
+// this stage sets where a usable table turns them on.
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -32,9 +32,9 @@ void FixtureSimulatorStage::Prepare() {
     refZ_[q] = range_.GetPortRefImpedance(q);
     zr[q] = GetSystemZ0(q);
   }
-  powerWaves_ = range_.RenormalizationTheory == kRenormPowerWaves;
-  matrixType_ = range_.MatrixConvType;
-  renorm_ = MakeRenormFactors(zr, range_.ZConvValue, zOn_, powerWaves_);
+  powerWaves_ = range_.Fixture().RenormalizationTheory == kRenormPowerWaves;
+  matrixType_ = range_.Fixture().MatrixConvType;
+  renorm_ = MakeRenormFactors(zr, range_.Fixture().ZConvValue, zOn_, powerWaves_);
 }
 
 // Always inlined into each stage: as a call it cost about as much as the lookups.

@@ -15,7 +15,7 @@ namespace {
 // NearPhase gives std::cos and std::sin themselves.
 Complex ExtensionFactor(const TScanRange& range, int port, int i, NearPhase& turn) {
   Complex k{1, 0};
-  const double delay = range.Extension[port];
+  const double delay = range.Switches().Extension[port];
   if (PortExtensionStage::HasDelay(delay)) turn.CosSin(DelayPhase(range.Plan().Point(i)->Stimulus, delay), k.re, k.im);
   double loss;
   if (range.IsExtLossActive(port) && range.GetExtLossFactor(port, i, loss)) k = k * loss;
@@ -32,7 +32,7 @@ Complex PortExtensionStage::PointFactor(const TScanRange& range, int port, int i
 void PortExtensionStage::Build(const TScanRange& range) {
   const std::size_t n = static_cast<std::size_t>(range.Plan().Count());
   for (int q = 0; q < 2; ++q) {
-    active_[q] = HasDelay(range.Extension[q]) || range.IsExtLossActive(q);
+    active_[q] = HasDelay(range.Switches().Extension[q]) || range.IsExtLossActive(q);
     std::vector<Complex>& k = factor_[q];
     if (!active_[q]) {
       k.assign(n, Complex{1, 0});

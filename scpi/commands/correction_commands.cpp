@@ -47,7 +47,7 @@ void WriteTriggerFree(CScpiParser& parser, const ParsedParameters&, const Header
 
 void RegisterState(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionState, SetRangeBool<&TScanRange::SetCorrectionEnabled>);
-  table.Set(Id::SenseCorrectionStateQuery, WriteRangeBool<&TScanRange::CorrectionEnabled>);
+  table.Set(Id::SenseCorrectionStateQuery, WriteRangeBool<&CorrectionSettings::CorrectionEnabled>);
   table.Set(Id::SenseCorrectionClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
     ScanRangeOf(s).Corrections().ClearCorrections();
   });
@@ -135,7 +135,7 @@ void WriteAutoPort(CScpiParser& parser, const ParsedParameters&, const HeaderSuf
 void RegisterExtension(CommandHandlerTable& table) {
   const std::pair<Id, CommandHandler> rows[] = {
       {Id::SenseCorrectionExtensionState, SetRangeBool<&TScanRange::SetPortExtensionsEnabled>},
-      {Id::SenseCorrectionExtensionStateQuery, WriteRangeBool<&TScanRange::PortExtensionsEnabled>},
+      {Id::SenseCorrectionExtensionStateQuery, WriteRangeBool<&CorrectionSettings::PortExtensionsEnabled>},
       {Id::SenseCorrectionExtensionPortTime, SetExtensionTime},
       {Id::SenseCorrectionExtensionPortTimeQuery, WriteExtensionTime},
       {Id::SenseCorrectionExtensionPortIncludeState, SetInclude},

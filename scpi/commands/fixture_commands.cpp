@@ -19,6 +19,7 @@ namespace fixture_commands {
 
 using Id = CommandId;
 using Range = TScanRange;
+using Fixture = SimulatorSettings;
 
 // A single-ended port of the second suffix, checked for a query as the setters check it.
 int QueriedPort(const HeaderSuffixes& s) {
@@ -57,11 +58,12 @@ void WriteIndexed(CScpiParser& parser, const ParsedParameters&, const HeaderSuff
   std::invoke(Write, parser, std::invoke(Value, range, Check(s)));
 }
 
+// Field: an array of the range's fixture simulator settings.
 template <auto Field>
-constexpr auto kElement = [](const Range& range, int i) { return (range.*Field)[i]; };
+constexpr auto kElement = [](const Range& range, int i) { return (range.Fixture().*Field)[i]; };
 
-double RealOfZ0(const Range& range, int port) { return range.ZConvValue[port].re; }
-double ImaginaryOfZ0(const Range& range, int port) { return range.ZConvValue[port].im; }
+double RealOfZ0(const Range& range, int port) { return range.Fixture().ZConvValue[port].re; }
+double ImaginaryOfZ0(const Range& range, int port) { return range.Fixture().ZConvValue[port].im; }
 
 void WriteQuoted(CScpiParser& parser, const std::string& name) { parser.WriteQuotedString(name); }
 
@@ -69,28 +71,28 @@ TChannel& ChannelOf(const HeaderSuffixes& s) { return GetChannel(ChannelIndexOf(
 
 void RegisterSingleEnded(CommandHandlerTable& table) {
   table.Set(Id::CalculateFsimulatorState, SetRangeBool<&Range::SetSimulatorEnabled>);
-  table.Set(Id::CalculateFsimulatorStateQuery, WriteRangeBool<&Range::Simulator>);
+  table.Set(Id::CalculateFsimulatorStateQuery, WriteRangeBool<&Fixture::Simulator>);
 
   table.Set(Id::CalculateFsimulatorSendedDeembedState, SetRangeBool<&Range::SetDmbEnabled>);
-  table.Set(Id::CalculateFsimulatorSendedDeembedStateQuery, WriteRangeBool<&Range::DmbEnabled>);
+  table.Set(Id::CalculateFsimulatorSendedDeembedStateQuery, WriteRangeBool<&Fixture::DmbEnabled>);
   table.Set(Id::CalculateFsimulatorSendedDeembedPortState, SetIndexed<ReadBool, &Range::SetDmbEnabledPort>);
   table.Set(Id::CalculateFsimulatorSendedDeembedPortStateQuery,
-            WriteIndexed<QueriedPort, kElement<&Range::DmbEnabledPort>, kWriteBool>);
+            WriteIndexed<QueriedPort, kElement<&Fixture::DmbEnabledPort>, kWriteBool>);
   table.Set(Id::CalculateFsimulatorSendedDeembedPortUserFilename, LoadNamed<&Range::LoadDmbFile>);
   table.Set(Id::CalculateFsimulatorSendedDeembedPortUserFilenameQuery,
-            WriteIndexed<QueriedPort, kElement<&Range::DmbFile>, WriteQuoted>);
+            WriteIndexed<QueriedPort, kElement<&Fixture::DmbFile>, WriteQuoted>);
 
   table.Set(Id::CalculateFsimulatorSendedPmcircuitState, SetRangeBool<&Range::SetEmbEnabled>);
-  table.Set(Id::CalculateFsimulatorSendedPmcircuitStateQuery, WriteRangeBool<&Range::EmbEnabled>);
+  table.Set(Id::CalculateFsimulatorSendedPmcircuitStateQuery, WriteRangeBool<&Fixture::EmbEnabled>);
   table.Set(Id::CalculateFsimulatorSendedPmcircuitPortState, SetIndexed<ReadBool, &Range::SetEmbEnabledPort>);
   table.Set(Id::CalculateFsimulatorSendedPmcircuitPortStateQuery,
-            WriteIndexed<QueriedPort, kElement<&Range::EmbEnabledPort>, kWriteBool>);
+            WriteIndexed<QueriedPort, kElement<&Fixture::EmbEnabledPort>, kWriteBool>);
   table.Set(Id::CalculateFsimulatorSendedPmcircuitPortUserFilename, LoadNamed<&Range::LoadEmbFile>);
   table.Set(Id::CalculateFsimulatorSendedPmcircuitPortUserFilenameQuery,
-            WriteIndexed<QueriedPort, kElement<&Range::EmbFile>, WriteQuoted>);
+            WriteIndexed<QueriedPort, kElement<&Fixture::EmbFile>, WriteQuoted>);
 
   table.Set(Id::CalculateFsimulatorSendedZconversionState, SetRangeBool<&Range::SetZConvEnabled>);
-  table.Set(Id::CalculateFsimulatorSendedZconversionStateQuery, WriteRangeBool<&Range::ZConvEnabled>);
+  table.Set(Id::CalculateFsimulatorSendedZconversionStateQuery, WriteRangeBool<&Fixture::ZConvEnabled>);
   // Z0[:R] sets a real impedance: the imaginary part goes back to 0.
   table.Set(Id::CalculateFsimulatorSendedZconversionPortZ0R,
             SetIndexed<ReadReal, [](Range& range, int port, double re) {
@@ -111,7 +113,7 @@ void RegisterSingleEnded(CommandHandlerTable& table) {
 
 void RegisterEmbedding(CommandHandlerTable& table) {
   table.Set(Id::CalculateFsimulatorEmbedState, SetRangeBool<&Range::SetDmbS4pEnabled>);
-  table.Set(Id::CalculateFsimulatorEmbedStateQuery, WriteRangeBool<&Range::DmbS4pEnabled>);
+  table.Set(Id::CalculateFsimulatorEmbedStateQuery, WriteRangeBool<&Fixture::DmbS4pEnabled>);
   table.Set(Id::CalculateFsimulatorEmbedType, SetRangeText<&Range::SetDmbTopologyText>);
   table.Set(Id::CalculateFsimulatorEmbedTypeQuery,
             WriteBy<&CScpiParser::WriteText, ScanRangeOf, &Range::GetDmbTopologyText>);
@@ -121,7 +123,7 @@ void RegisterEmbedding(CommandHandlerTable& table) {
             WriteIndexed<QueriedPair, &Range::GetDmbNtwkTypeText, WriteTextReply>);
   table.Set(Id::CalculateFsimulatorEmbedNetworkFilename, LoadNamed<&Range::LoadDmbNtwkFile>);
   table.Set(Id::CalculateFsimulatorEmbedNetworkFilenameQuery,
-            WriteIndexed<QueriedPair, kElement<&Range::DmbNtwkFile>, WriteQuoted>);
+            WriteIndexed<QueriedPair, kElement<&Fixture::DmbNtwkFile>, WriteQuoted>);
 }
 
 // BALun:PARameter# addresses trace # of the channel, resolved before the parameter is read;
@@ -161,36 +163,36 @@ void RegisterBalanced(CommandHandlerTable& table) {
   table.Set(Id::CalculateFsimulatorBalunParameterSsbalancedDefineQuery, WriteBalancedParameter<kBalTopologySsb>);
 
   table.Set(Id::CalculateFsimulatorBalunDmcircuitState, SetRangeBool<&Range::SetDifMatchEnabled>);
-  table.Set(Id::CalculateFsimulatorBalunDmcircuitStateQuery, WriteRangeBool<&Range::DifMatchEnabled>);
+  table.Set(Id::CalculateFsimulatorBalunDmcircuitStateQuery, WriteRangeBool<&Fixture::DifMatchEnabled>);
   table.Set(Id::CalculateFsimulatorBalunDmcircuitBportType, SetIndexed<ReadCharData, &Range::SetDMCTypeText>);
   table.Set(Id::CalculateFsimulatorBalunDmcircuitBportTypeQuery,
             WriteIndexed<QueriedPair, &Range::GetDMCTypeText, WriteTextReply>);
   table.Set(Id::CalculateFsimulatorBalunDmcircuitBportParametersR, SetIndexed<ReadReal, &Range::SetDmcR>);
   table.Set(Id::CalculateFsimulatorBalunDmcircuitBportParametersRQuery,
-            WriteIndexed<QueriedPair, kElement<&Range::DMC_R>, kWriteReal>);
+            WriteIndexed<QueriedPair, kElement<&Fixture::DMC_R>, kWriteReal>);
   table.Set(Id::CalculateFsimulatorBalunDmcircuitBportParametersL, SetIndexed<ReadReal, &Range::SetDmcL>);
   table.Set(Id::CalculateFsimulatorBalunDmcircuitBportParametersLQuery,
-            WriteIndexed<QueriedPair, kElement<&Range::DMC_L>, kWriteReal>);
+            WriteIndexed<QueriedPair, kElement<&Fixture::DMC_L>, kWriteReal>);
   table.Set(Id::CalculateFsimulatorBalunDmcircuitBportParametersC, SetIndexed<ReadReal, &Range::SetDmcC>);
   table.Set(Id::CalculateFsimulatorBalunDmcircuitBportParametersCQuery,
-            WriteIndexed<QueriedPair, kElement<&Range::DMC_C>, kWriteReal>);
+            WriteIndexed<QueriedPair, kElement<&Fixture::DMC_C>, kWriteReal>);
   table.Set(Id::CalculateFsimulatorBalunDmcircuitBportParametersG, SetIndexed<ReadReal, &Range::SetDmcG>);
   table.Set(Id::CalculateFsimulatorBalunDmcircuitBportParametersGQuery,
-            WriteIndexed<QueriedPair, kElement<&Range::DMC_G>, kWriteReal>);
+            WriteIndexed<QueriedPair, kElement<&Fixture::DMC_G>, kWriteReal>);
   table.Set(Id::CalculateFsimulatorBalunDmcircuitBportUserFilename, LoadNamed<&Range::LoadDifMatchFile>);
   table.Set(Id::CalculateFsimulatorBalunDmcircuitBportUserFilenameQuery,
-            WriteIndexed<QueriedPair, kElement<&Range::DifMatchFile>, WriteQuoted>);
+            WriteIndexed<QueriedPair, kElement<&Fixture::DifMatchFile>, WriteQuoted>);
 
   table.Set(Id::CalculateFsimulatorBalunCzconversionState, SetRangeBool<&Range::SetCmnZConvEnabled>);
-  table.Set(Id::CalculateFsimulatorBalunCzconversionStateQuery, WriteRangeBool<&Range::CmnZConvEnabled>);
+  table.Set(Id::CalculateFsimulatorBalunCzconversionStateQuery, WriteRangeBool<&Fixture::CmnZConvEnabled>);
   table.Set(Id::CalculateFsimulatorBalunCzconversionBportZ0R, SetIndexed<ReadReal, &Range::SetCmnConvZ>);
   table.Set(Id::CalculateFsimulatorBalunCzconversionBportZ0RQuery,
-            WriteIndexed<QueriedPair, kElement<&Range::CmnConvZ>, kWriteReal>);
+            WriteIndexed<QueriedPair, kElement<&Fixture::CmnConvZ>, kWriteReal>);
   table.Set(Id::CalculateFsimulatorBalunDzconversionState, SetRangeBool<&Range::SetDifZConvEnabled>);
-  table.Set(Id::CalculateFsimulatorBalunDzconversionStateQuery, WriteRangeBool<&Range::DifZConvEnabled>);
+  table.Set(Id::CalculateFsimulatorBalunDzconversionStateQuery, WriteRangeBool<&Fixture::DifZConvEnabled>);
   table.Set(Id::CalculateFsimulatorBalunDzconversionBportZ0R, SetIndexed<ReadReal, &Range::SetDifConvZ>);
   table.Set(Id::CalculateFsimulatorBalunDzconversionBportZ0RQuery,
-            WriteIndexed<QueriedPair, kElement<&Range::DifConvZ>, kWriteReal>);
+            WriteIndexed<QueriedPair, kElement<&Fixture::DifConvZ>, kWriteReal>);
 }
 
 }  // namespace fixture_commands

@@ -15,7 +15,8 @@ inline TScanRange& ScanRangeOf(const HeaderSuffixes& s) { return GetScanRange(Ch
 // The second suffix (a port or an input) as a 0-based index.
 inline int SecondIndexOf(const HeaderSuffixes& s) { return static_cast<int>(s[1]) - 1; }
 
-// The part of the channel's range that declares Member: the sweep plan, the raw range or the
+// The part of the channel's range that declares Member: the sweep plan, the raw range, the
+// corrected range's settings (read-only: their changes go through the range's setters) or the
 // corrected range itself.
 template <class T>
 struct MemberOwner;
@@ -30,6 +31,10 @@ decltype(auto) RangePartOf(const HeaderSuffixes& s) {
     return (ScanRangeOf(s).Plan());
   else if constexpr (std::is_base_of_v<Owner, TRawScanRange>)
     return (ScanRangeOf(s).Raw());
+  else if constexpr (std::is_same_v<Owner, CorrectionSettings>)
+    return (ScanRangeOf(s).Switches());
+  else if constexpr (std::is_same_v<Owner, SimulatorSettings>)
+    return (ScanRangeOf(s).Fixture());
   else
     return (ScanRangeOf(s));
 }

@@ -110,7 +110,7 @@ TEST_F(MeasureTest, EachClassSweepsItsTracesAndStoresIntoItsBlock) {
     EXPECT_EQ(requests[0].trigger, Range().Raw().CalTrigSource);
     // The sweep runs on raw data.
     EXPECT_FALSE(Range().Raw().SystemCorrection);
-    EXPECT_FALSE(Range().PortExtensionsEnabled);
+    EXPECT_FALSE(Range().Switches().PortExtensionsEnabled);
 
     CompleteSweep();
     EXPECT_EQ(state.State, 0);
@@ -285,7 +285,7 @@ TEST_F(MeasureTest, SecondTierAndAdapterCalibrationKeepTheErrorCorrectionOn) {
   state.SecondTier = true;
   Measure(kCalOpen, 0, 0, 0);
   EXPECT_TRUE(Range().Raw().SystemCorrection);
-  EXPECT_TRUE(Range().PortExtensionsEnabled);
+  EXPECT_TRUE(Range().Switches().PortExtensionsEnabled);
   EXPECT_FALSE(Range().GetRcvCorrEnabled(0));
   CompleteSweep();
   EXPECT_TRUE(Cal().IsOpenMeasured(0));

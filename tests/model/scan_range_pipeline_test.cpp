@@ -109,7 +109,7 @@ TEST(ScanRangePipeline, FullTwoPortGivesBackTheDevice) {
   r->Corrections().SetCorrection(1, 1, Table(*r, 5, 0, 1, Column(models, &Model12::rb)));
   r->Corrections().SetCorrection(1, 0, Table(*r, 5, 0, 1, Column(models, &Model12::tba)));
   r->Corrections().SetCorrection(0, 1, Table(*r, 5, 0, 1, Column(models, &Model12::tab)));
-  EXPECT_TRUE(r->CorrectionEnabled);
+  EXPECT_TRUE(r->Switches().CorrectionEnabled);
   EXPECT_EQ(r->Paths().correctedAfter[0][0], 1);
   EXPECT_TRUE(r->IsPathNeeded(0, 0) && r->IsPathNeeded(1, 1));
   std::vector<std::array<Complex, 4>> ratios;
@@ -210,7 +210,7 @@ TEST(ScanRangePipeline, UnusableTableSetsFallBack) {
   t->CreatePoint(1e9).Tracking = Complex{2, 0};
   t->DetectOrder();
   r->Corrections().SetCorrection(0, 0, std::move(t));
-  EXPECT_FALSE(r->CorrectionEnabled);
+  EXPECT_FALSE(r->Switches().CorrectionEnabled);
   EXPECT_THROW(r->Corrections().SetCorrection(2, 0, nullptr), EAbort);
   EXPECT_THROW(r->Corrections().DropResampledTestRcvCorrection(-1), EAbort);
 }
@@ -263,8 +263,8 @@ TEST(ScanRangePipeline, DeembeddingAFixtureFileGivesBackTheDevice) {
   r->SetSimulatorEnabled(true);
   r->SetDmbEnabled(true);
   r->LoadDmbFile(0, WriteFixture("fixture_a", text));
-  ASSERT_TRUE(r->DmbEnabledPort[0]);
-  EXPECT_EQ(r->DmbFile[0], "fixture_a");
+  ASSERT_TRUE(r->Fixture().DmbEnabledPort[0]);
+  EXPECT_EQ(r->Fixture().DmbFile[0], "fixture_a");
   EXPECT_TRUE(r->IsDmbActive());
   std::vector<std::array<Complex, 4>> ratios;
   for (int k = 0; k < 3; ++k) {
@@ -403,7 +403,7 @@ TEST(ScanRangePipeline, ChangesAfterASweepReachTheNextSweep) {
     char line[256];
     std::snprintf(line, sizeof line, "# GHz S RI R 50\n0.5 0 0 %.17g 0 %.17g 0 0 0\n5 0 0 %.17g 0 %.17g 0 0 0\n", g, g, g, g);
     r->LoadDmbFile(0, WriteFixture("thru", line));
-    ASSERT_TRUE(r->DmbEnabledPort[0]);
+    ASSERT_TRUE(r->Fixture().DmbEnabledPort[0]);
     Feed(*r, ratios);
     EXPECT_NEAR(r->ScanPoint(0)->Data[0][0].re, 0.5 / (g * g), 1e-12) << "gain " << g;
     EXPECT_NEAR(r->ScanPoint(0)->Data[1][0].re, 0.5 / g, 1e-12) << "gain " << g;
@@ -459,8 +459,8 @@ TEST(ScanRangePipeline, BadFixtureFilesKeepThePreviousNetwork) {
   for (const bool deembed : {true, false}) {
     const auto load = [&](const std::string& name) { deembed ? r->LoadDmbFile(1, name) : r->LoadEmbFile(1, name); };
     const TFixtParam& network = deembed ? r->GetDmbNetwork(1) : r->GetEmbNetwork(1);
-    const bool& on = deembed ? r->DmbEnabledPort[1] : r->EmbEnabledPort[1];
-    const std::string& file = deembed ? r->DmbFile[1] : r->EmbFile[1];
+    const bool& on = deembed ? r->Fixture().DmbEnabledPort[1] : r->Fixture().EmbEnabledPort[1];
+    const std::string& file = deembed ? r->Fixture().DmbFile[1] : r->Fixture().EmbFile[1];
     load(good);
     ASSERT_TRUE(on);
     for (const Case& c : cases) {

@@ -132,9 +132,9 @@ TEST(ScanRangeState, RoundTripGivesTheSameCorrectedOutput) {
   EXPECT_EQ(notices, 1);
   EXPECT_EQ(b.Plan().SweepType, kSweepSegm);
   ASSERT_EQ(b.Plan().Count(), a.Plan().Count());
-  EXPECT_TRUE(b.CorrectionEnabled && b.PortExtensionsEnabled && b.Corrections().IsPowerCorrActive(0));
+  EXPECT_TRUE(b.Switches().CorrectionEnabled && b.Switches().PortExtensionsEnabled && b.Corrections().IsPowerCorrActive(0));
   EXPECT_TRUE(b.IsDmbActive() && b.IsZConvActive());
-  EXPECT_EQ(b.DmbFile[1], "line");
+  EXPECT_EQ(b.Fixture().DmbFile[1], "line");
   EXPECT_EQ(b.Corrections().GetCorrRange(1, 0)->CalTypeEx, "SOLT");
   // The data of the file are on the points, and the channel goes to hold.
   EXPECT_NEAR(b.ScanPoint(5)->Data[1][0].re, a.ScanPoint(5)->Data[1][0].re, 1e-9);
@@ -179,7 +179,7 @@ TEST(ScanRangeState, SaveTypesReadWhatTheyInclude) {
   b.Load(store, kSection, kStat);
   EXPECT_EQ(b.Corrections().GetCorrRange(0, 0), mine);
   EXPECT_EQ(b.Corrections().GetCorrRange(1, 0), nullptr);
-  EXPECT_FALSE(b.CorrectionEnabled || b.PortExtensionsEnabled);
+  EXPECT_FALSE(b.Switches().CorrectionEnabled || b.Switches().PortExtensionsEnabled);
   EXPECT_EQ(b.Plan().SweepType, kSweepSegm);
   EXPECT_EQ(b.ScanPoint(3)->Data[0][0], Complex{});  // no data read
 
@@ -209,7 +209,7 @@ TEST(ScanRangeState, PointDataSectionsAndOlderForms) {
   TFastIni store(path);
   r.Load(store, kSection, kDst);
   ASSERT_EQ(r.Plan().Count(), 3);
-  EXPECT_EQ(r.ZConvValue[0], (Complex{75, 0}));
+  EXPECT_EQ(r.Fixture().ZConvValue[0], (Complex{75, 0}));
   EXPECT_EQ(r.ScanPoint(1)->Data[0][1], (Complex{3, 3}));  // was [1][0]
   EXPECT_EQ(r.ScanPoint(1)->Data[1][0], (Complex{2, 2}));
   EXPECT_EQ(r.ScanPoint(0)->TestWave[1][1], (Complex{13, 14}));
@@ -233,17 +233,17 @@ TEST(ScanRangeState, BadSectionsLoadSafelyOrNotAtAll) {
     const char* line;
     bool (*check)(const TScanRange&);
   } cases[] = {
-      {"ZConvValueRe[0]=-1", [](const TScanRange& r) { return r.ZConvValue[0].re == 0.001; }},
-      {"ZConvValueRe[1]=fifty", [](const TScanRange& r) { return r.ZConvValue[1].re == 50; }},
-      {"DifConvZ[0]=1e99", [](const TScanRange& r) { return r.DifConvZ[0] == 1e7; }},
-      {"RenormalizationTheory=7", [](const TScanRange& r) { return r.RenormalizationTheory == 1; }},
-      {"DmbFile[0]=../../../../../etc/passwd", [](const TScanRange& r) { return !r.DmbEnabledPort[0] && r.DmbFile[0].empty(); }},
-      {"DmbEnabledPort[1]=1", [](const TScanRange& r) { return !r.DmbEnabledPort[1]; }},
+      {"ZConvValueRe[0]=-1", [](const TScanRange& r) { return r.Fixture().ZConvValue[0].re == 0.001; }},
+      {"ZConvValueRe[1]=fifty", [](const TScanRange& r) { return r.Fixture().ZConvValue[1].re == 50; }},
+      {"DifConvZ[0]=1e99", [](const TScanRange& r) { return r.Fixture().DifConvZ[0] == 1e7; }},
+      {"RenormalizationTheory=7", [](const TScanRange& r) { return r.Fixture().RenormalizationTheory == 1; }},
+      {"DmbFile[0]=../../../../../etc/passwd", [](const TScanRange& r) { return !r.Fixture().DmbEnabledPort[0] && r.Fixture().DmbFile[0].empty(); }},
+      {"DmbEnabledPort[1]=1", [](const TScanRange& r) { return !r.Fixture().DmbEnabledPort[1]; }},
       // A network file that is gone leaves that network off; the rest of the state loads.
-      {"EmbFile[1]=no_such_network", [](const TScanRange& r) { return !r.EmbEnabledPort[1] && r.EmbFile[1].empty(); }},
-      {"DMCType[1]=2", [](const TScanRange& r) { return r.DMCType[1] == 0; }},
+      {"EmbFile[1]=no_such_network", [](const TScanRange& r) { return !r.Fixture().EmbEnabledPort[1] && r.Fixture().EmbFile[1].empty(); }},
+      {"DMCType[1]=2", [](const TScanRange& r) { return r.Fixture().DMCType[1] == 0; }},
       {"Points=1e3", [](const TScanRange& r) { return r.Plan().Points == 201; }},
-      {"Extension[1]=x", [](const TScanRange& r) { return r.Extension[1] == 0; }},
+      {"Extension[1]=x", [](const TScanRange& r) { return r.Switches().Extension[1] == 0; }},
   };
   for (const Case& c : cases) {
     TFastIni store;

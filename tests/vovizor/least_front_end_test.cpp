@@ -175,7 +175,7 @@ TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {
     const std::string expected =
         connected ? "-241,\"VoviZor Module not ready\"" : "-240,\"Analyzer not ready\"";
     const auto correctionStays = [&] {
-      EXPECT_TRUE(Range(0).CorrectionEnabled);
+      EXPECT_TRUE(Range(0).Switches().CorrectionEnabled);
       EXPECT_EQ(Range(0).Corrections().GetCorrRange(0, 0), installed);
       EXPECT_EQ(Range(0).Corrections().GetCorrRange(1, 1), nullptr);
     };

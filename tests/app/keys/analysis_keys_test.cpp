@@ -326,7 +326,7 @@ TEST_F(AnalysisKeys, SwitchAndChoiceKeysSetTheActiveTracesTestsAndOpenTheirPages
       {KeyId::btShowPeakLimitLines, [&] { return Trace().Limits().GetPeakLimits().ShowPeakLimits(); }},
       {KeyId::btRippleTest, [&] { return s.RippleLimitTest; }},
       {KeyId::btShowRippleLimit, [&] { return Ripple().RLimShow; }},
-      {KeyId::btConvMatrixOn, [&] { return GetActiveScanRange().MatrixConvEnabled; }},
+      {KeyId::btConvMatrixOn, [&] { return GetActiveScanRange().Fixture().MatrixConvEnabled; }},
   };
   for (const Toggle& t : toggles) {
     SCOPED_TRACE(KeyRowOf(t.key).name);
@@ -345,7 +345,7 @@ TEST_F(AnalysisKeys, SwitchAndChoiceKeysSetTheActiveTracesTestsAndOpenTheirPages
   };
   const Choice choices[] = {
       {KeyId::btYTransmission, [&] { return s.ConvFunction; }, 3, PageId::bbConversion},
-      {KeyId::btHMatrix, [&] { return static_cast<int>(GetActiveScanRange().MatrixConvType); }, 3,
+      {KeyId::btHMatrix, [&] { return static_cast<int>(GetActiveScanRange().Fixture().MatrixConvType); }, 3,
        PageId::bbConvMatrix},
       {KeyId::btPeakLimType3, [&] { return Trace().Limits().GetPeakLimits().PeakLimitType(); }, 2,
        PageId::bbPeakLimits},

@@ -173,9 +173,9 @@ TEST_F(OffsetPowerKeys, ValueKeysReachTheirSettingsOfTheRightPort) {
       {KeyId::btFOMOffset1, 1e6, [&] { return Range().Raw().GetFomOffset(0); }},
       {KeyId::btFOMAdjValue, 1000, [&] { return Range().Raw().FomAdjValue; }},
       {KeyId::btExtensionPort2, 1e-9, [&] { return Range().GetPortExtension(1); }},
-      {KeyId::btExtLoss1, -2, [&] { return Range().ExtLoss[0].loss1; }},
-      {KeyId::btExtFreq2, 2e9, [&] { return Range().ExtLoss[0].freq2; }},
-      {KeyId::btLossAtDC, 0.5, [&] { return Range().ExtLoss[0].lossAtDC; }},
+      {KeyId::btExtLoss1, -2, [&] { return Range().Switches().ExtLoss[0].loss1; }},
+      {KeyId::btExtFreq2, 2e9, [&] { return Range().Switches().ExtLoss[0].freq2; }},
+      {KeyId::btLossAtDC, 0.5, [&] { return Range().Switches().ExtLoss[0].lossAtDC; }},
   };
   for (const Case& c : cases) {
     SetValue(c.key, c.typed);
@@ -184,10 +184,10 @@ TEST_F(OffsetPowerKeys, ValueKeysReachTheirSettingsOfTheRightPort) {
   }
   // The loss terms belong to the port "Select Port" names.
   PressOwn(KeyId::btExtLossPort);
-  EXPECT_EQ(Range().ExtSelectPort, 1);
+  EXPECT_EQ(Range().Fixture().ExtSelectPort, 1);
   SetValue(KeyId::btExtLoss1, 3);
-  EXPECT_EQ(Range().ExtLoss[1].loss1, 3);
-  EXPECT_EQ(Range().ExtLoss[0].loss1, -2);
+  EXPECT_EQ(Range().Switches().ExtLoss[1].loss1, 3);
+  EXPECT_EQ(Range().Switches().ExtLoss[0].loss1, -2);
 }
 
 TEST_F(OffsetPowerKeys, TogglesAndPortChoicesReturnAfterTwoPresses) {
@@ -203,8 +203,8 @@ TEST_F(OffsetPowerKeys, TogglesAndPortChoicesReturnAfterTwoPresses) {
       {KeyId::btRcvCalPort, [&] { return Cal().Setup().RcvCalPort; }},
       {KeyId::btRcvSourcePort, [&] { return Cal().Setup().RcvSourcePort; }},
       {KeyId::btRcvCalCorrection, [&] { return int(Range().GetRcvCorrEnabled(Cal().Setup().RcvCalPort)); }},
-      {KeyId::btExtensionsEnable, [&] { return int(Range().PortExtensionsEnabled); }},
-      {KeyId::btExtLossPort, [&] { return Range().ExtSelectPort; }},
+      {KeyId::btExtensionsEnable, [&] { return int(Range().Switches().PortExtensionsEnabled); }},
+      {KeyId::btExtLossPort, [&] { return Range().Fixture().ExtSelectPort; }},
       {KeyId::btExtLoss1Enable, [&] { return int(Range().GetExtLoss1Enabled()); }},
       {KeyId::btAutoExtPort1, [&] { return int(Range().GetAutoExtPort(0)); }},
       {KeyId::btAutoExtPort2, [&] { return int(Range().GetAutoExtPort(1)); }},

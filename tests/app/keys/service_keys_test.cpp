@@ -182,8 +182,8 @@ TEST_F(ServiceKeys, AFixtureFileIsCopiedInOnlyWhenItLiesOutsideTheFixtureFolder)
     dialogs.QueueFile(c.chosen);
     Click(KeyId::btDmbPort1File);
     const TScanRange& range = GetActiveScanRange();
-    EXPECT_EQ(range.DmbFile[0], c.written.filename().string());
-    EXPECT_TRUE(range.DmbEnabledPort[0]);
+    EXPECT_EQ(range.Fixture().DmbFile[0], c.written.filename().string());
+    EXPECT_TRUE(range.Fixture().DmbEnabledPort[0]);
     EXPECT_EQ(ReadText(placed), text) << "the folder holds the chosen file whole";
     if (!c.copied) {
       EXPECT_EQ(Inode(placed), before) << "a file in the folder is not rewritten";
@@ -206,7 +206,7 @@ TEST_F(ServiceKeys, AFixtureFileOfANameTheFolderHoldsReplacesItOnlyWhenTheCopyIs
   dialogs.QueueFile((Outside() / "missing" / "clash.s2p").string());
   Click(KeyId::btEmbPort2File);
   EXPECT_EQ(ReadText(inFolder), old);
-  EXPECT_TRUE(GetActiveScanRange().EmbFile[1].empty());
+  EXPECT_TRUE(GetActiveScanRange().Fixture().EmbFile[1].empty());
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_NE(boxes.texts[0].find("Cannot open file"), std::string::npos) << boxes.texts[0];
   // A readable one of the same name replaces the folder's and is loaded on port 2 (the key's tag).
@@ -214,12 +214,12 @@ TEST_F(ServiceKeys, AFixtureFileOfANameTheFolderHoldsReplacesItOnlyWhenTheCopyIs
   dialogs.QueueFile((Outside() / "clash.s2p").string());
   Click(KeyId::btEmbPort2File);
   EXPECT_EQ(ReadText(inFolder), ReadText(Outside() / "clash.s2p"));
-  EXPECT_EQ(GetActiveScanRange().EmbFile[1], "clash.s2p");
-  EXPECT_TRUE(GetActiveScanRange().EmbFile[0].empty());
+  EXPECT_EQ(GetActiveScanRange().Fixture().EmbFile[1], "clash.s2p");
+  EXPECT_TRUE(GetActiveScanRange().Fixture().EmbFile[0].empty());
   // Cancel changes nothing.
   dialogs.QueueFile(std::nullopt);
   Click(KeyId::btEmbPort2File);
-  EXPECT_EQ(GetActiveScanRange().EmbFile[1], "clash.s2p");
+  EXPECT_EQ(GetActiveScanRange().Fixture().EmbFile[1], "clash.s2p");
 }
 
 TEST_F(ServiceKeys, IntegerServiceValuesAreHeldToTheirRangesAndNaNChangesNothing) {

@@ -564,7 +564,7 @@ TEST_F(SoftKeyRefreshTest, TheKeysFollowTheModel) {
        }},
       {"port extension loss 1 on, hidden", "bbExtensionLoss",
        [&] {
-         Range().ExtLoss[0].loss1Enabled = true;
+         Range().SetExtLoss1Enabled(true);  // of port 1, the selected
          SetSecurityLevel(Security::Low);
        },
        [&] {

@@ -179,7 +179,7 @@ TEST_F(StimulusKeys, SwitchKeysTurnTheirSettingOverAndBack) {
       {KeyId::btSlopeEnable, [](TMain&) { return GetActiveScanRange().Plan().PowerSlopeEnable; }},
       {KeyId::btPowerCouple, [](TMain&) { return GetActiveScanRange().Plan().PortCouple; }},
       {KeyId::btListIFBW, [](TMain&) { return GetActiveScanRange().Plan().ListIFBW; }},
-      {KeyId::btCorrection, [](TMain&) { return GetActiveScanRange().CorrectionEnabled; }},
+      {KeyId::btCorrection, [](TMain&) { return GetActiveScanRange().Switches().CorrectionEnabled; }},
       {KeyId::btSmoothing, [](TMain&) { return GetActiveTraceOfActiveChannel().Settings().Smoothing; }},
       {KeyId::btAutoSelectZ0, [](TMain&) { return TCalKitsDM::Current()->AutoSelectZ0; }},
       {KeyId::btSegmDisplay, [](TMain& m) { return m.Controllers().ChannelWindows().View(m.Analyzer().ActiveView()).ShowSegmBaseOrder(); }},

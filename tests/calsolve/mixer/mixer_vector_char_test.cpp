@@ -114,7 +114,7 @@ TEST_F(VmcCharacterizationTest, WrittenFileHoldsTheMixerBoxAtTheSweepFrequencies
       EXPECT_LT(Abs(r.s[3] - BoxE11(i)), 1e-9);
     }
     EXPECT_FALSE(Store().IsShortMeasured(0));
-    EXPECT_FALSE(Range().DmbEnabledPort[0]);
+    EXPECT_FALSE(Range().Fixture().DmbEnabledPort[0]);
     // The standards are used up.
     EXPECT_EQ(ErrorOf([&] { Characterize(file.string()); }), 200);
     Store().SetModuleMeasured(false);
@@ -131,11 +131,11 @@ TEST_F(VmcCharacterizationTest, SetupOptionInstallsTheFileFromTheFixtureFolder) 
     const std::string file = inFolder ? target : (dir / "CalMixer.s2p").string();
     Characterize(file);
     EXPECT_TRUE(std::filesystem::exists(target));
-    EXPECT_TRUE(Range().DmbEnabledPort[0]);
-    EXPECT_FALSE(Range().DmbEnabledPort[1]);
-    EXPECT_TRUE(Range().DmbEnabled);
-    EXPECT_TRUE(Range().Simulator);
-    EXPECT_EQ(Range().DmbFile[0], "CalMixer.s2p");
+    EXPECT_TRUE(Range().Fixture().DmbEnabledPort[0]);
+    EXPECT_FALSE(Range().Fixture().DmbEnabledPort[1]);
+    EXPECT_TRUE(Range().Fixture().DmbEnabled);
+    EXPECT_TRUE(Range().Fixture().Simulator);
+    EXPECT_EQ(Range().Fixture().DmbFile[0], "CalMixer.s2p");
     EXPECT_EQ(readFile(target), readFile(file));
   }
 }
@@ -173,7 +173,7 @@ TEST_F(VmcCharacterizationTest, RefusalsAndFailedSavesKeepTheStandards) {
     if (c.helpContext == -2) EXPECT_NE(error, -1);
     else EXPECT_EQ(error, c.helpContext);
     EXPECT_TRUE(Store().IsShortMeasured(0));
-    EXPECT_FALSE(Range().DmbEnabledPort[0]);
+    EXPECT_FALSE(Range().Fixture().DmbEnabledPort[0]);
     device.HasCalKitRestore = false;
     Store().SetModuleMeasured(false);
     std::filesystem::remove_all(GetDataRoot());

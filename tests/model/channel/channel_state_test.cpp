@@ -46,7 +46,7 @@ TEST(ChannelState, AStateFileGivesAFreshChannelTheSameCorrectedOutput) {
   EXPECT_TRUE(cb.CableCorrection);
   const TScanRange& rb = *cb.ScanRange;
   EXPECT_EQ(rb.Plan().SweepType, kSweepSegm);
-  EXPECT_EQ(rb.ExtSelectPort, 1);
+  EXPECT_EQ(rb.Fixture().ExtSelectPort, 1);
   for (int r = 0; r < 2; ++r)
     for (int s = 0; s < 2; ++s) EXPECT_EQ(rb.Raw().MeasurementRequest(r, s), ra.Raw().MeasurementRequest(r, s));
   ASSERT_EQ(rb.Plan().Count(), ra.Plan().Count());
@@ -85,7 +85,7 @@ TEST(ChannelState, AFileThatCantBeUsedLeavesTheChannelAsItWas) {
     EXPECT_EQ(c.ActiveTraceIndex, 2);
     EXPECT_EQ(c.CoaxLoss, 0.3);
     EXPECT_EQ(c.ScanRange->Plan().SweepType, kSweepSegm);
-    EXPECT_TRUE(c.ScanRange->CorrectionEnabled && c.ScanRange->IsDmbActive());
+    EXPECT_TRUE(c.ScanRange->Switches().CorrectionEnabled && c.ScanRange->IsDmbActive());
     EXPECT_EQ(c.ScanRange->ScanPoint(4)->Data[1][0], before);
   }
 }

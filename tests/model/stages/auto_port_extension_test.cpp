@@ -98,7 +98,7 @@ TEST_F(AutoExtension, TheChannelIsReducedForTheSweepAndRestoredAfterIt) {
     traces = c.TraceCount();
     kind = c.Trace(0).Kind();
     receiver = c.Trace(0).Receiver();
-    EXPECT_FALSE(Range().PortExtensionsEnabled);
+    EXPECT_FALSE(Range().Switches().PortExtensionsEnabled);
     loop.post([this] { RunSweep(); });
   };
   port1 = Line{};
@@ -176,14 +176,18 @@ TEST_F(AutoExtension, MeasurementsWriteTheLinesDelayLossAndMismatch) {
     if (k.method == 1) f.Trace(0).Markers().Marker(0).Stimulus = k.marker;  // off: measuring switches it on
     r.SetAutoExtIncludeLoss(k.includeLoss);
     r.SetAutoExtAdjustMismatch(k.adjustMismatch);
-    if (k.adjustMismatch) r.ExtLoss[k.port].lossAtDC = 7;  // written whatever it was
+    if (k.adjustMismatch) {  // written whatever it was
+      r.SetExtSelectPort(k.port);
+      r.SetExtLossAtDC(7);
+      r.SetExtSelectPort(0);
+    }
     ASSERT_TRUE(f.channel->MeasureAutoPortExtension(k.port, k.standard)) << k.what;
     EXPECT_NEAR(r.GetPortExtension(k.port), k.extension, 1e-18) << k.what;
     EXPECT_EQ(r.GetPortExtension(1 - k.port), 0.0) << k.what;
-    EXPECT_TRUE(r.PortExtensionsEnabled) << k.what;
+    EXPECT_TRUE(r.Switches().PortExtensionsEnabled) << k.what;
     EXPECT_TRUE(f.channel->IsAutoPortExtensionMeasured(k.port, k.standard)) << k.what;
     EXPECT_FALSE(f.channel->IsAutoPortExtensionMeasured(k.port, 1 - k.standard)) << k.what;
-    const ExtLossSettings& s = r.ExtLoss[k.port];
+    const ExtLossSettings& s = r.Switches().ExtLoss[k.port];
     EXPECT_EQ(s.loss1Enabled, k.loss1 != 0) << k.what;
     EXPECT_DOUBLE_EQ(s.freq1, k.loss1 != 0 ? k.freq1 : 1e9) << k.what;
     EXPECT_NEAR(s.loss1, k.loss1, 1e-9) << k.what;
@@ -191,7 +195,7 @@ TEST_F(AutoExtension, MeasurementsWriteTheLinesDelayLossAndMismatch) {
     EXPECT_DOUBLE_EQ(s.freq2, k.loss2On ? k.freq2 : 1e9) << k.what;
     EXPECT_NEAR(s.loss2, k.loss2, 1e-9) << k.what;
     EXPECT_NEAR(s.lossAtDC, k.adjustMismatch ? k.lossAtDC : 0.0, 1e-9) << k.what;
-    EXPECT_EQ(r.ExtSelectPort, 0) << "the selected port is put back";
+    EXPECT_EQ(r.Fixture().ExtSelectPort, 0) << "the selected port is put back";
   }
   EXPECT_EQ(modes, std::vector<int>(std::size(cases), 0)) << "mode 1 sweeps with the calibration trigger source";
   EXPECT_TRUE(beeper->Tones().empty());
@@ -244,7 +248,7 @@ TEST_F(AutoExtension, AnAbortedOrImpossibleSweepRestoresTheChannelAndWarns) {
   EXPECT_FALSE(c.IsAutoPortExtensionMeasured(1, kStandardShort));
   EXPECT_EQ(Range().GetPortExtension(1), 0.0);
   EXPECT_EQ(Range().GetPortExtension(0), 5e-12);
-  EXPECT_TRUE(Range().PortExtensionsEnabled) << "switched off for the sweep, on again";
+  EXPECT_TRUE(Range().Switches().PortExtensionsEnabled) << "switched off for the sweep, on again";
   EXPECT_EQ(c.AutoExtension->SavedState, nullptr);
   setup.WaitForTones();
   const auto tones = beeper->Tones();

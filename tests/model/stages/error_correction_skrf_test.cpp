@@ -132,7 +132,7 @@ TEST(ErrorCorrectionScikitRf, FullTwoPortOnePathAndResponseMatchApplyCal) {
         r.Corrections().SetCorrection(0, 1, Table(r, c.method, Column(terms, &test::TwelveTermModel::tab)));
       }
     }
-    ASSERT_TRUE(r.CorrectionEnabled) << c.what;
+    ASSERT_TRUE(r.Switches().CorrectionEnabled) << c.what;
     for (int s = 0; s < 2; ++s)
       for (int i = 0; i < kPoints; ++i) {
         TRawPointData rec;

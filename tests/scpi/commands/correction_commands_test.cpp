@@ -180,12 +180,12 @@ TEST_F(CorrectionHost, PortExtensionCableAndImpedanceSettings) {
               {"SENS3:CORR:TRAN:TIME:RVEL 0.5", "", kChannelRangeError},
           });
   // A query leaves its port selected, and a refused loss term selected its port first.
-  EXPECT_EQ(Range(0).ExtSelectPort, 0);
+  EXPECT_EQ(Range(0).Fixture().ExtSelectPort, 0);
   ASSERT_EQ(Reply("SENS:CORR:EXT:PORT2:LDC?"), ScpiReal(0));
-  EXPECT_EQ(Range(0).ExtSelectPort, 1);
+  EXPECT_EQ(Range(0).Fixture().ExtSelectPort, 1);
   a->Send("SENS:CORR:EXT:PORT1:FREQ3 5\n");
   EXPECT_EQ(Error(*a), "-222,\"Data out of range\"");
-  EXPECT_EQ(Range(0).ExtSelectPort, 0);
+  EXPECT_EQ(Range(0).Fixture().ExtSelectPort, 0);
   // A changed cable value deselects the table's cable.
   Channel().SelectedCable = 0;
   ASSERT_EQ(Reply("SENS:CORR:TRAN:TIME:RVEL 0.66;:SYST:ERR?"), "0,\"No error\"");
@@ -222,7 +222,7 @@ TEST_F(CorrectionHost, AutomaticExtensionMeasuresAnOffsetShort) {
   ASSERT_EQ(Reply("SENS:CORR:EXT:AUTO:PORT2 OFF;:SENS:CORR:EXT:AUTO:MEAS SHOR;:SYST:ERR?"), "0,\"No error\"");
   EXPECT_NEAR(Range(0).GetPortExtension(0), delay, 0.5e-12);
   EXPECT_EQ(Range(0).GetPortExtension(1), 0) << "port 2 took no part";
-  EXPECT_TRUE(Range(0).PortExtensionsEnabled);
+  EXPECT_TRUE(Range(0).Switches().PortExtensionsEnabled);
   ASSERT_EQ(Reply("SENS:CORR:EXT:AUTO:RESET;:SYST:ERR?"), "0,\"No error\"");
   EXPECT_FALSE(Channel().IsAutoPortExtensionMeasured(0, 0));
 

@@ -209,12 +209,12 @@ struct NetworkCommand {
 
 const NetworkCommand kNetworkCommands[] = {
     {"CALC1:FSIM:SEND:DEEM:PORT1:USER:FIL", CommandId::CalculateFsimulatorSendedDeembedPortUserFilename, {1, 1},
-     [](const TScanRange& r) { return Loaded{r.GetDmbNetwork(0).Frequencies, r.DmbEnabledPort[0], r.DmbFile[0]}; }},
+     [](const TScanRange& r) { return Loaded{r.GetDmbNetwork(0).Frequencies, r.Fixture().DmbEnabledPort[0], r.Fixture().DmbFile[0]}; }},
     {"CALC1:FSIM:SEND:PMC:PORT2:USER:FIL", CommandId::CalculateFsimulatorSendedPmcircuitPortUserFilename, {1, 2},
-     [](const TScanRange& r) { return Loaded{r.GetEmbNetwork(1).Frequencies, r.EmbEnabledPort[1], r.EmbFile[1]}; }},
+     [](const TScanRange& r) { return Loaded{r.GetEmbNetwork(1).Frequencies, r.Fixture().EmbEnabledPort[1], r.Fixture().EmbFile[1]}; }},
     {"CALC1:FSIM:BAL:DMC:BPOR1:USER:FIL", CommandId::CalculateFsimulatorBalunDmcircuitBportUserFilename, {1, 1},
      [](const TScanRange& r) {
-       return Loaded{r.GetDifMatchNetwork(0).Frequencies, r.DMCType[0] == kDmcUser, r.DifMatchFile[0]};
+       return Loaded{r.GetDifMatchNetwork(0).Frequencies, r.Fixture().DMCType[0] == kDmcUser, r.Fixture().DifMatchFile[0]};
      }},
 };
 
