@@ -75,8 +75,7 @@ public:
 
   // ---- the channel's side
   void ClearMeasurements() override;
-  void SaveSetup(TFastIni& store, const std::string& section) const override { Save(store, section); }
-  void LoadSetup(const TFastIni& store, const std::string& section) override { Load(store, section); }
+  // Save and Load below, under "state files".
 
   // ---- storing measured standards (none fires OnChange; the caller does once)
   void StoreOpen(int port, const TScanRange& range, int subclass);
@@ -262,10 +261,10 @@ public:
   DataVector& GetCoefEX(int i, int j);
 
   // ---- state files
-  void Save(TFastIni& store, const std::string& section) const;
+  void Save(TFastIni& store, const std::string& section) const override;
   // Every key through its setter, a missing key as its default. Damaged loss tables raise
   // EAbort before anything changes.
-  void Load(const TFastIni& store, const std::string& section);
+  void Load(const TFastIni& store, const std::string& section) override;
   static std::string LossCompenSection(const std::string& section, int port);
 
   // ---- the stores and the plain state

@@ -61,10 +61,8 @@ void TMiscSetup::Load() {
   } catch (const EAbort&) {
     return;  // an unreadable file keeps the defaults, as a missing one does
   }
-  const MiscSettings misc = MiscTable().Load(ini, kMiscSection);
-  SetBeepCompleteEnable(misc.BeepCompleteEnable);
-  SetBeepWarningEnable(misc.BeepWarningEnable);
-  SetRcvDirectAccess(misc.RcvDirectAccess);
+  // Only the constructor loads, before anyone listens: the table's values are taken whole.
+  settings_ = MiscTable().Load(ini, kMiscSection);
   // The remote-USB values are read for their setters, which keep the defaults.
   const RemoteUsbSettings remote = RemoteUsbTable().Load(ini, kRemoteUsbSection);
   SetRemoteUsbServerAddress(remote.ServerAddress);

@@ -480,7 +480,7 @@ void TChannel::Save(TFastIni& store, const std::string& section, int saveType) c
 }
 
 void TChannel::SaveOwnState(TFastIni& store, const std::string& section, int saveType) const {
-  CalData->SaveSetup(store, section);
+  CalData->Save(store, section);
   ChannelKeys keys;
   static_cast<ChannelSettings&>(keys) = *this;
   keys.TraceCount = TraceCount();
@@ -499,7 +499,7 @@ void TChannel::Load(const TFastIni& store, const std::string& section, int saveT
   const std::string cableName = CableName;
   TFastIni calSetup;
   static const std::string kSnapshot = "ChannelBeforeLoad";
-  CalData->SaveSetup(calSetup, kSnapshot);
+  CalData->Save(calSetup, kSnapshot);
   std::vector<std::unique_ptr<ChannelTrace::KeptState>> kept;
   for (int i = 0; i < TraceCount(); ++i) kept.push_back(Trace(i).KeepState());
   std::vector<ChannelTrace*> removed;
@@ -516,7 +516,7 @@ void TChannel::Load(const TFastIni& store, const std::string& section, int saveT
     for (auto t = removed.rbegin(); t != removed.rend(); ++t) Add(*t);
     static_cast<ChannelSettings&>(*this) = settings;
     CableName = cableName;
-    CalData->LoadSetup(calSetup, kSnapshot);
+    CalData->Load(calSetup, kSnapshot);
     for (int i = 0; i < TraceCount(); ++i) Trace(i).PutBackState(*kept[static_cast<size_t>(i)]);
     UpdateMeasurementRequests();
     Changed();
@@ -528,7 +528,7 @@ void TChannel::Load(const TFastIni& store, const std::string& section, int saveT
 void TChannel::LoadOwnState(const TFastIni& store, const std::string& section, int saveType,
                             std::vector<ChannelTrace*>* removed) {
   BeginUpdate();
-  CalData->LoadSetup(store, section);
+  CalData->Load(store, section);
   // The values come whole from the key table; the setters apply them in the order their
   // couplings need (the traces first, the couplings after the active trace).
   const ChannelKeys v = ChannelKeyTable().Load(store, section);

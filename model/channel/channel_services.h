@@ -49,8 +49,8 @@ public:
   // The measured standards no longer fit the sweep.
   virtual void ClearMeasurements() = 0;
   // The calibration setup keys, in the channel's own section.
-  virtual void SaveSetup(TFastIni& store, const std::string& section) const = 0;
-  virtual void LoadSetup(const TFastIni& store, const std::string& section) = 0;
+  virtual void Save(TFastIni& store, const std::string& section) const = 0;
+  virtual void Load(const TFastIni& store, const std::string& section) = 0;
   // Set by the channel to its change handling.
   std::function<void()> OnChange;
 };

@@ -13,8 +13,8 @@ int PortModulo2(int p) { return ((p % 2) + 2) % 2; }
 class PlainCalData final : public ChannelCalData {
 public:
   void ClearMeasurements() override {}
-  void SaveSetup(TFastIni&, const std::string&) const override {}
-  void LoadSetup(const TFastIni&, const std::string&) override {}
+  void Save(TFastIni&, const std::string&) const override {}
+  void Load(const TFastIni&, const std::string&) override {}
 };
 
 class PlainOffsetAdjust final : public OffsetAdjustRunner {

@@ -196,13 +196,13 @@ void LoadCalPorts(const TFastIni& store, const std::string& section, int ports[2
 }
 }  // namespace
 
-void TSRange::SaveStampsToIni(TFastIni& store, const std::string& section) const {
+void TSRange::SaveStamps(TFastIni& store, const std::string& section) const {
   WriteIniString(store, section, "Calyyyymmdd", "", DateText);
   WriteIniString(store, section, "Calhhmmss", "", TimeText);
   WriteIniString(store, section, "VNATemperature", "", TemperatureText);
 }
 
-void TSRange::LoadStampsFromIni(const TFastIni& store, const std::string& section) {
+void TSRange::LoadStamps(const TFastIni& store, const std::string& section) {
   ClearPoints();
   Ascending = Descending = false;
   DateText = store.ReadString(section, "Calyyyymmdd", "");
@@ -211,7 +211,7 @@ void TSRange::LoadStampsFromIni(const TFastIni& store, const std::string& sectio
 }
 
 void TCorrRange::Save(TFastIni& store, const std::string& section) const {
-  SaveStampsToIni(store, section);
+  SaveStamps(store, section);
   store.WriteInteger(section, "Type", Type);
   WriteIniBool(store, section, "FrequencyFlag", true, FrequencyFlag);
   WriteIniBool(store, section, "Isol", false, Isol);
@@ -229,7 +229,7 @@ void TCorrRange::Save(TFastIni& store, const std::string& section) const {
 }
 
 void TCorrRange::Load(const TFastIni& store, const std::string& section) {
-  LoadStampsFromIni(store, section);
+  LoadStamps(store, section);
   Type = store.ReadInteger(section, "Type", -1);
   if (Type < static_cast<int>(CalMethod::ResponseThru) || Type > static_cast<int>(CalMethod::FourPort))
     return;  // no method of ours: an empty table that corrects nothing
@@ -251,7 +251,7 @@ void TCorrRange::Load(const TFastIni& store, const std::string& section) {
 }
 
 void TFOMCorrRange::Save(TFastIni& store, const std::string& section) const {
-  SaveStampsToIni(store, section);
+  SaveStamps(store, section);
   WriteIniBool(store, section, "FrequencyFlag", true, FrequencyFlag);
   SaveCalPorts(store, section, CalPorts);
   KeepEmptyDataSection(store, section, Points.empty());
@@ -263,7 +263,7 @@ void TFOMCorrRange::Save(TFastIni& store, const std::string& section) const {
 }
 
 void TFOMCorrRange::Load(const TFastIni& store, const std::string& section) {
-  LoadStampsFromIni(store, section);
+  LoadStamps(store, section);
   FrequencyFlag = store.ReadBool(section, "FrequencyFlag", true);
   LoadCalPorts(store, section, CalPorts);
   ReadDataLines(store, section, 11, [this](const std::vector<double>& v) {
@@ -280,7 +280,7 @@ namespace {
 // Receiver and power tables: stamps, the flag and pairs of stimulus and value.
 template <class Table, class Field>
 void SaveValueTable(const Table& t, Field field, TFastIni& store, const std::string& section) {
-  t.SaveStampsToIni(store, section);
+  t.SaveStamps(store, section);
   WriteIniBool(store, section, "FrequencyFlag", true, t.FrequencyFlag);
   KeepEmptyDataSection(store, section, t.Points.empty());
   const std::string data = DataSection(section);
@@ -289,7 +289,7 @@ void SaveValueTable(const Table& t, Field field, TFastIni& store, const std::str
 
 template <class Table, class Field>
 void LoadValueTable(Table& t, Field field, const TFastIni& store, const std::string& section) {
-  t.LoadStampsFromIni(store, section);
+  t.LoadStamps(store, section);
   t.FrequencyFlag = store.ReadBool(section, "FrequencyFlag", true);
   ReadDataLines(store, section, 2, [&](const std::vector<double>& v) { t.CreatePoint(v[0]).*field = v[1]; });
   t.DetectOrder();

@@ -45,9 +45,10 @@ public:
     return LocateIn([this](int i) { return StimulusAt(i); }, x, hint);
   }
 
-  void SaveStampsToIni(TFastIni& store, const std::string& section) const;
-  // Frees the points first, then reads the stamps.
-  void LoadStampsFromIni(const TFastIni& store, const std::string& section);
+  // The date, time and temperature keys in the table's section: each table's Save and Load
+  // begin with them. The load frees the points first, then reads the stamps.
+  void SaveStamps(TFastIni& store, const std::string& section) const;
+  void LoadStamps(const TFastIni& store, const std::string& section);
 
   bool Descending = false;
   bool Ascending = false;

@@ -160,8 +160,8 @@ public:
   struct Data final : ChannelCalData {
     explicit Data(int& clears) : clears_(clears) {}
     void ClearMeasurements() override { ++clears_; }
-    void SaveSetup(TFastIni&, const std::string&) const override {}
-    void LoadSetup(const TFastIni&, const std::string&) override {}
+    void Save(TFastIni&, const std::string&) const override {}
+    void Load(const TFastIni&, const std::string&) override {}
     int& clears_;
   };
   std::unique_ptr<ChannelCalData> CreateCalData(TChannel&) const override { return std::make_unique<Data>(clears); }

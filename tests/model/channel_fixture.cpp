@@ -11,11 +11,11 @@
 
 namespace orbel::test {
 
-void RecordingCalData::SaveSetup(TFastIni& store, const std::string& section) const {
+void RecordingCalData::Save(TFastIni& store, const std::string& section) const {
   WriteIniInteger(store, section, "RcvPowerOffset", 0, rcvPowerOffset);
 }
 
-void RecordingCalData::LoadSetup(const TFastIni& store, const std::string& section) {
+void RecordingCalData::Load(const TFastIni& store, const std::string& section) {
   rcvPowerOffset = store.ReadInteger(section, "RcvPowerOffset", 0);
 }
 

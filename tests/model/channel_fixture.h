@@ -39,8 +39,8 @@ public:
 class RecordingCalData : public ChannelCalData {
 public:
   void ClearMeasurements() override { ++clears; }
-  void SaveSetup(TFastIni& store, const std::string& section) const override;
-  void LoadSetup(const TFastIni& store, const std::string& section) override;
+  void Save(TFastIni& store, const std::string& section) const override;
+  void Load(const TFastIni& store, const std::string& section) override;
   int clears = 0;
   int rcvPowerOffset = 0;  // one setup key, so that the round trip shows the channel passes it on
 };
