@@ -182,12 +182,12 @@ void TScanRange::SetExtSelectPort(int port) {
   plan_.Notify(kChangeSetting);
 }
 
-#define ORBEL_EXT_SETTER(name, field, type, same)      \
-  void TScanRange::name(type v) {                      \
-    auto& x = switches_.ExtLoss[fixture_.ExtSelectPort].field;            \
-    if (same) return;                                  \
-    x = v;                                             \
-    plan_.Notify(kChangeSetting);                            \
+#define ORBEL_EXT_SETTER(name, field, type, same)              \
+  void TScanRange::name(type v) {                              \
+    auto& x = switches_.ExtLoss[fixture_.ExtSelectPort].field; \
+    if (same) return;                                          \
+    x = v;                                                     \
+    plan_.Notify(kChangeSetting);                              \
   }
 ORBEL_EXT_SETTER(SetExtLoss1Enabled, loss1Enabled, bool, v == x)
 ORBEL_EXT_SETTER(SetExtLoss1, loss1, double, IsSameDouble(v, x))
