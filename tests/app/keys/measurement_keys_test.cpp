@@ -161,7 +161,7 @@ TEST_F(MeasurementKeys, TraceHoldAndTitleKeys) {
 TEST_F(MeasurementKeys, TheLockEndsWithItsObjectAndCancelThenDoesNothing) {
   Page(PageId::bbFormat).SetTopmost(true);
   {
-    std::unique_ptr<MeasurementLock> lock = BeginMeasurementLock("Power Meas", "Port 1");
+    std::unique_ptr<MeasurementLock> lock = window->BeginMeasurementLock("Power Meas", "Port 1");
     EXPECT_EQ(main->Controllers().Locks().LockState(), 1);
     EXPECT_FALSE(main->Controllers().Locks().LeftPartEnabled());
     EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbMeasLockCancel));
@@ -175,7 +175,7 @@ TEST_F(MeasurementKeys, TheLockEndsWithItsObjectAndCancelThenDoesNothing) {
   // A caller that ends by an exception leaves the keys free.
   EXPECT_THROW(
       {
-        auto lock = BeginMeasurementLock("Sweep", "");
+        auto lock = window->BeginMeasurementLock("Sweep", "");
         throw std::runtime_error("caller failed");
       },
       std::runtime_error);
