@@ -188,6 +188,25 @@ TEST_F(MeasurementKeys, TheLockEndsWithItsObjectAndCancelThenDoesNothing) {
   EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbMain));
 }
 
+// A lock begun through a session's context ends on the window that began it, also when the
+// context no longer carries that window (the program takes it back before the window goes).
+TEST_F(MeasurementKeys, TheLockEndsOnTheWindowThatBeganIt) {
+  AnalyzerContext session;
+  session.window = window.get();
+  auto lock = WindowOf(&session).BeginMeasurementLock("Power Meas", "Port 2");
+  ASSERT_EQ(main->Controllers().Locks().LockState(), 1);
+  session.window = nullptr;
+  lock.reset();
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 0);
+  EXPECT_TRUE(main->Controllers().Locks().LeftPartEnabled());
+  EXPECT_FALSE(main->Controllers().Locks().MeasurementLockRunning());
+  // Without a window the stand-in's lock shows nothing and ends nothing.
+  auto none = WindowOf(&session).BeginMeasurementLock("Power Meas", "Port 2");
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 0);
+  none.reset();
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 0);
+}
+
 TEST_F(MeasurementKeys, ZeroingRestoresWindowAndRfOutputHoweverItEnds) {
   for (bool rf : {true, false}) {
     for (bool fails : {false, true}) {
