@@ -4,8 +4,9 @@
 // showing and hiding, the screen (display settings, bounds, print options and images) and the
 // procedures' panels. What is the analyzer's (the preset, states, calibration files, Touchstone
 // and CSV files and options) the front ends reach through their AnalyzerContext instead. The
-// program start installs the main window's implementation; until then a stand-in does nothing
-// and reports no warning.
+// program puts the main window's implementation in the session's context (AnalyzerContext::
+// window); a context without one gets a stand-in that does nothing and reports no warning.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,20 +19,24 @@ namespace orbel {
 class TDisplayProperties;
 class TMarkerProperties;
 class TMain;
+struct AnalyzerContext;
 
 // The measurement lock of a long procedure: the main window's lock page with a caption, a
 // sub-caption and a Cancel key that sets the lock's cancel flag. The object owns the flag;
-// the lock ends when the object goes.
+// the lock ends when the object goes, on the window that began it (its `end`; none without a
+// main window).
 class MeasurementLock {
 public:
   MeasurementLock() = default;
+  explicit MeasurementLock(std::function<void()> end) : end_(std::move(end)) {}
   MeasurementLock(const MeasurementLock&) = delete;
   MeasurementLock& operator=(const MeasurementLock&) = delete;
-  virtual ~MeasurementLock();
+  ~MeasurementLock();
   bool Cancelled() const { return cancelled_; }
   void Cancel() { cancelled_ = true; }
 
 private:
+  std::function<void()> end_;
   bool cancelled_ = false;
 };
 
@@ -47,13 +52,12 @@ public:
   virtual void GoToLocal() = 0;
   virtual void GoToRemote() = 0;
   virtual void GoToRemoteLockout() = 0;
-  // The lock page: shown by the begin, taken down by the end (which the lock's destructor
-  // calls). Without a main window nothing shows and nothing cancels.
+  // The lock page: shown by the begin, taken down when the lock goes. Without a main window
+  // nothing shows and nothing cancels.
   virtual std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& /*caption*/,
                                                                 const std::string& /*subCaption*/) {
     return std::make_unique<MeasurementLock>();
   }
-  virtual void EndMeasurementLock() {}
 
   // The screen image of the remote MMEMory command, its path resolved (inside the data root,
   // with its extension): PNG for a ".png" name (any case), else a Windows bitmap. Without a
@@ -112,51 +116,17 @@ public:
   virtual void RestartProgram() {}
 };
 
-// Null puts the stand-in back.
-void InstallMainWindowServices(std::unique_ptr<MainWindowServices> services);
+// The session's main window: the context's, or the stand-in for no context or one without a
+// window.
+MainWindowServices& WindowOf(const AnalyzerContext* context);
 // The services of a main window, each row one call to the window's operation that its keys use
-// too (main_window_window_services.cpp); the program installs them.
+// too (main_window_window_services.cpp); the program puts them in its context.
 std::unique_ptr<MainWindowServices> WindowServicesOf(TMain& main);
-MainWindowServices& InstalledMainWindowServices();
 
-bool HasHardwareWarnings();
-bool GetChannelMaximize();
-void SetChannelMaximize(bool on);
-void GoToLocal();
-void GoToRemote();
-void GoToRemoteLockout();
-std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& subCaption);
-void EndMeasurementLock();
-void TerminateProgram();
-void SetMainWindowVisible(bool visible);
-void HideDisplay();
-void ShowDisplay();
-std::string GetFailureText();
-void ZeroPowerSensor();
-// The window's screen-update switch (the process-wide one is GetDisplayUpdate).
-void SetMainWindowDisplayUpdate(bool on);
-void ShowECalProgress(bool shown);
-void SetECalProgressWarning(bool warning);
-void SetECalProgressText(const std::string& text);
-void UnhookIcmConfigEditHide();
-void HookIcmConfigEditHide();
-void RestartProgram();
-
-// The screen (see above). The settings raise "No main window" (200) without one.
-TDisplayProperties& RequiredDisplayProperties();
-TMarkerProperties& RequiredMarkerProperties();
-WindowBounds GetMainWindowBounds();
+// The screen's settings (see above); "No main window" (200) without them.
+TDisplayProperties& DisplayPropertiesOf(MainWindowServices& window);
+TMarkerProperties& MarkerPropertiesOf(MainWindowServices& window);
 // The bounds go to the window clamped onto its desktop (ClampWindowBounds).
-void SetMainWindowBounds(const WindowBounds& wanted);
-bool GetPrintDateStamp();
-void SetPrintDateStamp(bool on);
-std::string GetPrintImageText();
-void SetPrintImageText(const std::string& text);
-std::string GetPrintColorText();
-void SetPrintColorText(const std::string& text);
-void PrintScreen();
-
-// The screen image (see above).
-void SaveScreenImage(const std::string& path);
+void PlaceMainWindow(MainWindowServices& window, const WindowBounds& wanted);
 
 }  // namespace orbel

@@ -30,7 +30,6 @@ public:
                                                         const std::string& subCaption) override {
     return main_.Controllers().Locks().BeginMeasurementLock(caption, subCaption);
   }
-  void EndMeasurementLock() override { main_.Controllers().Locks().EndMeasurementLock(); }
   TDisplayProperties* DisplayProperties() override { return main_.Modules().display; }
   TMarkerProperties* MarkerProperties() override { return main_.Modules().markers; }
   WindowBounds GetMainWindowBounds() const override { return main_.Controllers().Placement().GetWindowBounds(); }

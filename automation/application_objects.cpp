@@ -41,17 +41,17 @@ template class ApplicationObject<TS8147ImplBase, IS8147>;
 
 // The main window's rows, the same as the SCPI commands': no failure path.
 com::HRESULT TOrbelImpl::TERMinate() {
-  TerminateProgram();
+  WindowOf(Context()).Terminate();
   return com::S_OK;
 }
 
 com::HRESULT TOrbelImpl::SHOW() {
-  SetMainWindowVisible(true);
+  WindowOf(Context()).SetMainWindowVisible(true);
   return com::S_OK;
 }
 
 com::HRESULT TOrbelImpl::HIDE() {
-  SetMainWindowVisible(false);
+  WindowOf(Context()).SetMainWindowVisible(false);
   return com::S_OK;
 }
 

@@ -10,6 +10,7 @@ namespace orbel {
 struct CalMeasureState;
 class CalService;
 class ChannelViews;
+class MainWindowServices;
 class MessageBoxPresenter;
 class ServiceAccess;
 namespace platform {
@@ -41,6 +42,8 @@ struct AnalyzerContext {
   TECal* ecal = nullptr;
   TECalCollection* ecalModules = nullptr;
   MessageBoxPresenter* messageBoxes = nullptr;
+  // The main window's services (app/main_window_services.h, WindowOf); none without a window.
+  MainWindowServices* window = nullptr;
   platform::SystemClock* clock = nullptr;
   // The data root the session's folders are under (GetDataRoot() when the program made it).
   std::string dataRoot;

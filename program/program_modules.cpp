@@ -65,15 +65,17 @@ namespace {
 // What the point time calibration asks above the engine.
 class ProgramPointTimeCalHost final : public PointTimeCalHost {
 public:
-  ProgramPointTimeCalHost(TService& service, TAnalyzer& analyzer) : service_(service), analyzer_(analyzer) {}
+  ProgramPointTimeCalHost(TService& service, TAnalyzer& analyzer, MainWindowServices& window)
+      : service_(service), analyzer_(analyzer), window_(window) {}
   void PresetAnalyzer() override { analyzer_.Preset(); }
-  void SetDisplayUpdate(bool on) override { orbel::SetMainWindowDisplayUpdate(on); }
+  void SetDisplayUpdate(bool on) override { window_.SetDisplayUpdate(on); }
   void SetSynthDelayState(bool on) override { service_.SetSynthDelayState(on); }
   void SetSynthDelayValue(double seconds) override { service_.SetSynthDelayValue(seconds); }
 
 private:
   TService& service_;
   TAnalyzer& analyzer_;
+  MainWindowServices& window_;
 };
 
 class ProgramChannelParts final : public CalDataChannelParts {
@@ -288,7 +290,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // which the point time calibration sets through its host with the preset and the display.
   // Made before the window, whose service hook reads it.
   meterSensor_ = std::make_unique<TPowerMeterSensor>(*powerMeter_);
-  service_ = std::make_unique<TService>(meterSensor_.get());
+  service_ = std::make_unique<TService>(meterSensor_.get(), &context_);
 
   connection_ = MakeScannerConnection(scanner);
   // The analyzer session; it goes right after the window, as its channels did with the
@@ -363,15 +365,16 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // the services of the remote commands.
   offsetAdjustHost_->SetMainWindow(main_.get());
   InstallCalMainWindow(&main_->Controllers().Calibration());
-  InstallMainWindowServices(WindowServicesOf(*main_));
+  window_ = WindowServicesOf(*main_);
+  context_.window = window_.get();
   mainWindowSeams_ = Undo([this] {
-    InstallMainWindowServices(nullptr);
+    context_.window = nullptr;
     InstallCalMainWindow(nullptr);
     offsetAdjustHost_->SetMainWindow(nullptr);
   });
 
   calMeasure_->Service = service_.get();
-  pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_, *analyzer_);
+  pointTimeCalHost_ = std::make_unique<ProgramPointTimeCalHost>(*service_, *analyzer_, *window_);
   InstallPointTimeCalHost(pointTimeCalHost_.get());
   serviceSeams_ = Undo([state = calMeasure_.get()] {
     InstallPointTimeCalHost(nullptr);

@@ -23,6 +23,7 @@ class AutomationServer;
 }
 struct CalMeasureState;
 class MainWindowOffsetAdjustHost;
+class MainWindowServices;
 class MessageBoxPresenter;
 class RemoteServerControl;
 class RemoteStartup;
@@ -207,6 +208,8 @@ private:
   AnalyzerContext context_;
   Undo contextSeam_, windowlessViewsSeam_;
   std::unique_ptr<TMain> main_;
+  // The window's services, the context's while the window lives.
+  std::unique_ptr<MainWindowServices> window_;
   Undo mainWindowSeams_;
   std::unique_ptr<PointTimeCalHost> pointTimeCalHost_;
   Undo serviceSeams_;

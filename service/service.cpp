@@ -96,7 +96,7 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
     try {
       trace.SetMeasParameter(kMeasPowerSensor, trace.Receiver(), port);
       if (format != "MLOG" && format != "MLIN") trace.Scales().SetFormat(kFormatMlog);
-      finish.lock = BeginMeasurementLock(TranslateText("Power Meas"), SubCaption(port));
+      finish.lock = WindowOf(session_).BeginMeasurementLock(TranslateText("Power Meas"), SubCaption(port));
     } catch (...) {
       trace.SetMeasParameter(kind, trace.Receiver(), source);
       trace.Scales().SetFormatText(format);
@@ -160,7 +160,7 @@ bool StoreChangedTolerant(double& field, double value) {
 
 }  // namespace
 
-TService::TService(PowerSensorMeter* meter) : meter_(meter) {
+TService::TService(PowerSensorMeter* meter, const AnalyzerContext* session) : meter_(meter), session_(session) {
   if (!TDevice::Installed()) return;
   const TDevice& d = TDevice::Instance();
   adjustments_.TestPowerLevel = d.MaxPower;

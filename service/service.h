@@ -13,15 +13,18 @@
 
 namespace orbel {
 
+struct AnalyzerContext;
 class PowerSensorMeter;
 class TStimulusRange;
 
 class TService : public CalService, public ServiceAccess {
 public:
-  // The meter must outlive the service; none: every power-sensor trace fails.
+  // The meter must outlive the service; none: every power-sensor trace fails. The session's
+  // context (which may outlive its window) gives the main window whose lock page the
+  // power-sensor trace shows; none: the trace runs without one.
   // The test power level starts at the installed model's maximum source power, the RF power
   // DACs at its power table's default code.
-  explicit TService(PowerSensorMeter* meter = nullptr);
+  explicit TService(PowerSensorMeter* meter = nullptr, const AnalyzerContext* session = nullptr);
 
   const ServiceAdjustments& Adjustments() const override { return adjustments_; }
 
@@ -122,6 +125,7 @@ private:
   void SetFactorySweepOf(bool second);
 
   PowerSensorMeter* meter_;
+  const AnalyzerContext* session_;
   ServiceAdjustments adjustments_;
 };
 

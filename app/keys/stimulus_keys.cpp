@@ -16,7 +16,6 @@
 #include "app/keys/value_conversion.h"
 #include "app/main_window.h"
 #include "app/editors/main_window_editors.h"
-#include "app/main_window_services.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/edit_soft_key.h"
 #include "controls/soft_keys/soft_key.h"

@@ -25,7 +25,7 @@ std::unique_ptr<MeasurementLock> LockController::BeginMeasurementLock(const std:
   page.SetTopmost(true);
   leftPartEnabled_ = false;
   lockState_ = 1;
-  auto lock = std::make_unique<MeasurementLock>();
+  auto lock = std::make_unique<MeasurementLock>([this] { EndMeasurementLock(); });
   measurementLock_ = lock.get();
   PanelsChanged();
   return lock;

@@ -8,6 +8,7 @@
 #include "scpi/parser/scpi_parser.h"
 #include "scpi/commands/sweep_engine_access.h"
 #include "scpi/commands/session_analyzer.h"
+#include "scpi/commands/session_window.h"
 #include "instrument/session_operations.h"
 #include "sweep/trigger_operations.h"
 
@@ -36,7 +37,7 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
   });
   table.Set(CommandId::CommonRst, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { ResetSession(parser); });
   table.Set(CommandId::CommonTstQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(HasHardwareWarnings() ? "1" : "0");
+    parser.WriteText(SessionWindow(parser).HasHardwareWarnings() ? "1" : "0");
   });
   table.Set(CommandId::CommonTrg, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { FireBusTrigger(); });
   table.Set(CommandId::CommonOpc, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {

@@ -18,6 +18,7 @@
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/commands/scan_range_bindings.h"
+#include "scpi/commands/session_window.h"
 #include "scpi/parser/scpi_parser.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
@@ -34,14 +35,15 @@ using Id = CommandId;
 TView& ViewOf(const HeaderSuffixes& s) { return GetChannelView(ChannelIndexOf(s)); }
 TChannel& ChannelOf(const HeaderSuffixes& s) { return GetChannel(ChannelIndexOf(s)); }
 TTrace& TraceOf(const HeaderSuffixes& s) { return GetTrace(ChannelIndexOf(s), SecondIndexOf(s)); }
-TDisplayProperties& Display() { return RequiredDisplayProperties(); }
-TMarkerProperties& Markers() { return RequiredMarkerProperties(); }
+MainWindowServices& Window(const CScpiParser& parser) { return SessionWindow(parser); }
+TDisplayProperties& Display(const CScpiParser& parser) { return DisplayPropertiesOf(SessionWindow(parser)); }
+TMarkerProperties& Markers(const CScpiParser& parser) { return MarkerPropertiesOf(SessionWindow(parser)); }
 
 // ---- channel windows and layout
 
 void RegisterWindows(CommandHandlerTable& table) {
-  table.Set(Id::DisplayHide, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { HideDisplay(); });
-  table.Set(Id::DisplayShow, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { ShowDisplay(); });
+  table.Set(Id::DisplayHide, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { Window(parser).HideDisplay(); });
+  table.Set(Id::DisplayShow, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { Window(parser).ShowDisplay(); });
   table.Set(Id::DisplaySplit, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     SetDisplaySplit(ReadInteger(p[0]) - 1);
   });
@@ -60,11 +62,11 @@ void RegisterWindows(CommandHandlerTable& table) {
   });
   table.Set(Id::DisplayWindowMaximize, SetBool<ViewOf, &TView::SetMaximize>);
   table.Set(Id::DisplayWindowMaximizeQuery, WriteBoolOf<ViewOf, &TView::IsMaximized>);
-  table.Set(Id::DisplayMaximize, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetChannelMaximize(ReadBool(p[0]));
+  table.Set(Id::DisplayMaximize, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    Window(parser).SetChannelMaximize(ReadBool(p[0]));
   });
   table.Set(Id::DisplayMaximizeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteBool(GetChannelMaximize());
+    parser.WriteBool(Window(parser).GetChannelMaximize());
   });
   table.Set(Id::DisplayWindowYScaleDivisions, SetBy<ReadInteger, ViewOf, &TView::SetDivisions>);
   table.Set(Id::DisplayWindowYScaleDivisionsQuery, WriteBy<&CScpiParser::WriteInt, ViewOf, &TView::Divisions>);
@@ -93,18 +95,18 @@ void RegisterWindows(CommandHandlerTable& table) {
   table.Set(Id::DisplayUpdateImmediate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
     for (int i = 0; i < GetChannelCount(); ++i) GetChannelView(i).RefreshNow();
   });
-  table.Set(Id::DisplayEnable, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetMainWindowDisplayUpdate(ReadBool(p[0]));
+  table.Set(Id::DisplayEnable, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    Window(parser).SetDisplayUpdate(ReadBool(p[0]));
   });
   table.Set(Id::DisplayEnableQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteBool(GetDisplayUpdate());
   });
-  table.Set(Id::DisplayPosition, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::DisplayPosition, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const WindowBounds wanted{ReadInteger(p[0]), ReadInteger(p[1]), ReadInteger(p[2]), ReadInteger(p[3])};
-    SetMainWindowBounds(wanted);
+    PlaceMainWindow(Window(parser), wanted);
   });
   table.Set(Id::DisplayPositionQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    const WindowBounds b = GetMainWindowBounds();
+    const WindowBounds b = Window(parser).GetMainWindowBounds();
     parser.WriteIntList({b.left, b.top, b.width, b.height});
   });
 }
@@ -200,27 +202,27 @@ int ColorIndexOf(const HeaderSuffixes& s) {
 }
 
 template <void (TDisplayProperties::*Set)(TColor)>
-void SetColor(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+void SetColor(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
   const TColor color = ReadColor(p[0]);
-  (Display().*Set)(color);
+  (Display(parser).*Set)(color);
 }
 
 template <void (TDisplayProperties::*Set)(int, TColor)>
-void SetTableColor(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetTableColor(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const int index = ColorIndexOf(s);
   const TColor color = ReadColor(p[0]);
-  (Display().*Set)(index, color);
+  (Display(parser).*Set)(index, color);
 }
 
 template <TColor DisplaySettings::*Field>
 void WriteColorOf(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-  WriteColor(parser, Display().Settings().*Field);
+  WriteColor(parser, Display(parser).Settings().*Field);
 }
 
 template <TColor (DisplaySettings::*Table)[kDisplayColors]>
 void WriteTableColor(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
   const int index = ColorIndexOf(s);
-  WriteColor(parser, (Display().Settings().*Table)[index]);
+  WriteColor(parser, (Display(parser).Settings().*Table)[index]);
 }
 
 void RegisterColors(CommandHandlerTable& table) {
@@ -234,7 +236,7 @@ void RegisterColors(CommandHandlerTable& table) {
       {Id::DisplayColorTraceMemory, SetTableColor<&TDisplayProperties::SetMemColor>},
       {Id::DisplayColorTraceMemoryQuery, WriteTableColor<&DisplaySettings::MemColor>},
       {Id::DisplayColorReset,
-       [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { Display().ResetToDefaults(); }},
+       [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { Display(parser).ResetToDefaults(); }},
       {Id::DisplayImage, SetByText<Display, &TDisplayProperties::SetColorModeText>},
       {Id::DisplayImageQuery, WriteTextOf<Display, &TDisplayProperties::GetColorModeText>},
       {Id::DisplayGlabel, SetByText<Display, &TDisplayProperties::SetGraticuleLabelText>},
@@ -246,33 +248,33 @@ void RegisterColors(CommandHandlerTable& table) {
 void RegisterFonts(CommandHandlerTable& table) {
   table.Set(Id::DisplayFontSize, SetBy<ReadInteger, Display, &TDisplayProperties::SetCommonFontSize>);
   table.Set(Id::DisplayFontSizeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteInt(Display().Settings().FontSize);
+    parser.WriteInt(Display(parser).Settings().FontSize);
   });
-  table.Set(Id::DisplayPartitionFontSize, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::DisplayPartitionFontSize, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string token = ReadUnquotedString(p[0]);
     const int size = ReadInteger(p[1]);
-    Display().SetElementFontSizeByToken(token, size);
+    Display(parser).SetElementFontSizeByToken(token, size);
   });
   table.Set(Id::DisplayPartitionFontSizeQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string token = ReadUnquotedString(p[0]);
-    parser.WriteInt(Display().GetElementFontSizeByToken(token));
+    parser.WriteInt(Display(parser).GetElementFontSizeByToken(token));
   });
   // ON gives every element its own size: the inverse of the couple switch.
-  table.Set(Id::DisplayPartitionFontSizeState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::DisplayPartitionFontSizeState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const bool own = ReadBool(p[0]);
-    Display().SetCoupleFontSize(!own);
+    Display(parser).SetCoupleFontSize(!own);
   });
   table.Set(Id::DisplayPartitionFontSizeStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteBool(!Display().Settings().CoupleFontSize);
+    parser.WriteBool(!Display(parser).Settings().CoupleFontSize);
   });
-  table.Set(Id::DisplayPartitionVisible, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::DisplayPartitionVisible, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string token = ReadUnquotedString(p[0]);
     const bool on = ReadBool(p[1]);
-    Display().SetElementVisibleByToken(token, on);
+    Display(parser).SetElementVisibleByToken(token, on);
   });
   table.Set(Id::DisplayPartitionVisibleQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string token = ReadUnquotedString(p[0]);
-    parser.WriteBool(Display().GetElementVisibleByToken(token));
+    parser.WriteBool(Display(parser).GetElementVisibleByToken(token));
   });
   table.Set(Id::DisplayMarkerTableState, SetBool<Markers, &TMarkerProperties::SetMarkerTable>);
   table.Set(Id::DisplayMarkerTableStateQuery, WriteBoolOf<Markers, &TMarkerProperties::MarkerTable>);
@@ -281,24 +283,24 @@ void RegisterFonts(CommandHandlerTable& table) {
 // ---- printing (HCOPy:ABORt is a row without effect)
 
 void RegisterPrinting(CommandHandlerTable& table) {
-  table.Set(Id::HcopyImmediate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { PrintScreen(); });
-  table.Set(Id::HcopyDateStamp, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetPrintDateStamp(ReadBool(p[0]));
+  table.Set(Id::HcopyImmediate, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { Window(parser).PrintScreen(); });
+  table.Set(Id::HcopyDateStamp, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    Window(parser).SetPrintDateStamp(ReadBool(p[0]));
   });
   table.Set(Id::HcopyDateStampQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteBool(GetPrintDateStamp());
+    parser.WriteBool(Window(parser).GetPrintDateStamp());
   });
-  table.Set(Id::HcopyImage, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetPrintImageText(ReadCharData(p[0]));
+  table.Set(Id::HcopyImage, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    Window(parser).SetPrintImageText(ReadCharData(p[0]));
   });
   table.Set(Id::HcopyImageQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(GetPrintImageText());
+    parser.WriteText(Window(parser).GetPrintImageText());
   });
-  table.Set(Id::HcopyPaint, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetPrintColorText(ReadCharData(p[0]));
+  table.Set(Id::HcopyPaint, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    Window(parser).SetPrintColorText(ReadCharData(p[0]));
   });
   table.Set(Id::HcopyPaintQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteText(GetPrintColorText());
+    parser.WriteText(Window(parser).GetPrintColorText());
   });
 }
 

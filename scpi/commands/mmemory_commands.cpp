@@ -42,6 +42,7 @@
 #include "scpi/parser/scpi_parser.h"
 #include "scpi/commands/session_analyzer.h"
 #include "scpi/commands/session_service.h"
+#include "scpi/commands/session_window.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "trace/export/trace_csv_export.h"
@@ -369,8 +370,8 @@ void RegisterCsvRawImage(CommandHandlerTable& table) {
   table.Set(Id::MmemoryLoadRawDataClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
     GetActiveScanRange().Raw().LoadRawDataFile("");
   });
-  table.Set(Id::MmemoryStoreImage, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SaveScreenImage(WritePath(p[0], DataFolder::Image, ".bmp"));
+  table.Set(Id::MmemoryStoreImage, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    SessionWindow(parser).SaveScreenImage(WritePath(p[0], DataFolder::Image, ".bmp"));
   });
 }
 

@@ -28,6 +28,7 @@
 #include "scpi/parser/scpi_parser.h"
 #include "scpi/commands/session_analyzer.h"
 #include "scpi/commands/session_ecal.h"
+#include "scpi/commands/session_window.h"
 #include "sweep/options/extender_ports.h"
 #include "sweep/factory/verification_dates.h"
 
@@ -226,10 +227,10 @@ void SetTime(CScpiParser&, Args p, Suffixes) {
 void WriteTestText(CScpiParser& parser, Args, Suffixes) {
   if (!SessionReady(parser.Context()))
     parser.WriteText("Not ready");
-  else if (!HasHardwareWarnings())
+  else if (!SessionWindow(parser).HasHardwareWarnings())
     parser.WriteText("No failures");
   else
-    parser.WriteText(GetFailureText());
+    parser.WriteText(SessionWindow(parser).GetFailureText());
 }
 
 }  // namespace system_commands
@@ -242,12 +243,12 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
 
   // Remote state, preset, program.
   table.Set(Id::SystemPreset, [](CScpiParser& parser, Args, Suffixes) { PresetSession(parser); });
-  table.Set(Id::SystemLocal, [](CScpiParser&, Args, Suffixes) { GoToLocal(); });
-  table.Set(Id::SystemRemote, [](CScpiParser&, Args, Suffixes) { GoToRemote(); });
-  table.Set(Id::SystemRwlock, [](CScpiParser&, Args, Suffixes) { GoToRemoteLockout(); });
-  table.Set(Id::SystemHide, [](CScpiParser&, Args, Suffixes) { SetMainWindowVisible(false); });
-  table.Set(Id::SystemShow, [](CScpiParser&, Args, Suffixes) { SetMainWindowVisible(true); });
-  table.Set(Id::SystemTerminate, [](CScpiParser&, Args, Suffixes) { TerminateProgram(); });
+  table.Set(Id::SystemLocal, [](CScpiParser& parser, Args, Suffixes) { SessionWindow(parser).GoToLocal(); });
+  table.Set(Id::SystemRemote, [](CScpiParser& parser, Args, Suffixes) { SessionWindow(parser).GoToRemote(); });
+  table.Set(Id::SystemRwlock, [](CScpiParser& parser, Args, Suffixes) { SessionWindow(parser).GoToRemoteLockout(); });
+  table.Set(Id::SystemHide, [](CScpiParser& parser, Args, Suffixes) { SessionWindow(parser).SetMainWindowVisible(false); });
+  table.Set(Id::SystemShow, [](CScpiParser& parser, Args, Suffixes) { SessionWindow(parser).SetMainWindowVisible(true); });
+  table.Set(Id::SystemTerminate, [](CScpiParser& parser, Args, Suffixes) { SessionWindow(parser).Terminate(); });
   table.Set(Id::SystemReadyStateQuery, [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(SessionReady(parser.Context())); });
   table.Set(Id::SystemSimulatorStateQuery,
             [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(Device().DemoMode); });

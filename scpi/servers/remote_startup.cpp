@@ -33,10 +33,11 @@ RemoteStartup::RemoteStartup(platform::EventLoop& loop, const StartupOptions& op
     ForEachParser([&](CScpiParser& parser) { parser.CalMeasurementEnded(state.Number, failure); });
   });
   // A HiSLIP client's remote and local control reaches the main window.
-  hislip_->OnRemoteState = [](int state) {
-    if (state == 0) GoToLocal();
-    else if (state == 1) GoToRemote();
-    else GoToRemoteLockout();
+  hislip_->OnRemoteState = [this](int state) {
+    MainWindowServices& window = WindowOf(context_);
+    if (state == 0) window.GoToLocal();
+    else if (state == 1) window.GoToRemote();
+    else window.GoToRemoteLockout();
   };
   socket_->DataModuleCreate(options);
   hislip_->DataModuleCreate(options);
@@ -58,6 +59,7 @@ RemoteStartup::~RemoteStartup() {
 }
 
 void RemoteStartup::SetContext(const AnalyzerContext* context) {
+  context_ = context;
   socket_->SetContext(context);
   hislip_->SetContext(context);
   ForEachParser([context](CScpiParser& parser) { parser.SetContext(context); });

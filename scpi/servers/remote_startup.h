@@ -36,7 +36,8 @@ public:
     socket_->SetInputHeld(held);
     hislip_->SetInputHeld(held);
   }
-  // The analyzer session of both servers' connections, those open and those to come.
+  // The analyzer session of both servers' connections, those open and those to come; a HiSLIP
+  // client's remote and local control reaches its main window.
   void SetContext(const AnalyzerContext* context);
   // The global status notifications go to the parsers of both servers.
   void ForEachParser(const std::function<void(CScpiParser&)>& fn);
@@ -48,6 +49,7 @@ private:
   std::unique_ptr<TSocketSvr> socket_;
   std::unique_ptr<THislipSvr> hislip_;
   TProgramLinkEnvironment* link_;
+  const AnalyzerContext* context_ = nullptr;
   bool saved_ = false;
 };
 

@@ -80,10 +80,10 @@ protected:
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
     main->Controllers().Panels().SetClientSize(800, 640);
-    InstallMainWindowServices(WindowServicesOf(*main));
+    window = WindowServicesOf(*main);
   }
   ~WindowServicesRows() override {
-    InstallMainWindowServices(nullptr);
+    window.reset();
     main->Shutdown();
     main.reset();
     platform::installMainLoop(nullptr);
@@ -122,6 +122,7 @@ protected:
   TDisplayProperties display{markers};
   TCalKitsDM kits;
   std::unique_ptr<TMain> main;
+  std::unique_ptr<MainWindowServices> window;
 };
 
 // The window's text forms of the save type and the Touchstone type, and the rows of the failure
@@ -160,47 +161,47 @@ TEST_F(WindowServicesRows, EachRowReachesTheWindowsOwnOperation) {
          TScannerTestAccess::Status(*swept.scanner).SetRefLocked(false);
          m.Controllers().Status().ReferenceLockChanged();
        },
-       [] { EXPECT_EQ(GetFailureText(), "Ref Not Locked; Power trip, overload port: 2"); }},
-      {"updating off through the window", [] { SetMainWindowDisplayUpdate(false); },
+       [&] { EXPECT_EQ(window->GetFailureText(), "Ref Not Locked; Power trip, overload port: 2"); }},
+      {"updating off through the window", [&] { window->SetDisplayUpdate(false); },
        [&] {
          EXPECT_FALSE(GetDisplayUpdate());
          EXPECT_TRUE(bar.Visible(StatusCell::UpdateOff));
          EXPECT_EQ(m.Controllers().SoftKeys().Keys().Key("btDisplayUpdate")->SubCaption(), "OFF");
        }},
-      {"and on again", [] { SetMainWindowDisplayUpdate(true); },
+      {"and on again", [&] { window->SetDisplayUpdate(true); },
        [&] {
          EXPECT_TRUE(GetDisplayUpdate());
          EXPECT_FALSE(bar.Visible(StatusCell::UpdateOff));
          EXPECT_EQ(m.Controllers().SoftKeys().Keys().Key("btDisplayUpdate")->SubCaption(), "ON");
        }},
       {"the module characterization panel",
-       [] {
-         ShowECalProgress(true);
-         SetECalProgressWarning(true);
-         SetECalProgressText("Port 2...");
+       [&] {
+         window->ShowECalProgress(true);
+         window->SetECalProgressWarning(true);
+         window->SetECalProgressText("Port 2...");
        },
        [&] {
          EXPECT_TRUE(bar.Visible(StatusCell::ECalProgress));
          EXPECT_TRUE(bar.Warning(StatusCell::ECalProgress));
          EXPECT_EQ(bar.Text(StatusCell::ECalProgress), "Port 2...");
        }},
-      {"the panel hidden", [] { ShowECalProgress(false); },
+      {"the panel hidden", [&] { window->ShowECalProgress(false); },
        [&] { EXPECT_FALSE(bar.Visible(StatusCell::ECalProgress)); }},
       {"the configuration page unhooked, twice",
        [&] {
-         UnhookIcmConfigEditHide();
-         UnhookIcmConfigEditHide();
+         window->UnhookIcmConfigEditHide();
+         window->UnhookIcmConfigEditHide();
          hideIcmPage();
        },
        [&] { EXPECT_EQ(icmHides, 0); }},
       {"and hooked again",
        [&] {
-         HookIcmConfigEditHide();
+         window->HookIcmConfigEditHide();
          hideIcmPage();
        },
        [&] { EXPECT_EQ(icmHides, 1); }},
       {"the sensor zeroing reaches the window, which has no meter",
-       [] { ExpectAbort([] { ZeroPowerSensor(); }, 200, "No power meter"); },
+       [&] { ExpectAbort([&] { window->ZeroPowerSensor(); }, 200, "No power meter"); },
        [&] { EXPECT_TRUE(m.Controllers().Locks().WindowEnabled()); }},
   };
   for (const Row& row : rows) {
@@ -215,9 +216,9 @@ TEST_F(WindowServicesRows, TheDisplayComesBackAsItWasAndTheAdjustLockCanLeaveUpd
   TMain& m = *main;
   const bool left = m.Controllers().Locks().LeftPartEnabled(), softKeys = m.Controllers().Locks().SoftKeysEnabled();
   const int lock = m.Controllers().Locks().LockState();
-  HideDisplay();
+  window->HideDisplay();
   EXPECT_TRUE(m.Controllers().Panels().DisplayHidden());
-  ShowDisplay();
+  window->ShowDisplay();
   EXPECT_FALSE(m.Controllers().Panels().DisplayHidden());
   EXPECT_EQ(m.Controllers().Locks().LeftPartEnabled(), left);
   EXPECT_EQ(m.Controllers().Locks().SoftKeysEnabled(), softKeys);
@@ -247,9 +248,9 @@ TEST_F(WindowServicesRows, TheCalibrationPanelStaysWhileAnyUserIsLeft) {
 // ".bmp" added to a bare name, both in the Image folder.
 TEST_F(WindowServicesRows, ScreenImagesTakeTheirKindFromTheName) {
   const fs::path images = GetDataFolder(DataFolder::Image, true);
-  SaveScreenImage("x.PnG");
+  window->SaveScreenImage("x.PnG");
   EXPECT_EQ(FirstBytes(images / "x.PnG", 4), "\x89PNG");
-  SaveScreenImage("bare");
+  window->SaveScreenImage("bare");
   EXPECT_EQ(FirstBytes(images / "bare.bmp", 2), "BM");
 }
 

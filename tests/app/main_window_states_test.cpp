@@ -498,7 +498,7 @@ TEST_F(StateFiles, ADamagedAutorecallStillShowsAndConnectsWithThePreset) {
 
 TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) {
   auto main = Make();
-  ScopedInstall servicesSeam{InstallMainWindowServices, WindowServicesOf(*main)};
+  const std::unique_ptr<MainWindowServices> window = WindowServicesOf(*main);
   // The remote commands reach the states through the session's analyzer.
   TAnalyzer& analyzer = main->Analyzer();
   WriteText(Path("remote"), "old");
@@ -516,10 +516,10 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
   analyzer.SetTouchLoadFrequency(true);
   EXPECT_TRUE(main->Analyzer().TouchLoadFrequency());
   main->Controllers().ChannelWindows().ChangeChannelLayout(1);
-  EXPECT_FALSE(GetChannelMaximize());
-  SetChannelMaximize(true);
+  EXPECT_FALSE(window->GetChannelMaximize());
+  window->SetChannelMaximize(true);
   EXPECT_TRUE(main->Controllers().Arrangement().GetChannelMaximize());
-  EXPECT_TRUE(GetChannelMaximize());
+  EXPECT_TRUE(window->GetChannelMaximize());
 }
 
 // The analyzer's options and files that the remote MMEMory commands reach; a state
@@ -527,7 +527,6 @@ TEST_F(StateFiles, RemoteStatesUseTheStateFolderAskNothingAndStayInsideTheRoot) 
 // file byte for byte.
 TEST_F(StateFiles, TheFileRowsReachTheWindowAndAFailedSaveKeepsTheOldFile) {
   auto main = Make();
-  ScopedInstall servicesSeam{InstallMainWindowServices, WindowServicesOf(*main)};
   // The remote commands reach the options and files through the session's analyzer.
   TAnalyzer& analyzer = main->Analyzer();
   analyzer.SetSaveType(3);

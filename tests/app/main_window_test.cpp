@@ -116,7 +116,7 @@ TEST_F(MainWindowLifeCycle, StartsShowsConnectsAndShutsDownOnceOverCloseAndDestr
 }
 
 // The rows that SYSTem:SHOW, HIDE and TERMinate and the automation methods call, as the
-// installed services reach them: the form's visibility through the front end at once, the
+// window's services reach them: the form's visibility through the front end at once, the
 // normal shut-down posted on the loop, so that the caller's reply leaves before it runs.
 TEST_F(MainWindowLifeCycle, TheWindowRowsShowHideAndPostTheShutDown) {
   platform::PollEventLoop loop;
@@ -124,14 +124,13 @@ TEST_F(MainWindowLifeCycle, TheWindowRowsShowHideAndPostTheShutDown) {
   auto main = Make();
   main->DelayedStartup();
   journal.events.clear();
-  InstallMainWindowServices(WindowServicesOf(*main));
-  SetMainWindowVisible(false);
-  SetMainWindowVisible(true);
-  TerminateProgram();
+  const std::unique_ptr<MainWindowServices> window = WindowServicesOf(*main);
+  window->SetMainWindowVisible(false);
+  window->SetMainWindowVisible(true);
+  window->Terminate();
   EXPECT_EQ(journal.events, (std::vector<std::string>{"form hidden", "form shown"}));
   loop.processEvents(std::chrono::milliseconds(0));
   EXPECT_EQ(journal.events, (std::vector<std::string>{"form hidden", "form shown", "shut-down"}));
-  InstallMainWindowServices(nullptr);
   main->Shutdown();
   main.reset();
   platform::installMainLoop(nullptr);
@@ -218,7 +217,7 @@ TEST_F(MainWindowLifeCycle, RemoteBoundsRoundTripThroughThePlacementAndKeepOnThe
     return s;
   };
   TMain main(std::move(m), true);
-  InstallMainWindowServices(WindowServicesOf(main));
+  const std::unique_ptr<MainWindowServices> window = WindowServicesOf(main);
   const std::pair<WindowBounds, WindowBounds> cases[] = {
       {{100, 50, 801, 600}, {100, 50, 801, 600}},
       {{-1920, 0, 800, 601}, {-1920, 0, 800, 601}},
@@ -226,21 +225,20 @@ TEST_F(MainWindowLifeCycle, RemoteBoundsRoundTripThroughThePlacementAndKeepOnThe
       {{1800, 1100, 400, 300}, {1520, 900, 400, 300}},
   };
   for (const auto& [wanted, kept] : cases) {
-    SetMainWindowBounds(wanted);
+    PlaceMainWindow(*window, wanted);
     EXPECT_EQ((WindowBounds{frame.left, frame.top, frame.width, frame.height}), kept);
-    EXPECT_EQ(GetMainWindowBounds(), kept);
+    EXPECT_EQ(window->GetMainWindowBounds(), kept);
   }
   // The print options' texts on the window's switches; other texts change nothing.
-  SetPrintImageText("NORMal");
+  window->SetPrintImageText("NORMal");
   EXPECT_FALSE(main.Controllers().Print().Inverted());
-  SetPrintImageText("bogus");
-  EXPECT_EQ(GetPrintImageText(), "NORM");
-  SetPrintColorText("gray");
-  SetPrintColorText("RED");
-  EXPECT_EQ(GetPrintColorText(), "GRAY");
-  EXPECT_EQ(&RequiredDisplayProperties(), &display);
-  EXPECT_EQ(&RequiredMarkerProperties(), &markers);
-  InstallMainWindowServices(nullptr);
+  window->SetPrintImageText("bogus");
+  EXPECT_EQ(window->GetPrintImageText(), "NORM");
+  window->SetPrintColorText("gray");
+  window->SetPrintColorText("RED");
+  EXPECT_EQ(window->GetPrintColorText(), "GRAY");
+  EXPECT_EQ(&DisplayPropertiesOf(*window), &display);
+  EXPECT_EQ(&MarkerPropertiesOf(*window), &markers);
 }
 
 TEST_F(MainWindowLifeCycle, RemoteStatesSetTheLockAndTheProgressCellCountsItsUsers) {
@@ -412,24 +410,23 @@ TEST_F(MainWindowLifeCycle, TheViewClockShowsARepaintOnItsThirdTickAlsoOnceDispl
   platform::installMainLoop(nullptr);
 }
 
-// DISPlay:HIDE and SHOW through the installed services: the whole client area is painted again
+// DISPlay:HIDE and SHOW through the window's services: the whole client area is painted again
 // once per change, and a second hide or show changes nothing.
 TEST_F(MainWindowLifeCycle, HidingTheDisplayRepaintsTheWholeWindowOncePerChange) {
   std::vector<TRect> repainted;
   auto main = RecordingRepaints(repainted);
   main->Controllers().Panels().SetClientSize(800, 640);
-  InstallMainWindowServices(WindowServicesOf(*main));
+  const std::unique_ptr<MainWindowServices> window = WindowServicesOf(*main);
   repainted.clear();
   EXPECT_FALSE(main->Controllers().Panels().DisplayHidden());
-  HideDisplay();
-  HideDisplay();
+  window->HideDisplay();
+  window->HideDisplay();
   EXPECT_TRUE(main->Controllers().Panels().DisplayHidden());
   EXPECT_EQ(repainted, (std::vector<TRect>{{0, 0, 800, 640}}));
-  ShowDisplay();
-  ShowDisplay();
+  window->ShowDisplay();
+  window->ShowDisplay();
   EXPECT_FALSE(main->Controllers().Panels().DisplayHidden());
   EXPECT_EQ(repainted.size(), 2u);
-  InstallMainWindowServices(nullptr);
   main->Shutdown();
 }
 

@@ -65,7 +65,8 @@ protected:
   }
 
   void Serve(bool automationStarted) {
-    server = std::make_unique<AutomationServer>(loop, automationStarted, [this] { ++shutdowns; });
+    context.window = &window;
+    server = std::make_unique<AutomationServer>(loop, automationStarted, [this] { ++shutdowns; }, &context);
     ASSERT_TRUE(server->Publish());
   }
 
@@ -86,7 +87,7 @@ protected:
 
   test::RegisteredLibraryCopy library{kOrbelLibInfo, ORBEL_TYPE_LIBRARY};
   std::vector<std::string> windowCalls;
-  orbel::test::ScopedInstall windowSeam{InstallMainWindowServices, std::make_unique<RecordedWindow>(windowCalls)};
+  RecordedWindow window{windowCalls};
   std::unique_ptr<AutomationServer> server;
   int shutdowns = 0;
   std::int32_t baseLocks = 0;

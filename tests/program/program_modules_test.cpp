@@ -204,6 +204,7 @@ TEST_F(Composed, WithoutAMainWindowTheRemoteResetPresetsTheAnalyzer) {
     EXPECT_EQ(&InstalledChannelViews(), static_cast<ChannelViews*>(&m.Analyzer()));
     EXPECT_EQ(m.Context().analyzer, &m.Analyzer());
     EXPECT_EQ(m.Context().engine, &m.EngineModule());
+    EXPECT_EQ(m.Context().window, nullptr) << "no main window: its rows take the stand-in";
     test::LineClient client([this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); });
     ASSERT_TRUE(client.Connect(m.Remote().SocketServer().Port()));
     EXPECT_EQ(client.Query("SENS:SWE:POIN 11;*OPC?"), "1");
@@ -311,12 +312,13 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
       m.Device().HasRcvDirectAccess = offered;
       EXPECT_EQ(DirectReceiverAccessOffered(), offered);
     }
-    // The remote commands reach the main window's services.
-    GoToRemoteLockout();
+    // The remote commands reach the main window's services through the session's context.
+    MainWindowServices& window = WindowOf(&m.Context());
+    window.GoToRemoteLockout();
     EXPECT_EQ(main.Controllers().Locks().LockState(), 2);
-    GoToLocal();
+    window.GoToLocal();
     EXPECT_EQ(main.Controllers().Locks().LockState(), 0);
-    EXPECT_FALSE(HasHardwareWarnings());
+    EXPECT_FALSE(window.HasHardwareWarnings());
 
     // The start-up makes the channels and installs them as the program's channel windows; a
     // *RST over the raw socket then reaches the main window's preset.

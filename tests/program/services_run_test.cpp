@@ -1,7 +1,7 @@
-// The main window's services as the composed program installs them: the remote commands that
-// reach a row over the raw socket end in the window's own operations, and a question that a
-// key asks while nobody watches takes the program's unattended answer (Cancel, else No, else
-// the default).
+// The main window's services as the composed program gives them to its session: the remote
+// commands that reach a row over the raw socket end in the window's own operations, and a
+// question that a key asks while nobody watches takes the program's unattended answer (Cancel,
+// else No, else the default).
 #include <gtest/gtest.h>
 
 #include <chrono>

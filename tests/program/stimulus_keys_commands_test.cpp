@@ -14,7 +14,6 @@
 #include "app/keys/key_actions.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/main_window_services.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "controls/key_codes.h"
@@ -46,12 +45,10 @@ public:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(WindowServicesOf(*main));
     parser.SetOutputCallback([this](std::string_view r) { replies += std::string(r); });
   }
   ~StimulusKeysAndCommands() override {
     main->Shutdown();
-    InstallMainWindowServices(nullptr);
     main.reset();
   }
 

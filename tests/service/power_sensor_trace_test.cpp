@@ -1,6 +1,7 @@
 #include "service/service.h"
 
 #include "app/main_window_services.h"
+#include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_services.h"
@@ -59,11 +60,11 @@ public:
   std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& sub) override {
     ++*begins;
     *captions = caption + "/" + sub;
-    auto lock = std::make_unique<MeasurementLock>();
+    auto lock = std::make_unique<MeasurementLock>([this] { EndMeasurementLock(); });
     *given = lock.get();
     return lock;
   }
-  void EndMeasurementLock() override {
+  void EndMeasurementLock() {
     ++*ends;
     *given = nullptr;
   }
@@ -92,15 +93,13 @@ struct PowerSensorTraceSeam : ::testing::Test {
       ++requests;
       if (recordsArrive) loop.post([&range] { range.NotifySweepDone(); });
     };
-    auto window = std::make_unique<LockingWindow>();
-    window->begins = &begins;
-    window->ends = &ends;
-    window->captions = &captions;
-    window->given = &lock;
-    InstallMainWindowServices(std::move(window));
+    window.begins = &begins;
+    window.ends = &ends;
+    window.captions = &captions;
+    window.given = &lock;
+    session.window = &window;
   }
   ~PowerSensorTraceSeam() override {
-    InstallMainWindowServices(nullptr);
     InstallChannelViews(nullptr);
     channel.reset();
     InstallChannelParts(nullptr);
@@ -118,7 +117,9 @@ struct PowerSensorTraceSeam : ::testing::Test {
   FObjectPtr<TChannel> channel;
   std::unique_ptr<ChannelsInUse> views;
   ScriptedMeter meter;
-  TService service{&meter};
+  LockingWindow window;
+  AnalyzerContext session;
+  TService service{&meter, &session};
   bool recordsArrive = true;
   int requests = 0, begins = 0, ends = 0;
   std::string captions;

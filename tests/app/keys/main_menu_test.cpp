@@ -16,7 +16,6 @@
 #include "app/keys/soft_key_pages.h"
 #include "app/keys/main_menu.h"
 #include "app/main_window.h"
-#include "app/main_window_services.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "controls/soft_keys/edit_soft_key.h"
@@ -65,11 +64,9 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(WindowServicesOf(*main));
   }
   ~MainMenu() override {
     main->Shutdown();
-    InstallMainWindowServices(nullptr);
     main.reset();
     SetMessageBoxPresenter(nullptr);
     ClearStateFolder();

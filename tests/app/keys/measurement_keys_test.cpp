@@ -161,7 +161,7 @@ TEST_F(MeasurementKeys, TraceHoldAndTitleKeys) {
 TEST_F(MeasurementKeys, TheLockEndsWithItsObjectAndCancelThenDoesNothing) {
   Page(PageId::bbFormat).SetTopmost(true);
   {
-    std::unique_ptr<MeasurementLock> lock = BeginMeasurementLock("Power Meas", "Port 1");
+    std::unique_ptr<MeasurementLock> lock = window->BeginMeasurementLock("Power Meas", "Port 1");
     EXPECT_EQ(main->Controllers().Locks().LockState(), 1);
     EXPECT_FALSE(main->Controllers().Locks().LeftPartEnabled());
     EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbMeasLockCancel));
@@ -175,7 +175,7 @@ TEST_F(MeasurementKeys, TheLockEndsWithItsObjectAndCancelThenDoesNothing) {
   // A caller that ends by an exception leaves the keys free.
   EXPECT_THROW(
       {
-        auto lock = BeginMeasurementLock("Sweep", "");
+        auto lock = window->BeginMeasurementLock("Sweep", "");
         throw std::runtime_error("caller failed");
       },
       std::runtime_error);
@@ -186,6 +186,25 @@ TEST_F(MeasurementKeys, TheLockEndsWithItsObjectAndCancelThenDoesNothing) {
   // Without a page remembered the end opens the main page.
   main->Controllers().Locks().EndMeasurementLock();
   EXPECT_EQ(main->Controllers().SoftKeys().FrontPage(), &Page(PageId::bbMain));
+}
+
+// A lock begun through a session's context ends on the window that began it, also when the
+// context no longer carries that window (the program takes it back before the window goes).
+TEST_F(MeasurementKeys, TheLockEndsOnTheWindowThatBeganIt) {
+  AnalyzerContext session;
+  session.window = window.get();
+  auto lock = WindowOf(&session).BeginMeasurementLock("Power Meas", "Port 2");
+  ASSERT_EQ(main->Controllers().Locks().LockState(), 1);
+  session.window = nullptr;
+  lock.reset();
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 0);
+  EXPECT_TRUE(main->Controllers().Locks().LeftPartEnabled());
+  EXPECT_FALSE(main->Controllers().Locks().MeasurementLockRunning());
+  // Without a window the stand-in's lock shows nothing and ends nothing.
+  auto none = WindowOf(&session).BeginMeasurementLock("Power Meas", "Port 2");
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 0);
+  none.reset();
+  EXPECT_EQ(main->Controllers().Locks().LockState(), 0);
 }
 
 TEST_F(MeasurementKeys, ZeroingRestoresWindowAndRfOutputHoweverItEnds) {

@@ -14,7 +14,6 @@
 #include "app/file_dialogs.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/main_window_services.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/icm_config.h"
 #include "controls/soft_keys/edit_soft_key.h"
@@ -94,10 +93,8 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(WindowServicesOf(*main));
   }
   ~MeterKeys() override {
-    InstallMainWindowServices(nullptr);
     main->Shutdown();
     main.reset();
     SetSecurityLevel(Security::None);

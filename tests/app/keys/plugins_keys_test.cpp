@@ -38,7 +38,7 @@ protected:
   }
   // The window made again, as at the next start of the program.
   void Restart() {
-    InstallMainWindowServices(nullptr);
+    window.reset();
     main->Shutdown();
     main.reset();
     MainWindowModules m;
@@ -46,7 +46,7 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(WindowServicesOf(*main));
+    window = WindowServicesOf(*main);
     main->Controllers().Cellar().Editors().PluginEdit1.SetEditorHost(&host);
     // The earlier window's shut-down ended this loop's waits: the pause after a start is noted.
     main->Controllers().SoftKeys().Plugins().Pause = [this](int ms) { pauses.push_back(ms); };

@@ -95,7 +95,7 @@ TEST_F(Keyboard, RemoteLeavesOnlyAltF2AndTheLockoutNothing) {
 }
 
 TEST_F(Keyboard, TheRemoteStatesShowTheRemotePageAndLocalReturnsToTheMainPage) {
-  MainWindowServices& services = InstalledMainWindowServices();
+  MainWindowServices& services = *window;
   TKivSpeedButton& returnToLocal = Key(KeyId::btRemoteState1);
   Page(PageId::bbFormat).SetTopmost(true);
 

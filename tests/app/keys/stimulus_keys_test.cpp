@@ -15,7 +15,6 @@
 #include "app/keys/key_actions.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
-#include "app/main_window_services.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "controls/key_codes.h"
@@ -66,7 +65,6 @@ protected:
   }
   ~StimulusKeys() override {
     if (main) main->Shutdown();
-    InstallMainWindowServices(nullptr);
     main.reset();
     if (lang) InstallLang(nullptr);
     SetMessageBoxPresenter(nullptr);
@@ -81,7 +79,6 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(WindowServicesOf(*main));
     return *main;
   }
 

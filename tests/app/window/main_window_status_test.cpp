@@ -229,9 +229,9 @@ protected:
 
 TEST_F(StatusWindowOnEngine, TripAndLostReferenceJoinInTheErrorCellAndReachTheIndicator) {
   TMain& m = Make();
-  ScopedInstall servicesSeam{InstallMainWindowServices, WindowServicesOf(m)};
+  const std::unique_ptr<MainWindowServices> window = WindowServicesOf(m);
   TScanner& s = *swept.scanner;
-  EXPECT_FALSE(HasHardwareWarnings());
+  EXPECT_FALSE(window->HasHardwareWarnings());
   TScannerTestAccess::Status(s).SetPowerTripped({true, true});
   m.Controllers().Status().PowerTripChanged();
   TScannerTestAccess::Status(s).SetRefLocked(false);
@@ -240,14 +240,14 @@ TEST_F(StatusWindowOnEngine, TripAndLostReferenceJoinInTheErrorCellAndReachTheIn
   EXPECT_TRUE(bar.Visible(StatusCell::Error));
   EXPECT_TRUE(bar.Warning(StatusCell::Error));
   EXPECT_EQ(bar.Text(StatusCell::Error), "Ref Not Locked; Power trip, overload port: 1,2");
-  EXPECT_TRUE(HasHardwareWarnings());
+  EXPECT_TRUE(window->HasHardwareWarnings());
   ASSERT_TRUE(s.OnRFOn);
   s.OnRFOn();
   EXPECT_EQ(bar.Text(StatusCell::Error), "Ref Not Locked");
   TScannerTestAccess::Status(s).SetRefLocked(true);
   m.Controllers().Status().ReferenceLockChanged();
   EXPECT_FALSE(bar.Visible(StatusCell::Error));
-  EXPECT_FALSE(HasHardwareWarnings());
+  EXPECT_FALSE(window->HasHardwareWarnings());
   // Not ready throughout: errors give 2, none 0; once ready 3 and 1.
   EXPECT_EQ(indicator.codes, (std::vector<int>{2, 2, 2, 0}));
   m.Controllers().Status().ShowReady();

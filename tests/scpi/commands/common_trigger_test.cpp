@@ -159,11 +159,12 @@ TEST_F(CommonTriggerTest, LimitResultsOfTheChannelsInUseReachQuestionableAfterAS
 
 TEST_F(CommonTriggerTest, SelfTestResetAndRemoteStatesReachTheMainWindow) {
   std::string calls;
-  ScopedInstall windowSeam{InstallMainWindowServices, std::make_unique<RecordingMainWindow>(calls)};
+  RecordingMainWindow window(calls);
   TAnalyzer session{[] { return static_cast<TScanner*>(nullptr); }};
   session.ResetServiceState = [&] { calls += "preset "; };
   AnalyzerContext context;
   context.analyzer = &session;
+  context.window = &window;
   remote->SetContext(&context);
   auto c = Client();
   EXPECT_EQ(c->Query("*TST?;*RST;*TST?"), "1;1");
@@ -174,7 +175,6 @@ TEST_F(CommonTriggerTest, SelfTestResetAndRemoteStatesReachTheMainWindow) {
     ASSERT_TRUE(h.Read(HislipClient::Channel::Async));
   }
   EXPECT_EQ(calls, "preset remote lockout local ");
-  windowSeam.Release();
   remote->SetContext(nullptr);
   EXPECT_EQ(c->Query("*TST?;*RST"), "0");
   EXPECT_EQ(calls, "preset remote lockout local ");

@@ -14,6 +14,7 @@
 #include "app/window/main_window_sections.h"
 #include "controls/colors.h"
 #include "display/channel_window.h"
+#include "instrument/analyzer_context.h"
 #include "display/display_properties.h"
 #include "display/display_update.h"
 #include "display/marker_properties.h"
@@ -79,16 +80,16 @@ protected:
     }
     inUse_ = std::make_unique<ChannelsInUse>(list, 2);
     InstallChannelViews(inUse_.get());
-    auto services = std::make_unique<ScreenWindow>(display, markers);
+    services = std::make_unique<ScreenWindow>(display, markers);
     window = services.get();
-    InstallMainWindowServices(std::move(services));
+    context_.window = window;
+    parser_->SetContext(&context_);
     SetDisplayUpdate(true);
     parser_->SetOutputCallback([this](std::string_view r) { responses_.emplace_back(r); });
   }
   ~DisplayCommands() override {
     parser_.reset();
     SetDisplayUpdate(true);
-    InstallMainWindowServices(nullptr);
     InstallChannelViews(nullptr);
     inUse_.reset();
     views.clear();
@@ -119,7 +120,10 @@ protected:
   std::vector<std::unique_ptr<TView>> views;
   TMarkerProperties markers;
   TDisplayProperties display{markers};
+  std::unique_ptr<ScreenWindow> services;
   ScreenWindow* window = nullptr;
+  // The parser's session: the main window only (none: the stand-in).
+  AnalyzerContext context_;
 
 private:
   std::unique_ptr<ChannelsInUse> inUse_;
@@ -300,7 +304,7 @@ TEST_F(DisplayCommands, HideAndShowTheDisplay) {
 // Without a main window the settings are not there and nothing is printed; the options read
 // as their defaults, and a window's own rows still answer.
 TEST_F(DisplayCommands, WithoutAMainWindow) {
-  InstallMainWindowServices(nullptr);
+  context_.window = nullptr;
   Run({
       {"DISP:COL:BACK 1,2,3", "", kNoMainWindow},
       {"DISP:FONT:SIZE?", "", kNoMainWindow},

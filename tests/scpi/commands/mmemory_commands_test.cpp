@@ -90,7 +90,6 @@ public:
   ~MmemoryTest() override {
     client.reset();
     remote->SetContext(nullptr);
-    InstallMainWindowServices(nullptr);
     InstallChannelStore(nullptr);
     kits.reset();
     fs::remove(root / "out");
@@ -247,9 +246,8 @@ TEST_F(MmemoryTest, RawDataLoadsAndClears) {
 
 TEST_F(MmemoryTest, TouchstoneCsvAndSaveTypeOptionsRoundTripAndRefuse) {
   const TAnalyzer& analyzer = UseSession();
-  auto window = std::make_unique<ImageWindow>();
-  ImageWindow& w = *window;
-  InstallMainWindowServices(std::move(window));
+  ImageWindow w;
+  context.window = &w;
   struct Case {
     const char* message;
     const char* reply;
@@ -583,7 +581,8 @@ TEST_F(MmemoryTest, DamagedThreePortUnsortedAndEnormousTouchstoneFilesAreRefused
 // window's start-up does not run, so only the file's own keys show what loaded.
 TEST_F(MmemoryTest, AStateCutInsideItsLastWindowIsRefusedAndChangesNothing) {
   TMain main(MainWindowModules{}, true);
-  ScopedInstall servicesSeam{InstallMainWindowServices, WindowServicesOf(main)};
+  const std::unique_ptr<MainWindowServices> window = WindowServicesOf(main);
+  context.window = window.get();
   UseSession(main.Analyzer());
   struct Uninstall {
     RemoteStartup& remote;

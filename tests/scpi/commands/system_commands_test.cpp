@@ -12,7 +12,11 @@
 
 #include "app/main_window_services.h"
 #include "scpi/command_cases.h"
+#include "scpi/commands/command_handlers.h"
+#include "scpi/commands/session_window.h"
+#include "scpi/parser/scpi_parser.h"
 #include "support/calkit/fake_ecal.h"
+#include "support/instrument/analyzer_session.h"
 #include "foundation/time/calendar.h"
 #include "foundation/alerts/misc_setup.h"
 #include "instrument/analyzer.h"
@@ -59,12 +63,10 @@ class SystemHost : public SweepHost {
 protected:
   SystemHost() {
     TDevice::Install(&swept.device);
-    auto w = std::make_unique<RecordingWindow>(calls);
-    window = w.get();
-    windowSeam = ScopedInstall(InstallMainWindowServices, std::move(w));
     session.ResetServiceState = [this] { calls += "preset "; };
     context.analyzer = &session;
     context.ecal = &ecal;
+    context.window = window.get();
     c = Client();
   }
   ~SystemHost() override {
@@ -86,8 +88,7 @@ protected:
   FakeSystemClock clock;
   std::string calls;
   TAnalyzer session{[] { return static_cast<TScanner*>(nullptr); }};
-  RecordingWindow* window = nullptr;
-  ScopedInstall windowSeam;
+  std::unique_ptr<RecordingWindow> window = std::make_unique<RecordingWindow>(calls);
   std::unique_ptr<LineClient> c;
 };
 
@@ -591,6 +592,38 @@ TEST_F(PowerSensorCommands, ZeroingParksUntilTheSensorHasZeroed) {
   EXPECT_TRUE(responses.empty());
   EXPECT_FALSE(meter.Busy());
   EXPECT_FALSE(meter.Connected());
+}
+
+// Two sessions in one process, each with a main window of its own: a connection's commands
+// reach its own session's window only; a session without one reaches the stand-in.
+TEST(TwoSessionWindows, EachConnectionReachesOnlyItsOwnSessionsWindow) {
+  std::string callsA, callsB;
+  RecordingWindow windowA(callsA), windowB(callsB);
+  windowB.failures = "Ref Not Locked";
+  AnalyzerSession sessionA, sessionB;
+  sessionA.context.window = &windowA;
+  sessionB.context.window = &windowB;
+  CScpiParser parserA(CommandHandlers()), parserB(CommandHandlers());
+  parserA.SetContext(&sessionA.context);
+  parserB.SetContext(&sessionB.context);
+  std::string repliesA, repliesB;
+  parserA.SetOutputCallback([&](std::string_view r) { repliesA += r; });
+  parserB.SetOutputCallback([&](std::string_view r) { repliesB += r; });
+
+  EXPECT_NE(&SessionWindow(parserA), &SessionWindow(parserB)) << "one session's window is not the other's";
+  parserA.ProcessMessage("SYST:RWL;:SYST:HIDE;*TST?");
+  parserB.ProcessMessage("SYST:LOC;*TST?");
+  EXPECT_EQ(callsA, "lockout hide ");
+  EXPECT_EQ(callsB, "local ");
+  EXPECT_EQ(repliesA, "0\n");
+  EXPECT_EQ(repliesB, "1\n");
+
+  sessionB.context.window = nullptr;
+  repliesB.clear();
+  parserB.ProcessMessage("SYST:REM;*TST?");
+  EXPECT_EQ(callsB, "local ") << "the stand-in, not the window the session had";
+  EXPECT_EQ(callsA, "lockout hide ");
+  EXPECT_EQ(repliesB, "0\n");
 }
 
 }  // namespace system_commands_test

@@ -1,7 +1,7 @@
 #pragma once
 // A started main window with the program's soft-key pages and key actions over the simulated
-// engine (not connected), the trace folder's traces in its channels, its services installed
-// for the remote commands, queued file dialogs and a manual main loop. Keys are pressed by id.
+// engine (not connected), the trace folder's traces in its channels, its services for the
+// remote commands (`window`), queued file dialogs and a manual main loop. Keys are pressed by id.
 // A fixture gives the window more of its modules (a calibration module front end, a service
 // object) through the constructor; the loop, device, dialogs and failure report are this one's.
 #include <gtest/gtest.h>
@@ -40,10 +40,9 @@ protected:
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();
-    InstallMainWindowServices(WindowServicesOf(*main));
+    window = WindowServicesOf(*main);
   }
   ~KeyedMainWindow() override {
-    InstallMainWindowServices(nullptr);
     main->Shutdown();
     main.reset();
     TDevice::Install(nullptr);
@@ -72,6 +71,7 @@ protected:
   TraceChannelParts parts{&calDataParts};
   ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::unique_ptr<TMain> main;
+  std::unique_ptr<MainWindowServices> window;
 };
 
 }  // namespace orbel::test

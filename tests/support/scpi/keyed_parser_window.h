@@ -1,6 +1,7 @@
 #pragma once
 // A keyed main window with the SCPI parser in process, for tests that compare a key with the
-// command that does the same thing; the parser's session is the window's analyzer.
+// command that does the same thing; the parser's session is the window's analyzer and its
+// services.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ protected:
   KeyedParserWindow() : parser_(std::make_unique<CScpiParser>(CommandHandlers())) {
     parser_->SetOutputCallback([this](std::string_view r) { responses_.emplace_back(r); });
     context_.analyzer = &main->Analyzer();
+    context_.window = window.get();
     parser_->SetContext(&context_);
   }
   ~KeyedParserWindow() override { parser_.reset(); }
