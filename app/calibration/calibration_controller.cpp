@@ -773,15 +773,15 @@ namespace {
 
 constexpr const char* kCalFileFilter = "Calibration files (*.cal)|*.cal|All files (*.*)|*.*";
 
-std::optional<std::string> ChooseCalFile(DialogPresenter* dialogs, bool save) {
-  return ChooseDataFile(dialogs, save, DataFolder::State, kCalFileFilter, "cal");
+std::optional<std::string> ChooseCalFile(const FileChooser& files, bool save) {
+  return files.Choose(save, DataFolder::State, kCalFileFilter, "cal");
 }
 
 }  // namespace
 }  // namespace cal_keys
 
 void CalibrationController::SaveChannelCalibrationKey() {
-  const std::optional<std::string> path = cal_keys::ChooseCalFile(modules_.dialogs, true);
+  const std::optional<std::string> path = cal_keys::ChooseCalFile(main_.Files(), true);
   if (!path) return;
   ShowFailureInBox([&] {
     // The dialog asked before letting an existing file be chosen.
@@ -791,7 +791,7 @@ void CalibrationController::SaveChannelCalibrationKey() {
 }
 
 void CalibrationController::RecallChannelCalibrationKey() {
-  const std::optional<std::string> path = cal_keys::ChooseCalFile(modules_.dialogs, false);
+  const std::optional<std::string> path = cal_keys::ChooseCalFile(main_.Files(), false);
   if (!path) return;
   ShowFailureInBox([&] {
     main_.Analyzer().RecallChannelCal(TAnalyzer::LocalStatePath(*path, ".cal"), main_.Analyzer().ActiveView());

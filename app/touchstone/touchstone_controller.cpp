@@ -86,14 +86,14 @@ void TouchstoneController::SaveTouchstoneFile(const std::string& path) {
 void TouchstoneController::SaveTouchstoneFileKey() {
   const bool onePort = main_.Analyzer().StateKeys().TouchType == 0;
   const std::optional<std::string> path =
-      ChooseDataFile(modules_.dialogs, true, DataFolder::Touchstone, onePort ? kS1PFilter : kS2PFilter, onePort ? "s1p" : "s2p");
+      main_.Files().Choose(true, DataFolder::Touchstone, onePort ? kS1PFilter : kS2PFilter, onePort ? "s1p" : "s2p");
   if (!path) return;
   SaveTouchstoneFile(*path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
 }
 
 void TouchstoneController::TouchstoneLoadKey(TouchstoneLoadTarget target) {
-  const std::optional<std::string> path = ChooseDataFile(modules_.dialogs, false, DataFolder::Touchstone, kTouchstoneLoadFilter, "");
+  const std::optional<std::string> path = main_.Files().Choose(false, DataFolder::Touchstone, kTouchstoneLoadFilter);
   if (!path) return;
   // The file is checked whole before the grid question, so that a refused file retunes nothing.
   TTouchstoneData file = ReadTouchstoneFile(*path);
