@@ -95,7 +95,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
   controllers_.status_ = std::make_unique<StatusController>(*this, modules_, [this] { DeviceReadoutsChanged(); });
   controllers_.locks_ = std::make_unique<LockController>(*this, modules_, [this] { controllers_.panels_->Changed(); });
   controllers_.moduleKeys_ = std::make_unique<ModuleKeysController>(*this, modules_);
-  controllers_.touchstone_ = std::make_unique<TouchstoneController>(*this, modules_);
+  controllers_.touchstone_ = std::make_unique<TouchstoneController>(*this);
   controllers_.serviceKeys_ = std::make_unique<ServiceKeysController>(*this);
   controllers_.placement_ = std::make_unique<PlacementController>(modules_, *controllers_.sections_);
   controllers_.arrangement_ = std::make_unique<ChannelArrangementController>(modules_, *analyzer_, controllers_.channelWindows_->All(), *controllers_.viewClock_);

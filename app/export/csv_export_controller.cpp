@@ -24,7 +24,7 @@ void CsvExportController::SaveTraceDataKey() {
       true, DataFolder::Csv, "CSV files (*.csv)|*.csv|All files (*.*)|*.*", "csv", "Trace01");
   if (!path) return;
   const AnalyzerStateKeys& k = analyzer_.StateKeys();
-  ExportTracesCsv(GetActiveChannel(), *path, k.SourceCSV, k.FormatCSV, k.HeaderCSV, k.StimulusCSV, k.LocalSepCSV);
+  ExportTracesCsv(GetActiveChannel(analyzer_), *path, k.SourceCSV, k.FormatCSV, k.HeaderCSV, k.StimulusCSV, k.LocalSepCSV);
   SaveHistoryFolder(DataFolder::Csv, *path);
 }
 

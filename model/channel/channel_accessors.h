@@ -26,6 +26,12 @@ ChannelWindow* GetActiveView();
 
 TChannel& GetChannel(int channel);
 TChannel& GetActiveChannel();
+// The same look-ups in the given channel windows (a window's, a session's), with the same
+// checks and errors; the forms above look in InstalledChannelViews().
+int GetChannelCount(const ChannelViews& views);
+TChannel& GetChannel(const ChannelViews& views, int channel);
+TChannel& GetActiveChannel(const ChannelViews& views);
+TScanRange& GetActiveScanRange(const ChannelViews& views);
 void ActivateChannel(int channel);
 
 TScanRange& GetScanRange(int channel);

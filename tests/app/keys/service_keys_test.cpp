@@ -95,7 +95,10 @@ protected:
       : swept(backend), module(*swept.scanner) {
     SetMessageBoxPresenter(&boxes);
     TDevice::Install(&swept.device);
-    if (!started) swept.AddChannels(1);
+    if (!started) {
+      swept.AddChannels(1);
+      session.channels = swept.views.get();
+    }
     MainWindowModules m;
     m.device = &swept.device;
     m.dialogs = &dialogs;

@@ -42,6 +42,8 @@ public:
     MainWindowModules m;
     m.calKits = kits.get();
     m.device = &swept.device;
+    windowSession.channels = swept.views.get();
+    m.context = &windowSession;
     main = std::make_unique<TMain>(std::move(m), true);
   }
   ~KeysHost() override {
@@ -62,6 +64,8 @@ public:
   }
 
   RecordedBoxes boxes;
+  // The window's session works on the host's channels.
+  AnalyzerContext windowSession;
   std::unique_ptr<TMain> main;
 };
 
