@@ -37,6 +37,7 @@
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/alerts/message_boxes.h"
 #include "foundation/alerts/misc_setup.h"
+#include "instrument/session_operations.h"
 #include "link/device.h"
 #include "link/hardware_settings.h"
 #include "model/channel/channel.h"
@@ -88,7 +89,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
   controllers_.softKeys_ = std::make_unique<SoftKeyController>(*this, modules_);
   controllers_.sections_ = std::make_unique<SectionsController>(controllers_.softKeys_->Keys());
   controllers_.cellar_ = std::make_unique<CellarController>(
-      modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
+      SessionChannels(&context_), modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
       CellarController::WindowHooks{[this] { controllers_.panels_->Relayout(); }, [this] { controllers_.panels_->Changed(); },
                                     [this] { return controllers_.panels_->ClientHeight(); }});
   controllers_.calibration_ = std::make_unique<CalibrationController>(*this, modules_);
