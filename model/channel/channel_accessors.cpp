@@ -139,7 +139,8 @@ void SetSystemCorrectionOfAllChannels(bool on) {
 }
 
 void SetRcvCorrectionOfAllChannels(bool on) {
-  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).Raw().SetRcvCorrection(on);
+  for (TChannel* c : InstalledChannelViews().Views())
+    if (c) c->ScanRange->Raw().SetRcvCorrection(on);
 }
 
 }  // namespace orbel
