@@ -17,6 +17,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
 #include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/files/data_folders.h"
 #include "instrument/session_operations.h"
 #include "foundation/files/folder_history.h"
@@ -689,7 +690,10 @@ void CalibrationController::MeasureCalKeyStandard(int slidingPosition) {
   request.slidingPosition = slidingPosition;
   request.scalarMixer = k.CalScalarMixer;
   request.vmcStandard = k.CalVectorMixer;
-  MeasureCalStandard(RequireCalMeasureState(), GetActiveChannel(Channels()), request);
+  // The session's measurement record; a window without one is not ready to measure (240).
+  CalMeasureState* state = main_.Context().calMeasure;
+  if (!state) throw AnalyzerNotReady();
+  MeasureCalStandard(*state, GetActiveChannel(Channels()), request);
 }
 
 void CalibrationController::PrepareSubclassPage(TKivButtonBar* from) {

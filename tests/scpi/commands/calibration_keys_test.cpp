@@ -43,6 +43,7 @@ public:
     m.calKits = kits.get();
     m.device = &swept.device;
     windowSession.channels = swept.views.get();
+    windowSession.calMeasure = &state;
     m.context = &windowSession;
     main = std::make_unique<TMain>(std::move(m), true);
   }
@@ -64,7 +65,7 @@ public:
   }
 
   RecordedBoxes boxes;
-  // The window's session works on the host's channels.
+  // The window's session works on the host's channels and measurement record.
   AnalyzerContext windowSession;
   std::unique_ptr<TMain> main;
 };
