@@ -37,16 +37,16 @@ std::optional<TColor> QueuedDialogs::ChooseColor(TColor initial) {
   return answer;
 }
 
-std::optional<std::string> ChooseDataFile(DialogPresenter* dialogs, bool save, int folderKind, const char* filter,
-                                          const char* extension, const std::string& fileName) {
-  if (!dialogs) return std::nullopt;
+std::optional<std::string> FileChooser::Choose(bool save, int folderKind, const char* filter, const char* extension,
+                                               const std::string& fileName) const {
+  if (!dialogs_) return std::nullopt;
   FileDialogRequest request;
   request.save = save;
   request.filter = filter;
   if (save && extension) request.defaultExtension = extension;
   request.initialFolder = GetHistoryFolder(folderKind, save);
   request.fileName = fileName;
-  std::optional<std::string> path = dialogs->ChooseFile(request);
+  std::optional<std::string> path = dialogs_->ChooseFile(request);
   if (path && path->empty()) path.reset();
   return path;
 }

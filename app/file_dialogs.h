@@ -60,22 +60,16 @@ private:
   std::vector<TColor> colorRequests_;
 };
 
-// The file dialog of a data folder's kind: its last folder, the filter and, for a save, the
-// default extension (none without one); none when cancelled, when the name is empty or without
-// dialogs.
-std::optional<std::string> ChooseDataFile(DialogPresenter* dialogs, bool save, int folderKind, const char* filter,
-                                          const char* extension, const std::string& fileName = {});
-
-// The main window's file dialogs of the data folders, which its keys and parts open
-// (TMain::Files()); every one is cancelled without dialogs.
+// The main window's file dialogs of the data folders, which its keys, controllers and parts
+// open (TMain::Files()). Each opens on the last folder of its kind, with the filter and, for a
+// save, the default extension (none without one); none when cancelled, when the name is empty
+// or without dialogs.
 class FileChooser {
 public:
   explicit FileChooser(DialogPresenter* dialogs) : dialogs_(dialogs) {}
-  // ChooseDataFile on the window's dialogs; `fileName` is the name the dialog starts on.
+  // `fileName` is the name the dialog starts on.
   std::optional<std::string> Choose(bool save, int folderKind, const char* filter, const char* extension = nullptr,
-                                    const std::string& fileName = {}) const {
-    return ChooseDataFile(dialogs_, save, folderKind, filter, extension, fileName);
-  }
+                                    const std::string& fileName = {}) const;
 
 private:
   DialogPresenter* dialogs_;

@@ -37,6 +37,7 @@
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/alerts/message_boxes.h"
 #include "foundation/alerts/misc_setup.h"
+#include "instrument/session_operations.h"
 #include "link/device.h"
 #include "link/hardware_settings.h"
 #include "model/channel/channel.h"
@@ -88,21 +89,21 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
   controllers_.softKeys_ = std::make_unique<SoftKeyController>(*this, modules_);
   controllers_.sections_ = std::make_unique<SectionsController>(controllers_.softKeys_->Keys());
   controllers_.cellar_ = std::make_unique<CellarController>(
-      modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
+      SessionChannels(&context_), modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
       CellarController::WindowHooks{[this] { controllers_.panels_->Relayout(); }, [this] { controllers_.panels_->Changed(); },
                                     [this] { return controllers_.panels_->ClientHeight(); }});
   controllers_.calibration_ = std::make_unique<CalibrationController>(*this, modules_);
   controllers_.status_ = std::make_unique<StatusController>(*this, modules_, [this] { DeviceReadoutsChanged(); });
   controllers_.locks_ = std::make_unique<LockController>(*this, modules_, [this] { controllers_.panels_->Changed(); });
   controllers_.moduleKeys_ = std::make_unique<ModuleKeysController>(*this, modules_);
-  controllers_.touchstone_ = std::make_unique<TouchstoneController>(*this, modules_);
+  controllers_.touchstone_ = std::make_unique<TouchstoneController>(*this);
   controllers_.serviceKeys_ = std::make_unique<ServiceKeysController>(*this);
   controllers_.placement_ = std::make_unique<PlacementController>(modules_, *controllers_.sections_);
   controllers_.arrangement_ = std::make_unique<ChannelArrangementController>(modules_, *analyzer_, controllers_.channelWindows_->All(), *controllers_.viewClock_);
   controllers_.displaySetup_ = std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *controllers_.placement_, *controllers_.sections_);
-  controllers_.csvExport_ = std::make_unique<CsvExportController>(*analyzer_, controllers_.softKeys_->Keys(), modules_);
+  controllers_.csvExport_ = std::make_unique<CsvExportController>(*analyzer_, controllers_.softKeys_->Keys(), files_);
   controllers_.security_ = std::make_unique<SecurityLevelController>(*this);
-  controllers_.meterKeys_ = std::make_unique<MeterKeysController>(*analyzer_, modules_);
+  controllers_.meterKeys_ = std::make_unique<MeterKeysController>(*analyzer_, modules_, files_);
   controllers_.analyzerPart_ = std::make_unique<AnalyzerWindowPart>(*this, modules_, *controllers_.channelWindows_, *controllers_.displaySetup_, *controllers_.arrangement_);
   controllers_.startup_ = std::make_unique<StartupController>(modules_, *analyzer_, *controllers_.sections_, *controllers_.print_, *controllers_.placement_, *controllers_.status_);
   analyzer_->AttachWindow(controllers_.analyzerPart_.get());

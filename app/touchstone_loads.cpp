@@ -87,27 +87,31 @@ bool LoadTouchstoneDataIntoTrace(TTrace& trace, const TTouchstoneData& file, int
   return loaded;
 }
 
-void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, int onePortPort) {
+void LoadTouchstoneIntoChannel(const std::string& path, const ChannelViews& channels, bool takeFrequencies,
+                               int onePortPort) {
   const TTouchstoneData file = ReadCheckedTouchstone(path);
-  TScanRange& range = GetActiveScanRange();
+  TScanRange& range = GetActiveScanRange(channels);
   if (takeFrequencies) TakeFrequencyGrid(range, file.Frequencies);
   if (!SetRangeDataFromTouchstone(range, file, onePortPort)) throw ExecutionError();
 }
 
-void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool takeFrequencies, int onePortPort) {
+void LoadTouchstoneIntoTraceMemory(const std::string& path, const ChannelViews& channels, int trace,
+                                   bool takeFrequencies, int onePortPort) {
   const TTouchstoneData file = ReadCheckedTouchstone(path);
-  TTrace& target = GetActiveChannelTrace(trace);
+  TChannel& channel = GetActiveChannel(channels);
+  TTrace& target = AsTrace(channel.Trace(CheckTraceIndex(channel, trace)));
   if (!TraceTakesTouchstone(target, file, onePortPort)) throw ExecutionError();
-  if (takeFrequencies) TakeFrequencyGrid(GetActiveScanRange(), file.Frequencies);
+  if (takeFrequencies) TakeFrequencyGrid(*channel.ScanRange, file.Frequencies);
   if (!LoadTouchstoneDataIntoTrace(target, file, onePortPort)) throw ExecutionError();
 }
 
-void LoadTouchstoneIntoChannel(const std::string& path, const TAnalyzer& analyzer) {
-  LoadTouchstoneIntoChannel(path, analyzer.TouchLoadFrequency(), analyzer.StateKeys().S1PPort);
+void LoadTouchstoneIntoChannel(const std::string& path, const ChannelViews& channels, const TAnalyzer& analyzer) {
+  LoadTouchstoneIntoChannel(path, channels, analyzer.TouchLoadFrequency(), analyzer.StateKeys().S1PPort);
 }
 
-void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, const TAnalyzer& analyzer) {
-  LoadTouchstoneIntoTraceMemory(path, trace, analyzer.TouchLoadFrequency(), analyzer.StateKeys().S1PPort);
+void LoadTouchstoneIntoTraceMemory(const std::string& path, const ChannelViews& channels, int trace,
+                                   const TAnalyzer& analyzer) {
+  LoadTouchstoneIntoTraceMemory(path, channels, trace, analyzer.TouchLoadFrequency(), analyzer.StateKeys().S1PPort);
 }
 
 }  // namespace orbel

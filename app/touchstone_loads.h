@@ -8,6 +8,7 @@
 
 namespace orbel {
 
+class ChannelViews;
 class TAnalyzer;
 class TTrace;
 class TScanRange;
@@ -36,16 +37,20 @@ void TakeFrequencyGrid(TScanRange& range, const std::vector<double>& frequencies
 // its data only then shows data and memory. False, nothing changed, when the trace refuses it.
 bool LoadTouchstoneDataIntoTrace(TTrace& trace, const TTouchstoneData& file, int onePortPort);
 
-// The remote loads: the file read and checked first (200, nothing changed, when it is unfit);
-// with takeFrequencies the active channel's sweep then follows the file's frequencies
-// (TakeFrequencyGrid); onePortPort (0..1) receives a one-port file's data.
-void LoadTouchstoneIntoChannel(const std::string& path, bool takeFrequencies, int onePortPort);
+// The remote loads into the active channel of `channels`: the file read and checked first (200,
+// nothing changed, when it is unfit); with takeFrequencies the active channel's sweep then
+// follows the file's frequencies (TakeFrequencyGrid); onePortPort (0..1) receives a one-port
+// file's data.
+void LoadTouchstoneIntoChannel(const std::string& path, const ChannelViews& channels, bool takeFrequencies,
+                               int onePortPort);
 // The same into trace 0.. of the active channel's memory; a trace that does not take the file
 // is refused with 200 before anything changes.
-void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, bool takeFrequencies, int onePortPort);
+void LoadTouchstoneIntoTraceMemory(const std::string& path, const ChannelViews& channels, int trace,
+                                   bool takeFrequencies, int onePortPort);
 // Both with the analyzer's options: its load-frequency switch and its one-port file's port (the
 // remote commands and the window's services).
-void LoadTouchstoneIntoChannel(const std::string& path, const TAnalyzer& analyzer);
-void LoadTouchstoneIntoTraceMemory(const std::string& path, int trace, const TAnalyzer& analyzer);
+void LoadTouchstoneIntoChannel(const std::string& path, const ChannelViews& channels, const TAnalyzer& analyzer);
+void LoadTouchstoneIntoTraceMemory(const std::string& path, const ChannelViews& channels, int trace,
+                                   const TAnalyzer& analyzer);
 
 }  // namespace orbel

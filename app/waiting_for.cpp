@@ -3,12 +3,9 @@
 #include <chrono>
 
 #include "foundation/localisation/translate_hook.h"
-#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 
 namespace orbel {
-
-bool TWaitingFor::WaitMeasurement() { return WaitMeasurement(GetActiveScanRange().Raw()); }
 
 bool TWaitingFor::WaitMeasurement(TRawScanRange& range) {
   text_ = TranslateText("Measurement in Progress...");

@@ -1,5 +1,5 @@
 #pragma once
-// The modal wait of long procedures: a requested sweep of the active channel, shown until it
+// The modal wait of long procedures: a requested sweep of a scan range, shown until it
 // completes (true), is aborted or the wait is cancelled (false). The wait pumps the loop; the
 // form only shows the text and offers Cancel.
 #include <optional>
@@ -15,8 +15,7 @@ class TWaitingFor {
 public:
   explicit TWaitingFor(platform::EventLoop& loop) : loop_(loop) {}
 
-  // One asynchronous sweep of the active channel's scan range.
-  bool WaitMeasurement();
+  // One asynchronous sweep of the range (the caller's channel's).
   bool WaitMeasurement(TRawScanRange& range);
   // The Cancel button; also what ends a wait when the program shuts down.
   void Cancel();

@@ -120,7 +120,7 @@ void BM_StdDataFillFloor(benchmark::State& state) {
 
 void BM_LossFill(benchmark::State& state) {
   TCalData& data = LossStore(static_cast<int>(state.range(0)));
-  TLossCompenEdit edit;
+  TLossCompenEdit edit(*TheChannels().views);
   for (auto _ : state) edit.Fill(&data);
 }
 
@@ -163,7 +163,7 @@ void BM_StdDataScreenPaint(benchmark::State& state) {
 TMarkerTable& MarkerTable() {
   static TMarkerProperties markers;
   static TDisplayProperties display(markers);
-  static TMarkerTable table(display, markers);
+  static TMarkerTable table(*TheChannels().views, display, markers);
   TheChannels();
   table.ScrollBox1().SetBounds(0, 0, 800, 64 * 13);
   table.SetViewTop(2000 * 13);

@@ -17,7 +17,9 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "controls/soft_keys/title_button.h"
 #include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/files/data_folders.h"
+#include "instrument/session_operations.h"
 #include "foundation/files/folder_history.h"
 #include "foundation/alerts/message_boxes.h"
 #include "foundation/text/number_text.h"
@@ -87,9 +89,9 @@ void SetKeyLink(const TMainWindowKeys& keys, std::string_view key, std::string_v
   if (TKivSpeedButton* k = keys.Key(key)) k->SetLink(page.empty() ? nullptr : keys.Page(page));
 }
 
-TCalData* ActiveCalData() {
+TCalData* ActiveCalData(const ChannelViews& channels) {
   try {
-    return &GetTCalData(GetActiveChannel());
+    return &GetTCalData(GetActiveChannel(channels));
   } catch (const EAbort&) {
     return nullptr;
   }
@@ -105,6 +107,8 @@ std::string OhmText(double ohms) { return Str_Mult(ohms) + UnitSymbol(ukOhm); }
 
 }  // namespace
 }  // namespace cal_keys
+
+const ChannelViews& CalibrationController::Channels() const { return SessionChannels(&main_.Context()); }
 
 TCalKit* CalibrationController::SelectedKit() const {
   if (!modules_.calKits) return nullptr;
@@ -226,8 +230,8 @@ void CalibrationController::SyncTRLReflectKey(int port, std::string_view key) {
 
 void CalibrationController::SyncCalStandardKeys() {
   if (main_.StartupGuard()) return;
-  const TCalData* cal = cal_keys::ActiveCalData();
-  const TScanRange* range = cal ? &GetActiveScanRange() : nullptr;
+  const TCalData* cal = cal_keys::ActiveCalData(Channels());
+  const TScanRange* range = cal ? &GetActiveScanRange(Channels()) : nullptr;
   const int f1 = cal ? cal->Setup().F1Port : 0;
   const int rt1 = cal ? cal->GetRTPairPort1() : 0;
   const int rt2 = cal ? cal->GetRTPairPort2() : 1;
@@ -378,7 +382,7 @@ struct ClassMeasure {
 
 void CalibrationController::SyncSubclassKeys() {
   if (main_.StartupGuard()) return;
-  const TCalData* cal = cal_keys::ActiveCalData();
+  const TCalData* cal = cal_keys::ActiveCalData(Channels());
   if (!cal) return;
   const cal_keys::ClassMeasure measure{*cal, calKeys_};
   const TKivButtonBar* page = main_.Controllers().SoftKeys().Keys().Page("bbSubclass");
@@ -402,7 +406,7 @@ void CalibrationController::SyncSubclassKeys() {
 
 void CalibrationController::SyncTRLMatchKeys() {
   if (main_.StartupGuard()) return;
-  const TCalData* cal = cal_keys::ActiveCalData();
+  const TCalData* cal = cal_keys::ActiveCalData(Channels());
   if (!cal) return;
   const int p = calKeys_.CalPort, o = calKeys_.CalOtherPort, sub = calKeys_.CalSubclass;
   main_.Controllers().SoftKeys().Keys().SetChecked("btTRLMatchFwd", cal_keys::Holds([&] { return cal->IsTRLLineSubclassUsed(o, p, sub); }));
@@ -411,7 +415,7 @@ void CalibrationController::SyncTRLMatchKeys() {
 
 void CalibrationController::SyncSlidingLoadKeys() {
   if (main_.StartupGuard()) return;
-  const TCalData* cal = cal_keys::ActiveCalData();
+  const TCalData* cal = cal_keys::ActiveCalData(Channels());
   const TKivButtonBar* page = main_.Controllers().SoftKeys().Keys().Page("bbSlidingLoad");
   if (!cal || !page) return;
   const CalKeyState& k = calKeys_;
@@ -438,21 +442,21 @@ void CalibrationController::SyncSlidingLoadKeys() {
 
 void CalibrationController::LimitEditRowChanged() {
   if (main_.StartupGuard()) return;
-  const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetLimitLine().SegmentCount(); }, -1);
+  const int count = cal_keys::Try([this] { return AsTrace(GetActiveChannel(Channels()).ActiveTrace()).Limits().GetLimitLine().SegmentCount(); }, -1);
   const int row = main_.Controllers().Cellar().Editors().LimitEdit1.GetCurrentRow();
   main_.Controllers().SoftKeys().Keys().SetEnabled("btLimitDelete", row >= 0 && row < count);
 }
 
 void CalibrationController::RippleLimitEditRowChanged() {
   if (main_.StartupGuard()) return;
-  const int count = cal_keys::Try([] { return AsTrace(GetActiveTraceOfActiveChannel()).Limits().GetRippleLimit().BandCount(); }, -1);
+  const int count = cal_keys::Try([this] { return AsTrace(GetActiveChannel(Channels()).ActiveTrace()).Limits().GetRippleLimit().BandCount(); }, -1);
   const int row = main_.Controllers().Cellar().Editors().RippleLimitEdit1.GetCurrentRow();
   main_.Controllers().SoftKeys().Keys().SetEnabled("btRippleLimitDelete", row >= 0 && row < count);
 }
 
 void CalibrationController::LossCompenEditRowChanged() {
   if (main_.StartupGuard()) return;
-  const TCalData* cal = cal_keys::ActiveCalData();
+  const TCalData* cal = cal_keys::ActiveCalData(Channels());
   const int port = cal ? cal->Setup().PowerCalPort : -1;
   const TLossCompen* table = port >= 0 && port < kKitPorts ? &cal->LossTable(port) : nullptr;
   const int count = table ? table->Count() : -1;
@@ -472,7 +476,7 @@ void CalibrationController::CalKitsChanged(TCalKit* changed) {
   TCalKitsDM* library = modules_.calKits;
   if (!library) return;
   TCalKit* selected = cal_keys::SelectedKitOf(library);
-  TCalData* cal = cal_keys::ActiveCalData();
+  TCalData* cal = cal_keys::ActiveCalData(Channels());
   if (changed && changed == selected && cal) cal->ClearMeasurements();
 
   const std::string label = selected ? selected->Label : std::string();
@@ -686,7 +690,10 @@ void CalibrationController::MeasureCalKeyStandard(int slidingPosition) {
   request.slidingPosition = slidingPosition;
   request.scalarMixer = k.CalScalarMixer;
   request.vmcStandard = k.CalVectorMixer;
-  MeasureCalStandard(RequireCalMeasureState(), GetActiveChannel(), request);
+  // The session's measurement record; a window without one is not ready to measure (240).
+  CalMeasureState* state = main_.Context().calMeasure;
+  if (!state) throw AnalyzerNotReady();
+  MeasureCalStandard(*state, GetActiveChannel(Channels()), request);
 }
 
 void CalibrationController::PrepareSubclassPage(TKivButtonBar* from) {
@@ -773,15 +780,15 @@ namespace {
 
 constexpr const char* kCalFileFilter = "Calibration files (*.cal)|*.cal|All files (*.*)|*.*";
 
-std::optional<std::string> ChooseCalFile(DialogPresenter* dialogs, bool save) {
-  return ChooseDataFile(dialogs, save, DataFolder::State, kCalFileFilter, "cal");
+std::optional<std::string> ChooseCalFile(const FileChooser& files, bool save) {
+  return files.Choose(save, DataFolder::State, kCalFileFilter, "cal");
 }
 
 }  // namespace
 }  // namespace cal_keys
 
 void CalibrationController::SaveChannelCalibrationKey() {
-  const std::optional<std::string> path = cal_keys::ChooseCalFile(modules_.dialogs, true);
+  const std::optional<std::string> path = cal_keys::ChooseCalFile(main_.Files(), true);
   if (!path) return;
   ShowFailureInBox([&] {
     // The dialog asked before letting an existing file be chosen.
@@ -791,7 +798,7 @@ void CalibrationController::SaveChannelCalibrationKey() {
 }
 
 void CalibrationController::RecallChannelCalibrationKey() {
-  const std::optional<std::string> path = cal_keys::ChooseCalFile(modules_.dialogs, false);
+  const std::optional<std::string> path = cal_keys::ChooseCalFile(main_.Files(), false);
   if (!path) return;
   ShowFailureInBox([&] {
     main_.Analyzer().RecallChannelCal(TAnalyzer::LocalStatePath(*path, ".cal"), main_.Analyzer().ActiveView());

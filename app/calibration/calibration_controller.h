@@ -13,6 +13,7 @@
 
 namespace orbel {
 
+class ChannelViews;
 class TMain;
 struct MainWindowModules;
 class TCalKit;
@@ -109,6 +110,8 @@ private:
   void SyncTRLLineKey(int port, int otherPort, std::string_view key);
   void SyncTRLReflectKey(int port, std::string_view key);
   void SyncOffsetUnitKeys();
+  // The window's session's channels, whose active channel the keys work on.
+  const ChannelViews& Channels() const;
 
   TMain& main_;
   const MainWindowModules& modules_;

@@ -8,12 +8,12 @@
 
 namespace orbel {
 
-CellarController::CellarController(TDisplayProperties* display, TMarkerProperties* markers, TCableTable* cables,
+CellarController::CellarController(const ChannelViews& channels, TDisplayProperties* display, TMarkerProperties* markers, TCableTable* cables,
                                    TCableTableEdit* cableTableEdit, WindowHooks hooks)
     : display_(display),
       cableTableEdit_(cableTableEdit),
       hooks_(std::move(hooks)),
-      editors_(std::make_unique<MainWindowEditors>(display, markers, cables)) {}
+      editors_(std::make_unique<MainWindowEditors>(channels, display, markers, cables)) {}
 
 CellarController::~CellarController() = default;
 

@@ -12,6 +12,7 @@
 
 namespace orbel {
 
+class ChannelViews;
 class TCableTable;
 class TCableTableEdit;
 class TDisplayProperties;
@@ -27,10 +28,11 @@ public:
     std::function<void()> panelsChanged;
     std::function<int()> clientHeight;
   };
-  // The cable table editor needs the program's cable table, the marker table the display and
+  // The trace and loss editors and the marker table work on `channels` (the window's). The
+  // cable table editor needs the program's cable table, the marker table the display and
   // marker settings; without them they are not made. `cableTableEdit`, when given, is the
   // editor the cable keys act on in place of the panel's own.
-  CellarController(TDisplayProperties* display, TMarkerProperties* markers, TCableTable* cables,
+  CellarController(const ChannelViews& channels, TDisplayProperties* display, TMarkerProperties* markers, TCableTable* cables,
                    TCableTableEdit* cableTableEdit, WindowHooks hooks);
   ~CellarController();
   CellarController(const CellarController&) = delete;

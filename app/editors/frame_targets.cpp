@@ -11,10 +11,10 @@
 namespace orbel {
 
 void TTraceTarget::Set(const TTrace* trace) {
-  *this = {};
+  *this = TTraceTarget(*channels_);
   if (!trace) return;
-  for (int c = 0; c < GetChannelCount(); ++c) {
-    TChannel& channel = GetChannel(c);
+  for (int c = 0; c < GetChannelCount(*channels_); ++c) {
+    TChannel& channel = GetChannel(*channels_, c);
     for (int t = 0; t < channel.TraceCount(); ++t)
       if (&channel.Trace(t) == trace) {
         channel_ = c;
@@ -28,8 +28,8 @@ void TTraceTarget::Set(const TTrace* trace) {
 TTrace* TTraceTarget::Get() const {
   if (channel_ < 0) return nullptr;
   try {
-    if (channel_ >= GetChannelCount()) return nullptr;
-    TChannel& channel = GetChannel(channel_);
+    if (channel_ >= GetChannelCount(*channels_)) return nullptr;
+    TChannel& channel = GetChannel(*channels_, channel_);
     if (trace_ >= channel.TraceCount() || IdentityOf(&channel.Trace(trace_)) != identity_) return nullptr;
     return &AsTrace(channel.Trace(trace_));
   } catch (const EAbort&) {
@@ -82,11 +82,11 @@ TCalStd* TStdTarget::Get() const {
 }
 
 void TLossTarget::Set(const TCalData* data) {
-  *this = {};
+  *this = TLossTarget(*channels_);
   if (!data) return;
-  for (int c = 0; c < GetChannelCount(); ++c) {
+  for (int c = 0; c < GetChannelCount(*channels_); ++c) {
     try {
-      if (&GetTCalData(c) == data) {
+      if (&GetTCalData(GetChannel(*channels_, c)) == data) {
         channel_ = c;
         identity_ = IdentityOf(data);
         return;
@@ -99,8 +99,8 @@ void TLossTarget::Set(const TCalData* data) {
 TCalData* TLossTarget::Data() const {
   if (channel_ < 0) return nullptr;
   try {
-    if (channel_ >= GetChannelCount()) return nullptr;
-    TCalData& data = GetTCalData(channel_);
+    if (channel_ >= GetChannelCount(*channels_)) return nullptr;
+    TCalData& data = GetTCalData(GetChannel(*channels_, channel_));
     return IdentityOf(&data) == identity_ ? &data : nullptr;
   } catch (const EAbort&) {
     return nullptr;

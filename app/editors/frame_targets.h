@@ -7,6 +7,7 @@
 
 namespace orbel {
 
+class ChannelViews;
 class TTrace;
 class TCalKit;
 class TCalStd;
@@ -21,14 +22,16 @@ TObjectIdentity IdentityOf(const T* object) {
   return reinterpret_cast<TObjectIdentity>(object);
 }
 
-// A trace of a channel in use.
+// A trace of a channel in use of the given channel windows.
 class TTraceTarget {
 public:
+  explicit TTraceTarget(const ChannelViews& channels) : channels_(&channels) {}
   // Finds the trace among the channels in use; a trace outside them is remembered as none.
   void Set(const TTrace* trace);
   TTrace* Get() const;
 
 private:
+  const ChannelViews* channels_;
   int channel_ = -1;
   int trace_ = -1;
   TObjectIdentity identity_ = 0;
@@ -59,14 +62,17 @@ private:
   TObjectIdentity identity_ = 0;
 };
 
-// The calibration data store of a channel in use and the loss table its PowerCalPort selects.
+// The calibration data store of a channel in use of the given channel windows and the loss
+// table its PowerCalPort selects.
 class TLossTarget {
 public:
+  explicit TLossTarget(const ChannelViews& channels) : channels_(&channels) {}
   void Set(const TCalData* data);
   TCalData* Data() const;
   TLossCompen* Table() const;
 
 private:
+  const ChannelViews* channels_;
   int channel_ = -1;
   TObjectIdentity identity_ = 0;
 };

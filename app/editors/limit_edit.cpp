@@ -33,9 +33,9 @@ const char* const kHidden = "******";
 }  // namespace
 }  // namespace limit_edit
 
-TTraceTableEdit::TTraceTableEdit(std::span<const std::string> titles, std::span<const int> widths,
-                                 std::span<const int> focusWidths)
-    : focusWidths_(focusWidths) {
+TTraceTableEdit::TTraceTableEdit(const ChannelViews& channels, std::span<const std::string> titles,
+                                 std::span<const int> widths, std::span<const int> focusWidths)
+    : trace_(channels), focusWidths_(focusWidths) {
   TEmiStringGrid& g = Grid();
   g.SetColCount(static_cast<int>(titles.size()));
   g.SetRowCount(2);
@@ -196,8 +196,8 @@ bool TTraceTableEdit::OpenTypeOrStimulus(TTrace& trace, int row, int col, bool h
 
 // ---- the limit line
 
-TLimitEdit::TLimitEdit()
-    : TTraceTableEdit(limit_edit::kLimitTitles, limit_edit::kLimitWidths, limit_edit::kLimitFocusWidths) {}
+TLimitEdit::TLimitEdit(const ChannelViews& channels)
+    : TTraceTableEdit(channels, limit_edit::kLimitTitles, limit_edit::kLimitWidths, limit_edit::kLimitFocusWidths) {}
 
 int TLimitEdit::TableCount(const TTrace& trace) const { return trace.Limits().GetLimitLine().SegmentCount(); }
 
@@ -226,8 +226,8 @@ void TLimitEdit::OpenColumn(TTrace& trace, int row, int col, bool hideStimulus) 
 
 // ---- the ripple limit
 
-TRippleLimitEdit::TRippleLimitEdit()
-    : TTraceTableEdit(limit_edit::kRippleTitles, limit_edit::kRippleWidths, limit_edit::kRippleFocusWidths) {}
+TRippleLimitEdit::TRippleLimitEdit(const ChannelViews& channels)
+    : TTraceTableEdit(channels, limit_edit::kRippleTitles, limit_edit::kRippleWidths, limit_edit::kRippleFocusWidths) {}
 
 int TRippleLimitEdit::TableCount(const TTrace& trace) const { return trace.Limits().GetRippleLimit().BandCount(); }
 

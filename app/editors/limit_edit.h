@@ -29,7 +29,9 @@ public:
   std::function<void()> OnSelect;
 
 protected:
-  TTraceTableEdit(std::span<const std::string> titles, std::span<const int> widths, std::span<const int> focusWidths);
+  // The trace is one of `channels`' (the window's).
+  TTraceTableEdit(const ChannelViews& channels, std::span<const std::string> titles, std::span<const int> widths,
+                  std::span<const int> focusWidths);
 
   virtual int TableCount(const TTrace& trace) const = 0;
   // Appends a row after the last (a table that is full adds none).
@@ -72,7 +74,7 @@ private:
 
 class TLimitEdit final : public TTraceTableEdit {
 public:
-  TLimitEdit();
+  explicit TLimitEdit(const ChannelViews& channels);
 
 private:
   int TableCount(const TTrace& trace) const override;
@@ -83,7 +85,7 @@ private:
 
 class TRippleLimitEdit final : public TTraceTableEdit {
 public:
-  TRippleLimitEdit();
+  explicit TRippleLimitEdit(const ChannelViews& channels);
 
 private:
   int TableCount(const TTrace& trace) const override;

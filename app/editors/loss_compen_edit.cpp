@@ -22,7 +22,7 @@ constexpr double kLossStep = 0.1;  // dB
 }  // namespace
 }  // namespace loss_compen_edit
 
-TLossCompenEdit::TLossCompenEdit() {
+TLossCompenEdit::TLossCompenEdit(const ChannelViews& channels) : data_(channels) {
   TEmiStringGrid& g = Grid();
   g.SetColCount(3);
   g.SetRowCount(2);

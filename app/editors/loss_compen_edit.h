@@ -10,7 +10,8 @@ namespace orbel {
 
 class TLossCompenEdit final : public TTableEditFrame<TCalData> {
 public:
-  TLossCompenEdit();
+  // The stores are those of `channels`' (the window's) channels.
+  explicit TLossCompenEdit(const ChannelViews& channels);
 
   // Remembers the store and fills the grid from its PowerCalPort table.
   void Fill(const TCalData* data) override;

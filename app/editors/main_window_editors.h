@@ -19,11 +19,14 @@
 namespace orbel {
 
 struct MainWindowEditors {
-  // The cable table editor needs the program's cable table, the marker table the display and
-  // marker settings; without them they are not made.
-  MainWindowEditors(const TDisplayProperties* display, const TMarkerProperties* markers, TCableTable* cables) {
+  // The trace and loss editors and the marker table work on the window's channels. The cable
+  // table editor needs the program's cable table, the marker table the display and marker
+  // settings; without them they are not made.
+  MainWindowEditors(const ChannelViews& channels, const TDisplayProperties* display, const TMarkerProperties* markers,
+                    TCableTable* cables)
+      : LimitEdit1(channels), RippleLimitEdit1(channels), LossCompenEdit1(channels) {
     if (cables) CableTableEdit1 = std::make_unique<TCableTableEdit>(*cables);
-    if (display && markers) MarkerTable1 = std::make_unique<TMarkerTable>(*display, *markers);
+    if (display && markers) MarkerTable1 = std::make_unique<TMarkerTable>(channels, *display, *markers);
   }
 
   TSegmEdit SegmEdit1;

@@ -19,10 +19,10 @@ namespace {
 // The traces of the channels in use, in index order; a channel whose traces are not the
 // trace folder's has none here.
 template <class Visit>
-void ForEachTrace(Visit&& visit) {
-  for (int c = 0; c < GetChannelCount(); ++c) {
+void ForEachTrace(const ChannelViews& channels, Visit&& visit) {
+  for (int c = 0; c < GetChannelCount(channels); ++c) {
     try {
-      TChannel& channel = GetChannel(c);
+      TChannel& channel = GetChannel(channels, c);
       for (int t = 0; t < channel.TraceCount(); ++t) visit(c, AsTrace(channel.Trace(t)));
     } catch (const EAbort&) {
     }
@@ -32,8 +32,9 @@ void ForEachTrace(Visit&& visit) {
 }  // namespace
 }  // namespace marker_table
 
-TMarkerTable::TMarkerTable(const TDisplayProperties& display, const TMarkerProperties& markers)
-    : display_(display), markers_(markers) {
+TMarkerTable::TMarkerTable(const ChannelViews& channels, const TDisplayProperties& display,
+                           const TMarkerProperties& markers)
+    : channels_(channels), display_(display), markers_(markers) {
   inner_.SetBorderDirection(TBorderDirection::bdDown);
   scrollBox_.SetBounds(0, 0, 320, 120);
 }
@@ -65,7 +66,7 @@ void TMarkerTable::PaintBox1Paint(TCanvas& canvas) {
   canvas.SetFont(font_);
   const int lineHeight = canvas.LineHeight();
   int lines = 0;
-  marker_table::ForEachTrace([&](int, const TTrace& trace) {
+  marker_table::ForEachTrace(channels_, [&](int, const TTrace& trace) {
     for (int m = 0; m < TMarkers::kMarkerCount; ++m) lines += trace.Markers().Marker(m).IsEnabled();
   });
   const int viewHeight = scrollBox_.Height();
@@ -79,7 +80,7 @@ void TMarkerTable::PaintBox1Paint(TCanvas& canvas) {
   canvas.SetBrush({clNone, TBrushStyle::Clear});
 
   int y = 4;
-  marker_table::ForEachTrace([&](int c, const TTrace& trace) {
+  marker_table::ForEachTrace(channels_, [&](int c, const TTrace& trace) {
     for (int m = 0; m < TMarkers::kMarkerCount; ++m) {
       const TMarker& marker = trace.Markers().Marker(m);
       if (!marker.IsEnabled()) continue;

@@ -14,12 +14,14 @@
 
 namespace orbel {
 
+class ChannelViews;
 class TTrace;
 class TMarker;
 
 class TMarkerTable {
 public:
-  TMarkerTable(const TDisplayProperties& display, const TMarkerProperties& markers);
+  // The markers of the traces of `channels`' channels in use (the window's).
+  TMarkerTable(const ChannelViews& channels, const TDisplayProperties& display, const TMarkerProperties& markers);
 
   TBorder& OutterBorder() { return outer_; }
   TBorder& InnerBorder() { return inner_; }
@@ -53,6 +55,7 @@ private:
   TColor DisplayColor(TColor c) const;
   void DrawLine(TCanvas& canvas, int y, int lineHeight, int channel, const TTrace& trace, const TMarker& marker);
 
+  const ChannelViews& channels_;
   const TDisplayProperties& display_;
   const TMarkerProperties& markers_;
   TBorder outer_;

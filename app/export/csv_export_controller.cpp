@@ -20,11 +20,11 @@ namespace orbel {
 
 void CsvExportController::SaveTraceDataKey() {
   if (analyzer_.ViewCount() <= 0) return;
-  const std::optional<std::string> path = ChooseDataFile(
-      modules_.dialogs, true, DataFolder::Csv, "CSV files (*.csv)|*.csv|All files (*.*)|*.*", "csv", "Trace01");
+  const std::optional<std::string> path = files_.Choose(
+      true, DataFolder::Csv, "CSV files (*.csv)|*.csv|All files (*.*)|*.*", "csv", "Trace01");
   if (!path) return;
   const AnalyzerStateKeys& k = analyzer_.StateKeys();
-  ExportTracesCsv(GetActiveChannel(), *path, k.SourceCSV, k.FormatCSV, k.HeaderCSV, k.StimulusCSV, k.LocalSepCSV);
+  ExportTracesCsv(GetActiveChannel(analyzer_), *path, k.SourceCSV, k.FormatCSV, k.HeaderCSV, k.StimulusCSV, k.LocalSepCSV);
   SaveHistoryFolder(DataFolder::Csv, *path);
 }
 

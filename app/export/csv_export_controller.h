@@ -10,12 +10,12 @@ namespace orbel {
 
 class TAnalyzer;
 class TMainWindowKeys;
-struct MainWindowModules;
+class FileChooser;
 
 class CsvExportController {
 public:
-  CsvExportController(TAnalyzer& analyzer, const TMainWindowKeys& keys, const MainWindowModules& modules)
-      : analyzer_(analyzer), keys_(keys), modules_(modules) {}
+  CsvExportController(TAnalyzer& analyzer, const TMainWindowKeys& keys, const FileChooser& files)
+      : analyzer_(analyzer), keys_(keys), files_(files) {}
   CsvExportController(const CsvExportController&) = delete;
   CsvExportController& operator=(const CsvExportController&) = delete;
 
@@ -37,7 +37,7 @@ public:
 private:
   TAnalyzer& analyzer_;
   const TMainWindowKeys& keys_;
-  const MainWindowModules& modules_;
+  const FileChooser& files_;
 };
 
 }  // namespace orbel

@@ -33,8 +33,7 @@ namespace orbel {
 
 void MeterKeysController::WriteLoPowerFromFileKey() {
   // The folder is not stored back: the next dialog opens where the last one of its kind did.
-  const std::optional<std::string> path = ChooseDataFile(modules_.dialogs, false, DataFolder::PowerData,
-                                                         "LO Power files (*.dat)|*.dat|All files (*.*)|*.*", "");
+  const std::optional<std::string> path = files_.Choose(false, DataFolder::PowerData, "LO Power files (*.dat)|*.dat|All files (*.*)|*.*");
   if (!path) return;
   if (RequiredScanner().WriteLoPowerFromFile(*path))
     ShowMessageBoxT("LO Power is successfully written to EEPROM.\nRestart the Analyzer.", "Success",
@@ -75,7 +74,7 @@ void MeterKeysController::RunVmcCharacterizationWithModule() {
 void MeterKeysController::SaveVmcCharacterization() {
   if (analyzer_.ViewCount() <= 0) return;
   const std::optional<std::string> path =
-      ChooseDataFile(modules_.dialogs, true, DataFolder::Touchstone,
+      files_.Choose(true, DataFolder::Touchstone,
                      "2-Port Touchstone files (*.s2p)|*.s2p|All files (*.*)|*.*", "s2p", "CalMixer");
   if (!path) return;
   TChannel& channel = GetActiveChannel();

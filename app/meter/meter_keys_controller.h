@@ -5,12 +5,14 @@
 // window (TMain::Controllers().MeterKeys()); the meter keys call it.
 namespace orbel {
 
+class FileChooser;
 class TAnalyzer;
 struct MainWindowModules;
 
 class MeterKeysController {
 public:
-  MeterKeysController(TAnalyzer& analyzer, const MainWindowModules& modules) : analyzer_(analyzer), modules_(modules) {}
+  MeterKeysController(TAnalyzer& analyzer, const MainWindowModules& modules, const FileChooser& files)
+      : analyzer_(analyzer), modules_(modules), files_(files) {}
   MeterKeysController(const MeterKeysController&) = delete;
   MeterKeysController& operator=(const MeterKeysController&) = delete;
 
@@ -30,6 +32,7 @@ public:
 private:
   TAnalyzer& analyzer_;
   const MainWindowModules& modules_;
+  const FileChooser& files_;
 };
 
 }  // namespace orbel

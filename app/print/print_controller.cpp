@@ -279,8 +279,8 @@ void PrintController::PrintScreen(bool direct) {
 
 void PrintController::SaveScreenImageAs() {
   const std::time_t now = modules_.wallClock ? modules_.wallClock() : std::time(nullptr);
-  const std::optional<std::string> path = ChooseDataFile(
-      modules_.dialogs, true, DataFolder::Image, "Png files (*.png)|*.png|Bmp files (*.bmp)|*.bmp", "png", PrintDatedName(now));
+  const std::optional<std::string> path = main_.Files().Choose(
+      true, DataFolder::Image, "Png files (*.png)|*.png|Bmp files (*.bmp)|*.bmp", "png", PrintDatedName(now));
   if (!path) return;
   WriteScreenImage(*path);
   SaveHistoryFolder(DataFolder::Image, *path);

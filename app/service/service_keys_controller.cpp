@@ -15,6 +15,7 @@
 #include "foundation/files/folder_history.h"
 #include "foundation/localisation/translate_hook.h"
 #include "foundation/alerts/message_boxes.h"
+#include "instrument/session_operations.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 
@@ -40,7 +41,7 @@ void ServiceKeysController::LoadFixtureNetworkFile(FixtureNetwork network, int p
                  " \"" + (copied == CopyFileResult::CannotRead ? chosenPath : place) + "\"");
     return;
   }
-  TScanRange& range = GetActiveScanRange();
+  TScanRange& range = GetActiveScanRange(SessionChannels(&main_.Context()));
   if (network == FixtureNetwork::Deembedding) range.LoadDmbFile(port, name);
   else range.LoadEmbFile(port, name);
   SaveHistoryFolder(DataFolder::Fixture, chosenPath);

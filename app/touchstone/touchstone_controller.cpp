@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/touchstone_loads.h"
 #include "foundation/files/data_folders.h"
+#include "instrument/session_operations.h"
 #include "foundation/files/folder_history.h"
 #include "foundation/alerts/message_boxes.h"
 #include "model/channel/channel_accessors.h"
@@ -59,12 +60,14 @@ std::string GridQuestion(const std::vector<double>& f) {
 
 }  // namespace
 
+const ChannelViews& TouchstoneController::Channels() const { return SessionChannels(&main_.Context()); }
+
 bool TouchstoneController::AdoptTouchstoneGrid(const std::vector<double>& frequencies) {
   if (frequencies.empty()) {
     ShowErrorBox("Error Loading Touchstone File");
     return false;
   }
-  TScanRange& range = GetActiveScanRange();
+  TScanRange& range = GetActiveScanRange(Channels());
   if (range.Plan().MatchesFrequencies(frequencies)) return true;
   // Unattended the box answers Cancel: the import then changes nothing.
   const int answer = ShowMessageBoxT(GridQuestion(frequencies), "Warning", MB_YESNOCANCEL | MB_ICONWARNING);
@@ -74,26 +77,26 @@ bool TouchstoneController::AdoptTouchstoneGrid(const std::vector<double>& freque
 }
 
 void TouchstoneController::AdaptSweepToFrequencies(const std::vector<double>& frequencies) {
-  TScanRange& range = GetActiveScanRange();
+  TScanRange& range = GetActiveScanRange(Channels());
   if (frequencies.empty() || range.Plan().MatchesFrequencies(frequencies)) return;
   TakeFrequencyGrid(range, frequencies);
 }
 
 void TouchstoneController::SaveTouchstoneFile(const std::string& path) {
-  main_.Analyzer().SaveTouchstoneFile(GetActiveTraceOfActiveChannel(), path);
+  main_.Analyzer().SaveTouchstoneFile(AsTrace(GetActiveChannel(Channels()).ActiveTrace()), path);
 }
 
 void TouchstoneController::SaveTouchstoneFileKey() {
   const bool onePort = main_.Analyzer().StateKeys().TouchType == 0;
   const std::optional<std::string> path =
-      ChooseDataFile(modules_.dialogs, true, DataFolder::Touchstone, onePort ? kS1PFilter : kS2PFilter, onePort ? "s1p" : "s2p");
+      main_.Files().Choose(true, DataFolder::Touchstone, onePort ? kS1PFilter : kS2PFilter, onePort ? "s1p" : "s2p");
   if (!path) return;
   SaveTouchstoneFile(*path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
 }
 
 void TouchstoneController::TouchstoneLoadKey(TouchstoneLoadTarget target) {
-  const std::optional<std::string> path = ChooseDataFile(modules_.dialogs, false, DataFolder::Touchstone, kTouchstoneLoadFilter, "");
+  const std::optional<std::string> path = main_.Files().Choose(false, DataFolder::Touchstone, kTouchstoneLoadFilter);
   if (!path) return;
   // The file is checked whole before the grid question, so that a refused file retunes nothing.
   TTouchstoneData file = ReadTouchstoneFile(*path);
@@ -103,7 +106,7 @@ void TouchstoneController::TouchstoneLoadKey(TouchstoneLoadTarget target) {
   }
   const int onePortPort = main_.Analyzer().StateKeys().S1PPort;
   if (target == TouchstoneLoadTarget::ActiveTraceMemory &&
-      !TraceTakesTouchstone(GetActiveTraceOfActiveChannel(), file, onePortPort)) {
+      !TraceTakesTouchstone(AsTrace(GetActiveChannel(Channels()).ActiveTrace()), file, onePortPort)) {
     ShowWarningBox(kMismatch);
     return;
   }
@@ -111,16 +114,16 @@ void TouchstoneController::TouchstoneLoadKey(TouchstoneLoadTarget target) {
   bool done = false;
   switch (target) {
     case TouchstoneLoadTarget::ActiveTraceMemory:
-      done = LoadTouchstoneDataIntoTrace(GetActiveTraceOfActiveChannel(), file, onePortPort);
+      done = LoadTouchstoneDataIntoTrace(AsTrace(GetActiveChannel(Channels()).ActiveTrace()), file, onePortPort);
       break;
     case TouchstoneLoadTarget::AllTracesMemory: {
-      const TChannel& channel = GetActiveChannel();
+      TChannel& channel = GetActiveChannel(Channels());
       for (int i = 0; i < channel.TraceCount(); ++i)
-        done = LoadTouchstoneDataIntoTrace(GetActiveChannelTrace(i), file, onePortPort) || done;
+        done = LoadTouchstoneDataIntoTrace(AsTrace(channel.Trace(i)), file, onePortPort) || done;
       break;
     }
     case TouchstoneLoadTarget::SParameters: {
-      if (SetRangeDataFromTouchstone(GetActiveScanRange(), file, onePortPort))
+      if (SetRangeDataFromTouchstone(GetActiveScanRange(Channels()), file, onePortPort))
         SaveHistoryFolder(DataFolder::Touchstone, *path);
       else ShowErrorBox(kLoadError);
       return;

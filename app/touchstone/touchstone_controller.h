@@ -9,12 +9,12 @@
 
 namespace orbel {
 
+class ChannelViews;
 class TMain;
-struct MainWindowModules;
 
 class TouchstoneController {
 public:
-  TouchstoneController(TMain& main, const MainWindowModules& modules) : main_(main), modules_(modules) {}
+  explicit TouchstoneController(TMain& main) : main_(main) {}
   TouchstoneController(const TouchstoneController&) = delete;
   TouchstoneController& operator=(const TouchstoneController&) = delete;
 
@@ -36,8 +36,10 @@ public:
   std::string GetTouchstoneTypeText() const;
 
 private:
+  // The window's session's channels, whose active channel the keys work on.
+  const ChannelViews& Channels() const;
+
   TMain& main_;
-  const MainWindowModules& modules_;
 };
 
 }  // namespace orbel

@@ -24,7 +24,7 @@ constexpr const char* kECalBackupFilter = "VoviZor Module Backup (*.acm)|*.acm|A
 void ModuleKeysController::CableTableFileKey(bool save) {
   if (!modules_.cableTable) return;
   const std::optional<std::string> path =
-      ChooseDataFile(modules_.dialogs, save, DataFolder::CableTable, kCableFileFilter, "dat");
+      main_.Files().Choose(save, DataFolder::CableTable, kCableFileFilter, "dat");
   if (!path) return;
   SaveHistoryFolder(DataFolder::CableTable, *path);
   try {
@@ -37,8 +37,8 @@ void ModuleKeysController::CableTableFileKey(bool save) {
 }
 
 std::optional<std::string> ModuleKeysController::ChooseECalBackupFile(bool save, const std::string& fileName) {
-  std::optional<std::string> path = ChooseDataFile(modules_.dialogs, save, DataFolder::Backup, kECalBackupFilter,
-                                                   "acm", save ? fileName : ecalRecoveryName_);
+  std::optional<std::string> path =
+      main_.Files().Choose(save, DataFolder::Backup, kECalBackupFilter, "acm", save ? fileName : ecalRecoveryName_);
   if (!path) return std::nullopt;
   if (!save) ecalRecoveryName_ = *path;
   SaveHistoryFolder(DataFolder::Backup, *path);

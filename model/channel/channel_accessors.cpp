@@ -10,19 +10,23 @@ bool InRange(int index, int count) { return static_cast<unsigned>(index) < stati
 
 // The channel of window `index`. A window the list does not hold raises 201 rather than
 // reading past the list (only a tool's or test's short list has such windows).
-TChannel& WindowChannel(int index) {
-  const auto views = InstalledChannelViews().Views();
+TChannel& WindowChannel(const ChannelViews& channels, int index) {
+  const auto views = channels.Views();
   if (!InRange(index, static_cast<int>(views.size())) || !views[static_cast<size_t>(index)])
     throw ChannelIndexOutOfRange();
   return *views[static_cast<size_t>(index)];
 }
 
-}  // namespace
-
-int CheckChannelIndex(int channel) {
-  if (!InRange(channel, GetChannelCount())) throw ChannelIndexOutOfRange();
+int CheckChannelIndex(const ChannelViews& views, int channel) {
+  if (!InRange(channel, GetChannelCount(views))) throw ChannelIndexOutOfRange();
   return channel;
 }
+
+TChannel& WindowChannel(int index) { return WindowChannel(InstalledChannelViews(), index); }
+
+}  // namespace
+
+int CheckChannelIndex(int channel) { return CheckChannelIndex(InstalledChannelViews(), channel); }
 
 int CheckTraceIndex(const TChannel& channel, int trace) {
   if (!InRange(trace, channel.TraceCount())) throw TraceIndexOutOfRange();
@@ -34,20 +38,27 @@ int CheckMarkerIndex(ChannelTrace& trace, int marker) {
   return marker;
 }
 
-int GetChannelCount() { return InstalledChannelViews().ViewCount(); }
+int GetChannelCount() { return GetChannelCount(InstalledChannelViews()); }
 int GetMaxChannelCount() { return kMaxChannelCount; }
 
 ChannelWindow* GetViewUnchecked(int channel) { return WindowChannel(channel).Window(); }
 ChannelWindow* GetView(int channel) { return GetViewUnchecked(CheckChannelIndex(channel)); }
 ChannelWindow* GetActiveView() { return GetActiveChannel().Window(); }
 
-TChannel& GetChannel(int channel) { return WindowChannel(CheckChannelIndex(channel)); }
-TChannel& GetActiveChannel() { return WindowChannel(InstalledChannelViews().ActiveView()); }
+TChannel& GetChannel(int channel) { return GetChannel(InstalledChannelViews(), channel); }
+TChannel& GetActiveChannel() { return GetActiveChannel(InstalledChannelViews()); }
 void ActivateChannel(int channel) { InstalledChannelViews().SetActiveChannel(CheckChannelIndex(channel)); }
 
 TScanRange& GetScanRange(int channel) { return *GetChannel(channel).ScanRange; }
 TScanRange& GetRawScanRange(int channel) { return *WindowChannel(channel).ScanRange; }
-TScanRange& GetActiveScanRange() { return *GetActiveChannel().ScanRange; }
+TScanRange& GetActiveScanRange() { return GetActiveScanRange(InstalledChannelViews()); }
+
+int GetChannelCount(const ChannelViews& views) { return views.ViewCount(); }
+TChannel& GetChannel(const ChannelViews& views, int channel) {
+  return WindowChannel(views, CheckChannelIndex(views, channel));
+}
+TChannel& GetActiveChannel(const ChannelViews& views) { return WindowChannel(views, views.ActiveView()); }
+TScanRange& GetActiveScanRange(const ChannelViews& views) { return *GetActiveChannel(views).ScanRange; }
 ChannelCalData& GetCalData(int channel) { return *GetChannel(channel).CalData; }
 
 void SelectTrace(int channel, int trace) {
@@ -128,7 +139,8 @@ void SetSystemCorrectionOfAllChannels(bool on) {
 }
 
 void SetRcvCorrectionOfAllChannels(bool on) {
-  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).Raw().SetRcvCorrection(on);
+  for (TChannel* c : InstalledChannelViews().Views())
+    if (c) c->ScanRange->Raw().SetRcvCorrection(on);
 }
 
 }  // namespace orbel

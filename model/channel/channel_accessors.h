@@ -26,6 +26,12 @@ ChannelWindow* GetActiveView();
 
 TChannel& GetChannel(int channel);
 TChannel& GetActiveChannel();
+// The same look-ups in the given channel windows (a window's, a session's), with the same
+// checks and errors; the forms above look in InstalledChannelViews().
+int GetChannelCount(const ChannelViews& views);
+TChannel& GetChannel(const ChannelViews& views, int channel);
+TChannel& GetActiveChannel(const ChannelViews& views);
+TScanRange& GetActiveScanRange(const ChannelViews& views);
 void ActivateChannel(int channel);
 
 TScanRange& GetScanRange(int channel);
@@ -65,8 +71,8 @@ void RecalcAllPowerWords();
 // The factory system correction of all sixteen windows' scan ranges, in use or not; the key,
 // the menu item and SYSTem:CORRection all come here.
 void SetSystemCorrectionOfAllChannels(bool on);
-// The receiver-correction switch of all sixteen windows' scan ranges, in use or not (without
-// effect here: the correction stays on).
+// The receiver-correction switch of every window's scan range, in use or not, that is made
+// (without effect here: the correction stays on); the key and SERVice:RCV:CORRection come here.
 void SetRcvCorrectionOfAllChannels(bool on);
 
 }  // namespace orbel

@@ -307,12 +307,12 @@ void RegisterTouchstone(CommandHandlerTable& table) {
   // Loaded files are named as they are: the extension tells the reader the port count.
   table.Set(Id::MmemoryLoadSnpData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string path = ReadPath(p[0], DataFolder::Touchstone, "");
-    LoadTouchstoneIntoChannel(path, RequiredSessionAnalyzer(parser));
+    LoadTouchstoneIntoChannel(path, InstalledChannelViews(), RequiredSessionAnalyzer(parser));
   });
   table.Set(Id::MmemoryLoadSnpTraceMemory, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const int trace = CheckTraceIndex(GetActiveChannel(), static_cast<int>(s[0]) - 1);
     const std::string path = ReadPath(p[0], DataFolder::Touchstone, "");
-    LoadTouchstoneIntoTraceMemory(path, trace, RequiredSessionAnalyzer(parser));
+    LoadTouchstoneIntoTraceMemory(path, InstalledChannelViews(), trace, RequiredSessionAnalyzer(parser));
   });
   table.Set(Id::MmemoryLoadSnpFrequencyState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const bool on = ReadBool(p[0]);

@@ -83,9 +83,7 @@ void RegisterReceiver(CommandHandlerTable& table) {
   // The receiver correction is always on: the setter of every window's range (in use or
   // not) keeps it.
   table.Set(Id::ServiceReceiverCorrectionState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    const bool on = ReadBool(p[0]);
-    for (TChannel* channel : InstalledChannelViews().Views())
-      if (channel) channel->ScanRange->Raw().SetRcvCorrection(on);
+    SetRcvCorrectionOfAllChannels(ReadBool(p[0]));
   });
   table.Set(Id::ServiceReceiverCorrectionStateQuery, WriteBoolOf<ActiveRawRange, &TRawScanRange::RcvCorrection>);
   table.Set(Id::ServiceReceiverDitherState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {

@@ -259,7 +259,7 @@ TEST_F(WindowServicesRows, ScreenImagesTakeTheirKindFromTheName) {
 TEST_F(WindowServicesRows, TouchstoneLoadsCheckTheWholeFileBeforeTheyChangeAnything) {
   // The remote loads with the analyzer's options.
   main->Analyzer().SetTouchLoadFrequency(true);
-  LoadTouchstoneIntoChannel(File("down.s2p", TwoPortRows(Steps(3, 1, 201))), main->Analyzer());
+  LoadTouchstoneIntoChannel(File("down.s2p", TwoPortRows(Steps(3, 1, 201))), main->Analyzer(), main->Analyzer());
   const TScanRange& r = GetActiveScanRange();
   EXPECT_EQ(r.Plan().SweepType, kSweepLin);
   EXPECT_EQ(r.Plan().Count(), 201);
@@ -283,8 +283,8 @@ TEST_F(WindowServicesRows, TouchstoneLoadsCheckTheWholeFileBeforeTheyChangeAnyth
   for (const Refused& f : files) {
     SCOPED_TRACE(f.name);
     const std::string path = File(f.name, f.text);
-    ExpectAbort([&] { LoadTouchstoneIntoChannel(path, main->Analyzer()); }, 200, "Execution error");
-    ExpectAbort([&] { LoadTouchstoneIntoTraceMemory(path, 0, main->Analyzer()); }, 200, "Execution error");
+    ExpectAbort([&] { LoadTouchstoneIntoChannel(path, main->Analyzer(), main->Analyzer()); }, 200, "Execution error");
+    ExpectAbort([&] { LoadTouchstoneIntoTraceMemory(path, main->Analyzer(), 0, main->Analyzer()); }, 200, "Execution error");
     EXPECT_TRUE(Take() == before);
   }
 }
@@ -298,10 +298,10 @@ TEST_F(WindowServicesRows, ATraceMemoryLoadNeedsTheTracesParameter) {
   const std::string path = File("grid.s2p", TwoPortRows(Steps(2, 4, 11)));
   const Snapshot before = Take();
   trace.SetMeasParameter(kMeasRefWave, 0, 0);
-  ExpectAbort([&] { LoadTouchstoneIntoTraceMemory(path, 0, main->Analyzer()); }, 200, "Execution error");
+  ExpectAbort([&] { LoadTouchstoneIntoTraceMemory(path, main->Analyzer(), 0, main->Analyzer()); }, 200, "Execution error");
   EXPECT_TRUE(Take() == before);
   trace.SetMeasParameter(kMeasSParameter, 1, 0);
-  LoadTouchstoneIntoTraceMemory(path, 0, main->Analyzer());
+  LoadTouchstoneIntoTraceMemory(path, main->Analyzer(), 0, main->Analyzer());
   EXPECT_EQ(GetActiveScanRange().Plan().Count(), 11);
   EXPECT_DOUBLE_EQ(GetActiveScanRange().Plan().FrequencyStart, 2e9);
   EXPECT_EQ(trace.Settings().TraceDisplay, kDisplayDataAndMemory);

@@ -431,6 +431,10 @@ TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInforma
   }
   MainWindowModules modules;
   modules.calKits = h.kits.get();
+  AnalyzerContext windowSession;  // the window's session works on the host's channels and record
+  windowSession.channels = h.swept.views.get();
+  windowSession.calMeasure = &h.state;
+  modules.context = &windowSession;
   auto main = std::make_unique<TMain>(std::move(modules), true);
   main->Controllers().SoftKeys().Keys().AddPage("bbSubclass", subclass);
   main->Controllers().SoftKeys().Keys().AddPage("bbF1", f1);

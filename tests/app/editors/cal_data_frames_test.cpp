@@ -96,7 +96,7 @@ public:
   test::FramesFixture f;
   TDevice device;
   std::unique_ptr<TCalKitsDM> library;
-  TLossCompenEdit loss;
+  TLossCompenEdit loss{*f.views};
   TStdDataEdit data;
 };
 

@@ -45,8 +45,8 @@ public:
   }
 
   test::FramesFixture f;
-  TLimitEdit limit;
-  TRippleLimitEdit ripple;
+  TLimitEdit limit{*f.views};
+  TRippleLimitEdit ripple{*f.views};
 };
 
 TEST_F(LimitEditTest, FillShowsEverySegmentAndAnEmptyLastRow) {

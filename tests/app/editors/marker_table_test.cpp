@@ -41,7 +41,7 @@ struct SecurityGuard {
 
 class MarkerTableTest : public ::testing::Test {
 public:
-  MarkerTableTest() : display(markerProps), table(display, markerProps) {
+  MarkerTableTest() : display(markerProps), table(*f.views, display, markerProps) {
     f.channels[0]->SetTraceCount(2);
     f.channels[0]->SetMarkersCoupled(false);
   }
@@ -206,7 +206,7 @@ TEST(MarkerTableAtItsLargest, APaintDrawsOnlyTheLinesInViewAndScrollingReachesTh
   }
   TMarkerProperties mp;
   TDisplayProperties dp(mp);
-  TMarkerTable table(dp, mp);
+  TMarkerTable table(*f.views, dp, mp);
   table.ScrollBox1().SetBounds(0, 0, 600, 64 * 13);
   table.SetViewTop(2000 * 13 + 4);
   Painted p = Paint(table);

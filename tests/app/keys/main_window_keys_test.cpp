@@ -305,7 +305,7 @@ TEST_F(WindowKeys, TheMarkerTableAndTheEditorsFollowTheirFontSizesUntilRemoved) 
   display.SetCoupleFontSize(false);
   display.SetChanFontSize(15);
   display.SetChanStateFontSize(12);
-  TMarkerTable table(display, markers);
+  TMarkerTable table(m.Analyzer(), display, markers);
   int editorSize = 0;
   const int tableFont = m.Controllers().Cellar().AddFont(CellarController::FontArea::MarkerTable, [&table](int pixels) {
     TFont font = table.Font();

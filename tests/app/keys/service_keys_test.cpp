@@ -95,7 +95,10 @@ protected:
       : swept(backend), module(*swept.scanner) {
     SetMessageBoxPresenter(&boxes);
     TDevice::Install(&swept.device);
-    if (!started) swept.AddChannels(1);
+    if (!started) {
+      swept.AddChannels(1);
+      session.channels = swept.views.get();
+    }
     MainWindowModules m;
     m.device = &swept.device;
     m.dialogs = &dialogs;
@@ -220,6 +223,20 @@ TEST_F(ServiceKeys, AFixtureFileOfANameTheFolderHoldsReplacesItOnlyWhenTheCopyIs
   dialogs.QueueFile(std::nullopt);
   Click(KeyId::btEmbPort2File);
   EXPECT_EQ(GetActiveScanRange().Fixture().EmbFile[1], "clash.s2p");
+}
+
+// The key loads into the active channel of its window's session, whatever channels the
+// process has installed for the lower floors.
+TEST_F(ServiceKeys, AFixtureFileReachesTheWindowsSessionChannelNotTheInstalledOne) {
+  FObjectPtr<TChannel> other = CreateFObject<TChannel>(nullptr, nullptr);
+  ChannelsInUse otherViews({other.get()});
+  ScopedInstall otherSeam{InstallChannelViews, &otherViews};
+  const fs::path chosen = Outside() / "session.s2p";
+  WriteNetwork(chosen, 0.3);
+  dialogs.QueueFile(chosen.string());
+  Click(KeyId::btDmbPort1File);
+  EXPECT_EQ(swept.Range(0).DmbFile[0], "session.s2p");
+  EXPECT_TRUE(other->ScanRange->DmbFile[0].empty());
 }
 
 TEST_F(ServiceKeys, IntegerServiceValuesAreHeldToTheirRangesAndNaNChangesNothing) {

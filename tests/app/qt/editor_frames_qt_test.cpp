@@ -42,7 +42,7 @@ QRect CellArea(const TEmiStringGrid& g, int col, int row) {
 
 TEST(EditorFramesQt, TheFocusedFrameTakesItsFocusColour) {
   test::FramesFixture f;
-  TLimitEdit limit;
+  TLimitEdit limit{*f.views};
   // Rows below the current one show the cells' colour, which is the frame's.
   for (int i = 0; i < 3; ++i) f.Trace(0, 0).Limits().GetLimitLine().InsertSegment(0);
   limit.Fill(&f.Trace(0, 0));
@@ -115,7 +115,7 @@ TEST(EditorFramesQt, TheMarkerTableViewShowsItsLinesOnTheBackground) {
   TDisplayProperties dp(mp);
   dp.SetBackgroundColor(RGB(0, 0, 0));
   dp.SetTraceColor(0, RGB(255, 255, 0));
-  TMarkerTable table(dp, mp);
+  TMarkerTable table(*f.views, dp, mp);
   TMarkerTableWidget widget(table);
   widget.resize(500, 120);
   const QImage empty = widget.RenderView();

@@ -42,6 +42,9 @@ public:
     MainWindowModules m;
     m.calKits = kits.get();
     m.device = &swept.device;
+    windowSession.channels = swept.views.get();
+    windowSession.calMeasure = &state;
+    m.context = &windowSession;
     main = std::make_unique<TMain>(std::move(m), true);
   }
   ~KeysHost() override {
@@ -62,6 +65,8 @@ public:
   }
 
   RecordedBoxes boxes;
+  // The window's session works on the host's channels and measurement record.
+  AnalyzerContext windowSession;
   std::unique_ptr<TMain> main;
 };
 

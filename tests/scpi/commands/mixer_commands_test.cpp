@@ -518,6 +518,10 @@ TEST(ScalarMixerKeysAndCommands, TheKeysInstallTheTablesTheCommandsDo) {
     MainWindowModules m;
     m.calKits = h.kits.get();
     m.device = &h.swept.device;
+    AnalyzerContext windowSession;  // the window's session works on the host's channels and record
+    windowSession.channels = h.swept.views.get();
+    windowSession.calMeasure = &h.state;
+    m.context = &windowSession;
     TMain main(std::move(m), true);
     main.Controllers().Arrangement().SetChannelLayout(0);  // one channel window, the active one: the host's channel 1
     const KeyId keys[] = {KeyId::btSMCOpenP1F1,  KeyId::btSMCOpenP2F1, KeyId::btSMCShortP1F1,
@@ -571,6 +575,10 @@ TEST_F(VectorMixerHost, TheKeysCharacterizeTheMixerTheCommandsDo) {
   m.calKits = kits.get();
   m.device = &swept.device;
   m.dialogs = &dialogs;
+  AnalyzerContext windowSession;  // the window's session works on the host's channels and record
+  windowSession.channels = swept.views.get();
+  windowSession.calMeasure = &state;
+  m.context = &windowSession;
   TMain main(std::move(m), true);
   main.Controllers().Arrangement().SetChannelLayout(0);  // one channel window: the host's channel 1
   const std::array<std::pair<int, KeyId>, 3> keys = {
