@@ -235,8 +235,8 @@ TEST_F(ServiceKeys, AFixtureFileReachesTheWindowsSessionChannelNotTheInstalledOn
   WriteNetwork(chosen, 0.3);
   dialogs.QueueFile(chosen.string());
   Click(KeyId::btDmbPort1File);
-  EXPECT_EQ(swept.Range(0).DmbFile[0], "session.s2p");
-  EXPECT_TRUE(other->ScanRange->DmbFile[0].empty());
+  EXPECT_EQ(swept.Range(0).Fixture().DmbFile[0], "session.s2p");
+  EXPECT_TRUE(other->ScanRange->Fixture().DmbFile[0].empty());
 }
 
 TEST_F(ServiceKeys, IntegerServiceValuesAreHeldToTheirRangesAndNaNChangesNothing) {
