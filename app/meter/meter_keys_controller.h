@@ -5,12 +5,12 @@
 // window (TMain::Controllers().MeterKeys()); the meter keys call it.
 namespace orbel {
 
-class TAnalyzer;
+class TMain;
 struct MainWindowModules;
 
 class MeterKeysController {
 public:
-  MeterKeysController(TAnalyzer& analyzer, const MainWindowModules& modules) : analyzer_(analyzer), modules_(modules) {}
+  MeterKeysController(TMain& main, const MainWindowModules& modules) : main_(main), modules_(modules) {}
   MeterKeysController(const MeterKeysController&) = delete;
   MeterKeysController& operator=(const MeterKeysController&) = delete;
 
@@ -28,7 +28,7 @@ public:
   void SaveVmcCharacterization();
 
 private:
-  TAnalyzer& analyzer_;
+  TMain& main_;
   const MainWindowModules& modules_;
 };
 

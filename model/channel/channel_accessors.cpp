@@ -10,19 +10,24 @@ bool InRange(int index, int count) { return static_cast<unsigned>(index) < stati
 
 // The channel of window `index`. A window the list does not hold raises 201 rather than
 // reading past the list (only a tool's or test's short list has such windows).
-TChannel& WindowChannel(int index) {
-  const auto views = InstalledChannelViews().Views();
+TChannel& WindowChannel(const ChannelViews& windows, int index) {
+  const auto views = windows.Views();
   if (!InRange(index, static_cast<int>(views.size())) || !views[static_cast<size_t>(index)])
     throw ChannelIndexOutOfRange();
   return *views[static_cast<size_t>(index)];
 }
 
-}  // namespace
-
-int CheckChannelIndex(int channel) {
-  if (!InRange(channel, GetChannelCount())) throw ChannelIndexOutOfRange();
+// Checked against the count of the windows given.
+int CheckChannelIndexIn(const ChannelViews& views, int channel) {
+  if (!InRange(channel, views.ViewCount())) throw ChannelIndexOutOfRange();
   return channel;
 }
+
+TChannel& WindowChannel(int index) { return WindowChannel(InstalledChannelViews(), index); }
+
+}  // namespace
+
+int CheckChannelIndex(int channel) { return CheckChannelIndexIn(InstalledChannelViews(), channel); }
 
 int CheckTraceIndex(const TChannel& channel, int trace) {
   if (!InRange(trace, channel.TraceCount())) throw TraceIndexOutOfRange();
@@ -34,20 +39,26 @@ int CheckMarkerIndex(ChannelTrace& trace, int marker) {
   return marker;
 }
 
-int GetChannelCount() { return InstalledChannelViews().ViewCount(); }
+int GetChannelCount() { return GetChannelCount(InstalledChannelViews()); }
+int GetChannelCount(const ChannelViews& views) { return views.ViewCount(); }
 int GetMaxChannelCount() { return kMaxChannelCount; }
 
 ChannelWindow* GetViewUnchecked(int channel) { return WindowChannel(channel).Window(); }
 ChannelWindow* GetView(int channel) { return GetViewUnchecked(CheckChannelIndex(channel)); }
 ChannelWindow* GetActiveView() { return GetActiveChannel().Window(); }
 
-TChannel& GetChannel(int channel) { return WindowChannel(CheckChannelIndex(channel)); }
-TChannel& GetActiveChannel() { return WindowChannel(InstalledChannelViews().ActiveView()); }
+TChannel& GetChannel(int channel) { return GetChannel(InstalledChannelViews(), channel); }
+TChannel& GetActiveChannel() { return GetActiveChannel(InstalledChannelViews()); }
+TChannel& GetChannel(const ChannelViews& views, int channel) {
+  return WindowChannel(views, CheckChannelIndexIn(views, channel));
+}
+TChannel& GetActiveChannel(const ChannelViews& views) { return WindowChannel(views, views.ActiveView()); }
 void ActivateChannel(int channel) { InstalledChannelViews().SetActiveChannel(CheckChannelIndex(channel)); }
 
 TScanRange& GetScanRange(int channel) { return *GetChannel(channel).ScanRange; }
 TScanRange& GetRawScanRange(int channel) { return *WindowChannel(channel).ScanRange; }
 TScanRange& GetActiveScanRange() { return *GetActiveChannel().ScanRange; }
+TScanRange& GetActiveScanRange(const ChannelViews& views) { return *GetActiveChannel(views).ScanRange; }
 ChannelCalData& GetCalData(int channel) { return *GetChannel(channel).CalData; }
 
 void SelectTrace(int channel, int trace) {
@@ -98,7 +109,9 @@ void SetMarkerEnabled(ChannelTrace& trace, int marker, bool on) {
 int GetDisplaySplit() { return InstalledChannelViews().ChannelLayout(); }
 void SetDisplaySplit(int layout) { InstalledChannelViews().ChangeChannelLayout(layout); }
 
-void RebuildAllSweeps() {
+void RebuildAllSweeps() { RebuildAllSweeps(InstalledChannelViews()); }
+
+void RebuildAllSweeps(const ChannelViews& views) {
   // The bracket closes also when a rebuild raises, so the engine does not stay held.
   struct Bracket {
     ScanRangeHost* host = InstalledScanRangeHost();
@@ -109,13 +122,15 @@ void RebuildAllSweeps() {
       if (host) host->EndUpdate();
     }
   } bracket;
-  for (TChannel* c : InstalledChannelViews().Views())
+  for (TChannel* c : views.Views())
     if (c) c->ScanRange->Plan().PlanChanged(true);
 }
 
-void SetReceiverDirectAccess(TMiscSetup& setup, bool on) {
+void SetReceiverDirectAccess(TMiscSetup& setup, bool on) { SetReceiverDirectAccess(setup, InstalledChannelViews(), on); }
+
+void SetReceiverDirectAccess(TMiscSetup& setup, const ChannelViews& views, bool on) {
   setup.SetRcvDirectAccess(on);
-  RebuildAllSweeps();
+  RebuildAllSweeps(views);
 }
 
 void RecalcAllPowerWords() {
@@ -123,12 +138,16 @@ void RecalcAllPowerWords() {
     if (c) c->ScanRange->Plan().RecalcPointPowers();  // the words follow the powers
 }
 
-void SetSystemCorrectionOfAllChannels(bool on) {
-  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).Raw().SetSystemCorrection(on);
+void SetSystemCorrectionOfAllChannels(bool on) { SetSystemCorrectionOfAllChannels(InstalledChannelViews(), on); }
+
+void SetSystemCorrectionOfAllChannels(const ChannelViews& views, bool on) {
+  for (int i = 0; i < kMaxChannelCount; ++i) WindowChannel(views, i).ScanRange->Raw().SetSystemCorrection(on);
 }
 
-void SetRcvCorrectionOfAllChannels(bool on) {
-  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).Raw().SetRcvCorrection(on);
+void SetRcvCorrectionOfAllChannels(bool on) { SetRcvCorrectionOfAllChannels(InstalledChannelViews(), on); }
+
+void SetRcvCorrectionOfAllChannels(const ChannelViews& views, bool on) {
+  for (int i = 0; i < kMaxChannelCount; ++i) WindowChannel(views, i).ScanRange->Raw().SetRcvCorrection(on);
 }
 
 }  // namespace orbel
