@@ -43,9 +43,9 @@ public:
   // The channel windows the keys work on: the context's, else the window's own.
   ChannelViews& Channels() const;
 
-  // The session's modules, the context's only: a window composed without the program's context
-  // (tests, tools) has what its modules give (MainWindowModules), the rest null. The module
-  // front end, the service objects and the step sizes come only with the window's modules too.
+  // The session's modules, the context's only, never the installed ones: a window composed
+  // without the program's context (tests, tools) has what its MainWindowModules give; a module
+  // it lacks is null or answers as said below.
   // The sweep engine, null while none is made; the required one raises "Analyzer not ready".
   TScanner* Engine() const;
   TScanner& RequiredEngine() const;

@@ -105,8 +105,6 @@ protected:
   }
 
   RecordingBoxes boxes;
-  ScopedInstall meterSeam{InstallPowerMeter, &meter};
-  ScopedInstall stateSeam{InstallCalMeasureState, &state};
   std::vector<Request> requests;
 };
 
