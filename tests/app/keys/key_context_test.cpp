@@ -10,6 +10,7 @@
 #include "app/keys/key_context.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
+#include "app/window/status_controller.h"
 #include "calkit/cal_measure.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
@@ -130,6 +131,14 @@ TEST_F(KeyContextRoute, TwoWindowsOnTwoSessionsEachReachOnlyTheirOwnEngineAndCha
   EXPECT_TRUE(DispatchKeyAction(KeyRowOf(KeyId::btPoints).action, [&] { h.setValue(ctxA, key, pointsB + 10); }));
   EXPECT_EQ(a.Range(0).Plan().Points, pointsB + 10);
   EXPECT_EQ(b.Range(0).Plan().Points, pointsB);
+
+  // Window B's status hooks neither take nor clear the events of A's engine.
+  windowA.Controllers().Status().InstallScannerEvents();
+  windowB.Controllers().Status().InstallScannerEvents();
+  windowB.Controllers().Status().RemoveScannerEvents();
+  EXPECT_TRUE(swept.scanner->OnStarted != nullptr);
+  windowA.Controllers().Status().RemoveScannerEvents();
+  EXPECT_TRUE(swept.scanner->OnStarted == nullptr);
 }
 
 }  // namespace
