@@ -126,9 +126,9 @@ void RebuildAllSweeps(const ChannelViews& views) {
     if (c) c->ScanRange->Plan().PlanChanged(true);
 }
 
-void SetReceiverDirectAccess(TMiscSetup& setup, bool on) { SetReceiverDirectAccess(setup, InstalledChannelViews(), on); }
+void SetReceiverDirectAccess(TMiscSetup& setup, bool on) { SetReceiverDirectAccess(InstalledChannelViews(), setup, on); }
 
-void SetReceiverDirectAccess(TMiscSetup& setup, const ChannelViews& views, bool on) {
+void SetReceiverDirectAccess(const ChannelViews& views, TMiscSetup& setup, bool on) {
   setup.SetRcvDirectAccess(on);
   RebuildAllSweeps(views);
 }

@@ -70,7 +70,7 @@ void RebuildAllSweeps(const ChannelViews& views);
 // The receivers' direct-access switch of the setup, then every sweep rebuilt: the synthesizer
 // words of each point follow the switch. The key and the remote command both come here.
 void SetReceiverDirectAccess(TMiscSetup& setup, bool on);
-void SetReceiverDirectAccess(TMiscSetup& setup, const ChannelViews& views, bool on);
+void SetReceiverDirectAccess(const ChannelViews& views, TMiscSetup& setup, bool on);
 // Every window's per-point source power words.
 void RecalcAllPowerWords();
 // The factory system correction of all sixteen windows' scan ranges, in use or not; the key,
