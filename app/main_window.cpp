@@ -70,6 +70,8 @@ AnalyzerContext ComposeContext(const MainWindowModules& modules, TAnalyzer& anal
   if (!context.ecal) context.ecal = modules.ecal;
   if (!context.ecalModules) context.ecalModules = modules.ecalModules;
   if (!context.service) context.service = modules.service;
+  if (!context.engine) context.engine = modules.engine;
+  if (!context.calMeasure) context.calMeasure = modules.calMeasure;
   return context;
 }
 
@@ -103,7 +105,7 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
   controllers_.displaySetup_ = std::make_unique<DisplaySetupController>(*this, modules_, *analyzer_, *controllers_.placement_, *controllers_.sections_);
   controllers_.csvExport_ = std::make_unique<CsvExportController>(*analyzer_, controllers_.softKeys_->Keys(), files_);
   controllers_.security_ = std::make_unique<SecurityLevelController>(*this);
-  controllers_.meterKeys_ = std::make_unique<MeterKeysController>(*analyzer_, modules_, files_);
+  controllers_.meterKeys_ = std::make_unique<MeterKeysController>(*this, modules_, files_);
   controllers_.analyzerPart_ = std::make_unique<AnalyzerWindowPart>(*this, modules_, *controllers_.channelWindows_, *controllers_.displaySetup_, *controllers_.arrangement_);
   controllers_.startup_ = std::make_unique<StartupController>(modules_, *analyzer_, *controllers_.sections_, *controllers_.print_, *controllers_.placement_, *controllers_.status_);
   analyzer_->AttachWindow(controllers_.analyzerPart_.get());

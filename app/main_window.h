@@ -80,6 +80,8 @@ class TECalCollection;
 class TIcmConfig;
 class TStepSizeDM;
 class ServiceAccess;
+class TScannerModule;
+struct CalMeasureState;
 
 inline constexpr int kChannelWindowCount = kChannelCount;
 // Hardware family of the scripted module, which reports its temperature only when asked.
@@ -154,7 +156,7 @@ struct MainWindowModules {
   // The start-up hands the soft-key pages to the soft-key panel, which shows them.
   std::function<void(const std::vector<TKivButtonBar*>&)> adoptSoftKeyPages;
   // The modules whose change hooks the start-up installs and runs once, and the shut-down
-  // removes. The miscellaneous setup is MiscSetup(), the sweep engine InstalledScanner().
+  // removes. The miscellaneous setup is MiscSetup().
   TChannelStore* channelStore = nullptr;
   TPowerMeter* powerMeter = nullptr;
   TPulseMeas* pulse = nullptr;
@@ -165,6 +167,10 @@ struct MainWindowModules {
   TIcmConfig* icmConfig = nullptr;
   // The connected calibration modules, scanned once the engine is connected.
   TECalCollection* ecalModules = nullptr;
+  // Without the program's context: the sweep engine the window's keys and status follow, and
+  // the record of a calibration standard's measurement.
+  TScannerModule* engine = nullptr;
+  CalMeasureState* calMeasure = nullptr;
   // The cable table editor, whose selection the "Select" key follows.
   TCableTableEdit* cableTableEdit = nullptr;
 };

@@ -16,5 +16,6 @@ TView& AsView(ChannelWindow* window) {
 TView& GetChannelView(int channel) { return AsView(GetView(channel)); }
 TView& GetChannelViewUnchecked(int channel) { return AsView(GetViewUnchecked(channel)); }
 TView& GetActiveChannelView() { return AsView(GetActiveView()); }
+TView& GetActiveChannelView(const ChannelViews& views) { return AsView(GetActiveChannel(views).Window()); }
 
 }  // namespace orbel

@@ -12,5 +12,7 @@ TView& GetChannelView(int channel);
 // Any window 0..15, also one not in use.
 TView& GetChannelViewUnchecked(int channel);
 TView& GetActiveChannelView();
+// The active window of the channel windows given.
+TView& GetActiveChannelView(const ChannelViews& views);
 
 }  // namespace orbel

@@ -275,7 +275,7 @@ std::vector<SoftKeyRule> Correction() {
            r.Sub(e, epsilon), r.Enable(e, set && meters);
          }
          r.Enable("btAdapRemoveAcm",
-                  CalModuleConnected() && EngineReady() && r.range && CalPort(p) && r.range->Corrections().HasPortReflectionCal(p));
+                  CalModuleConnected() && EngineReady(r) && r.range && CalPort(p) && r.range->Corrections().HasPortReflectionCal(p));
          const bool s = ShortAt(k, p), o = OpenAt(k, p), l = LoadAt(k, p);
          r.Check("btCalShortAR", s), r.Check("btCalOpenAR", o), r.Check("btCalLoadAR", l);
          r.Enable("btAdapterApply", s && o && l), r.Enable("btAdapterCancel", s || o || l);

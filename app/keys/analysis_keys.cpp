@@ -40,7 +40,7 @@ TLimitLine& Line(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().GetL
 TBandLimit& Band(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().GetBandLimit(); }
 TPeakLimits& Peak(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().GetPeakLimits(); }
 TRippleLimit& Ripple(const KeyContext& ctx) { return ctx.ActiveTrace().Limits().GetRippleLimit(); }
-TView& View() { return GetActiveChannelView(); }
+TView& View(const KeyContext& ctx) { return ctx.ActiveWindow(); }
 
 TKivButtonBar& Page(const KeyContext& ctx, PageId id) { return ctx.Main().Controllers().SoftKeys().Pages().Page(id); }
 void Open(const KeyContext& ctx, PageId id) { Page(ctx, id).SetTopmost(true); }
@@ -121,14 +121,14 @@ void LimitMarkerOfs(const KeyContext& ctx, TKivSpeedButton&) { ctx.ActiveTrace()
 
 // ---- fail sign
 
-void FailSignOn(const KeyContext&, TKivSpeedButton&) { View().SetShowFailSign(!View().ShowFailSign()); }
-double GetFailSignX(const KeyContext&, TKivEditButton&) { return View().FailSignXPos(); }
-double GetFailSignY(const KeyContext&, TKivEditButton&) { return View().FailSignYPos(); }
-void SetFailSignX(const KeyContext&, TKivEditButton&, double v) {
-  if (const auto p = TypedInteger(v, 0, 100)) View().SetFailSignXPos(*p);
+void FailSignOn(const KeyContext& ctx, TKivSpeedButton&) { View(ctx).SetShowFailSign(!View(ctx).ShowFailSign()); }
+double GetFailSignX(const KeyContext& ctx, TKivEditButton&) { return View(ctx).FailSignXPos(); }
+double GetFailSignY(const KeyContext& ctx, TKivEditButton&) { return View(ctx).FailSignYPos(); }
+void SetFailSignX(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const auto p = TypedInteger(v, 0, 100)) View(ctx).SetFailSignXPos(*p);
 }
-void SetFailSignY(const KeyContext&, TKivEditButton&, double v) {
-  if (const auto p = TypedInteger(v, 0, 100)) View().SetFailSignYPos(*p);
+void SetFailSignY(const KeyContext& ctx, TKivEditButton&, double v) {
+  if (const auto p = TypedInteger(v, 0, 100)) View(ctx).SetFailSignYPos(*p);
 }
 
 // The fail-sign page is reached from three test pages; its title key returns to the one that

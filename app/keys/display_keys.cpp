@@ -253,7 +253,9 @@ void PrintColorClick(const KeyContext& ctx, TKivSpeedButton& key) {
 
 void RFOutClick(const KeyContext& ctx, TKivSpeedButton&) { Engine(ctx).SetRfOut(!Engine(ctx).Settings().RFOut); }
 void OverloadClick(const KeyContext& ctx, TKivSpeedButton&) { Engine(ctx).SetOverloadDetect(!Engine(ctx).PowerTrip().PowerTripAtOverload); }
-void RcvDirectClick(const KeyContext&, TKivSpeedButton&) { SetReceiverDirectAccess(Setup(), !Setup().RcvDirectAccess()); }
+void RcvDirectClick(const KeyContext& ctx, TKivSpeedButton&) {
+  SetReceiverDirectAccess(ctx.Channels(), Setup(), !Setup().RcvDirectAccess());
+}
 void DemoModeClick(const KeyContext& ctx, TKivSpeedButton&) { Device(ctx).SetDemoMode(!Device(ctx).DemoMode); }
 void BeepCompleteClick(const KeyContext&, TKivSpeedButton&) { Setup().SetBeepCompleteEnable(!Setup().BeepCompleteEnable()); }
 void BeepWarningClick(const KeyContext&, TKivSpeedButton&) { Setup().SetBeepWarningEnable(!Setup().BeepWarningEnable()); }

@@ -2,17 +2,15 @@
 
 #include "app/keys/value_stepping.h"
 #include "app/main_window.h"
+#include "app/window/channel_windows_controller.h"
 #include "calkit/cal_hosts.h"
-#include "calkit/cal_measure.h"
 #include "calkit/ecal_front_end.h"
-#include "calkit/kits/cal_kits_dm.h"
 #include "display/step_sizes.h"
+#include "display/view_accessors.h"
 #include "foundation/errors.h"
 #include "instrument/service_access.h"
 #include "instrument/session_operations.h"
-#include "link/power_meter/power_meter.h"
 #include "model/channel/channel_accessors.h"
-#include "model/channel/channel_store.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_accessors.h"
 
@@ -20,23 +18,19 @@ namespace orbel {
 
 KeyContext::KeyContext(TMain& main) : main_(&main), session_(&main.Context()) {}
 
-TChannel& KeyContext::ActiveChannel() const {
-  // Without the session's channels: the installed channel windows' (GetActiveChannel's rule).
-  if (!session_->channels) return GetActiveChannel();
-  const ChannelViews& views = *session_->channels;
-  const auto list = views.Views();
-  const auto active = static_cast<std::size_t>(views.ActiveView());
-  if (active >= list.size() || !list[active]) throw ChannelIndexOutOfRange();
-  return *list[active];
+ChannelViews& KeyContext::Channels() const {
+  return session_->channels ? *session_->channels : main_->Controllers().ChannelWindows();
 }
+
+TChannel& KeyContext::ActiveChannel() const { return GetActiveChannel(Channels()); }
 
 TScanRange& KeyContext::Range() const { return *ActiveChannel().ScanRange; }
 
 TTrace& KeyContext::ActiveTrace() const { return AsTrace(ActiveChannel().ActiveTrace()); }
 
-TScanner* KeyContext::Engine() const {
-  return SessionScanner(session_);
-}
+TView& KeyContext::ActiveWindow() const { return GetActiveChannelView(Channels()); }
+
+TScanner* KeyContext::Engine() const { return session_->engine ? session_->engine->Engine() : nullptr; }
 
 TScanner& KeyContext::RequiredEngine() const {
   TScanner* engine = Engine();
@@ -44,16 +38,18 @@ TScanner& KeyContext::RequiredEngine() const {
   return *engine;
 }
 
-TPowerMeter* KeyContext::PowerMeter() const { return session_->powerMeter ? session_->powerMeter : InstalledPowerMeter(); }
+TPowerMeter* KeyContext::PowerMeter() const { return session_->powerMeter; }
 
-TCalKitsDM* KeyContext::Kits() const { return session_->kits ? session_->kits : TCalKitsDM::Current(); }
+TCalKitsDM* KeyContext::Kits() const { return session_->kits; }
 
 CalMeasureState& KeyContext::CalMeasure() const {
-  return session_->calMeasure ? *session_->calMeasure : RequireCalMeasureState();
+  if (!session_->calMeasure) throw AnalyzerNotReady();
+  return *session_->calMeasure;
 }
 
 TChannelStore& KeyContext::ChannelStore() const {
-  return session_->channelStore ? *session_->channelStore : RequiredChannelStore();
+  if (!session_->channelStore) throw NoChannelRegisters();
+  return *session_->channelStore;
 }
 
 CalService& KeyContext::CalibrationService() const {

@@ -8,6 +8,7 @@ namespace orbel {
 
 struct CalMeasureState;
 class CalService;
+class ChannelViews;
 class ServiceAccess;
 class TAnalyzer;
 class TCalKitsDM;
@@ -21,6 +22,7 @@ class TScanRange;
 class TScanner;
 class TStepSizeDM;
 class TTrace;
+class TView;
 
 class KeyContext {
 public:
@@ -35,12 +37,15 @@ public:
   TChannel& ActiveChannel() const;
   TScanRange& Range() const;
   TTrace& ActiveTrace() const;
+  // The active channel's window; 200 "Channel windows not installed" while it has none.
+  TView& ActiveWindow() const;
 
-  // The session's modules. A window composed without the program's context (tests, tools)
-  // has some of them null: the engine, the meter, the kits, the measurement record and the
-  // channel registers then are the installed ones, as the keys had them before the context
-  // (the only such fallbacks of the keys); the module front end, the service objects and the
-  // step sizes come only with the window's modules (else 241, the stand-ins, defaults).
+  // The channel windows the keys work on: the context's, else the window's own.
+  ChannelViews& Channels() const;
+
+  // The session's modules, the context's only, never the installed ones: a window composed
+  // without the program's context (tests, tools) has what its MainWindowModules give; a module
+  // it lacks is null or answers as said below.
   // The sweep engine, null while none is made; the required one raises "Analyzer not ready".
   TScanner* Engine() const;
   TScanner& RequiredEngine() const;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/keys/key_actions.h"
+#include "app/keys/key_context.h"
 #include "app/keys/page_table.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
@@ -13,14 +14,10 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
 #include "display/display_properties.h"
-#include "display/view_accessors.h"
 #include "foundation/localisation/lang.h"
-#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"
-#include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
-#include "trace/trace_accessors.h"
 
 namespace orbel {
 namespace {
@@ -146,14 +143,15 @@ void MenuReadAction(std::string_view action, MainMenuRow& row, int line) {
 // The setters run through the key dispatcher, so their failures show as a key's do.
 void RunMenuSetter(TMain& main, MenuSetter setter, int value) {
   DispatchKeyAction(KeyAction::None, [&] {
+    const KeyContext ctx(main);
     switch (setter) {
       case MenuSetter::ChannelLayout: return main.Controllers().ChannelWindows().ChangeChannelLayout(value);
-      case MenuSetter::TraceCount: return GetActiveChannel().SetTraceCount(value);
-      case MenuSetter::TraceLayout: return GetActiveChannelView().SetTraceLayout(value);
-      case MenuSetter::SweepType: return GetActiveScanRange().Plan().SetSweepType(value);
-      case MenuSetter::Format: return GetActiveTraceOfActiveChannel().Scales().SetFormat(value);
-      case MenuSetter::DataMath: return GetActiveTraceOfActiveChannel().Memories().SetDataMath(value);
-      case MenuSetter::TraceDisplay: return GetActiveTraceOfActiveChannel().SetTraceDisplay(value);
+      case MenuSetter::TraceCount: return ctx.ActiveChannel().SetTraceCount(value);
+      case MenuSetter::TraceLayout: return ctx.ActiveWindow().SetTraceLayout(value);
+      case MenuSetter::SweepType: return ctx.Range().Plan().SetSweepType(value);
+      case MenuSetter::Format: return ctx.ActiveTrace().Scales().SetFormat(value);
+      case MenuSetter::DataMath: return ctx.ActiveTrace().Memories().SetDataMath(value);
+      case MenuSetter::TraceDisplay: return ctx.ActiveTrace().SetTraceDisplay(value);
       case MenuSetter::SoftKeyBar:
         if (TDisplayProperties* d = main.Modules().display) d->SetSoftKeysVisible(!d->SoftKeysVisible());
         return;
@@ -162,8 +160,8 @@ void RunMenuSetter(TMain& main, MenuSetter setter, int value) {
       case MenuSetter::TouchstoneFormat: return main.Analyzer().SetTouchstoneFormat(value);
       case MenuSetter::TouchstoneSeparator: return main.Analyzer().SetTouchstoneSeparator(value);
       case MenuSetter::S1PPort: return main.Analyzer().SetS1PPort(value);
-      case MenuSetter::OutTrigPolarity: return RequiredScanner().SetOutTrigPolarity(value);
-      case MenuSetter::TriggerScope: return RequiredScanner().SetTriggerScope(value);
+      case MenuSetter::OutTrigPolarity: return ctx.RequiredEngine().SetOutTrigPolarity(value);
+      case MenuSetter::TriggerScope: return ctx.RequiredEngine().SetTriggerScope(value);
     }
   });
 }

@@ -31,7 +31,7 @@ namespace {
 constexpr int kKeyboardAtBottom = 1;
 
 // The active channel window through the checked way in (an abort without one).
-TView& ActiveWindow(const KeyContext&) { return GetActiveChannelView(); }
+TView& ActiveWindow(const KeyContext& ctx) { return ctx.ActiveWindow(); }
 
 void Open(const KeyContext& ctx, PageId page) { ctx.Main().Controllers().SoftKeys().Pages().Page(page).SetTopmost(true); }
 bool KeyChecked(const KeyContext& ctx, KeyId key) { return ctx.Main().Controllers().SoftKeys().Pages().Key(key).Checked(); }

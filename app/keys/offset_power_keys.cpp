@@ -252,9 +252,11 @@ void BothRcvCalSweeps(const KeyContext& ctx, TKivSpeedButton& key) {
 // ---- correction switches and the factory calibration information
 
 void FactoryCalEnabled(const KeyContext& ctx, TKivSpeedButton&) {
-  SetSystemCorrectionOfAllChannels(!ctx.Range().Raw().SystemCorrection);
+  SetSystemCorrectionOfAllChannels(ctx.Channels(), !ctx.Range().Raw().SystemCorrection);
 }
-void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) { SetRcvCorrectionOfAllChannels(!ctx.Range().Raw().RcvCorrection); }
+void RcvCorrection(const KeyContext& ctx, TKivSpeedButton&) {
+  SetRcvCorrectionOfAllChannels(ctx.Channels(), !ctx.Range().Raw().RcvCorrection);
+}
 void IfswCorrection(const KeyContext& ctx, TKivSpeedButton&) { ctx.Range().Raw().SetIfswCorrection(!ctx.Range().Raw().IfswCorrection); }
 
 void DeviceInfo(const KeyContext& ctx, TKivSpeedButton&) {

@@ -156,10 +156,10 @@ void btVCOCalibrateAutoClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.RequiredEngine().Restart();
 }
 
-void btVCOCalibrateResetClick(const KeyContext&, TKivSpeedButton&) {
+void btVCOCalibrateResetClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (Device().HardwareFamily == kVcoTablesFamily)
     if (TSynt7614* synt = EngineSynt7614()) synt->ResetVcoCalTables();
-  RebuildAllSweeps();
+  RebuildAllSweeps(ctx.Channels());
 }
 
 // The manual RF (1) and LO (2) modes of family 23 look at the synthesizer through three

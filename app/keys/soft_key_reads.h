@@ -17,6 +17,7 @@ class TMarkers;
 class TMarker;
 class TCalData;
 class TDevice;
+class TScanner;
 
 struct RefreshReads {
   TMain& main;
@@ -30,6 +31,8 @@ struct RefreshReads {
   const TMarker* marker = nullptr;
   TCalData* cal = nullptr;
   TDevice* device = nullptr;
+  // The window's sweep engine (null while none is made).
+  const TScanner* engine = nullptr;
   // Frequencies are hidden: the security level is not None.
   bool hidden = false;
 
@@ -56,8 +59,8 @@ bool InRange(int x, int lo, int hi);
 std::string PortText(int port0);
 // The calibration queries on the store's two ports; a port outside them is never measured.
 bool CalPort(int p);
-// The installed engine is ready to sweep.
-bool EngineReady();
+// The window's engine is ready to sweep.
+bool EngineReady(const RefreshReads& r);
 // An editor's current row names an entry of its table (not the empty last row).
 bool NamesRow(int row, int count);
 // An editor page refills its editor only while it is in front: a page behind shows nothing.

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "app/main_window.h"
+#include "app/keys/key_context.h"
 #include "app/keys/soft_key_reads.h"
 #include "calkit/data/cal_data.h"
 #include "controls/soft_keys/soft_key.h"
@@ -15,7 +16,6 @@
 #include "foundation/text/str_mult.h"
 #include "model/channel/channel.h"
 #include "sweep/scanner/scanner.h"
-#include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 
 namespace orbel {
@@ -24,6 +24,7 @@ namespace {
 RefreshReads GatherReads(TMain& main) {
   RefreshReads r{main, main.Controllers().SoftKeys().Keys()};
   r.device = main.Modules().device;
+  r.engine = KeyContext(main).Engine();
   r.hidden = SecurityLevel() != Security::None;
   const int active = main.Analyzer().ActiveView();
   if (active < 0 || active >= kChannelWindowCount) return r;
@@ -70,10 +71,7 @@ std::string PercentText(int percent) { return std::to_string(percent) + " %"; }
 bool InRange(int x, int lo, int hi) { return x >= lo && x <= hi; }
 std::string PortText(int port0) { return std::to_string(port0 + 1); }
 bool CalPort(int p) { return p == 0 || p == 1; }
-bool EngineReady() {
-  const TScanner* scanner = InstalledScanner();
-  return scanner && scanner->Ready();
-}
+bool EngineReady(const RefreshReads& r) { return r.engine && r.engine->Ready(); }
 bool NamesRow(int row, int count) { return row >= 0 && row < count; }
 bool InFront(const RefreshReads& r, const char* page) {
   const TKivButtonBar* p = r.keys.Page(page);

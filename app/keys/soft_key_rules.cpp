@@ -31,7 +31,6 @@
 #include "model/scan_range.h"
 #include "sweep/options/pulse_meas.h"
 #include "sweep/scanner/scanner.h"
-#include "sweep/scanner/scanner_module.h"
 #include "sweep/synth/synth_model.h"
 #include "trace/trace.h"
 
@@ -203,7 +202,7 @@ std::vector<SoftKeyRule> MakeRules() {
          const bool user = !r.hidden && s.GetAutoExtMethod() == kAutoExtUserSpan;
          r.Enable("btAutoExtUserStart", user), r.Enable("btAutoExtUserStop", user);
          r.OnOff("btAutoExtIncudeLoss", s.GetAutoExtIncludeLoss()), r.OnOff("btAutoExtAdjMismatch", s.GetAutoExtAdjustMismatch());
-         const bool measurable = EngineReady() && (part[0] || part[1]) && !s.Raw().FomState && s.Plan().SweepType != kSweepPow;
+         const bool measurable = EngineReady(r) && (part[0] || part[1]) && !s.Raw().FomState && s.Plan().SweepType != kSweepPow;
          r.Enable("btAutoExtMeasShort", measurable), r.Enable("btAutoExtMeasOpen", measurable);
        }},
 
@@ -644,8 +643,7 @@ std::vector<SoftKeyRule> MakeRules() {
       // ---- the VCO forced on the engine's synthesizer model
       {kTrail, {"btVCOCalNum"},
        [](R r) {
-         const TScanner* engine = InstalledScanner();
-         const int vco = GetSelectedVco(engine ? engine->Model() : nullptr);
+         const int vco = GetSelectedVco(r.engine ? r.engine->Model() : nullptr);
          r.Sub("btVCOCalNum", vco == 0 ? Tr("AUTO") : IntText(vco));
        }},
       {kTrail, {"btSmoothing", "btSmoAperture"},

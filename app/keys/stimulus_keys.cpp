@@ -52,7 +52,7 @@ TCalKitsDM& Kits(const KeyContext& ctx) {
 }
 
 // The active channel window through the checked way in (an abort without one).
-TView& ActiveWindow(const KeyContext&) { return GetActiveChannelView(); }
+TView& ActiveWindow(const KeyContext& ctx) { return ctx.ActiveWindow(); }
 
 // The table's row of a key: its untranslated caption and its position on its page.
 const KeyRow& RowOf(const TKivSpeedButton& key) {

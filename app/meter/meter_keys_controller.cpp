@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/file_dialogs.h"
+#include "app/keys/key_context.h"
 #include "app/main_window.h"
 #include "calkit/cal_abort.h"
 #include "calkit/data/cal_data.h"
@@ -23,9 +24,7 @@
 #include "instrument/analyzer.h"
 #include "link/power_meter/power_meter.h"
 #include "model/channel/channel.h"
-#include "model/channel/channel_accessors.h"
 #include "sweep/scanner/scanner.h"
-#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 
@@ -35,7 +34,7 @@ void MeterKeysController::WriteLoPowerFromFileKey() {
   // The folder is not stored back: the next dialog opens where the last one of its kind did.
   const std::optional<std::string> path = files_.Choose(false, DataFolder::PowerData, "LO Power files (*.dat)|*.dat|All files (*.*)|*.*");
   if (!path) return;
-  if (RequiredScanner().WriteLoPowerFromFile(*path))
+  if (KeyContext(main_).RequiredEngine().WriteLoPowerFromFile(*path))
     ShowMessageBoxT("LO Power is successfully written to EEPROM.\nRestart the Analyzer.", "Success",
                     MB_OK | MB_ICONINFORMATION);
   else
@@ -58,8 +57,8 @@ void MeterKeysController::CheckPowerSensorConnection() {
 
 void MeterKeysController::RunVmcCharacterizationWithModule() {
   TECal* ecal = modules_.ecal;
-  if (!ecal || analyzer_.ViewCount() <= 0) return;
-  TChannel& channel = GetActiveChannel();
+  if (!ecal || main_.Analyzer().ViewCount() <= 0) return;
+  TChannel& channel = KeyContext(main_).ActiveChannel();
   try {
     if (ecal->RunVmcCharacterization(channel, GetTCalData(channel).Setup().VMCPort)) SaveVmcCharacterization();
   } catch (const EAbort& e) {
@@ -72,12 +71,12 @@ void MeterKeysController::RunVmcCharacterizationWithModule() {
 }
 
 void MeterKeysController::SaveVmcCharacterization() {
-  if (analyzer_.ViewCount() <= 0) return;
+  if (main_.Analyzer().ViewCount() <= 0) return;
   const std::optional<std::string> path =
       files_.Choose(true, DataFolder::Touchstone,
                      "2-Port Touchstone files (*.s2p)|*.s2p|All files (*.*)|*.*", "s2p", "CalMixer");
   if (!path) return;
-  TChannel& channel = GetActiveChannel();
+  TChannel& channel = KeyContext(main_).ActiveChannel();
   CharacterizeVmcMixer(CalibrationRecordOf(channel), channel, *path);
   SaveHistoryFolder(DataFolder::Touchstone, *path);
 }

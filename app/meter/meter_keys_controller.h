@@ -6,13 +6,13 @@
 namespace orbel {
 
 class FileChooser;
-class TAnalyzer;
+class TMain;
 struct MainWindowModules;
 
 class MeterKeysController {
 public:
-  MeterKeysController(TAnalyzer& analyzer, const MainWindowModules& modules, const FileChooser& files)
-      : analyzer_(analyzer), modules_(modules), files_(files) {}
+  MeterKeysController(TMain& main, const MainWindowModules& modules, const FileChooser& files)
+      : main_(main), modules_(modules), files_(files) {}
   MeterKeysController(const MeterKeysController&) = delete;
   MeterKeysController& operator=(const MeterKeysController&) = delete;
 
@@ -30,7 +30,7 @@ public:
   void SaveVmcCharacterization();
 
 private:
-  TAnalyzer& analyzer_;
+  TMain& main_;
   const MainWindowModules& modules_;
   const FileChooser& files_;
 };

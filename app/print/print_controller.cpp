@@ -18,6 +18,7 @@
 
 #include "app/editors/main_window_editors.h"
 #include "app/editors/marker_table.h"
+#include "app/keys/key_context.h"
 #include "app/main_window.h"
 #include "app/print/print_image.h"
 #include "app/print/print_template.h"
@@ -35,7 +36,6 @@
 #include "link/device.h"
 #include "platform/ipc/process.h"
 #include "sweep/scanner/scanner.h"
-#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace {
@@ -292,7 +292,7 @@ void PrintController::PrintTemplatePage() {
   bool unreadable = false;
   const std::optional<std::string> text = ReadPrintTemplate(templatePath, unreadable);
   const std::string model = modules_.device ? modules_.device->GetModelName() : std::string();
-  const TScanner* scanner = InstalledScanner();
+  const TScanner* scanner = KeyContext(main_).Engine();
   const std::string serial =
       scanner && scanner->Started() && scanner->HasSerialNumber() ? scanner->GetSerialNumber() : "00000000";
   // A template is tried before anything is painted: one that cannot be filled writes nothing.

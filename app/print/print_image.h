@@ -61,7 +61,8 @@ public:
   virtual bool HasDisplay() const = 0;
 };
 
-// Not owned; null takes it back.
+// Not owned; null takes it back. A seam: the painter is the Qt front end's, which this floor
+// cannot name, and it is one per process.
 void InstallPrintImagePainter(PrintImagePainter* painter);
 PrintImagePainter* InstalledPrintImagePainter();
 

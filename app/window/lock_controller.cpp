@@ -3,6 +3,7 @@
 #include "app/window/lock_controller.h"
 
 #include "app/keys/soft_key_pages.h"
+#include "app/keys/key_context.h"
 #include "app/main_window.h"
 #include "app/main_window_services.h"
 #include "controls/soft_keys/soft_key_bar.h"
@@ -10,7 +11,7 @@
 #include "app/startup/life_cycle_steps.h"
 #include "foundation/errors.h"
 #include "link/power_meter/power_meter.h"
-#include "sweep/scanner/scanner_module.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 
@@ -46,7 +47,7 @@ void LockController::CancelMeasurementLock() {
 }
 
 void LockController::RunPowerSensorZeroing(const std::function<void()>& zero) {
-  TScanner* scanner = InstalledScanner();
+  TScanner* scanner = KeyContext(main_).Engine();
   const bool rfOn = scanner && scanner->Settings().RFOut;
   // Restores what the zeroing changed, also when the meter raises or the program shuts down.
   struct Restore {

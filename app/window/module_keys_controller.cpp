@@ -9,6 +9,7 @@
 #include "app/window/module_keys_controller.h"
 
 #include "app/editors/cable_table_edit.h"
+#include "app/keys/key_context.h"
 #include "app/main_window.h"
 #include "app/keys/plugins.h"
 #include "calkit/data/cal_data.h"
@@ -30,12 +31,10 @@
 #include "link/power_meter/power_meter.h"
 #include "model/cable_table.h"
 #include "model/channel/channel.h"
-#include "model/channel/channel_accessors.h"
 #include "model/channel/channel_store.h"
 #include "model/scan_range.h"
 #include "sweep/options/pulse_meas.h"
 #include "sweep/scanner/scanner.h"
-#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace {
@@ -78,7 +77,8 @@ void ModuleKeysController::ECalChanged() {
   if (!ecal) return;
   const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   const bool present = ecal->IsModulePresent();
-  const bool ready = ScannerReady();
+  const TScanner* engine = Engine();
+  const bool ready = engine && engine->Ready();
   const bool p = present && ready;
   const bool standard = ecal->IsStandardModule();
   const int type = ecal->GetModuleType();
@@ -106,7 +106,7 @@ void ModuleKeysController::ECalChanged() {
   // port their own procedures calibrate.
   bool mixerCal = false, adapterCal = false;
   if (p && main_.Analyzer().ViewCount() > 0) {
-    TChannel& channel = GetActiveChannel();
+    TChannel& channel = KeyContext(main_).ActiveChannel();
     const TCalData& cal = GetTCalData(channel);
     mixerCal = channel.ScanRange->Corrections().HasPortReflectionCal(cal.Setup().VMCPort);
     adapterCal = channel.ScanRange->Corrections().HasPortReflectionCal(cal.Setup().F1Port);
@@ -261,8 +261,10 @@ void ModuleKeysController::ServerSettingsChanged() {
 
 // ---- the sweep engine's settings
 
+TScanner* ModuleKeysController::Engine() const { return KeyContext(main_).Engine(); }
+
 void ModuleKeysController::ScannerSettingsChanged() {
-  const TScanner* scanner = InstalledScanner();
+  const TScanner* scanner = Engine();
   if (!scanner) return;
   const TScanner& s = *scanner;
   const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
@@ -326,7 +328,7 @@ void ModuleKeysController::CableTableChanged() {
 void ModuleKeysController::CableSelectionChanged() {
   const TCableTableEdit* edit = modules_.cableTableEdit;
   if (!edit || main_.Analyzer().ViewCount() <= 0) return;
-  main_.Controllers().SoftKeys().Keys().SetChecked("btSelectCable", edit->GetCurrentRow() == GetActiveChannel().SelectedCable);
+  main_.Controllers().SoftKeys().Keys().SetChecked("btSelectCable", edit->GetCurrentRow() == KeyContext(main_).ActiveChannel().SelectedCable);
 }
 
 // ---- the service object, the device model, the pulse module
@@ -480,7 +482,7 @@ void ModuleKeysController::RefreshDeviceReadoutKeys() {
   main_.Controllers().SoftKeys().SyncPortExtension();
   ECalChanged();
   IcmConfigChanged();
-  const TScanner* scanner = InstalledScanner();
+  const TScanner* scanner = Engine();
   const bool voltmeterBlock = scanner && scanner->Status().VoltmeterBlock();
   const bool demoVoltage = modules_.device && modules_.device->DemoMode && modules_.device->FreqExtCapable;
   main_.Controllers().SoftKeys().Keys().SetEnabled("btVoltageLink", demoVoltage || voltmeterBlock);
@@ -516,7 +518,7 @@ void ModuleKeysController::InstallSetupHooks() {
 
 void ModuleKeysController::InstallEngineHooks() {
   ScannerSettingsChanged();
-  if (TScanner* scanner = InstalledScanner()) {
+  if (TScanner* scanner = Engine()) {
     scanner->OnSettingsChanged = [this] { ScannerSettingsChanged(); };
     scanner->OnSweepStateChange = [](TSweepState) {};
   }
@@ -544,7 +546,7 @@ void ModuleKeysController::RemoveModuleHooks() {
   if (HasMiscSetup()) MiscSetup().OnChange = nullptr;
   if (modules_.servers) modules_.servers->OnChange = nullptr;
   if (modules_.service) modules_.service->OnChange = nullptr;
-  if (TScanner* scanner = InstalledScanner()) {
+  if (TScanner* scanner = Engine()) {
     scanner->OnSettingsChanged = nullptr;
     scanner->OnSweepStateChange = nullptr;
   }

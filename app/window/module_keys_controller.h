@@ -16,6 +16,7 @@
 namespace orbel {
 
 class TMain;
+class TScanner;
 struct MainWindowModules;
 
 class ModuleKeysController {
@@ -71,6 +72,8 @@ public:
 
 private:
   void SetMainKeyModelName();
+  // The window's sweep engine (its context's), null while none is made.
+  TScanner* Engine() const;
 
   TMain& main_;
   const MainWindowModules& modules_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/keys/key_context.h"
 #include "app/keys/main_window_keys.h"
 #include "app/startup/life_cycle_steps.h"
 #include "calkit/cal_abort.h"
@@ -15,7 +16,6 @@
 #include "foundation/text/text_format.h"
 #include "link/device.h"
 #include "sweep/scanner/scanner.h"
-#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace {
@@ -30,6 +30,8 @@ StatusController::StatusController(TMain& main, const MainWindowModules& modules
     : main_(main), modules_(modules), readoutsChanged_(std::move(readoutsChanged)) {}
 
 StatusController::~StatusController() { StopTimers(); }
+
+TScanner* StatusController::Engine() const { return KeyContext(main_).Engine(); }
 
 void StatusController::StartSystemClock() {
   SystemTimeTimer();
@@ -49,7 +51,7 @@ void StatusController::StopTimer(platform::TimerId& timer) {
 }
 
 void StatusController::InstallScannerEvents() {
-  TScanner* scanner = InstalledScanner();
+  TScanner* scanner = Engine();
   if (!scanner) return;
   scanner->OnStarted = [this] { ShowReady(); };
   scanner->OnStopped = [this] { ShowNotReady(); };
@@ -61,7 +63,7 @@ void StatusController::InstallScannerEvents() {
 }
 
 void StatusController::RemoveScannerEvents() {
-  TScanner* scanner = InstalledScanner();
+  TScanner* scanner = Engine();
   if (!scanner) return;
   for (auto* event : {&scanner->OnStarted, &scanner->OnStopped, &scanner->OnMeasuredValues, &scanner->OnPowerTrip,
                       &scanner->OnRFOn, &scanner->OnRefLockChanged})
@@ -80,7 +82,7 @@ void StatusController::SystemTimeTimer() {
     bar_.SetVisible(StatusCell::DateTime, true);
     bar_.SetText(StatusCell::DateTime, date);
   }
-  const TScanner* scanner = InstalledScanner();
+  const TScanner* scanner = Engine();
   if (!d.CycleTimeEnable) {
     bar_.SetVisible(StatusCell::CycleTime, false);
   } else if (scanner) {
@@ -129,7 +131,7 @@ void StatusController::UpdateErrorCell() {
 }
 
 void StatusController::PowerTripChanged() {
-  if (const TScanner* scanner = InstalledScanner()) {
+  if (const TScanner* scanner = Engine()) {
     main_.Controllers().SoftKeys().Keys().SetSubCaption("btRFOut", OnOffText(scanner->Settings().RFOut));
     main_.Controllers().SoftKeys().Keys().SetMenuChecked("miRFOut", scanner->Settings().RFOut);
     errors_.powerTrip = PowerTripText(scanner->Status().PowerTripped());
@@ -143,7 +145,7 @@ void StatusController::PowerTripCleared() {
 }
 
 void StatusController::ReferenceLockChanged() {
-  const TScanner* scanner = InstalledScanner();
+  const TScanner* scanner = Engine();
   errors_.refLock = !scanner || scanner->Status().RefLocked() ? std::string() : TranslateText("Ref Not Locked");
   UpdateErrorCell();
 }
@@ -159,7 +161,7 @@ void StatusController::ShowReady() {
   ready_ = true;
   bar_.SetState(StatusCell::Ready, TranslateText("Ready"), false);
   RefreshDeviceReadouts();
-  TScanner* scanner = InstalledScanner();
+  TScanner* scanner = Engine();
   if (scanner && modules_.device && modules_.device->HardwareFamily == kTemperatureRequestFamily) {
     scanner->RequestMeasuredValues();
     if (!temperatureTimer_ && platform::hasMainLoop())
@@ -178,17 +180,17 @@ void StatusController::ShowNotReady() {
 }
 
 void StatusController::TemperatureTimer() {
-  if (TScanner* scanner = InstalledScanner()) scanner->RequestMeasuredValues();
+  if (TScanner* scanner = Engine()) scanner->RequestMeasuredValues();
 }
 
 void StatusController::UpdateFactoryCalStatus() {
-  const TScanner* scanner = InstalledScanner();
+  const TScanner* scanner = Engine();
   if (!scanner || !modules_.device) return;
   UpdateFactoryCalTexts(FactoryCalFactsOf(*modules_.device, *scanner), errors_);
 }
 
 void StatusController::RefreshDeviceReadouts() {
-  const TScanner* scanner = InstalledScanner();
+  const TScanner* scanner = Engine();
   // A closed link reports no serial number, whatever the module's information block said.
   if (scanner && scanner->Started() && scanner->HasSerialNumber()) {
     bar_.SetText(StatusCell::SerialN, "N" + scanner->GetSerialNumber());

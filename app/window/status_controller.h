@@ -15,6 +15,7 @@
 namespace orbel {
 
 class TMain;
+class TScanner;
 struct MainWindowModules;
 
 class StatusController {
@@ -65,6 +66,8 @@ public:
 
 private:
   void StopTimer(platform::TimerId& timer);
+  // The window's sweep engine (its context's), null while none is made.
+  TScanner* Engine() const;
 
   TMain& main_;
   const MainWindowModules& modules_;

@@ -109,7 +109,9 @@ void SetMarkerEnabled(ChannelTrace& trace, int marker, bool on) {
 int GetDisplaySplit() { return InstalledChannelViews().ChannelLayout(); }
 void SetDisplaySplit(int layout) { InstalledChannelViews().ChangeChannelLayout(layout); }
 
-void RebuildAllSweeps() {
+void RebuildAllSweeps() { RebuildAllSweeps(InstalledChannelViews()); }
+
+void RebuildAllSweeps(const ChannelViews& views) {
   // The bracket closes also when a rebuild raises, so the engine does not stay held.
   struct Bracket {
     ScanRangeHost* host = InstalledScanRangeHost();
@@ -120,13 +122,15 @@ void RebuildAllSweeps() {
       if (host) host->EndUpdate();
     }
   } bracket;
-  for (TChannel* c : InstalledChannelViews().Views())
+  for (TChannel* c : views.Views())
     if (c) c->ScanRange->Plan().PlanChanged(true);
 }
 
-void SetReceiverDirectAccess(TMiscSetup& setup, bool on) {
+void SetReceiverDirectAccess(TMiscSetup& setup, bool on) { SetReceiverDirectAccess(InstalledChannelViews(), setup, on); }
+
+void SetReceiverDirectAccess(const ChannelViews& views, TMiscSetup& setup, bool on) {
   setup.SetRcvDirectAccess(on);
-  RebuildAllSweeps();
+  RebuildAllSweeps(views);
 }
 
 void RecalcAllPowerWords() {
@@ -134,12 +138,16 @@ void RecalcAllPowerWords() {
     if (c) c->ScanRange->Plan().RecalcPointPowers();  // the words follow the powers
 }
 
-void SetSystemCorrectionOfAllChannels(bool on) {
-  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(i).Raw().SetSystemCorrection(on);
+void SetSystemCorrectionOfAllChannels(bool on) { SetSystemCorrectionOfAllChannels(InstalledChannelViews(), on); }
+
+void SetSystemCorrectionOfAllChannels(const ChannelViews& views, bool on) {
+  for (int i = 0; i < kMaxChannelCount; ++i) WindowChannel(views, i).ScanRange->Raw().SetSystemCorrection(on);
 }
 
-void SetRcvCorrectionOfAllChannels(bool on) {
-  for (TChannel* c : InstalledChannelViews().Views())
+void SetRcvCorrectionOfAllChannels(bool on) { SetRcvCorrectionOfAllChannels(InstalledChannelViews(), on); }
+
+void SetRcvCorrectionOfAllChannels(const ChannelViews& views, bool on) {
+  for (TChannel* c : views.Views())
     if (c) c->ScanRange->Raw().SetRcvCorrection(on);
 }
 

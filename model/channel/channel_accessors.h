@@ -2,7 +2,8 @@
 // The checked way in to channels, traces, markers and scan ranges for remote commands,
 // automation, the main window and the service procedures. Indices are 0-based; an index from
 // outside that is out of range raises EAbort with its SCPI number (201 channel, 202 trace,
-// 203 marker; 204 for a marker that is off). The windows come from InstalledChannelViews().
+// 203 marker; 204 for a marker that is off). The windows are the ones given, else
+// InstalledChannelViews().
 #include "foundation/alerts/misc_setup.h"
 #include "model/channel/channel.h"
 
@@ -61,18 +62,23 @@ void SetMarkerEnabled(ChannelTrace& trace, int marker, bool on);
 int GetDisplaySplit();
 void SetDisplaySplit(int layout);
 
-// Every window's point list, inside one update bracket of the sweep engine.
+// Every window's point list, inside one update bracket of the sweep engine; the windows given,
+// or the installed ones.
 void RebuildAllSweeps();
+void RebuildAllSweeps(const ChannelViews& views);
 // The receivers' direct-access switch of the setup, then every sweep rebuilt: the synthesizer
 // words of each point follow the switch. The key and the remote command both come here.
 void SetReceiverDirectAccess(TMiscSetup& setup, bool on);
+void SetReceiverDirectAccess(const ChannelViews& views, TMiscSetup& setup, bool on);
 // Every window's per-point source power words.
 void RecalcAllPowerWords();
 // The factory system correction of all sixteen windows' scan ranges, in use or not; the key,
 // the menu item and SYSTem:CORRection all come here.
 void SetSystemCorrectionOfAllChannels(bool on);
+void SetSystemCorrectionOfAllChannels(const ChannelViews& views, bool on);
 // The receiver-correction switch of every window's scan range, in use or not, that is made
 // (without effect here: the correction stays on); the key and SERVice:RCV:CORRection come here.
 void SetRcvCorrectionOfAllChannels(bool on);
+void SetRcvCorrectionOfAllChannels(const ChannelViews& views, bool on);
 
 }  // namespace orbel

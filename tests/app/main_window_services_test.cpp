@@ -76,6 +76,7 @@ protected:
     m.display = &display;
     m.markers = &markers;
     m.calKits = &kits;
+    m.engine = &module;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();

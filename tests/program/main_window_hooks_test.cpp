@@ -120,6 +120,7 @@ protected:
     m.display = &display;
     m.calKits = &kits;
     m.device = &device;
+    m.engine = &module;
     m.servers = &servers;
     m.channelStore = &store;
     m.powerMeter = &meter;

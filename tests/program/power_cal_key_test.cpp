@@ -56,6 +56,9 @@ protected:
     sensor.Run("source module " + swept->env.resourceName + " port1");
     MainWindowModules m;
     m.device = &swept->device;
+    m.engine = module.get();
+    m.powerMeter = &meter;
+    m.calMeasure = &state;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     main->DelayedStartup();

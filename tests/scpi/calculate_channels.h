@@ -68,6 +68,8 @@ protected:
   TScanRange& Range(int c) { return *Channel(c).ScanRange; }
   TTrace& Trace(int c, int t) { return AsTrace(Channel(c).Trace(t)); }
   CScpiParser& Parser() { return *parser_; }
+  // The channel windows, two in use (a main window's keys are given them).
+  ChannelViews& Views() { return *views_; }
 
   // S[r][s] of every point of channel c as the list of re, im pairs.
   void SetS(int c, int r, int s, const std::vector<double>& values) {

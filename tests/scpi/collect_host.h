@@ -20,6 +20,7 @@
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/cal_measure.h"
 #include "calkit/kits/cal_std.h"
+#include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "model/channel/channel_services.h"
 #include "support/calkit/emulated_cal_host.h"
@@ -238,6 +239,17 @@ public:
       for (const auto& [r, s, k] : paths)
         worst = std::max(worst, std::abs(Std(Range(0).ScanPoint(i)->Data[r][s]) - Device(i)[static_cast<std::size_t>(k)]));
     return worst;
+  }
+
+  // What a main window over the host's channels works on (its keys' session): the host's
+  // channels, engine, kit library and measurement record.
+  AnalyzerContext WindowSession() {
+    AnalyzerContext session;
+    session.channels = swept.views.get();
+    session.engine = module.get();
+    session.kits = kits.get();
+    session.calMeasure = &state;
+    return session;
   }
 
   // A command with its completion: true when "*OPC?" after it answered "1".

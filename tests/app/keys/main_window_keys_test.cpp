@@ -70,6 +70,7 @@ protected:
     MainWindowModules m;
     m.display = &display;
     m.calKits = &kits;
+    m.engine = engine;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     if (registerKeys) {
@@ -92,6 +93,7 @@ protected:
   std::map<std::string, std::unique_ptr<TKivSpeedButton>> keys;
   std::map<std::string, std::unique_ptr<TKivButtonBar>> pages;
   TMainMenuItem hideSoftKeys, rfOut;
+  TScannerModule* engine = nullptr;  // the window's, where the fixture has one
   std::unique_ptr<TMain> main;
 };
 
@@ -327,6 +329,7 @@ TEST_F(WindowKeys, TheMarkerTableAndTheEditorsFollowTheirFontSizesUntilRemoved) 
 
 class WindowKeysOnEngine : public WindowKeys {
 protected:
+  WindowKeysOnEngine() { engine = &module; }
   ~WindowKeysOnEngine() override {
     if (main) main->Shutdown();
     main.reset();

@@ -14,6 +14,7 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/marker_properties.h"
+#include "instrument/analyzer_context.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 #include "model/channel/channel_services.h"
@@ -49,7 +50,9 @@ protected:
     }
     views = std::make_unique<ChannelsInUse>(list, 2);
     InstallChannelViews(views.get());
+    session.channels = views.get();
     MainWindowModules m;
+    m.context = &session;
     m.markers = &properties;
     main = std::make_unique<TMain>(std::move(m), true);
     main->EditActiveMarkerStimulus = [this] { edited.push_back(Set().ActiveMarkerIndex()); };
@@ -98,6 +101,7 @@ protected:
   ScopedInstall partsSeam{InstallChannelParts, &parts};
   std::vector<FObjectPtr<TChannel>> channels;
   std::unique_ptr<ChannelsInUse> views;
+  AnalyzerContext session;  // the window's keys work on the views
   TMarkerProperties properties;
   std::unique_ptr<TMain> main;
   std::vector<int> edited;  // the active marker each time the stimulus editor opened

@@ -88,6 +88,7 @@ protected:
     MainWindowModules m;
     m.device = &swept.device;
     m.dialogs = &dialogs;
+    m.engine = &module;
     m.powerMeter = &meter.meter;
     m.icmConfig = &icm;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };

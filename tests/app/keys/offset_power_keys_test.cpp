@@ -20,6 +20,7 @@
 #include "calkit/cal_measure.h"
 #include "calkit/data/loss_compen.h"
 #include "foundation/alerts/message_boxes.h"
+#include "instrument/analyzer_context.h"
 #include "link/power_meter/power_meter.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
@@ -43,11 +44,20 @@ struct RecordingBoxes final : MessageBoxPresenter {
   std::vector<std::string> shown;
 };
 
-class OffsetPowerKeys : public KeyedMainWindow {
-protected:
-  OffsetPowerKeys() {
-    SetMessageBoxPresenter(&boxes);
+// The power meter and the measurement record the window's session carries (made before it).
+struct MeterSession {
+  MeterSession() {
+    session.powerMeter = &meter;
+    session.calMeasure = &state;
   }
+  TPowerMeter meter;
+  CalMeasureState state;
+  AnalyzerContext session;
+};
+
+class OffsetPowerKeys : protected MeterSession, public KeyedMainWindow {
+protected:
+  OffsetPowerKeys() : KeyedMainWindow(WithSession(session)) { SetMessageBoxPresenter(&boxes); }
   ~OffsetPowerKeys() override {
     if (state.State == 1) EndCalSweep(state);
     SetMessageBoxPresenter(nullptr);
@@ -95,10 +105,6 @@ protected:
   }
 
   RecordingBoxes boxes;
-  TPowerMeter meter;
-  ScopedInstall meterSeam{InstallPowerMeter, &meter};
-  CalMeasureState state;
-  ScopedInstall stateSeam{InstallCalMeasureState, &state};
   std::vector<Request> requests;
 };
 

@@ -49,6 +49,7 @@ protected:
   SteppingKeys() {
     swept.AddChannels(1);
     session.service = &service;
+    session.channels = swept.views.get();
     MainWindowModules m;
     m.device = &swept.device;
     m.context = &session;
@@ -77,7 +78,7 @@ protected:
   SweptChannels swept{SweepBackend::Simulation};
   TStepSizeDM steps;
   std::vector<std::string> dialogs;
-  // The keys' session carries the service object.
+  // The keys' session carries the service object and the engine's channels.
   StoringService service;
   AnalyzerContext session;
   std::unique_ptr<TMain> main;

@@ -54,6 +54,7 @@ protected:
     m.display = &display;
     m.calKits = &kits;
     m.device = device;
+    m.engine = engine;
     m.sweep = connection ? connection : &indicator;
     m.wallClock = [this] { return now; };
     m.shortDate = [](std::time_t) { return std::string("16.12.26"); };
@@ -71,6 +72,7 @@ protected:
   TCalKitsDM kits;
   IndicatorSweep indicator;
   TDevice* device = nullptr;
+  TScannerModule* engine = nullptr;  // the window's, where the fixture has one
   std::time_t now = 1'800'000'000;
   int splashClosed = 0;
   std::vector<MainWindowFrame> frames;
@@ -215,7 +217,9 @@ TEST_F(StatusWindow, FullScreenOnThenOffBringsTheBorderThatTheTitleBarGives) {
 class StatusWindowOnEngine : public StatusWindow {
 protected:
   explicit StatusWindowOnEngine(SweepBackend backend = SweepBackend::Simulation, int modelType = 44)
-      : swept(backend, modelType), module(*swept.scanner) {}
+      : swept(backend, modelType), module(*swept.scanner) {
+    engine = &module;
+  }
   // The window goes before the engine it reaches.
   ~StatusWindowOnEngine() override {
     if (main) main->Shutdown();

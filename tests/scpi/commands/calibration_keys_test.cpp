@@ -34,12 +34,15 @@ struct RecordedBoxes final : MessageBoxPresenter {
 };
 
 // The emulated module with the kit library and the remote servers, and a main window over its
-// channels (the window's start-up does not run: the host's channels stay the program's).
+// channels (the window's start-up does not run: the host's channels stay the program's, and
+// the window's session is the host's channels, engine and measurement record).
 class KeysHost : public CollectHost {
 public:
   KeysHost() {
     SetMessageBoxPresenter(&boxes);
+    windowSession = WindowSession();
     MainWindowModules m;
+    m.context = &windowSession;
     m.calKits = kits.get();
     m.device = &swept.device;
     windowSession.channels = swept.views.get();

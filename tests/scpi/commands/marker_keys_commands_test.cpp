@@ -17,6 +17,7 @@
 #include "foundation/settings/fast_ini.h"
 #include "model/scan_range_settings.h"
 #include "platform/poll_event_loop.h"
+#include "instrument/analyzer_context.h"
 #include "support/temp_dir.h"
 
 namespace orbel::test {
@@ -33,7 +34,10 @@ public:
       values.push_back(0.0);
     }
     SetS(0, 0, 0, values);
-    main = std::make_unique<TMain>(MainWindowModules{}, true);
+    session.channels = &Views();
+    MainWindowModules m;
+    m.context = &session;
+    main = std::make_unique<TMain>(std::move(m), true);
   }
   ~World() override {
     main.reset();
@@ -55,6 +59,7 @@ public:
   }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
+  AnalyzerContext session;  // the window's keys work on the channels
   std::unique_ptr<TMain> main;
 };
 

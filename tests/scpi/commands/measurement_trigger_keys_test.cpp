@@ -27,8 +27,18 @@ namespace {
 namespace measurement_trigger_keys_test {
 
 
-class KeysAndCommands : public KeyedParserWindow {
+// The library the system Z0 keys and commands set, made before the window, whose keys' session
+// carries it.
+struct KitSession {
+  KitSession() { session.kits = &kits; }
+  TCalKitsDM kits;
+  AnalyzerContext session;
+};
+
+class KeysAndCommands : protected KitSession, public KeyedParserWindow {
 protected:
+  KeysAndCommands() : KeyedParserWindow(WithSession(session)) {}
+
   // The active channel's state sections as a file holds them.
   std::string ChannelState(const std::string& name) {
     TFastIni store(dir / name);
@@ -54,7 +64,6 @@ protected:
   }
 
   TempDir dir;
-  TCalKitsDM kits;  // the library the system Z0 keys and commands set
   PaintingKeyEditorHost host;
 };
 

@@ -515,7 +515,9 @@ TEST(ScalarMixerKeysAndCommands, TheKeysInstallTheTablesTheCommandsDo) {
   std::vector<double> viaKeys, viaCommands;
   {
     ScalarMixerRun h;
+    const AnalyzerContext session = h.WindowSession();
     MainWindowModules m;
+    m.context = &session;
     m.calKits = h.kits.get();
     m.device = &h.swept.device;
     AnalyzerContext windowSession;  // the window's session works on the host's channels and record
@@ -571,7 +573,9 @@ TEST_F(VectorMixerHost, TheKeysCharacterizeTheMixerTheCommandsDo) {
   ASSERT_EQ(ReplyError("SENS:CORR:VMC:COLL:SAVE \"mix\""), "0,\"No error\"");
 
   QueuedDialogs dialogs;
+  const AnalyzerContext session = WindowSession();
   MainWindowModules m;
+  m.context = &session;
   m.calKits = kits.get();
   m.device = &swept.device;
   m.dialogs = &dialogs;

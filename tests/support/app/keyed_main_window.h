@@ -1,7 +1,8 @@
 #pragma once
 // A started main window with the program's soft-key pages and key actions over the simulated
-// engine (not connected), the trace folder's traces in its channels, its services for the
-// remote commands (`window`), queued file dialogs and a manual main loop. Keys are pressed by id.
+// engine (not connected; the window's engine), the trace folder's traces in its channels, its
+// services for the remote commands (`window`), queued file dialogs and a manual main loop. Keys
+// are pressed by id.
 // A fixture gives the window more of its modules (a calibration module front end, a service
 // object) through the constructor; the loop, device, dialogs and failure report are this one's.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "controls/soft_keys/soft_key.h"
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
+#include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"
@@ -36,6 +38,7 @@ protected:
     platform::installMainLoop(&loop);
     TDevice::Install(&swept.device);
     m.device = &swept.device;
+    if (!m.engine) m.engine = &module;
     m.dialogs = &dialogs;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
@@ -47,6 +50,13 @@ protected:
     main.reset();
     TDevice::Install(nullptr);
     platform::installMainLoop(nullptr);
+  }
+
+  // The modules of a window whose keys work on `session` (a fixture's, made before the window).
+  static MainWindowModules WithSession(const AnalyzerContext& session) {
+    MainWindowModules m;
+    m.context = &session;
+    return m;
   }
 
   TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }

@@ -16,7 +16,8 @@ namespace orbel::test {
 
 class KeyedParserWindow : public KeyedMainWindow {
 protected:
-  KeyedParserWindow() : parser_(std::make_unique<CScpiParser>(CommandHandlers())) {
+  explicit KeyedParserWindow(MainWindowModules m = {})
+      : KeyedMainWindow(std::move(m)), parser_(std::make_unique<CScpiParser>(CommandHandlers())) {
     parser_->SetOutputCallback([this](std::string_view r) { responses_.emplace_back(r); });
     context_.analyzer = &main->Analyzer();
     context_.window = window.get();
