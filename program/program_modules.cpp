@@ -288,7 +288,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // which the point time calibration sets through its host with the preset and the display.
   // Made before the window, whose service hook reads it.
   meterSensor_ = std::make_unique<TPowerMeterSensor>(*powerMeter_);
-  service_ = std::make_unique<TService>(meterSensor_.get());
+  service_ = std::make_unique<TService>(meterSensor_.get(), scannerModule_.get());
 
   connection_ = MakeScannerConnection(scanner);
   // The analyzer session; it goes right after the window, as its channels did with the
@@ -310,8 +310,15 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   context_.messageBoxes = frontEnd_.messageBoxes;
   context_.clock = &platform::InstalledSystemClock();
   context_.dataRoot = GetDataRoot();
+  // The record of a standard's measurement sweeps on the session's engine and channels.
+  calMeasure_->Engine = scannerModule_.get();
+  calMeasure_->Channels = analyzer_.get();
   remote_->SetContext(&context_);
-  contextSeam_ = Undo([remote = remote_.get()] { remote->SetContext(nullptr); });
+  contextSeam_ = Undo([this] {
+    remote_->SetContext(nullptr);
+    calMeasure_->Engine = nullptr;
+    calMeasure_->Channels = nullptr;
+  });
   if (!frontEnd_.mainWindow) {
     InstallChannelViews(analyzer_.get());
     windowlessViewsSeam_ = Undo([analyzer = analyzer_.get()] {

@@ -138,7 +138,7 @@ void TService::SaveRawDataFile(const std::string& name) {
 
 void TService::NotifyAndRestart() {
   if (OnChange) OnChange();
-  if (TScanner* engine = InstalledScanner()) engine->Restart();
+  if (TScanner* engine = engine_ ? engine_->Engine() : nullptr) engine->Restart();
 }
 
 namespace {
@@ -160,7 +160,7 @@ bool StoreChangedTolerant(double& field, double value) {
 
 }  // namespace
 
-TService::TService(PowerSensorMeter* meter) : meter_(meter) {
+TService::TService(PowerSensorMeter* meter, TScannerModule* engine) : meter_(meter), engine_(engine) {
   if (!TDevice::Installed()) return;
   const TDevice& d = TDevice::Instance();
   adjustments_.TestPowerLevel = d.MaxPower;

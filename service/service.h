@@ -14,14 +14,16 @@
 namespace orbel {
 
 class PowerSensorMeter;
+class TScannerModule;
 class TStimulusRange;
 
 class TService : public CalService, public ServiceAccess {
 public:
-  // The meter must outlive the service; none: every power-sensor trace fails.
-  // The test power level starts at the installed model's maximum source power, the RF power
-  // DACs at its power table's default code.
-  explicit TService(PowerSensorMeter* meter = nullptr);
+  // The meter must outlive the service; none: every power-sensor trace fails. The engine's
+  // module (the session's, outliving the service) restarts its engine after a change; none:
+  // nothing restarts. The test power level starts at the installed model's maximum source
+  // power, the RF power DACs at its power table's default code.
+  explicit TService(PowerSensorMeter* meter = nullptr, TScannerModule* engine = nullptr);
 
   const ServiceAdjustments& Adjustments() const override { return adjustments_; }
 
@@ -41,7 +43,7 @@ public:
   double GetSynthDelayValue() const { return adjustments_.SynthDelayValue; }
 
   // Clamped; an unchanged value does nothing, a change fires OnChange and restarts the
-  // installed engine so that the next sweep carries it.
+  // session's engine so that the next sweep carries it.
   void SetLoDacControl(bool on) override;
   void SetLoDacRamp(bool on) override;
   void SetLoDacValue(int value) override;
@@ -122,6 +124,7 @@ private:
   void SetFactorySweepOf(bool second);
 
   PowerSensorMeter* meter_;
+  TScannerModule* engine_;
   ServiceAdjustments adjustments_;
 };
 

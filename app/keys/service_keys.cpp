@@ -156,9 +156,9 @@ void btVCOCalibrateAutoClick(const KeyContext& ctx, TKivSpeedButton&) {
   ctx.RequiredEngine().Restart();
 }
 
-void btVCOCalibrateResetClick(const KeyContext&, TKivSpeedButton&) {
+void btVCOCalibrateResetClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (Device().HardwareFamily == kVcoTablesFamily)
-    if (TSynt7614* synt = EngineSynt7614()) synt->ResetVcoCalTables();
+    if (TSynt7614* synt = EngineSynt7614(ctx.Engine())) synt->ResetVcoCalTables();
   RebuildAllSweeps();
 }
 

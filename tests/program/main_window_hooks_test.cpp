@@ -165,7 +165,7 @@ protected:
   TChannelStore store;
   TPowerMeter meter;
   TPulseMeas pulse{device};
-  TService service;
+  TService service{nullptr, &module};
   TECalLeastForm ecal;
   TIcmConfigLeastForm icm;
   TCableTable cables;

@@ -34,7 +34,7 @@ protected:
     TDevice::Install(nullptr);
   }
 
-  TService service;
+  TService service{nullptr, module.get()};
   int changes = 0;
   std::unique_ptr<LineClient> client;
 };

@@ -46,6 +46,7 @@ struct RecordingBoxes final : MessageBoxPresenter {
 class OffsetPowerKeys : public KeyedMainWindow {
 protected:
   OffsetPowerKeys() {
+    state.Engine = &module;
     SetMessageBoxPresenter(&boxes);
   }
   ~OffsetPowerKeys() override {

@@ -105,7 +105,7 @@ TEST_F(ServiceCommandsTest, ServiceWritesGiveTheirErrorAndNeverTouchTheNamedFile
 }
 
 TEST_F(ServiceCommandsTest, Family23RowsAnswerZeroAndChangeNothingOnAnotherFamily) {
-  ASSERT_EQ(EngineSynt7614(), nullptr);
+  ASSERT_EQ(EngineSynt7614(scanner), nullptr);
   RunCommandCases(*client, {
                                {"SERV:REC:DITH:STAT?", "0", ""},
                                {"SERV:REC:DITH:STAT ON", "", ""},
@@ -147,7 +147,7 @@ protected:
     if (sc.scanner->SweepList().empty()) return {};
     return Family23PointFields(*sc.scanner->SweepList().front().Commands);
   }
-  TSynt7614& Model() { return *EngineSynt7614(); }
+  TSynt7614& Model() { return *EngineSynt7614(sc.scanner.get()); }
 
   SweptChannels sc{SweepBackend::ScriptedModule, 52};
   TScannerModule module{*sc.scanner};
@@ -158,7 +158,7 @@ protected:
 
 TEST_F(Family23ServiceCommands, DitherAndTableCodesReachTheModelAndTheRebuiltProgramme) {
   ASSERT_TRUE(sc.Connect());
-  ASSERT_NE(EngineSynt7614(), nullptr);
+  ASSERT_NE(EngineSynt7614(sc.scanner.get()), nullptr);
   EXPECT_EQ(Ask("SERV:REC:DITH:STAT?"), "1\n");
   EXPECT_EQ(Ask("SERV:REC:DITH:STAT OFF;STAT?"), "0\n");
   EXPECT_EQ(Model().GetDither(), 0);
