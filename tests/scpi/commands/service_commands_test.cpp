@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/files/data_folders.h"
+#include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "model/channel/channel_accessors.h"
 #include "scpi/commands/command_handlers.h"
@@ -135,6 +136,7 @@ class Family23ServiceCommands : public ::testing::Test {
 protected:
   Family23ServiceCommands() {
     sc.AddMeasuringChannel(5);
+    parser.SetContext(&context);
     parser.SetOutputCallback([this](std::string_view r) { responses.emplace_back(r); });
   }
 
@@ -151,7 +153,7 @@ protected:
 
   SweptChannels sc{SweepBackend::ScriptedModule, 52};
   TScannerModule module{*sc.scanner};
-  ScopedInstall moduleSeam{InstallScannerModule, &module};
+  AnalyzerContext context{.engine = &module};
   CScpiParser parser{CommandHandlers()};
   std::vector<std::string> responses;
 };
