@@ -79,7 +79,9 @@ AnalyzerContext ComposeContext(const MainWindowModules& modules, TAnalyzer& anal
 
 TMain::TMain(MainWindowModules modules, bool hideMainWindow)
     : modules_(std::move(modules)),
-      ownAnalyzer_(modules_.analyzer ? nullptr : std::make_unique<TAnalyzer>()),
+      // A window composed without the program's session (tools, tests) is handed no engine:
+      // its own analyzer reaches the installed one.
+      ownAnalyzer_(modules_.analyzer ? nullptr : std::make_unique<TAnalyzer>([] { return InstalledScanner(); })),
       analyzer_(modules_.analyzer ? modules_.analyzer : ownAnalyzer_.get()),
       context_(ComposeContext(modules_, *analyzer_)),
       hideMainWindow_(hideMainWindow) {

@@ -17,9 +17,9 @@ namespace {
 CalMeasureState* gState = nullptr;
 CalMeasurementEndHook gEndHook;
 
-// Both ports' factory source power tables are loaded in the installed engine.
-bool EngineHasPortTables() {
-  const TScanner* scanner = InstalledScanner();
+// Both ports' factory source power tables are loaded in the record's engine.
+bool EngineHasPortTables(const CalMeasureState& state) {
+  const TScanner* scanner = CalEngine(state);
   return scanner && scanner->Power().AllRfPowerLoaded();
 }
 
@@ -168,14 +168,21 @@ std::optional<CalMeasurementFailure> CalMeasurementOutcome(const CalMeasureState
   return CalMeasurementFailure{ExecutionError.number, ExecutionError.text};
 }
 
+TScanner* CalEngine(const CalMeasureState& state) { return state.Engine ? state.Engine->Engine() : nullptr; }
+
+void CheckCalEngineReady(const CalMeasureState& state) {
+  const TScanner* engine = CalEngine(state);
+  if (!engine || !engine->Ready()) throw AnalyzerNotReady();
+}
+
 std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, const CalStandardRequest& request) {
   const CalStandardRequest& q = request;
   CheckCalMeasurePort(q.receiver);
   CheckCalMeasurePort(q.source);
-  if (!ScannerReady()) throw AnalyzerNotReady();
+  CheckCalEngineReady(state);
   if (state.State == 1) EndCalSweep(state);
   TScanRange& range = *channel.ScanRange;
-  if (q.scalarMixer && !EngineHasPortTables() && range.Raw().SystemCorrection) {
+  if (q.scalarMixer && !EngineHasPortTables(state) && range.Raw().SystemCorrection) {
     // Nobody answers a box for a remote client: refused without asking; the channel stays as
     // it is (a running measurement has ended, as for any new request).
     if (q.requester == CalRequester::Remote) throw ExecutionError();

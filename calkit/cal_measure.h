@@ -17,10 +17,13 @@
 namespace orbel {
 
 class CalService;
+class ChannelViews;
 class TCalKit;
 class TChannel;
 class TCorrRange;
 class TFastIni;
+class TScanner;
+class TScannerModule;
 class TStimulusRange;
 
 // Class codes of a standard measurement.
@@ -71,6 +74,11 @@ struct CalMeasureState {
   // The service object whose adapter calibration and power-meter sweeps the measurements use
   // (not owned; the program's, set with the main window); null: the stand-in's answers.
   CalService* Service = nullptr;
+  // The session's engine the calibration sweeps run on and its channel windows (not owned; the
+  // program's, set with the record). No engine: every start answers "Analyzer not ready"
+  // (240); no windows: a meter sweep leaves the active channel as it is.
+  TScannerModule* Engine = nullptr;
+  ChannelViews* Channels = nullptr;
 
   CalMeasureState();
   ~CalMeasureState();
@@ -185,6 +193,10 @@ void BeepCalComplete();
 void BeepCalWarning();
 // "Invalid port index" (221) for a port outside 0..1.
 void CheckCalMeasurePort(int port);
+// The record's engine; null without one (or once destroyed).
+TScanner* CalEngine(const CalMeasureState& state);
+// "Analyzer not ready" (240) unless the record's engine is there and ready; every start checks it.
+void CheckCalEngineReady(const CalMeasureState& state);
 
 // Requests the record's calibration sweep of its channel with the given completion; the abort
 // is CalSweepAborted.

@@ -17,13 +17,12 @@
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"
-#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 namespace {
 
-void RestartEngine() {
-  if (TScanner* scanner = InstalledScanner()) scanner->Restart();
+void RestartEngine(const CalMeasureState& state) {
+  if (TScanner* scanner = CalEngine(state)) scanner->Restart();
 }
 
 // Fills the record for a one-port measurement of port p and prepares the calibration sweep;
@@ -46,8 +45,9 @@ void StartPowerMeterStep(CalMeasureState& state, TChannel& channel, int p, bool 
 // one, 1e-23 W, become corrections of +200 dB) and puts the active one back afterwards.
 class ActiveForMeterSweep {
 public:
-  explicit ActiveForMeterSweep(const TChannel& channel) {
-    ChannelViews& views = InstalledChannelViews();
+  ActiveForMeterSweep(ChannelViews* channels, const TChannel& channel) : views_(channels) {
+    if (!views_) return;
+    ChannelViews& views = *views_;
     const auto list = views.Views();
     for (int i = 0; i < views.ViewCount() && i < static_cast<int>(list.size()); ++i)
       if (list[static_cast<std::size_t>(i)] == &channel && i != views.ActiveView()) {
@@ -56,12 +56,13 @@ public:
       }
   }
   ~ActiveForMeterSweep() {
-    if (previous_ >= 0) InstalledChannelViews().SetActiveChannel(previous_);
+    if (previous_ >= 0) views_->SetActiveChannel(previous_);
   }
   ActiveForMeterSweep(const ActiveForMeterSweep&) = delete;
   ActiveForMeterSweep& operator=(const ActiveForMeterSweep&) = delete;
 
 private:
+  ChannelViews* views_;
   int previous_ = -1;
 };
 
@@ -71,7 +72,7 @@ private:
 bool RunMeterSweep(CalMeasureState& state, TChannel& channel, int p) {
   bool ok = false;
   try {
-    const ActiveForMeterSweep active(channel);
+    const ActiveForMeterSweep active(state.Channels, channel);
     ok = CalServiceOrStandIn(state.Service).SetupPowerSensorTrace(p, 0);
   } catch (...) {
     EndCalSweep(state);
@@ -109,7 +110,7 @@ double SourcePowerCorrection(double setPowerDbm, double watts) {
 
 bool MeasureScalarMixerPower(CalMeasureState& state, TChannel& channel, int port, int frequencySet) {
   CheckCalMeasurePort(port);
-  if (!ScannerReady()) throw AnalyzerNotReady();
+  CheckCalEngineReady(state);
   if (frequencySet < 0) {
     state.Failed = false;
     return true;
@@ -136,12 +137,12 @@ bool MeasureScalarMixerPower(CalMeasureState& state, TChannel& channel, int port
   }
   EndCalSweep(state);
   BeepCalComplete();
-  RestartEngine();
+  RestartEngine(state);
   return ok;
 }
 
 bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
-  if (!ScannerReady()) throw AnalyzerNotReady();
+  CheckCalEngineReady(state);
   TCalData& data = GetTCalData(channel);
   const int p = data.Setup().PowerCalPort;
   StartPowerMeterStep(state, channel, p, false, 0, true);
@@ -181,7 +182,7 @@ bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
     EndCalSweep(state);
     BeepCalWarning();
   }
-  RestartEngine();
+  RestartEngine(state);
   return ok;
 }
 

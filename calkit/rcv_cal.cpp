@@ -8,7 +8,6 @@
 #include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
-#include "sweep/scanner/scanner_module.h"
 
 #include <cmath>
 #include <memory>
@@ -20,7 +19,7 @@ std::uint64_t StartReceiverCal(CalMeasureState& state, TChannel& channel, int r,
                                void (*done)(CalMeasureState&), std::uint64_t owner = 0) {
   CheckCalMeasurePort(r);
   CheckCalMeasurePort(s);
-  if (!ScannerReady()) throw AnalyzerNotReady();
+  CheckCalEngineReady(state);
   if (state.State == 1) EndCalSweep(state);
   const std::uint64_t number = BeginCalMeasurement(state, owner);
   FillCalRecord(state, channel, r, s, kCalOneDirection, false);

@@ -7,7 +7,7 @@
 #include "model/channel/channel.h"
 #include "model/channel/channel_layout.h"
 #include "model/scan_range.h"
-#include "sweep/scanner/scanner_module.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 
@@ -44,7 +44,7 @@ bool TAnalyzer::HasChannel(int index) const {
 
 TChannel& TAnalyzer::Channel(int index) const { return *channels_.at(static_cast<std::size_t>(index)); }
 
-TScanner* TAnalyzer::Scanner() const { return engine_ ? engine_() : InstalledScanner(); }
+TScanner* TAnalyzer::Scanner() const { return engine_ ? engine_() : nullptr; }
 
 void TAnalyzer::SetLayout(int layout) {
   layout_ = std::clamp(layout, 0, kLayoutCount - 1);

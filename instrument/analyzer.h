@@ -48,7 +48,7 @@ public:
 class TAnalyzer final : public ChannelViews {
 public:
   // The engine whose scanner saves its keys with the states and whose synthesizer the preset
-  // resets; none: the installed engine's scanner (InstalledScanner). The channels' parts and
+  // resets (it may answer null); none: no engine's keys, no reset. The channels' parts and
   // the host their scan ranges join (told the active channel too); none: the installed ones.
   explicit TAnalyzer(std::function<TScanner*()> engine = {}, ChannelSupply channels = {});
   ~TAnalyzer() override;

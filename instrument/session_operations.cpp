@@ -12,12 +12,15 @@ namespace orbel {
 
 TScanner* SessionScanner(const AnalyzerContext* context) {
   if (context && context->engine) return context->engine->Engine();
+  // A front end composed without a session (a parser or automation object of a tool or test)
+  // has nobody above it to hand it the engine: it keeps reaching the installed one.
   return InstalledScanner();
 }
 
 const ChannelViews& SessionChannels(const AnalyzerContext* context) {
   if (context && context->channels) return *context->channels;
   if (context && context->analyzer) return *context->analyzer;
+  // As for the engine: a front end without a session keeps reaching the installed windows.
   return InstalledChannelViews();
 }
 

@@ -42,9 +42,9 @@ const RowTable<CableEntry, TCableTable>& CableRowTable() {
 
 // Every channel's selection moves with its entry: by `shift` from `from` on; a channel whose
 // entry is `gone` keeps its values, unselected.
-void ShiftSelections(int from, int shift, int gone) {
-  ChannelViews& views = InstalledChannelViews();
-  for (TChannel* channel : views.Views()) {
+void ShiftSelections(const ChannelViews* views, int from, int shift, int gone) {
+  if (!views) return;
+  for (TChannel* channel : views->Views()) {
     if (!channel || channel->SelectedCable < 0) continue;
     if (channel->SelectedCable == gone)
       channel->SelectedCable = -1;
@@ -152,14 +152,14 @@ void TCableTable::SetFrequency(int index, double v) { SetValue(index, &CableEntr
 void TCableTable::InsertEntry(int index) {
   if (index < 0 || index > Count()) return;
   entries_.insert(entries_.begin() + index, CableEntry{"", kDefaultVelocityFactor, kDefaultLoss, kDefaultFrequency});
-  ShiftSelections(index, 1, -1);
+  ShiftSelections(channels_, index, 1, -1);
   Changed();
 }
 
 void TCableTable::DeleteEntry(int index) {
   if (index < 0 || index >= Count()) return;
   entries_.erase(entries_.begin() + index);
-  ShiftSelections(index + 1, -1, index);
+  ShiftSelections(channels_, index + 1, -1, index);
   Changed();
 }
 

@@ -59,6 +59,10 @@ public:
 
   // After every change and every load.
   std::function<void(TCableTable&)> OnChange;
+  // The session's channels whose selections follow their entries (not owned; null: none). The
+  // table is loaded before the session's channels, which take their cables from it, so they
+  // attach once made.
+  void AttachChannels(const ChannelViews* channels) { channels_ = channels; }
 
 private:
   void ReadStore(const TFastIni& store);
@@ -66,6 +70,7 @@ private:
   void SetValue(int index, double CableEntry::*field, double x);
 
   std::vector<CableEntry> entries_;
+  const ChannelViews* channels_ = nullptr;
   bool modified_ = false;
 };
 

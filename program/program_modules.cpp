@@ -275,8 +275,6 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
                                             SweepEngineStatusSources(scanner));
   servers_ = std::make_unique<RemoteServers>(*remote_);
   calKits_ = std::make_unique<TCalKitsDM>();
-  // A new system impedance of the kit library reaches every channel window's scan range.
-  ConnectSystemZ0(*calKits_);
   systemZ0Seam_ = Undo([kits = calKits_.get()] { kits->OnSystemZ0Change = nullptr; });
   // The one record of a standard's measurement.
   calMeasure_ = std::make_unique<CalMeasureState>();
@@ -312,8 +310,22 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   context_.messageBoxes = frontEnd_.messageBoxes;
   context_.clock = &platform::InstalledSystemClock();
   context_.dataRoot = GetDataRoot();
+  // The parts made before the session work on its engine and channels: the record of a
+  // standard's measurement, the pulse set-ups, the cable selections and the system impedance.
+  calMeasure_->Engine = scannerModule_.get();
+  calMeasure_->Channels = analyzer_.get();
+  pulseMeas_->AttachChannels(analyzer_.get());
+  cableTable_->AttachChannels(analyzer_.get());
+  ConnectSystemZ0(*calKits_, *analyzer_);
   remote_->SetContext(&context_);
-  contextSeam_ = Undo([remote = remote_.get()] { remote->SetContext(nullptr); });
+  contextSeam_ = Undo([this] {
+    remote_->SetContext(nullptr);
+    calMeasure_->Engine = nullptr;
+    calMeasure_->Channels = nullptr;
+    pulseMeas_->AttachChannels(nullptr);
+    cableTable_->AttachChannels(nullptr);
+    calKits_->OnSystemZ0Change = nullptr;
+  });
   if (!frontEnd_.mainWindow) {
     InstallChannelViews(analyzer_.get());
     windowlessViewsSeam_ = Undo([analyzer = analyzer_.get()] {

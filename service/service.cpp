@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/main_window_services.h"
+#include "instrument/analyzer_context.h"
 #include "foundation/files/atomic_file.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
@@ -138,7 +139,7 @@ void TService::SaveRawDataFile(const std::string& name) {
 
 void TService::NotifyAndRestart() {
   if (OnChange) OnChange();
-  if (TScanner* engine = InstalledScanner()) engine->Restart();
+  if (TScanner* engine = session_ && session_->engine ? session_->engine->Engine() : nullptr) engine->Restart();
 }
 
 namespace {

@@ -21,7 +21,8 @@ class TService : public CalService, public ServiceAccess {
 public:
   // The meter must outlive the service; none: every power-sensor trace fails. The session's
   // context (which may outlive its window) gives the main window whose lock page the
-  // power-sensor trace shows; none: the trace runs without one.
+  // power-sensor trace shows and the engine restarted after a change; none: the trace runs
+  // without a window and nothing restarts.
   // The test power level starts at the installed model's maximum source power, the RF power
   // DACs at its power table's default code.
   explicit TService(PowerSensorMeter* meter = nullptr, const AnalyzerContext* session = nullptr);
@@ -44,7 +45,7 @@ public:
   double GetSynthDelayValue() const { return adjustments_.SynthDelayValue; }
 
   // Clamped; an unchanged value does nothing, a change fires OnChange and restarts the
-  // installed engine so that the next sweep carries it.
+  // session's engine so that the next sweep carries it.
   void SetLoDacControl(bool on) override;
   void SetLoDacRamp(bool on) override;
   void SetLoDacValue(int value) override;

@@ -4,16 +4,15 @@
 #include "model/channel/channel_accessors.h"
 #include "model/channel/channel_services.h"
 #include "model/scan_range.h"
-#include "sweep/scanner/scanner_module.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 
 namespace {
 
-TScanner& ReadyScanner() {
-  TScanner& scanner = RequiredScanner();
-  if (!scanner.Ready()) throw AnalyzerNotReady();
-  return scanner;
+TScanner& Existing(TScanner* engine) {
+  if (!engine) throw AnalyzerNotReady();
+  return *engine;
 }
 
 }  // namespace
@@ -51,16 +50,17 @@ void AbortSweeps(TScanner* scanner, const ChannelViews& channels) {
   if (scanner) scanner->EndUpdate();
 }
 
-void FireManualTrigger() {
-  TScanner& scanner = ReadyScanner();
+void FireManualTrigger(TScanner* engine) {
+  TScanner& scanner = Existing(engine);
+  if (!scanner.Ready()) throw AnalyzerNotReady();
   if (scanner.SweepState() != TSweepState::Wait)
     throw TriggerNotWaiting();
   if (scanner.Settings().TriggerSource == kTriggerSourceExternal) throw InvalidTriggerSource();
   scanner.FireTrigger();
 }
 
-void FireBusTrigger() {
-  TScanner& scanner = RequiredScanner();
+void FireBusTrigger(TScanner* engine) {
+  TScanner& scanner = Existing(engine);
   if (scanner.Settings().TriggerSource != kTriggerSourceBus) return;
   if (!scanner.Ready()) throw AnalyzerNotReady();
   if (scanner.SweepState() != TSweepState::Wait) throw TriggerIgnored();

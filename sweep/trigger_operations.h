@@ -21,11 +21,12 @@ void HoldChannelsInUse();
 // (AbortSessionSweeps, instrument/session_operations.h, decides which).
 void AbortSweeps(TScanner* scanner, const ChannelViews& channels);
 
-// The checked manual trigger: 240 "Analyzer not ready" without a ready engine, 211 when the
-// trigger system is not waiting for a trigger, 212 with the external trigger source.
-void FireManualTrigger();
+// The checked manual trigger of the session's engine (null: none): 240 "Analyzer not ready"
+// without a ready engine, 211 when the trigger system is not waiting for a trigger, 212 with
+// the external trigger source.
+void FireManualTrigger(TScanner* engine);
 // The bus trigger: nothing unless the trigger source is the bus; 240 without a ready engine,
 // 211 "Trigger ignored" when the trigger system is not waiting.
-void FireBusTrigger();
+void FireBusTrigger(TScanner* engine);
 
 }  // namespace orbel

@@ -158,7 +158,7 @@ void btVCOCalibrateAutoClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 void btVCOCalibrateResetClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (Device().HardwareFamily == kVcoTablesFamily)
-    if (TSynt7614* synt = EngineSynt7614()) synt->ResetVcoCalTables();
+    if (TSynt7614* synt = EngineSynt7614(ctx.Engine())) synt->ResetVcoCalTables();
   RebuildAllSweeps(ctx.Channels());
 }
 

@@ -127,8 +127,8 @@ void btCalAndVerDatesClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(c
 void btCalVer2Click(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TCalVer3", FormShow::Modeless); }
 void btCalVerStatClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TCalVerStat", FormShow::Modal); }
 
-void btCWTimeCalClick(const KeyContext&, TKivSpeedButton&) {
-  TPointTimeCal cal;
+void btCWTimeCalClick(const KeyContext& ctx, TKivSpeedButton&) {
+  TPointTimeCal cal{ctx.Engine()};
   cal.Run();
 }
 

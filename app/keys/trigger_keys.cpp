@@ -38,7 +38,7 @@ void btRestartClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.RequiredEngin
 // The key triggers only the manual source; the checks and errors are the remote trigger's.
 void btTriggerManualClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (ctx.RequiredEngine().Settings().TriggerSource != kTriggerSourceManual) return;
-  FireManualTrigger();
+  FireManualTrigger(ctx.Engine());
 }
 
 void btTriggerEventSweepClick(const KeyContext& ctx, TKivSpeedButton& key) {

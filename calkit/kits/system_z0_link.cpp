@@ -6,9 +6,9 @@
 
 namespace orbel {
 
-void ConnectSystemZ0(TCalKitsDM& kits) {
-  kits.OnSystemZ0Change = [] {
-    for (TChannel* c : InstalledChannelViews().Views())
+void ConnectSystemZ0(TCalKitsDM& kits, const ChannelViews& channels) {
+  kits.OnSystemZ0Change = [&channels] {
+    for (TChannel* c : channels.Views())
       if (c) c->ScanRange->Plan().Notify(kChangeSetting);
   };
 }

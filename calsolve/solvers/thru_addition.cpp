@@ -14,7 +14,6 @@
 #include "model/channel/channel.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
-#include "sweep/scanner/scanner_module.h"
 
 #include <algorithm>
 
@@ -87,7 +86,7 @@ std::string ApplyTwoPortThruAddition(TChannel& channel, int a, int b) {
 std::uint64_t MeasureTwoPortCompletionThru(CalMeasureState& state, TChannel& channel, int a, int b,
                                            std::uint64_t owner) {
   CheckCalPair(a, b);
-  if (!ScannerReady()) throw AnalyzerNotReady();
+  CheckCalEngineReady(state);
   const int s = std::min(a, b), r = std::max(a, b);
   // Both ports checked before a running measurement ends: a refused start changes nothing.
   InstalledOnePortTerms(*channel.ScanRange, s);

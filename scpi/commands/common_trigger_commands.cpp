@@ -39,7 +39,9 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
   table.Set(CommandId::CommonTstQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteText(SessionWindow(parser).HasHardwareWarnings() ? "1" : "0");
   });
-  table.Set(CommandId::CommonTrg, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { FireBusTrigger(); });
+  table.Set(CommandId::CommonTrg, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    FireBusTrigger(FindSessionEngine(parser));
+  });
   table.Set(CommandId::CommonOpc, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.OperationComplete();
   });
@@ -69,11 +71,11 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
     SetAllChannelsContinuous(ReadBool(p[0]));
   });
 
-  table.Set(CommandId::TriggerSequenceImmediate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    FireManualTrigger();
+  table.Set(CommandId::TriggerSequenceImmediate, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    FireManualTrigger(FindSessionEngine(parser));
   });
   table.Set(CommandId::TriggerSequenceSingle, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    FireManualTrigger();
+    FireManualTrigger(FindSessionEngine(parser));
     parser.SetSinglePending();
   });
   table.Set(CommandId::TriggerSequenceSource, kEngineText<&TScanner::SetTriggerSourceStr>);

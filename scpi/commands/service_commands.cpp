@@ -86,11 +86,11 @@ void RegisterReceiver(CommandHandlerTable& table) {
     SetRcvCorrectionOfAllChannels(ReadBool(p[0]));
   });
   table.Set(Id::ServiceReceiverCorrectionStateQuery, WriteBoolOf<ActiveRawRange, &TRawScanRange::RcvCorrection>);
-  table.Set(Id::ServiceReceiverDitherState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetEngineSynt7614Dither(ReadBool(p[0]));
+  table.Set(Id::ServiceReceiverDitherState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    SetEngineSynt7614Dither(FindSessionEngine(parser), ReadBool(p[0]));
   });
   table.Set(Id::ServiceReceiverDitherStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteBool(GetEngineSynt7614Dither() != 0);
+    parser.WriteBool(GetEngineSynt7614Dither(FindSessionEngine(parser)) != 0);
   });
 }
 
@@ -165,8 +165,8 @@ void SavePowerTable(CScpiParser& parser, const ParsedParameters& p, const Header
 }
 
 template <T7614Table Table>
-void SetTableCode(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-  SetEngineSynt7614TableConstant(Table, ReadReal(p[0]));
+void SetTableCode(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+  SetEngineSynt7614TableConstant(FindSessionEngine(parser), Table, ReadReal(p[0]));
 }
 
 void RegisterAdjustmentData(CommandHandlerTable& table) {
@@ -182,16 +182,16 @@ void RegisterAdjustmentData(CommandHandlerTable& table) {
   table.Set(Id::ServiceS7459LmxRfPowerCode, SetTableCode<T7614Table::RfPower>);
   table.Set(Id::ServiceS7459LmxLoPowerCode, SetTableCode<T7614Table::LoPower>);
   // One ALC row: code A the first value, code B the second.
-  table.Set(Id::ServiceS7459AlcRfCorrectionCode, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::ServiceS7459AlcRfCorrectionCode, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const double codeA = ReadRounded(p[0]), codeB = ReadRounded(p[1]);
-    SetEngineSynt7614TableConstant(T7614Table::RfAlc, codeA, codeB);
+    SetEngineSynt7614TableConstant(FindSessionEngine(parser), T7614Table::RfAlc, codeA, codeB);
   });
   table.Set(Id::ServiceS7459LmxRfPowerTableSave, SavePowerTable<4>);
   table.Set(Id::ServiceS7459LmxLoPowerTableSave, SavePowerTable<3>);
   table.Set(Id::ServiceS7459AlcRfCorrectionTableSave, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string text = ReadUnquotedString(p[0]);
     TScanner* engine = FindSessionEngine(parser);
-    if (!EngineSynt7614() || !engine->WriteRfAlcFromFile(text)) throw BareExecutionError();
+    if (!EngineSynt7614(engine) || !engine->WriteRfAlcFromFile(text)) throw BareExecutionError();
   });
 }
 

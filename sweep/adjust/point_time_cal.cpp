@@ -15,7 +15,7 @@
 #include "platform/event_loop.h"
 #include "sweep/adjust/point_time_model.h"
 #include "sweep/scanner/scanner.h"
-#include "sweep/scanner/scanner_module.h"
+#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 
@@ -257,7 +257,7 @@ bool TPointTimeCal::RunTypicalPassBody(TFastIni& file) {
 bool TPointTimeCal::Run() {
   const TDevice& device = TDevice::Instance();
   if (device.DemoMode) return true;
-  TScanner* scanner = InstalledScanner();
+  TScanner* scanner = engine_;
   if (device.HasVariableRcvGain && !(scanner && scanner->Receiver().ExtendedDynamic()) &&
       !AskWarningYesNo("Extended Dynamic is not active. Continue Anyway?"))
     return false;

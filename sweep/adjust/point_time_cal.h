@@ -13,6 +13,7 @@ namespace orbel {
 
 class TFastIni;
 class TScanRange;
+class TScanner;
 
 // What the calibration needs of the layers above the engine: the preset, the display's
 // updating and the service object's synthesizer-delay switch. The program installs its own;
@@ -56,7 +57,9 @@ extern const double kPointTimeLadder[kPointTimeLadderSize];
 
 class TPointTimeCal {
 public:
-  TPointTimeCal() = default;
+  // The engine whose receiver's extended dynamic is checked and whose updates are held while
+  // it runs (null: none, as in simulation without an engine).
+  explicit TPointTimeCal(TScanner* engine) : engine_(engine) {}
   TPointTimeCal(const TPointTimeCal&) = delete;
   TPointTimeCal& operator=(const TPointTimeCal&) = delete;
 
@@ -105,6 +108,7 @@ private:
   bool RunCwPassBody(TFastIni& file);
   bool RunTypicalPassBody(TFastIni& file);
 
+  TScanner* engine_ = nullptr;
   std::string message_;
   int progress_ = 0;
   TPointTimeCalResult result_ = TPointTimeCalResult::None;

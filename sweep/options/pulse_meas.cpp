@@ -52,15 +52,15 @@ private:
   ScanRangeHost* host_;
 };
 
-TScanRange* RangeOf(int channel) {
-  ChannelViews& views = InstalledChannelViews();
-  const auto list = views.Views();
-  if (channel < 0 || channel >= views.ViewCount() || static_cast<std::size_t>(channel) >= list.size()) return nullptr;
+}  // namespace
+
+TScanRange* TPulseMeas::RangeOf(int channel) const {
+  if (!channels_) return nullptr;
+  const auto list = channels_->Views();
+  if (channel < 0 || channel >= channels_->ViewCount() || static_cast<std::size_t>(channel) >= list.size()) return nullptr;
   TChannel* c = list[static_cast<std::size_t>(channel)];
   return c ? c->ScanRange.get() : nullptr;
 }
-
-}  // namespace
 
 TPulseMeas::TPulseMeas(const TDevice& device) : device_(device) {}
 
@@ -78,7 +78,7 @@ void TPulseMeas::Changed() {
 }
 
 void TPulseMeas::ForEachChannelInUse(const std::function<void(int)>& f) {
-  const int inUse = std::min(InstalledChannelViews().ViewCount(), kPulseChannels);
+  const int inUse = channels_ ? std::min(channels_->ViewCount(), kPulseChannels) : 0;
   for (int i = 0; i < inUse; ++i)
     if (RangeOf(i)) f(i);
 }

@@ -15,8 +15,10 @@
 
 namespace orbel {
 
+class ChannelViews;
 class TDevice;
 class TFastIni;
+class TScanRange;
 
 inline constexpr int kPulseChannels = 16;
 inline constexpr std::uint8_t kSyncPulseRequest = 22;
@@ -60,10 +62,13 @@ using TPulseSender = std::function<void(std::uint8_t, std::uint16_t, std::span<c
 
 class TPulseMeas final : public IPulseMeasurement {
 public:
-  // The channels are the installed channel views; the update bracket the installed
-  // scan-range host's.
+  // The update bracket is the installed scan-range host's.
   explicit TPulseMeas(const TDevice& device);
   ~TPulseMeas() override;
+
+  // The session's channels the set-ups act on (not owned; null detaches, and then no channel
+  // is touched). The session is made after the engine that this object serves, so it attaches.
+  void AttachChannels(ChannelViews* channels) { channels_ = channels; }
 
   // Makes this the object the sweep plan asks; the destructor takes it back.
   void Install();
@@ -126,7 +131,10 @@ private:
   void PointInPulseBandwidth(int channel);
   void ForEachChannelInUse(const std::function<void(int)>& f);
 
+  TScanRange* RangeOf(int channel) const;
+
   const TDevice& device_;
+  ChannelViews* channels_ = nullptr;
   TPulseSettings s_;
   std::array<std::unique_ptr<TFastIni>, kPulseChannels> savedRanges_;
   bool installed_ = false;

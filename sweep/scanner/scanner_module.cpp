@@ -35,9 +35,6 @@ TScanner& RequiredScanner() {
   return *scanner;
 }
 
-const TScannerSettings& RequiredScannerSettings() { return RequiredScanner().Settings(); }
-const TScannerPowerTrip& RequiredScannerPowerTrip() { return RequiredScanner().PowerTrip(); }
-
 bool ScannerReady() {
   const TScanner* scanner = InstalledScanner();
   return scanner && scanner->Ready();

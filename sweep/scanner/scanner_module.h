@@ -41,8 +41,10 @@ private:
   TScannerSeams seams_;
 };
 
-// The program's one scanner module, through which every other module reaches the engine. The
-// program installs it once it is created and installs null before it goes.
+// The program's one scanner module, installed once it is created and null before it goes. The
+// lower floors take the engine from their callers (the session's context, the measurement
+// record, the analyzer); the installed module serves the main window's controllers and keys and
+// the front ends composed without a session, which nobody above can hand it.
 TScannerModule& ScannerModule();
 bool ScannerModuleInstalled();
 void InstallScannerModule(TScannerModule* module);
@@ -51,9 +53,6 @@ void InstallScannerModule(TScannerModule* module);
 TScanner* InstalledScanner();
 // The engine an operation acts on; EAbort 240 "Analyzer not ready" without one.
 TScanner& RequiredScanner();
-// The settings of the engine an operation reads; EAbort 240 as RequiredScanner().
-const TScannerSettings& RequiredScannerSettings();
-const TScannerPowerTrip& RequiredScannerPowerTrip();
 // An engine is installed and Ready().
 bool ScannerReady();
 

@@ -1,19 +1,22 @@
 #pragma once
-// The remote service commands' way to family 23's synthesizer: the installed engine's model
-// when that family is connected. Without it (another family, no engine) the settings do
-// nothing and the dither reads 0.
+// The service front ends' way to family 23's synthesizer: the session's engine's model when
+// that family is connected. Without it (another family, no engine) the settings do nothing and
+// the dither reads 0.
 #include "sweep/synth/synt_7614_table_store.h"
 
 namespace orbel {
 
-TSynt7614* EngineSynt7614();
+class TScanner;
+
+// Null: no engine, or another family's model.
+TSynt7614* EngineSynt7614(TScanner* engine);
 
 // The dither switch (a change rebuilds the sweeps through the model's change event).
-void SetEngineSynt7614Dither(bool on);
-int GetEngineSynt7614Dither();
+void SetEngineSynt7614Dither(TScanner* engine, bool on);
+int GetEngineSynt7614Dither(TScanner* engine);
 
 // The table set to one constant row (SetSynt7614TableConstant), then the active channel's
 // points rebuilt so that the next sweep carries it.
-void SetEngineSynt7614TableConstant(T7614Table table, double value, double codeB = 0);
+void SetEngineSynt7614TableConstant(TScanner* engine, T7614Table table, double value, double codeB = 0);
 
 }  // namespace orbel

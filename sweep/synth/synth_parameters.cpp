@@ -2,7 +2,6 @@
 
 #include "model/channel/channel_accessors.h"
 #include "sweep/scanner/scanner.h"
-#include "sweep/scanner/scanner_module.h"
 
 #include <cstdio>
 
@@ -57,7 +56,5 @@ ModalResult ShowSynthesizerParameters(TScanner& engine) {
   if (result == ModalResult::Ok || dialog.LiveChanged()) RebuildAllSweeps();
   return result;
 }
-
-ModalResult ShowSynthesizerParameters() { return ShowSynthesizerParameters(RequiredScanner()); }
 
 }  // namespace orbel

@@ -29,7 +29,5 @@ TSynthFormServices SynthFormServicesOf(TScanner& engine);
 // or, once, when it ends otherwise after a live box changed the words. A dialog whose model
 // the engine replaced meanwhile ends as Cancel and touches nothing.
 ModalResult ShowSynthesizerParameters(TScanner& engine);
-// The same on the installed engine (EAbort 240 "Analyzer not ready" without one).
-ModalResult ShowSynthesizerParameters();
 
 }  // namespace orbel

@@ -17,7 +17,7 @@ const com::Guid kTriggerInterface{0x5EC0E5CE, 0x7, 0x8, {9, 10, 11, 12, 13, 14, 
 // measured.
 std::unique_ptr<PendingCompletion> SingleSweep(TScanner& engine) {
   const int noted = engine.CycleCount();
-  FireManualTrigger();
+  FireManualTrigger(&engine);
   return std::make_unique<PendingCompletion>(
       kTriggerInterface,
       [&engine, noted] { return engine.SweepState() == TSweepState::Meas && engine.CycleCount() == noted; },

@@ -18,7 +18,7 @@
 namespace orbel::test {
 
 // The program's engine on the emulated module, connected and idle (no channel joins it), lent
-// to the scanner module that the measurement asks.
+// to the scanner module that the measurement record names.
 class ConnectedEngine {
 public:
   // With "tables factory" both ports' source power tables load; "tables bad-crc" loads none.
@@ -28,7 +28,6 @@ public:
     swept.services.reset();  // channels made later do not join it
     module = std::make_unique<TScannerModule>(*swept.scanner);
   }
-  void Install(bool on) { InstallScannerModule(on ? module.get() : nullptr); }
 
   SweptChannels swept{SweepBackend::EmulatedModule};
   std::unique_ptr<TScannerModule> module;
@@ -56,7 +55,7 @@ protected:
   void SetUp() override {
     CalDataTest::SetUp();
     ASSERT_TRUE(engine_->connected);
-    engine_->Install(true);
+    state.Engine = engine_->module.get();
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     TScanRange& r = Range();
     r.Plan().BeginUpdate();
@@ -77,7 +76,6 @@ protected:
   }
   void TearDown() override {
     channel.reset();
-    InstallScannerModule(nullptr);
     CalDataTest::TearDown();
   }
 
@@ -98,8 +96,8 @@ protected:
     MeasureCalStandard(state, *channel, {.stdClass = stdClass, .subclass = subclass, .receiver = a, .source = b, .mode = mode, .slidingPosition = sliding});
   }
 
-  // The engine ready, or none installed.
-  void SetEngineReady(bool ready) { engine_->Install(ready); }
+  // The engine ready, or none.
+  void SetEngineReady(bool ready) { state.Engine = ready ? engine_->module.get() : nullptr; }
 
   static inline std::unique_ptr<ConnectedEngine> engine_;
   CalDataChannelParts parts;

@@ -196,7 +196,7 @@ TEST_F(MeasureTest, ScalarMixerWithSystemCorrectionAsksTheUserButRefusesARemoteC
   ConnectedEngine withoutTables("tables bad-crc");
   ASSERT_TRUE(withoutTables.connected);
   ASSERT_FALSE(withoutTables.swept.scanner->Power().AllRfPowerLoaded());
-  withoutTables.Install(true);
+  state.Engine = withoutTables.module.get();
   ASSERT_TRUE(Range().Raw().SystemCorrection);
   EXPECT_EQ(ErrorOf([&] {
               MeasureCalStandard(state, *channel, {.stdClass = kCalOpen, .receiver = 0, .source = 0, .scalarMixer = true, .requester = CalRequester::Remote});
@@ -211,7 +211,7 @@ TEST_F(MeasureTest, ScalarMixerWithSystemCorrectionAsksTheUserButRefusesARemoteC
   CompleteSweep();
   EXPECT_TRUE(Cal().IsMixerOpenMeasured(0, 0));
   EXPECT_FALSE(Range().Raw().SystemCorrection);
-  InstallScannerModule(nullptr);
+  state.Engine = nullptr;
 }
 
 TEST_F(MeasureTest, AStoreErrorEndsTheMeasurementAsFailedAndReachesTheWaitingCaller) {

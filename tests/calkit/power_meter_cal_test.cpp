@@ -113,6 +113,7 @@ TEST_F(PowerMeterCalTest, SourcePowerCorrectionsAreSetPowerMinusTheReading) {
 TEST_F(PowerMeterCalTest, AMeasurementAsksOnlyItsOwnRecordsService) {
   Cal().SetPowerCalPort(0);
   CalMeasureState other;
+  other.Engine = state.Engine;
   EXPECT_FALSE(MeasureSourcePowerCal(other, *channel));
   EXPECT_EQ(service.calls, 0);
   EXPECT_TRUE(Corrections(0).empty());

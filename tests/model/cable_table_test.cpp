@@ -231,7 +231,7 @@ TEST(CableTable, ChannelsFollowTheirEntriesWhenOthersComeAndGo) {
   TCableTable table;
   test::ScopedInstall tableSeam{InstallCableTable, &table};
   ChannelsInUse views({a.channel.get(), b.channel.get(), c.channel.get()});
-  test::ScopedInstall viewsSeam{InstallChannelViews, &views};
+  table.AttachChannels(&views);
   table.OnChange = [&](TCableTable&) {
     for (TChannel* ch : views.Views()) ch->CableTableChanged();
   };

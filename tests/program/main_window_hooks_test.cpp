@@ -20,6 +20,7 @@
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
 #include "foundation/alerts/misc_setup.h"
+#include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
 #include "model/cable_table.h"
@@ -166,7 +167,13 @@ protected:
   TChannelStore store;
   TPowerMeter meter;
   TPulseMeas pulse{device};
-  TService service;
+  // The service restarts the window's engine after a change.
+  AnalyzerContext serviceSession = [this] {
+    AnalyzerContext c;
+    c.engine = &module;
+    return c;
+  }();
+  TService service{nullptr, &serviceSession};
   TECalLeastForm ecal;
   TIcmConfigLeastForm icm;
   TCableTable cables;

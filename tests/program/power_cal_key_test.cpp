@@ -51,6 +51,7 @@ protected:
       EXPECT_TRUE(swept->Command(c)) << c;
     module = std::make_unique<TScannerModule>(*swept->scanner);
     InstallScannerModule(module.get());
+    state.Engine = module.get();
     InstallPowerMeter(&meter);
     sensor.Run("nrpz NRP-Z21");
     sensor.Run("source module " + swept->env.resourceName + " port1");

@@ -294,6 +294,9 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_FALSE(m.ChannelStore().IsFilled(0));
     // The service object serves the calibrations; the engine's dialogs have their hosts.
     EXPECT_EQ(m.CalMeasure().Service, static_cast<CalService*>(&m.Service()));
+    // The record of a standard's measurement sweeps on the session's engine and channels.
+    EXPECT_EQ(m.CalMeasure().Engine, &m.EngineModule());
+    EXPECT_EQ(m.CalMeasure().Channels, static_cast<ChannelViews*>(&m.Analyzer()));
     pointTimeHost = &InstalledPointTimeCalHost();
     EXPECT_NE(dynamic_cast<TFreqExtDeviceHost*>(&m.Device().Host()), nullptr);
     EXPECT_EQ(main.Modules().stepSizes, &m.StepSizes()) << "the value keys' step sizes are the window's";

@@ -81,6 +81,8 @@ public:
   static constexpr double kPi = 3.141592653589793;
 
   CollectHost() {
+    state.Engine = module.get();
+    state.Channels = swept.views.get();
     TDevice::Install(&swept.device);
     kits = std::make_unique<TCalKitsDM>();
     SetUpMeasuringChannel(*swept.channels[0], 5, 1e4);

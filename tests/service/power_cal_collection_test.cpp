@@ -54,6 +54,8 @@ protected:
   void Serve(PowerSensorMeter& meter) {
     service = std::make_unique<TService>(&meter);
     serviceSeam = ScopedField<CalService*>(state.Service, service.get());
+    state.Engine = module.get();
+    state.Channels = swept.views.get();
     c = Client();
   }
   // The reals of a list reply.

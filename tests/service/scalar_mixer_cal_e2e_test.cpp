@@ -40,6 +40,8 @@ constexpr double kGain = -6.0206;   // dB: the converter's 0.5
 class ScalarMixerE2E : private TraceAndCalParts, public SweepHost {
 protected:
   ScalarMixerE2E() {
+    state.Engine = module.get();
+    state.Channels = swept.views.get();
     TDevice::Install(&swept.device);
     kits = std::make_unique<TCalKitsDM>();
     SetUpMeasuringChannel(Channel(), kPoints, 1e4);

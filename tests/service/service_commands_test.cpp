@@ -27,6 +27,7 @@ protected:
     TDevice::Install(&swept.device);
     service.OnChange = [this] { ++changes; };
     context.service = &service;
+    context.engine = module.get();
     client = Client();
   }
   ~ServiceObjectCommands() override {
@@ -34,7 +35,7 @@ protected:
     TDevice::Install(nullptr);
   }
 
-  TService service;
+  TService service{nullptr, &context};
   int changes = 0;
   std::unique_ptr<LineClient> client;
 };

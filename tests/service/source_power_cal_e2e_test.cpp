@@ -68,13 +68,15 @@ protected:
     swept->AddMeasuringChannel(kPoints);
     Range().Plan().SetPortPower(0, kSetPower);
     module = std::make_unique<TScannerModule>(*swept->scanner);
-    InstallScannerModule(module.get());
+    state.Engine = module.get();
+    state.Channels = swept->views.get();
     sensor.Run("nrpz NRP-Z21");
     sensor.Run("source module " + swept->env.resourceName + " port1");
   }
   ~SourcePowerCalE2E() override {
     if (state.State == 1) EndCalSweep(state);
-    InstallScannerModule(nullptr);
+    state.Engine = nullptr;
+    state.Channels = nullptr;
     module.reset();
     meter.Disconnect();
     swept.reset();

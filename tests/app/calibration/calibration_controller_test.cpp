@@ -419,6 +419,8 @@ TEST_F(CalKeys, TheDeleteKeysFollowTheTableEditorsRowsOnceClicked) {
 // each standard at port 1 in turn, the engine runs the calibration sweep, and the keys follow.
 TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInformationPanel) {
   EmulatedCalHost h;
+  // The window's keys ask the installed engine whether the analyzer is ready.
+  ScopedInstall moduleSeam{InstallScannerModule, h.module.get()};
   for (const char* c : {"noise 0", "tables neutral", "errors identity"}) ASSERT_TRUE(h.swept.Command(c));
   ASSERT_TRUE(h.swept.Connect());
   DefineSoltKit(h.kits->SelectedKit());

@@ -57,7 +57,10 @@ struct MeterSession {
 
 class OffsetPowerKeys : protected MeterSession, public KeyedMainWindow {
 protected:
-  OffsetPowerKeys() : KeyedMainWindow(WithSession(session)) { SetMessageBoxPresenter(&boxes); }
+  OffsetPowerKeys() : KeyedMainWindow(WithSession(session)) {
+    state.Engine = &module;
+    SetMessageBoxPresenter(&boxes);
+  }
   ~OffsetPowerKeys() override {
     if (state.State == 1) EndCalSweep(state);
     SetMessageBoxPresenter(nullptr);

@@ -297,6 +297,7 @@ TEST_F(CalibrationKeys, AdapterRemovalFromTwoOnePortSetsRewritesThePortsOnePortS
 // ready the key measures nothing and shows nothing.
 TEST_F(CalibrationKeys, EachStandardKeyStoresItsClassPortsAndModeAndWithoutTheAnalyzerDoesNothingVisible) {
   InstallScannerModule(nullptr);
+  state.Engine = nullptr;
   const struct {
     KeyId key;
     CalKeyState want;
@@ -330,6 +331,7 @@ TEST_F(CalibrationKeys, EachStandardKeyStoresItsClassPortsAndModeAndWithoutTheAn
   }
   EXPECT_TRUE(boxes.texts.empty());
   InstallScannerModule(module.get());
+  state.Engine = module.get();
 }
 
 // "Cancel", "OK" discards the page's standards; "Cancel", "Cancel" keeps them; both show the

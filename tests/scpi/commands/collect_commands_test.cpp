@@ -470,7 +470,7 @@ public:
     Range(0).Raw().CalTrigSource = Range(1).Raw().CalTrigSource = kCalTrigSystem;
     ASSERT_EQ(b->Query("TRIG:SOUR BUS;:SYST:ERR?").value_or(""), "0,\"No error\"");
   }
-  void Trigger() { FireBusTrigger(); }
+  void Trigger() { FireBusTrigger(scanner); }
   int Parsers() {
     int n = 0;
     remote->ForEachParser([&](CScpiParser&) { ++n; });
@@ -620,9 +620,11 @@ const WaitRow kWaits[] = {
                    "-221,")
              << port;
        InstallScannerModule(nullptr);
+       t.state.Engine = nullptr;
        EXPECT_EQ(t.a->Query("SENS:CORR:COLL:OPEN 1;:SYST:ERR?").value_or("").substr(0, 5), "-240,");
        EXPECT_EQ(t.a->Query("SENS:CORR:COLL:THRU:ADD:FULL3:ACQ 1,2;:SYST:ERR?").value_or("").substr(0, 5), "-240,");
        InstallScannerModule(t.module.get());
+       t.state.Engine = t.module.get();
        EXPECT_EQ(t.state.State, 0);
        EXPECT_FALSE(t.Stored(kCalOpen, 0));
      }},

@@ -204,7 +204,7 @@ TEST_F(CorrectionHost, TriggerFreeOffMakesCalibrationSweepsFollowTheTrigger) {
   RunUntil([] { return false; }, 200);
   EXPECT_EQ(state.State, 1) << "no trigger, no calibration sweep";
   EXPECT_EQ(swept.SweepEnds(), sweeps);
-  FireBusTrigger();
+  FireBusTrigger(scanner);
   EXPECT_EQ(a->ReadLine().value_or(""), "1");
   EXPECT_EQ(Error(*a), "0,\"No error\"");
   ASSERT_EQ(Reply("SENS:CORR:TRIG:FREE:STAT ON;STAT?"), "1");

@@ -125,10 +125,12 @@ TEST_F(MixerHost, RefusedAcquisitionsMeasureNothing) {
   EXPECT_EQ(state.Number, before);
 
   InstallScannerModule(nullptr);
+  state.Engine = nullptr;
   EXPECT_EQ(ReplyError("SENS:CORR:OFFS:COLL:LOAD 1,2").substr(0, 5), "-240,");
   EXPECT_EQ(ReplyError("SENS:CORR:REC1:COLL:ACQ 1").substr(0, 5), "-240,");
   EXPECT_EQ(ReplyError("SENS:CORR:VMC:COLL:OPEN").substr(0, 5), "-240,");
   InstallScannerModule(module.get());
+  state.Engine = module.get();
 }
 
 // One sweep stores the standard of a scalar mixer calibration without frequency offset; the
@@ -356,7 +358,7 @@ TEST_F(MixerHost, VectorMixerStandardsFollowTheOverlappedRule) {
   Hold();
   EXPECT_EQ(Reply("*CLS;:SENS:CORR:VMC:COLL:SHOR;*OPC;*ESR?"), "0");
   EXPECT_EQ(state.State, 1) << "the command returned with its sweep started";
-  FireBusTrigger();
+  FireBusTrigger(scanner);
   ASSERT_TRUE(RunUntil([&] { return state.State == 0; }));
   EXPECT_EQ(Reply("*ESR?"), "1");
   EXPECT_TRUE(Cal().IsShortMeasured(0));

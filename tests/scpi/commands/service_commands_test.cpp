@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/files/data_folders.h"
+#include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "model/channel/channel_accessors.h"
 #include "scpi/commands/command_handlers.h"
@@ -105,7 +106,7 @@ TEST_F(ServiceCommandsTest, ServiceWritesGiveTheirErrorAndNeverTouchTheNamedFile
 }
 
 TEST_F(ServiceCommandsTest, Family23RowsAnswerZeroAndChangeNothingOnAnotherFamily) {
-  ASSERT_EQ(EngineSynt7614(), nullptr);
+  ASSERT_EQ(EngineSynt7614(scanner), nullptr);
   RunCommandCases(*client, {
                                {"SERV:REC:DITH:STAT?", "0", ""},
                                {"SERV:REC:DITH:STAT ON", "", ""},
@@ -135,6 +136,7 @@ class Family23ServiceCommands : public ::testing::Test {
 protected:
   Family23ServiceCommands() {
     sc.AddMeasuringChannel(5);
+    parser.SetContext(&context);
     parser.SetOutputCallback([this](std::string_view r) { responses.emplace_back(r); });
   }
 
@@ -147,18 +149,18 @@ protected:
     if (sc.scanner->SweepList().empty()) return {};
     return Family23PointFields(*sc.scanner->SweepList().front().Commands);
   }
-  TSynt7614& Model() { return *EngineSynt7614(); }
+  TSynt7614& Model() { return *EngineSynt7614(sc.scanner.get()); }
 
   SweptChannels sc{SweepBackend::ScriptedModule, 52};
   TScannerModule module{*sc.scanner};
-  ScopedInstall moduleSeam{InstallScannerModule, &module};
+  AnalyzerContext context{.engine = &module};
   CScpiParser parser{CommandHandlers()};
   std::vector<std::string> responses;
 };
 
 TEST_F(Family23ServiceCommands, DitherAndTableCodesReachTheModelAndTheRebuiltProgramme) {
   ASSERT_TRUE(sc.Connect());
-  ASSERT_NE(EngineSynt7614(), nullptr);
+  ASSERT_NE(EngineSynt7614(sc.scanner.get()), nullptr);
   EXPECT_EQ(Ask("SERV:REC:DITH:STAT?"), "1\n");
   EXPECT_EQ(Ask("SERV:REC:DITH:STAT OFF;STAT?"), "0\n");
   EXPECT_EQ(Model().GetDither(), 0);

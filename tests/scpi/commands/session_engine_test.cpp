@@ -55,5 +55,26 @@ TEST_F(SessionEngineRoute, TheSessionsEngineAndNotTheInstalledOne) {
   EXPECT_DOUBLE_EQ(Delay(*sessionEngine.scanner), 3e-3);
 }
 
+// The triggers are the session's too: with none installed, the parser without an engine is
+// refused as not ready, the session's ready engine answers with its own trigger state.
+TEST_F(SessionEngineRoute, TheTriggersFireTheSessionsEngine) {
+  ASSERT_TRUE(sessionEngine.Connect());
+  constexpr const char* kNotReady = "-240,\"Analyzer not ready\"";
+  constexpr const char* kNotWaiting = "-211,\"Trigger system is not in the trigger wait state\"";
+  const struct {
+    const char* message;
+    const char* without;
+    const char* withEngine;
+  } rows[] = {
+      {"TRIG:SOUR MAN;:TRIG:IMM;:SYST:ERR?", kNotReady, kNotWaiting},
+      {"TRIG:SOUR BUS;*TRG;:SYST:ERR?", kNotReady, "-211,\"Trigger ignored\""},
+      {"TRIG:SOUR EXT;:TRIG:IMM;:SYST:ERR?", kNotReady, kNotWaiting},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(Query(without, r.message), r.without) << r.message;
+    EXPECT_EQ(Query(withEngine, r.message), r.withEngine) << r.message;
+  }
+}
+
 }  // namespace
 }  // namespace orbel::test

@@ -18,7 +18,7 @@
 namespace orbel::test {
 
 // The swept channels with one measuring channel whose calibration data is a TCalData, the kit
-// library and the engine installed; the record is installed for the remote forms.
+// library and the engine, which the record names; the record is installed for the remote forms.
 class EmulatedCalHost {
 public:
   EmulatedCalHost() : swept_(std::make_unique<SweptChannels>(SweepBackend::EmulatedModule)), swept(*swept_) {
@@ -27,11 +27,11 @@ public:
     kits = std::make_unique<TCalKitsDM>();
     swept.AddMeasuringChannel(5);
     module = std::make_unique<TScannerModule>(*swept.scanner);
-    InstallScannerModule(module.get());
+    state.Engine = module.get();
   }
   ~EmulatedCalHost() {
     AbortRunning();
-    InstallScannerModule(nullptr);
+    state.Engine = nullptr;
     module.reset();
     swept_.reset();
     kits.reset();

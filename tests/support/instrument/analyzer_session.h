@@ -18,6 +18,7 @@
 #include "support/scoped_install.h"
 #include "support/sweep/measuring_channel.h"
 #include "support/sweep/swept_channels.h"
+#include "sweep/scanner/scanner_module.h"
 
 namespace orbel::test {
 
@@ -28,7 +29,8 @@ public:
     // ranges join (null: the installed one, none in most tests).
     const ChannelParts* parts = nullptr;
     ScanRangeHost* host = nullptr;
-    // The engine whose scanner the states and the preset use (null: the installed one).
+    // The engine whose scanner the states and the preset use: the scanner, else the engine
+    // module's (also the context's), else the installed one.
     TScanner* scanner = nullptr;
     TScannerModule* engine = nullptr;
     TCalKitsDM* kits = nullptr;
@@ -43,7 +45,7 @@ public:
 
   AnalyzerSession() : AnalyzerSession(Setup{}) {}
   explicit AnalyzerSession(const Setup& setup)
-      : analyzer(EngineOf(setup.scanner), ChannelSupply{setup.parts ? setup.parts : &plainParts, setup.host}) {
+      : analyzer(EngineOf(setup), ChannelSupply{setup.parts ? setup.parts : &plainParts, setup.host}) {
     context.analyzer = &analyzer;
     context.engine = setup.engine;
     context.kits = setup.kits;
@@ -70,9 +72,10 @@ public:
   AnalyzerContext context;
 
 private:
-  static std::function<TScanner*()> EngineOf(TScanner* scanner) {
-    if (!scanner) return {};
-    return [scanner] { return scanner; };
+  static std::function<TScanner*()> EngineOf(const Setup& setup) {
+    if (TScanner* scanner = setup.scanner) return [scanner] { return scanner; };
+    if (TScannerModule* module = setup.engine) return [module] { return module->Engine(); };
+    return [] { return InstalledScanner(); };
   }
   ScopedInstall viewsSeam;
 };

@@ -130,7 +130,7 @@ struct PointTimeCalFixture : ::testing::Test {
   std::function<double(const TScanRange&)> sweepTime;
   std::function<void(std::size_t)> onSweep;
   std::size_t abortAt = 0;  // 1-based request number; 0 never
-  TPointTimeCal cal;
+  TPointTimeCal cal{nullptr};
 };
 
 TEST_F(PointTimeCalFixture, BothPassesWriteTheModelledTimesRoundedToSixDigits) {

@@ -27,6 +27,7 @@ protected:
     sc = std::make_unique<SweptChannels>(SweepBackend::ScriptedModule, modelType);
     sc->AddMeasuringChannel(5);
     pulse = std::make_unique<TPulseMeas>(sc->device);
+    pulse->AttachChannels(sc->views.get());
     pulse->Install();
     sc->scanner->AttachPulseMeas(pulse.get());
   }

@@ -38,8 +38,8 @@ protected:
     device.LoadModelRow();
     for (auto& c : channels) c = std::make_unique<TChannel>(nullptr, &window);
     views = std::make_unique<ChannelsInUse>(std::vector<TChannel*>{channels[0].get(), channels[1].get()});
-    viewsSeam = test::ScopedInstall(InstallChannelViews, views.get());
     pulse = std::make_unique<TPulseMeas>(device);
+    pulse->AttachChannels(views.get());
     pulse->Send = [this](std::uint8_t r, std::uint16_t v, std::span<const std::uint8_t> d, std::uint16_t i) {
       sent.push_back({r, v, i, {d.begin(), d.end()}});
     };
@@ -56,7 +56,6 @@ protected:
   QuietWindow window;
   std::array<std::unique_ptr<TChannel>, 2> channels;
   std::unique_ptr<ChannelsInUse> views;
-  test::ScopedInstall viewsSeam;
   std::unique_ptr<TPulseMeas> pulse;
   std::vector<TSent> sent;
   int changes = 0;

@@ -227,8 +227,8 @@ TEST_F(SetupFileTest, TheEngineIsReachedThroughTheInstalledModuleOnly) {
   EXPECT_EQ(InstalledScanner(), nullptr);
   EXPECT_FALSE(ScannerReady());
   EXPECT_EQ(ErrorOf([] { RequiredScanner(); }), 240);
-  EXPECT_EQ(ErrorOf(FireManualTrigger), 240);
-  EXPECT_EQ(ErrorOf(FireBusTrigger), 240);
+  EXPECT_EQ(ErrorOf([] { FireManualTrigger(InstalledScanner()); }), 240);
+  EXPECT_EQ(ErrorOf([] { FireBusTrigger(InstalledScanner()); }), 240);
 
   TScanner engine(device, TLinkContext{&device, nullptr, {}, {}, nullptr});
   {
@@ -238,8 +238,8 @@ TEST_F(SetupFileTest, TheEngineIsReachedThroughTheInstalledModuleOnly) {
     EXPECT_EQ(&RequiredScanner(), &engine);
     EXPECT_FALSE(engine.Ready());
     EXPECT_FALSE(ScannerReady());
-    EXPECT_EQ(ErrorOf(FireManualTrigger), 240);
-    EXPECT_EQ(ErrorOf(FireBusTrigger), 0);  // not the bus source: nothing to do
+    EXPECT_EQ(ErrorOf([] { FireManualTrigger(InstalledScanner()); }), 240);
+    EXPECT_EQ(ErrorOf([] { FireBusTrigger(InstalledScanner()); }), 0);  // not the bus source: nothing to do
     InstallScannerModule(nullptr);
   }
   EXPECT_FALSE(std::filesystem::exists(SetupFile()));  // a lent module saves nothing
