@@ -41,9 +41,10 @@ const SettingsTable<TScannerSettings>& ScannerSettingsTable() {
   return table;
 }
 
-const SettingsTable<TScannerPowerTrip>& PowerTripTable() {
-  static const SettingsTable<TScannerPowerTrip> table =
-      SettingsTable<TScannerPowerTrip>().Add("PowerTripAtOverload", &TScannerPowerTrip::PowerTripAtOverload);
+const SettingsTable<TScannerPowerTrip, TScanner>& PowerTripTable() {
+  static const SettingsTable<TScannerPowerTrip, TScanner> table =
+      SettingsTable<TScannerPowerTrip, TScanner>().AddVia("PowerTripAtOverload", &TScannerPowerTrip::PowerTripAtOverload,
+                                                          &TScanner::SetOverloadDetect);
   return table;
 }
 
@@ -56,7 +57,7 @@ void TScanner::Save(TFastIni& store, std::string_view section) const {
 // Each value goes through its setter, in an order that settles their interactions: the
 // external-trigger settings before the source and scope, the input route before the output
 // route (a line named for both stays with the output). A route the setter refuses keeps the
-// engine's value and the rest of the state still loads.
+// engine's value and the rest of the state still loads. Not the keys' order, so not the table's.
 void TScanner::Load(const TFastIni& store, std::string_view section) {
   const TScannerSettings s = ScannerSettingsTable().Load(store, section);
   auto route = [](const std::function<void()>& set) {
@@ -88,7 +89,7 @@ void TScanner::SavePowerTrip(TFastIni& store, std::string_view section) const {
 }
 
 void TScanner::LoadPowerTrip(const TFastIni& store, std::string_view section) {
-  SetOverloadDetect(PowerTripTable().Load(store, section).PowerTripAtOverload);
+  PowerTripTable().LoadInto(store, section, *this);
 }
 
 }  // namespace orbel

@@ -70,6 +70,7 @@ void TMarker::Save(TFastIni& store, const std::string& section) const {
   MarkerKeyTable().Save(store, section, *this);
 }
 
+// By hand: the search type is set before tracking, and without a notice, unlike its key's place.
 void TMarker::Load(const TFastIni& store, const std::string& section) {
   const TraceMarkerSettings k = MarkerKeyTable().Load(store, section);
   SetEnabled(k.Enabled);
@@ -88,6 +89,7 @@ void TMarkers::Save(TFastIni& store, const std::string& section) const {
   for (int i = 0; i < kMarkerCount; ++i) Marker(i).Save(store, MarkerSection(section, i));
 }
 
+// By hand: each range switch follows its range markers, which its key precedes.
 void TMarkers::Load(const TFastIni& store, const std::string& section) {
   for (int i = 0; i < kMarkerCount; ++i) Marker(i).Load(store, MarkerSection(section, i));
   const TraceMarkerSetSettings k = MarkerSetKeyTable().Load(store, section);
