@@ -31,18 +31,26 @@ struct ViewKeys {
   std::string Title;
 };
 
-const SettingsTable<ViewKeys>& ViewKeyTable() {
-  static const SettingsTable<ViewKeys> table = SettingsTable<ViewKeys>()
-                                                   .Add("TraceLayout", &ViewKeys::TraceLayout, 0)
-                                                   .Add("Divisions", &ViewKeys::Divisions, 10)
-                                                   .Add("ShowTitle", &ViewKeys::ShowTitle, false)
-                                                   .Add("ShowFailSign", &ViewKeys::ShowFailSign, false)
-                                                   .Add("FailSignXPos", &ViewKeys::FailSignXPos, 50)
-                                                   .Add("FailSignYPos", &ViewKeys::FailSignYPos, 50)
-                                                   .Add("ShowSegmBaseOrder", &ViewKeys::ShowSegmBaseOrder, false)
-                                                   .Add("MaximizeTrace", &ViewKeys::MaximizeTrace, false)
-                                                   .Add("Title", &ViewKeys::Title, std::string());
+// Maximising is applied by hand, after the channel's own keys (TView::Load).
+const SettingsTable<ViewKeys, TView>& ViewKeyTable() {
+  using K = ViewKeys;
+  static const SettingsTable<K, TView> table = SettingsTable<K, TView>()
+                                                   .AddVia("TraceLayout", &K::TraceLayout, &TView::SetTraceLayout)
+                                                   .AddVia("Divisions", &K::Divisions, &TView::SetDivisions)
+                                                   .AddVia("ShowTitle", &K::ShowTitle, &TView::SetShowTitle)
+                                                   .AddVia("ShowFailSign", &K::ShowFailSign, &TView::SetShowFailSign)
+                                                   .AddVia("FailSignXPos", &K::FailSignXPos, &TView::SetFailSignXPos)
+                                                   .AddVia("FailSignYPos", &K::FailSignYPos, &TView::SetFailSignYPos)
+                                                   .AddVia("ShowSegmBaseOrder", &K::ShowSegmBaseOrder,
+                                                           &TView::SetShowSegmBaseOrder)
+                                                   .Add("MaximizeTrace", &K::MaximizeTrace)
+                                                   .AddVia("Title", &K::Title, &TView::SetTitle);
   return table;
+}
+
+ViewKeys KeysOf(const TView& v) {
+  return {v.TraceLayout(),  v.Divisions(),         v.GetShowTitle(), v.ShowFailSign(), v.FailSignXPos(),
+          v.FailSignYPos(), v.ShowSegmBaseOrder(), v.IsMaximized(),  v.GetTitle()};
 }
 
 constexpr int kSweepPanelWidth = 16;
@@ -429,39 +437,18 @@ void TView::RestorePrintLayout() {
 }
 
 void TView::Save(TFastIni& store, const std::string& section, int saveType) const {
-  ViewKeys keys;
-  keys.TraceLayout = traceLayout_;
-  keys.Divisions = divisions_;
-  keys.ShowTitle = showTitle_;
-  keys.ShowFailSign = showFailSign_;
-  keys.FailSignXPos = failSignX_;
-  keys.FailSignYPos = failSignY_;
-  keys.ShowSegmBaseOrder = segmBaseOrder_;
-  keys.MaximizeTrace = maximizeTrace_;
-  keys.Title = title_;
-  ViewKeyTable().Save(store, section, keys);
+  ViewKeyTable().Save(store, section, KeysOf(*this));
   channel_->Save(store, section, saveType);
 }
 
 void TView::Load(const TFastIni& store, const std::string& section, int saveType) {
-  const ViewKeys before{traceLayout_, divisions_, showTitle_, showFailSign_, failSignX_,
-                        failSignY_,   segmBaseOrder_, maximizeTrace_, title_};
+  const ViewKeys before = KeysOf(*this);
   const ViewKeys keys = ViewKeyTable().Load(store, section);
-  auto apply = [this](const ViewKeys& k) {
-    SetTraceLayout(k.TraceLayout);
-    SetDivisions(k.Divisions);
-    SetShowTitle(k.ShowTitle);
-    SetShowFailSign(k.ShowFailSign);
-    SetFailSignXPos(k.FailSignXPos);
-    SetFailSignYPos(k.FailSignYPos);
-    SetShowSegmBaseOrder(k.ShowSegmBaseOrder);
-    SetTitle(k.Title);
-  };
-  apply(keys);
+  ViewKeyTable().Apply(keys, *this);
   try {
     channel_->Load(store, section, saveType);
   } catch (...) {
-    apply(before);
+    ViewKeyTable().Apply(before, *this);
     SetMaximize(before.MaximizeTrace);
     throw;
   }

@@ -98,40 +98,7 @@ void TDisplayProperties::Save(TFastIni& store, std::string_view section) const {
 }
 
 void TDisplayProperties::Load(const TFastIni& store, std::string_view section) {
-  const DisplaySettings s = DisplaySettingsTable().Load(store, section);
-  SetFullScreen(s.FullScreen);
-  SetInvertColor(s.InvertColor);
-  SetShowMainMenu(s.MainMenu);
-  SetBackgroundColor(s.BkgndColor);
-  SetGridColor(s.GridColor);
-  SetMenuBarColor(s.MenuBarColor);
-  SetMenuBarFontColor(s.MenuBarFontColor);
-  SetTraceWidth(s.TraceWidth);
-  SetMemWidth(s.MemWidth);
-  SetTraceStyle(s.TraceStyle);
-  SetMemStyle(s.MemStyle);
-  SetGridStyle(s.GridStyle);
-  // The common size couples and each element's size uncouples: the stored coupling comes last.
-  SetCommonFontSize(s.FontSize);
-  SetChanFontSize(s.ChanFontSize);
-  SetChanStateFontSize(s.ChanStateFontSize);
-  SetStatusFontSize(s.StatusFontSize);
-  SetBtnFontSize(s.BtnFontSize);
-  SetMenuFontSize(s.MenuFontSize);
-  SetCoupleFontSize(s.CoupleFontSize);
-  SetGraticuleStyle(s.GraticuleStyle);
-  SetShowFrequency(s.FrequencyLabel);
-  SetSystemDateEnable(s.SystemDateEnable);
-  SetSystemTimeEnable(s.SystemTimeEnable);
-  SetCycleTimeEnable(s.CycleTimeEnable);
-  SetSweepMarkEnable(s.SweepMarkEnable);
-  SetMkrCustomColorEnable(s.MkrCustomColorEnable);
-  SetMemCustomColorEnable(s.MemCustomColorEnable);
-  for (int i = 0; i < kDisplayColors; ++i) {
-    SetTraceColor(i, s.TraceColor[i]);
-    SetMemColor(i, s.MemColor[i]);
-    SetMarkerColor(i, s.MkrColor[i]);
-  }
+  DisplaySettingsTable().LoadInto(store, section, *this);
 }
 
 void TDisplayProperties::ResetToDefaults() { Load(TFastIni(), kInterfaceSection); }

@@ -1,5 +1,7 @@
 #include "display/display_settings.h"
 
+#include "display/display_properties.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -25,41 +27,44 @@ constexpr std::array<TColor, kDisplayColors> kTraceColors{
 
 std::atomic<int> defaultFontSize{DefaultFontSizeForScreenWidth(1920)};
 
-SettingsTable<DisplaySettings> MakeTable() {
+SettingsTable<DisplaySettings, TDisplayProperties> MakeTable() {
   using S = DisplaySettings;
+  using O = TDisplayProperties;
   const std::function<std::int32_t()> fontDefault = [] { return DefaultFontSize(); };
-  SettingsTable<S> t;
-  t.Add("FullScreen", &S::FullScreen, false)
-      .Add("InvertColor", &S::InvertColor, false)
-      .Add("MainMenu", &S::MainMenu, true)
-      .Add("BkgndColor", &S::BkgndColor, 0u)
-      .Add("GridColor", &S::GridColor, 0xA4A0A0u)
-      .Add("MenuBarColor", &S::MenuBarColor, 0xC8D4D8u)
-      .Add("MenuBarFontColor", &S::MenuBarFontColor, 0u)
-      .Add("TraceWidth", &S::TraceWidth, 1)
-      .Add("MemWidth", &S::MemWidth, 1)
-      .Add("TraceStyle", &S::TraceStyle, 0)
-      .Add("MemStyle", &S::MemStyle, 0)
-      .Add("GridStyle", &S::GridStyle, 0)
-      .Add("CoupleFontSize", &S::CoupleFontSize, true)
-      .AddWithDefault("FontSize", &S::FontSize, fontDefault)
-      .AddWithDefault("ChanFontSize", &S::ChanFontSize, fontDefault)
-      .AddWithDefault("ChanStateFontSize", &S::ChanStateFontSize, fontDefault)
-      .AddWithDefault("StatusFontSize", &S::StatusFontSize, fontDefault)
-      .AddWithDefault("BtnFontSize", &S::BtnFontSize, fontDefault)
-      .AddWithDefault("MenuFontSize", &S::MenuFontSize, fontDefault)
-      .Add("GraticuleStyle", &S::GraticuleStyle, std::int32_t(GraticuleLabels::ActiveTrace))
-      .Add("FrequencyLabel", &S::FrequencyLabel, true)
-      .Add("SystemDateEnable", &S::SystemDateEnable, true)
-      .Add("SystemTimeEnable", &S::SystemTimeEnable, true)
-      .Add("CycleTimeEnable", &S::CycleTimeEnable, false)
-      .Add("SweepMarkEnable", &S::SweepMarkEnable, true)
-      .Add("MkrCustomColorEnable", &S::MkrCustomColorEnable, false)
-      .Add("MemCustomColorEnable", &S::MemCustomColorEnable, false);
+  SettingsTable<S, O> t;
+  t.AddVia("FullScreen", &S::FullScreen, &O::SetFullScreen)
+      .AddVia("InvertColor", &S::InvertColor, &O::SetInvertColor)
+      .AddVia("MainMenu", &S::MainMenu, &O::SetShowMainMenu)
+      .AddVia("BkgndColor", &S::BkgndColor, &O::SetBackgroundColor)
+      .AddVia("GridColor", &S::GridColor, &O::SetGridColor)
+      .AddVia("MenuBarColor", &S::MenuBarColor, &O::SetMenuBarColor)
+      .AddVia("MenuBarFontColor", &S::MenuBarFontColor, &O::SetMenuBarFontColor)
+      .AddVia("TraceWidth", &S::TraceWidth, &O::SetTraceWidth)
+      .AddVia("MemWidth", &S::MemWidth, &O::SetMemWidth)
+      .AddVia("TraceStyle", &S::TraceStyle, &O::SetTraceStyle)
+      .AddVia("MemStyle", &S::MemStyle, &O::SetMemStyle)
+      .AddVia("GridStyle", &S::GridStyle, &O::SetGridStyle)
+      .Add("CoupleFontSize", &S::CoupleFontSize)
+      .AddWithDefaultVia("FontSize", &S::FontSize, fontDefault, &O::SetCommonFontSize)
+      .AddWithDefaultVia("ChanFontSize", &S::ChanFontSize, fontDefault, &O::SetChanFontSize)
+      .AddWithDefaultVia("ChanStateFontSize", &S::ChanStateFontSize, fontDefault, &O::SetChanStateFontSize)
+      .AddWithDefaultVia("StatusFontSize", &S::StatusFontSize, fontDefault, &O::SetStatusFontSize)
+      .AddWithDefaultVia("BtnFontSize", &S::BtnFontSize, fontDefault, &O::SetBtnFontSize)
+      .AddWithDefaultVia("MenuFontSize", &S::MenuFontSize, fontDefault, &O::SetMenuFontSize)
+      // The common size couples and each element's size uncouples: the stored coupling last.
+      .ApplyVia(&S::CoupleFontSize, &O::SetCoupleFontSize)
+      .AddVia("GraticuleStyle", &S::GraticuleStyle, &O::SetGraticuleStyle)
+      .AddVia("FrequencyLabel", &S::FrequencyLabel, &O::SetShowFrequency)
+      .AddVia("SystemDateEnable", &S::SystemDateEnable, &O::SetSystemDateEnable)
+      .AddVia("SystemTimeEnable", &S::SystemTimeEnable, &O::SetSystemTimeEnable)
+      .AddVia("CycleTimeEnable", &S::CycleTimeEnable, &O::SetCycleTimeEnable)
+      .AddVia("SweepMarkEnable", &S::SweepMarkEnable, &O::SetSweepMarkEnable)
+      .AddVia("MkrCustomColorEnable", &S::MkrCustomColorEnable, &O::SetMkrCustomColorEnable)
+      .AddVia("MemCustomColorEnable", &S::MemCustomColorEnable, &O::SetMemCustomColorEnable);
   for (std::size_t i = 0; i < kDisplayColors; ++i) {
-    t.AddElement("TraceColor", &S::TraceColor, i, DefaultTraceColor(int(i)))
-        .AddElement("MemColor", &S::MemColor, i, DefaultMemColor(int(i)))
-        .AddElement("MkrColor", &S::MkrColor, i, DefaultTraceColor(int(i)));
+    t.AddElementVia("TraceColor", &S::TraceColor, i, &O::SetTraceColor)
+        .AddElementVia("MemColor", &S::MemColor, i, &O::SetMemColor)
+        .AddElementVia("MkrColor", &S::MkrColor, i, &O::SetMarkerColor);
   }
   return t;
 }
@@ -91,8 +96,8 @@ DisplaySettings::DisplaySettings() {
   }
 }
 
-const SettingsTable<DisplaySettings>& DisplaySettingsTable() {
-  static const SettingsTable<DisplaySettings> table = MakeTable();
+const SettingsTable<DisplaySettings, TDisplayProperties>& DisplaySettingsTable() {
+  static const SettingsTable<DisplaySettings, TDisplayProperties> table = MakeTable();
   return table;
 }
 

@@ -67,7 +67,10 @@ struct DisplaySettings {
   bool operator==(const DisplaySettings&) const = default;
 };
 
-// The keys in the order they are written; the font sizes' defaults are read at use.
-const SettingsTable<DisplaySettings>& DisplaySettingsTable();
+class TDisplayProperties;
+
+// The keys in the order they are written, each loaded through the properties' setter; the font
+// sizes' defaults are read at use.
+const SettingsTable<DisplaySettings, TDisplayProperties>& DisplaySettingsTable();
 
 }  // namespace orbel

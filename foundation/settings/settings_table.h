@@ -15,7 +15,8 @@
 // A table over an owner (`SettingsTable<Value, Owner>`) may hand members to the owner's
 // setters: the Via forms bind one, and LoadInto reads the whole value, then calls each bound
 // setter in table order (so a stored value is clamped and ordered as when entered, and each
-// change fires as an edit does).
+// change fires as an edit does). ApplyVia places a member's setter elsewhere than its key where
+// a setter must follow others (a coupling after the sizes it overrides).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -101,6 +102,24 @@ public:
   template <class T, class Set>
   SettingsTable& AddWithDefaultVia(std::string key, T Value::*member, std::function<T()> def, Set set) {
     AddWithDefault(std::move(key), member, std::move(def));
+    return Via(member, std::move(set));
+  }
+
+  // Element i of an array member under "key[i]", its default the initialiser's, loaded into
+  // the owner through `set(owner, i, value)`.
+  template <class T, std::size_t N, class Set>
+  SettingsTable& AddElementVia(const std::string& key, T (Value::*member)[N], std::size_t i, Set set) {
+    AddElement(key, member, i);
+    entries_.back().apply = [member, i, set](OwnerType& o, const Value& v) {
+      std::invoke(set, o, static_cast<int>(i), (v.*member)[i]);
+    };
+    return *this;
+  }
+  // A member whose key is listed elsewhere, handed to the owner's setter at this point of a
+  // load instead of at its key's.
+  template <class T, class Set>
+  SettingsTable& ApplyVia(T Value::*member, Set set) {
+    entries_.emplace_back();
     return Via(member, std::move(set));
   }
 
@@ -192,18 +211,22 @@ public:
 
   // The keys in table order; keys equal to their default are erased.
   void Save(TFastIni& store, std::string_view section, const Value& v) const {
-    for (const Entry& e : entries_) e.save(store, section, v);
+    for (const Entry& e : entries_)
+      if (e.save) e.save(store, section, v);
   }
   // Every key of the table from the store, its default where the key is missing or unreadable;
   // members the table does not name keep what `start` holds.
   Value Load(const TFastIni& store, std::string_view section, Value start = Value{}) const {
-    for (const Entry& e : entries_) e.load(store, section, start);
+    for (const Entry& e : entries_)
+      if (e.load) e.load(store, section, start);
     return start;
   }
-  // The whole value from the store (as Load), then each member bound to a setter handed to
-  // the owner's setter, in table order.
+  // The whole value from the store (as Load), then handed to the owner (as Apply).
   void LoadInto(const TFastIni& store, std::string_view section, OwnerType& owner) const {
-    const Value v = Load(store, section);
+    Apply(Load(store, section), owner);
+  }
+  // Each member bound to a setter handed to the owner's setter, in table order.
+  void Apply(const Value& v, OwnerType& owner) const {
     for (const Entry& e : entries_)
       if (e.apply) e.apply(owner, v);
   }

@@ -18,32 +18,52 @@ struct IntegerReadAsBool {
   }
 };
 
-const SettingsTable<TScannerSettings>& ScannerSettingsTable() {
+// A route the setter refuses keeps the engine's value, and the rest of the state still loads.
+template <void (TScanner::*Set)(int)>
+void SetRouteKeepingRefused(TScanner& scanner, int route) {
+  try {
+    (scanner.*Set)(route);
+  } catch (const EAbort&) {
+  }
+}
+
+// The keys in the order they are written, each loaded through its setter in an order that
+// settles their interactions: the external-trigger settings before the source and scope, the
+// input route before the output route (a line named for both stays with the output).
+const SettingsTable<TScannerSettings, TScanner>& ScannerSettingsTable() {
   using S = TScannerSettings;
-  static const SettingsTable<S> table = SettingsTable<S>()
-                                            .Add("ReferenceSource", &S::ReferenceSource)
-                                            .AddCoded<IntegerReadAsBool>("ExtRefRoute", &S::ExtRefRoute)
-                                            .Add("RFOut", &S::RFOut)
-                                            .Add("TriggerSource", &S::TriggerSource)
-                                            .Add("TriggerScope", &S::TriggerScope)
-                                            .Add("TriggerEvent", &S::TriggerEvent)
-                                            .Add("TriggerPolarity", &S::TriggerPolarity)
-                                            .Add("TriggerPosition", &S::TriggerPosition)
-                                            .Add("OutTrigRoute", &S::OutTrigRoute)
-                                            .Add("InTrigRoute", &S::InTrigRoute)
-                                            .Add("TriggerDelay", &S::TriggerDelay)
-                                            .Add("OutTrigEnable", &S::OutTrigEnable)
-                                            .Add("OutTrigPolarity", &S::OutTrigPolarity)
-                                            .Add("OutTrigFunction", &S::OutTrigFunction)
-                                            .Add("PortSwitchDelayEnable", &S::PortSwitchDelayEnable)
-                                            .Add("AvgTrigger", &S::AvgTrigger)
-                                            .Add("CycleTimeMethod", &S::CycleTimeMethod);
+  using O = TScanner;
+  static const SettingsTable<S, O> table = SettingsTable<S, O>()
+                                               .AddVia("ReferenceSource", &S::ReferenceSource, &O::SetReferenceSource)
+                                               .AddCoded<IntegerReadAsBool>("ExtRefRoute", &S::ExtRefRoute)
+                                               .ApplyVia(&S::ExtRefRoute, &O::SetExtRefRoute)
+                                               .AddVia("RFOut", &S::RFOut, &O::SetRfOut)
+                                               .Add("TriggerSource", &S::TriggerSource)
+                                               .Add("TriggerScope", &S::TriggerScope)
+                                               .AddVia("TriggerEvent", &S::TriggerEvent, &O::SetTriggerEvent)
+                                               .AddVia("TriggerPolarity", &S::TriggerPolarity, &O::SetTriggerPolarity)
+                                               .AddVia("TriggerPosition", &S::TriggerPosition, &O::SetTriggerPosition)
+                                               .Add("OutTrigRoute", &S::OutTrigRoute)
+                                               .Add("InTrigRoute", &S::InTrigRoute)
+                                               .AddVia("TriggerDelay", &S::TriggerDelay, &O::SetTriggerDelay)
+                                               .ApplyVia(&S::TriggerSource, &O::SetTriggerSource)
+                                               .ApplyVia(&S::TriggerScope, &O::SetTriggerScope)
+                                               .AddVia("OutTrigEnable", &S::OutTrigEnable, &O::SetOutTrigEnable)
+                                               .AddVia("OutTrigPolarity", &S::OutTrigPolarity, &O::SetOutTrigPolarity)
+                                               .AddVia("OutTrigFunction", &S::OutTrigFunction, &O::SetOutTrigFunction)
+                                               .AddVia("PortSwitchDelayEnable", &S::PortSwitchDelayEnable,
+                                                       &O::SetPortSwitchDelayEnable)
+                                               .AddVia("AvgTrigger", &S::AvgTrigger, &O::SetAvgTrigger)
+                                               .ApplyVia(&S::InTrigRoute, &SetRouteKeepingRefused<&O::SetInTrigRoute>)
+                                               .ApplyVia(&S::OutTrigRoute, &SetRouteKeepingRefused<&O::SetOutTrigRoute>)
+                                               .Add("CycleTimeMethod", &S::CycleTimeMethod);  // never restored
   return table;
 }
 
-const SettingsTable<TScannerPowerTrip>& PowerTripTable() {
-  static const SettingsTable<TScannerPowerTrip> table =
-      SettingsTable<TScannerPowerTrip>().Add("PowerTripAtOverload", &TScannerPowerTrip::PowerTripAtOverload);
+const SettingsTable<TScannerPowerTrip, TScanner>& PowerTripTable() {
+  static const SettingsTable<TScannerPowerTrip, TScanner> table =
+      SettingsTable<TScannerPowerTrip, TScanner>().AddVia("PowerTripAtOverload", &TScannerPowerTrip::PowerTripAtOverload,
+                                                          &TScanner::SetOverloadDetect);
   return table;
 }
 
@@ -53,34 +73,8 @@ void TScanner::Save(TFastIni& store, std::string_view section) const {
   ScannerSettingsTable().Save(store, section, *this);
 }
 
-// Each value goes through its setter, in an order that settles their interactions: the
-// external-trigger settings before the source and scope, the input route before the output
-// route (a line named for both stays with the output). A route the setter refuses keeps the
-// engine's value and the rest of the state still loads.
 void TScanner::Load(const TFastIni& store, std::string_view section) {
-  const TScannerSettings s = ScannerSettingsTable().Load(store, section);
-  auto route = [](const std::function<void()>& set) {
-    try {
-      set();
-    } catch (const EAbort&) {
-    }
-  };
-  SetReferenceSource(s.ReferenceSource);
-  SetExtRefRoute(s.ExtRefRoute);
-  SetRfOut(s.RFOut);
-  SetTriggerEvent(s.TriggerEvent);
-  SetTriggerPolarity(s.TriggerPolarity);
-  SetTriggerPosition(s.TriggerPosition);
-  SetTriggerDelay(s.TriggerDelay);
-  SetTriggerSource(s.TriggerSource);
-  SetTriggerScope(s.TriggerScope);
-  SetOutTrigEnable(s.OutTrigEnable);
-  SetOutTrigPolarity(s.OutTrigPolarity);
-  SetOutTrigFunction(s.OutTrigFunction);
-  SetPortSwitchDelayEnable(s.PortSwitchDelayEnable);
-  SetAvgTrigger(s.AvgTrigger);
-  route([&] { SetInTrigRoute(s.InTrigRoute); });
-  route([&] { SetOutTrigRoute(s.OutTrigRoute); });
+  ScannerSettingsTable().LoadInto(store, section, *this);
 }
 
 void TScanner::SavePowerTrip(TFastIni& store, std::string_view section) const {
@@ -88,7 +82,7 @@ void TScanner::SavePowerTrip(TFastIni& store, std::string_view section) const {
 }
 
 void TScanner::LoadPowerTrip(const TFastIni& store, std::string_view section) {
-  SetOverloadDetect(PowerTripTable().Load(store, section).PowerTripAtOverload);
+  PowerTripTable().LoadInto(store, section, *this);
 }
 
 }  // namespace orbel

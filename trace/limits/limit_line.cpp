@@ -123,19 +123,19 @@ void TLimitLine::UpdateFailState() { SetFailed(!FailedPoints().empty() || !faile
 
 void TLimitLine::Save(TFastIni& store, const std::string& section) const {
   LimitLineKeyTable().Save(store, section, *this);
-  WriteTable(store, section);
+  SaveTable(store, section);
 }
 
 void TLimitLine::Load(const TFastIni& store, const std::string& section) {
   LimitLineKeyTable().LoadInto(store, section, *this);
-  ReadTable(store, section);
+  LoadTable(store, section);
 }
 
-void TLimitLine::WriteTable(TFastIni& store, const std::string& section) const {
+void TLimitLine::SaveTable(TFastIni& store, const std::string& section) const {
   if (!IsEmpty()) LimitRowTable().Save(store, section, *this, SegmentCount());
 }
 
-void TLimitLine::ReadTable(const TFastIni& store, const std::string& section) {
+void TLimitLine::LoadTable(const TFastIni& store, const std::string& section) {
   // Through the setters, so stored values are rounded and ordered as when entered.
   if (const std::optional<int> count = ResizeToStored(store, section, LimitRowTable().CountKey()))
     LimitRowTable().LoadRows(store, section, *count, *this);
@@ -143,12 +143,12 @@ void TLimitLine::ReadTable(const TFastIni& store, const std::string& section) {
 
 void TLimitLine::SaveToFile(const std::string& name) const {
   SaveTableFile(name, kFileExtension, kFileSection,
-                [this](TFastIni& store, const std::string& section) { WriteTable(store, section); });
+                [this](TFastIni& store, const std::string& section) { SaveTable(store, section); });
 }
 
 void TLimitLine::LoadFromFile(const std::string& name) {
   LoadTableFile(name, kFileExtension, kFileSection,
-                [this](const TFastIni& store, const std::string& section) { ReadTable(store, section); });
+                [this](const TFastIni& store, const std::string& section) { LoadTable(store, section); });
 }
 
 }  // namespace orbel

@@ -82,8 +82,8 @@ public:
   void Load(const TFastIni& store, const std::string& section);
   // The segments alone; an empty table writes nothing. Reading a missing count empties the
   // table; a negative count, or one the section cannot hold, leaves it as it is.
-  void WriteTable(TFastIni& store, const std::string& section) const;
-  void ReadTable(const TFastIni& store, const std::string& section);
+  void SaveTable(TFastIni& store, const std::string& section) const;
+  void LoadTable(const TFastIni& store, const std::string& section);
   // ".lim" files in the Limit data folder; they hold the segments only.
   void SaveToFile(const std::string& name) const;
   void LoadFromFile(const std::string& name);

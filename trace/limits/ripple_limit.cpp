@@ -149,31 +149,31 @@ void TRippleLimit::SetShowValueText(const std::string& text) {
 
 void TRippleLimit::Save(TFastIni& store, const std::string& section) const {
   RippleLimitKeyTable().Save(store, section, *this);
-  WriteTable(store, section);
+  SaveTable(store, section);
 }
 
 void TRippleLimit::Load(const TFastIni& store, const std::string& section) {
   RippleLimitKeyTable().LoadInto(store, section, *this);
-  ReadTable(store, section);
+  LoadTable(store, section);
 }
 
-void TRippleLimit::WriteTable(TFastIni& store, const std::string& section) const {
+void TRippleLimit::SaveTable(TFastIni& store, const std::string& section) const {
   if (!IsEmpty()) RippleRowTable().Save(store, section, *this, BandCount());
 }
 
-void TRippleLimit::ReadTable(const TFastIni& store, const std::string& section) {
+void TRippleLimit::LoadTable(const TFastIni& store, const std::string& section) {
   if (const std::optional<int> count = ResizeToStored(store, section, RippleRowTable().CountKey()))
     RippleRowTable().LoadRows(store, section, *count, *this);
 }
 
 void TRippleLimit::SaveToFile(const std::string& name) const {
   SaveTableFile(name, kFileExtension, kFileSection,
-                [this](TFastIni& store, const std::string& section) { WriteTable(store, section); });
+                [this](TFastIni& store, const std::string& section) { SaveTable(store, section); });
 }
 
 void TRippleLimit::LoadFromFile(const std::string& name) {
   LoadTableFile(name, kFileExtension, kFileSection,
-                [this](const TFastIni& store, const std::string& section) { ReadTable(store, section); });
+                [this](const TFastIni& store, const std::string& section) { LoadTable(store, section); });
 }
 
 }  // namespace orbel

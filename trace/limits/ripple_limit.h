@@ -87,8 +87,8 @@ public:
   // The bands alone (not their results); an empty table writes nothing. Reading takes any
   // number of bands; a missing count empties the table, a negative one or one the section
   // cannot hold leaves it as it is.
-  void WriteTable(TFastIni& store, const std::string& section) const;
-  void ReadTable(const TFastIni& store, const std::string& section);
+  void SaveTable(TFastIni& store, const std::string& section) const;
+  void LoadTable(const TFastIni& store, const std::string& section);
   // ".rlm" files in the Limit data folder; they hold the bands only.
   void SaveToFile(const std::string& name) const;
   void LoadFromFile(const std::string& name);

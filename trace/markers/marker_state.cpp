@@ -11,52 +11,64 @@ namespace orbel {
 
 namespace {
 
-// The set's keys in the order they are written; each default is the value's initialiser but
-// the search range's, which is the analyzer model's range at the moment.
-const SettingsTable<TraceMarkerSetSettings>& MarkerSetKeyTable() {
+// The set's keys in the order they are written, each loaded through its setter; each default
+// is the value's initialiser but the search range's, which is the analyzer model's range at the
+// moment. A range's switch is applied after its markers (its setter checks the range), though
+// its key comes first; the bandwidth level after its type and reference, as entered.
+const SettingsTable<TraceMarkerSetSettings, TMarkers>& MarkerSetKeyTable() {
   using K = TraceMarkerSetSettings;
-  static const SettingsTable<K> table =
-      SettingsTable<K>()
-          .Add("BandwidthSearch", &K::BandwidthSearch)
+  using O = TMarkers;
+  static const SettingsTable<K, O> table =
+      SettingsTable<K, O>()
+          .AddVia("BandwidthSearch", &K::BandwidthSearch, &O::SetBandwidthSearch)
           .Add("BandwidthValue", &K::BandwidthValue)
-          .Add("BandwidthType", &K::BandwidthType)
-          .Add("BandwidthRef", &K::BandwidthRef)
-          .Add("SearchRange", &K::SearchRange)
-          .Add("SearchRangeLines", &K::SearchRangeLines)
-          .Add("Statistics", &K::Statistics)
+          .AddVia("BandwidthType", &K::BandwidthType, &O::SetBandwidthType)
+          .AddVia("BandwidthRef", &K::BandwidthRef, &O::SetBandwidthRef)
+          .ApplyVia(&K::BandwidthValue, &O::SetBandwidthValue)
+          .AddVia("SearchRange", &K::SearchRange, &O::SetSearchRange)
+          .AddVia("SearchRangeLines", &K::SearchRangeLines, &O::SetSearchRangeLines)
+          .AddVia("Statistics", &K::Statistics, &O::SetStatistics)
           .Add("StatRange", &K::StatRange)
-          .Add("StatStart", &K::StatStart)
-          .Add("StatStop", &K::StatStop)
+          .AddVia("StatStart", &K::StatStart, &O::SetStatStart)
+          .AddVia("StatStop", &K::StatStop, &O::SetStatStop)
+          .ApplyVia(&K::StatRange, &O::SetStatRange)
           .Add("Flatness", &K::Flatness)
-          .Add("FlatnessStart", &K::FlatnessStart)
-          .Add("FlatnessStop", &K::FlatnessStop)
+          .AddVia("FlatnessStart", &K::FlatnessStart, &O::SetFlatnessStart)
+          .AddVia("FlatnessStop", &K::FlatnessStop, &O::SetFlatnessStop)
+          .ApplyVia(&K::Flatness, &O::SetFlatness)
           .Add("RFFilterStats", &K::RFFilterStats)
-          .Add("PassbandStart", &K::PassbandStart)
-          .Add("PassbandStop", &K::PassbandStop)
-          .Add("StopbandStart", &K::StopbandStart)
-          .Add("StopbandStop", &K::StopbandStop)
-          .AddWithDefault<double>("SearchMin", &K::SearchMin, [] { return CurrentModelLimits().minFrequency; })
-          .AddWithDefault<double>("SearchMax", &K::SearchMax, [] { return CurrentModelLimits().maxFrequency; })
-          .Add("ActiveMarkerIndex", &K::ActiveMarkerIndex)
-          .Add("Discrete", &K::Discrete)
-          .Add("MemoryValue", &K::MemoryValue);
+          .AddVia("PassbandStart", &K::PassbandStart, &O::SetPassbandStart)
+          .AddVia("PassbandStop", &K::PassbandStop, &O::SetPassbandStop)
+          .AddVia("StopbandStart", &K::StopbandStart, &O::SetStopbandStart)
+          .AddVia("StopbandStop", &K::StopbandStop, &O::SetStopbandStop)
+          .ApplyVia(&K::RFFilterStats, &O::SetRFFilterStats)
+          .AddWithDefaultVia<double>("SearchMin", &K::SearchMin, [] { return CurrentModelLimits().minFrequency; },
+                                     &O::SetSearchMin)
+          .AddWithDefaultVia<double>("SearchMax", &K::SearchMax, [] { return CurrentModelLimits().maxFrequency; },
+                                     &O::SetSearchMax)
+          .AddVia("ActiveMarkerIndex", &K::ActiveMarkerIndex, &O::SetActiveMarker)
+          .AddVia("Discrete", &K::Discrete, &O::SetDiscrete)
+          .AddVia("MemoryValue", &K::MemoryValue, &O::SetMemoryValue);
   return table;
 }
 
-// One marker's keys in the order they are written.
-const SettingsTable<TraceMarkerSettings>& MarkerKeyTable() {
+// One marker's keys in the order they are written, each loaded through its setter. The search
+// type is stored without a notice of its own, before tracking, though its key comes after.
+const SettingsTable<TraceMarkerSettings, TMarker>& MarkerKeyTable() {
   using K = TraceMarkerSettings;
-  static const SettingsTable<K> table =
-      SettingsTable<K>()
-          .Add("Enabled", &K::Enabled)
-          .Add("Position", &K::Position)
-          .Add("Tracking", &K::Tracking)
-          .Add("TargetLine", &K::TargetLine)
+  using O = TMarker;
+  static const SettingsTable<K, O> table =
+      SettingsTable<K, O>()
+          .AddVia("Enabled", &K::Enabled, &O::SetEnabled)
+          .AddVia("Position", &K::Position, &O::SetPosition)
+          .ApplyVia(&K::MarkerSearch, [](O& marker, int type) { marker.MarkerSearch = type; })
+          .AddVia("Tracking", &K::Tracking, &O::SetTracking)
+          .AddVia("TargetLine", &K::TargetLine, &O::SetTargetLine)
           .Add("MarkerSearch", &K::MarkerSearch)
-          .Add("TargetValue", &K::TargetValue)
-          .Add("TargetTrans", &K::TargetTrans)
-          .Add("PeakPolarity", &K::PeakPolarity)
-          .Add("PeakExcursion", &K::PeakExcursion);
+          .AddVia("TargetValue", &K::TargetValue, &O::SetTargetValue)
+          .AddVia("TargetTrans", &K::TargetTrans, &O::SetTargetTransition)
+          .AddVia("PeakPolarity", &K::PeakPolarity, &O::SetPeakPolarity)
+          .AddVia("PeakExcursion", &K::PeakExcursion, &O::SetPeakExcursion);
   return table;
 }
 
@@ -71,16 +83,7 @@ void TMarker::Save(TFastIni& store, const std::string& section) const {
 }
 
 void TMarker::Load(const TFastIni& store, const std::string& section) {
-  const TraceMarkerSettings k = MarkerKeyTable().Load(store, section);
-  SetEnabled(k.Enabled);
-  SetPosition(k.Position);
-  MarkerSearch = k.MarkerSearch;  // stored without a notice of its own
-  SetTracking(k.Tracking);
-  SetTargetLine(k.TargetLine);
-  SetTargetValue(k.TargetValue);
-  SetTargetTransition(k.TargetTrans);
-  SetPeakPolarity(k.PeakPolarity);
-  SetPeakExcursion(k.PeakExcursion);
+  MarkerKeyTable().LoadInto(store, section, *this);
 }
 
 void TMarkers::Save(TFastIni& store, const std::string& section) const {
@@ -90,30 +93,7 @@ void TMarkers::Save(TFastIni& store, const std::string& section) const {
 
 void TMarkers::Load(const TFastIni& store, const std::string& section) {
   for (int i = 0; i < kMarkerCount; ++i) Marker(i).Load(store, MarkerSection(section, i));
-  const TraceMarkerSetSettings k = MarkerSetKeyTable().Load(store, section);
-  SetBandwidthSearch(k.BandwidthSearch);
-  SetBandwidthType(k.BandwidthType);
-  SetBandwidthRef(k.BandwidthRef);
-  SetBandwidthValue(k.BandwidthValue);
-  SetSearchRange(k.SearchRange);
-  SetSearchRangeLines(k.SearchRangeLines);
-  SetStatistics(k.Statistics);
-  SetStatStart(k.StatStart);
-  SetStatStop(k.StatStop);
-  SetStatRange(k.StatRange);
-  SetFlatnessStart(k.FlatnessStart);
-  SetFlatnessStop(k.FlatnessStop);
-  SetFlatness(k.Flatness);
-  SetPassbandStart(k.PassbandStart);
-  SetPassbandStop(k.PassbandStop);
-  SetStopbandStart(k.StopbandStart);
-  SetStopbandStop(k.StopbandStop);
-  SetRFFilterStats(k.RFFilterStats);
-  SetSearchMin(k.SearchMin);
-  SetSearchMax(k.SearchMax);
-  SetActiveMarker(k.ActiveMarkerIndex);
-  SetDiscrete(k.Discrete);
-  SetMemoryValue(k.MemoryValue);
+  MarkerSetKeyTable().LoadInto(store, section, *this);
 }
 
 }  // namespace orbel

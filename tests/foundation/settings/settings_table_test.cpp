@@ -140,5 +140,56 @@ TEST(SettingsTable, LoadIntoCallsEachSetterInTableOrder) {
   EXPECT_EQ(second.knob.Limit, 100);
 }
 
+// An owner whose switch a later size setter would undo, as a coupling and the sizes it
+// overrides: the switch's setter must come after them although its key comes first.
+struct Panel {
+  bool Coupled = true;
+  int Size[2] = {12, 12};
+};
+
+struct PanelOwner {
+  void SetCoupled(bool on) {
+    calls.push_back(on ? "Coupled=1" : "Coupled=0");
+    panel.Coupled = on;
+  }
+  void SetSize(int i, int size) {
+    calls.push_back("Size" + std::to_string(i) + "=" + std::to_string(size));
+    panel.Size[i] = size;
+    panel.Coupled = false;
+  }
+  Panel panel;
+  std::vector<std::string> calls;
+};
+
+const SettingsTable<Panel, PanelOwner>& PanelTable() {
+  static const SettingsTable<Panel, PanelOwner> table = SettingsTable<Panel, PanelOwner>()
+                                                            .Add("Coupled", &Panel::Coupled)
+                                                            .AddElementVia("Size", &Panel::Size, 0, &PanelOwner::SetSize)
+                                                            .AddElementVia("Size", &Panel::Size, 1, &PanelOwner::SetSize)
+                                                            .ApplyVia(&Panel::Coupled, &PanelOwner::SetCoupled);
+  return table;
+}
+
+TEST(SettingsTable, ASetterPlacedAfterOthersRunsThereAndItsKeyStaysInPlace) {
+  TFastIni store;
+  PanelTable().Save(store, kSection, Panel{.Coupled = false, .Size = {12, 20}});
+  EXPECT_EQ(Lines(store), (std::vector<std::string>{"Coupled=0", "Size[1]=20"}));
+
+  TFastIni stored;
+  stored.WriteBool(kSection, "Coupled", true);
+  stored.WriteInteger(kSection, "Size[0]", 14);
+  stored.WriteString(kSection, "Size[1]", "damaged");
+  PanelOwner owner;
+  PanelTable().LoadInto(stored, kSection, owner);
+  EXPECT_EQ(owner.calls, (std::vector<std::string>{"Size0=14", "Size1=12", "Coupled=1"}));
+  EXPECT_TRUE(owner.panel.Coupled) << "the stored switch survives the sizes' setters";
+  EXPECT_EQ(owner.panel.Size[1], 12) << "a damaged element reads as its initialiser";
+
+  // A value held aside (a state to restore) goes through the same setters in the same order.
+  PanelOwner restored;
+  PanelTable().Apply(Panel{.Coupled = false, .Size = {11, 13}}, restored);
+  EXPECT_EQ(restored.calls, (std::vector<std::string>{"Size0=11", "Size1=13", "Coupled=0"}));
+}
+
 }  // namespace
 }  // namespace orbel

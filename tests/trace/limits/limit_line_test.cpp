@@ -186,7 +186,7 @@ TEST(LimitLine, StateKeysHoldOnlyWhatDiffersAndTheTableAsWritten) {
   FillLimitLine(line, {{kSegmentMax, 1.5e9, 2.5e9, -1.25, 3}, {kSegmentSingle, 2e9, 2e9, 0, 0}});
   line.SetShowLimit(true);
   TFastIni table;
-  line.WriteTable(table, kSection);
+  line.SaveTable(table, kSection);
   EXPECT_EQ(test::SectionLines(table, kSection),
             (std::vector<std::string>{"LimitCount=2", "LimitType[0]=2", "LimitStimulusBeg[0]=1500000000",
                                       "LimitStimulusEnd[0]=2500000000", "LimitResponseBeg[0]=-1.25",
@@ -220,7 +220,7 @@ TEST(LimitLine, TraceStateRoundTrip) {
 
 // Stored counts and values as a damaged or hand-edited file may hold them, read onto a table
 // of three segments.
-TEST(LimitLine, ReadTableTakesTheStoredCountWithinBounds) {
+TEST(LimitLine, LoadTableTakesTheStoredCountWithinBounds) {
   const std::vector<LimitSegment> three = {kTwo[0], kTwo[1], {kSegmentSingle, 4e9, 4e9, 0, 1}};
   struct Case {
     const char* name;
@@ -254,7 +254,7 @@ TEST(LimitLine, ReadTableTakesTheStoredCountWithinBounds) {
     t.events = 0;
     TFastIni store;
     for (const std::string& l : c.lines) store.AddLine(kSection, l);
-    t.table.ReadTable(store, kSection);
+    t.table.LoadTable(store, kSection);
     ExpectSegments(t.table, c.want);
     EXPECT_EQ(t.events, c.events);
   }

@@ -187,7 +187,7 @@ TEST(RippleLimit, TraceStateRoundTrip) {
   EXPECT_TRUE(g.Trace().Settings().RippleLimitTest);
 }
 
-TEST(RippleLimit, ReadTableTakesTheStoredCountWithinBounds) {
+TEST(RippleLimit, LoadTableTakesTheStoredCountWithinBounds) {
   struct Case {
     const char* name;
     std::vector<std::string> lines;
@@ -208,7 +208,7 @@ TEST(RippleLimit, ReadTableTakesTheStoredCountWithinBounds) {
     FillRipple(ripple, kTwo);
     TFastIni store;
     for (const std::string& l : c.lines) store.AddLine(kSection, l);
-    ripple.ReadTable(store, kSection);
+    ripple.LoadTable(store, kSection);
     ExpectBands(ripple, c.want);
   }
 
@@ -217,7 +217,7 @@ TEST(RippleLimit, ReadTableTakesTheStoredCountWithinBounds) {
   for (int i = 0; i < 14; ++i) store.WriteFloat(kSection, IndexedKey("RLimValue", i), i);
   store.WriteInteger(kSection, "RLimCount", 14);
   TRippleLimit ripple;
-  ripple.ReadTable(store, kSection);
+  ripple.LoadTable(store, kSection);
   ASSERT_EQ(ripple.BandCount(), 14);
   EXPECT_EQ(ripple.GetRippleLimit(13), 13);
   ripple.InsertBand(13);
