@@ -15,7 +15,7 @@ TScanner* SessionScanner(const AnalyzerContext* context) {
   return InstalledScanner();
 }
 
-const ChannelViews& SessionChannels(const AnalyzerContext* context) {
+ChannelViews& SessionChannels(const AnalyzerContext* context) {
   if (context && context->channels) return *context->channels;
   if (context && context->analyzer) return *context->analyzer;
   return InstalledChannelViews();

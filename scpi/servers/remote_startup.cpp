@@ -58,6 +58,7 @@ RemoteStartup::~RemoteStartup() {
 }
 
 void RemoteStartup::SetContext(const AnalyzerContext* context) {
+  gpib_->SetContext(context);
   socket_->SetContext(context);
   hislip_->SetContext(context);
   ForEachParser([context](CScpiParser& parser) { parser.SetContext(context); });

@@ -164,6 +164,7 @@ TEST_F(CommonTriggerTest, SelfTestResetAndRemoteStatesReachTheMainWindow) {
   session.ResetServiceState = [&] { calls += "preset "; };
   AnalyzerContext context;
   context.analyzer = &session;
+  context.channels = swept.views.get();
   remote->SetContext(&context);
   auto c = Client();
   EXPECT_EQ(c->Query("*TST?;*RST;*TST?"), "1;1");

@@ -64,6 +64,8 @@ protected:
     windowSeam = ScopedInstall(InstallMainWindowServices, std::move(w));
     session.ResetServiceState = [this] { calls += "preset "; };
     context.analyzer = &session;
+    // The session has no channels of its own: the commands reach the host's windows.
+    context.channels = swept.views.get();
     context.ecal = &ecal;
     c = Client();
   }
