@@ -33,6 +33,7 @@ public:
       values.push_back(0.0);
     }
     SetS(0, 0, 0, values);
+    InstallViews();
     main = std::make_unique<TMain>(MainWindowModules{}, true);
   }
   ~World() override {
