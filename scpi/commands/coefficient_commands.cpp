@@ -40,18 +40,18 @@ void PairMethod(CScpiParser& parser, const ParsedParameters& p, const HeaderSuff
 void RegisterCoefficientCommands(CommandHandlerTable& table) {
   using namespace coefficient_commands;
   table.BeginFamily(CommandFamily::Coefficient);
-  table.Set(Id::SenseCorrectionCoefficientData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::SenseCorrectionCoefficientData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::vector<double> reals = ReadRealList(p[3]);
     const ErrorTermName name = TermNameOf(p[0]);
     const std::int32_t receive = ReadInteger(p[1]);
     const std::int32_t source = ReadInteger(p[2]);
-    SetUserCoefficient(ChannelIndexOf(s), name, receive, source, reals);
+    SetUserCoefficient(ChannelsOf(parser), ChannelIndexOf(s), name, receive, source, reals);
   });
   table.Set(Id::SenseCorrectionCoefficientDataQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const ErrorTermName name = TermNameOf(p[0]);
     const std::int32_t receive = ReadInteger(p[1]);
     const std::int32_t source = ReadInteger(p[2]);
-    parser.WriteRealBlock(GetAppliedErrorTerm(ChannelIndexOf(s), name, receive, source));
+    parser.WriteRealBlock(GetAppliedErrorTerm(ChannelsOf(parser), ChannelIndexOf(s), name, receive, source));
   });
   table.Set(Id::SenseCorrectionCoefficientMethodResponseOpen, OnePortMethod<CalMethod::ResponseOpen>);
   table.Set(Id::SenseCorrectionCoefficientMethodResponseShort, OnePortMethod<CalMethod::ResponseShort>);
@@ -67,8 +67,8 @@ void RegisterCoefficientCommands(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionCoefficientMethodSolt4, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
     SetCollectMethod(ChannelOf(parser, s), CalMethod::FourPort, {});
   });
-  table.Set(Id::SenseCorrectionCoefficientSave, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    SaveUserCoefficients(ChannelIndexOf(s));
+  table.Set(Id::SenseCorrectionCoefficientSave, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    SaveUserCoefficients(ChannelsOf(parser), ChannelIndexOf(s));
   });
 }
 

@@ -26,13 +26,13 @@ using Id = CommandId;
 // ---- correction state
 
 void WriteType(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteText(CorrectionTypeOfTrace(ChannelIndexOf(s), SecondIndexOf(s)));
+  parser.WriteText(CorrectionTypeOfTrace(ChannelsOf(parser), ChannelIndexOf(s), SecondIndexOf(s)));
 }
 
 void WriteCorrectionInformation(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const int r = RemotePort(ReadReal(p[0]));
   const int src = RemotePort(ReadReal(p[1]));
-  parser.WriteText(CorrectionInformation(ChannelIndexOf(s), r, src));
+  parser.WriteText(CorrectionInformation(ChannelsOf(parser), ChannelIndexOf(s), r, src));
 }
 
 // ON: the calibration sweeps run free; OFF: they follow the trigger system.
@@ -161,9 +161,9 @@ void RegisterExtension(CommandHandlerTable& table) {
   for (const auto& [id, handler] : rows) table.Set(id, handler);
   // SHORt is standard 0, OPEN 1, in the order of the row's items.
   table.Set(Id::SenseCorrectionExtensionAutoMeasure,
-            [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+            [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const int standard = static_cast<int>(ReadCharIndex(p[0]));
-              MeasureAutoPortExtensionOnPorts(ChannelIndexOf(s), standard);
+              MeasureAutoPortExtensionOnPorts(ChannelsOf(parser), ChannelIndexOf(s), standard);
             });
   table.Set(Id::SenseCorrectionExtensionAutoReset, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
     ChannelOf(parser, s).ResetAutoPortExtension();
