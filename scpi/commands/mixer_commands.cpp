@@ -53,9 +53,9 @@ void AcquireMixerThru(CScpiParser& parser, const ParsedParameters& p, const Head
                         StartScalarMixerThru(RequireCalMeasureState(), ChannelOf(parser, s), p1, p2, parser.Identity()));
 }
 // A third number is accepted and not used.
-void AcquireMixerPower(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void AcquireMixerPower(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const auto [p1, p2] = MixerPorts(p);
-  MeasureScalarMixerPowerSteps(RequireCalMeasureState(), ChannelIndexOf(s), p1, p2);
+  MeasureScalarMixerPowerSteps(RequireCalMeasureState(), ChannelsOf(parser), ChannelIndexOf(s), p1, p2);
 }
 
 void RegisterScalarMixer(CommandHandlerTable& table) {
@@ -84,7 +84,7 @@ void RegisterScalarMixer(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionOffsetCollectAcquireEcal,
             [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const auto [p1, p2] = MixerPair(p);
-              RunScalarMixerModuleCal(FindSessionECal(parser), ChannelIndexOf(s), p1, p2);
+              RunScalarMixerModuleCal(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), p1, p2);
             });
   table.Set(Id::SenseCorrectionOffsetCollectClear, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
     MixerData(parser, s).ClearMeasurements();
@@ -187,7 +187,7 @@ void RegisterVectorMixer(CommandHandlerTable& table) {
   });
   table.Set(Id::SenseCorrectionVmcCollectEcalSave, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string name = VmcFileName(p);
-    SaveVmcModuleCharacterization(FindSessionECal(parser), ChannelIndexOf(s), name);
+    SaveVmcModuleCharacterization(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), name);
   });
 }
 
