@@ -27,6 +27,7 @@
 #include "bench/default_repetitions.h"
 #include "bench/median_collector.h"
 #include "bench/target_report.h"
+#include "instrument/analyzer_context.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 #include "model/channel/channel_services.h"
@@ -130,7 +131,8 @@ struct LargestSweep {
     r.SetMeasuredData(0, 0, values);
     channel->Trace(0).RecalculateAll();
     views = std::make_unique<ChannelsInUse>(std::vector<TChannel*>{channel.get()}, 1);
-    InstallChannelViews(views.get());
+    context.channels = views.get();
+    parser.SetContext(&context);
     parser.SetOutputCallback([this](std::string_view reply) { bytes = reply.size(); });
     parser.ProcessMessage("CALC:DATA:SDAT?");
     parser.SetOutputCallback([this](std::string_view reply) {
@@ -143,6 +145,7 @@ struct LargestSweep {
   TraceChannelParts parts;
   FObjectPtr<TChannel> channel;
   std::unique_ptr<ChannelsInUse> views;
+  AnalyzerContext context;
   CScpiParser parser;
   std::string list;  // the ASCII list of every value
   std::size_t bytes = 0;

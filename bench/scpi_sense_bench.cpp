@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/median_collector.h"
+#include "instrument/analyzer_context.h"
 #include "link/device.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
@@ -39,18 +40,17 @@ struct Analyzer {
     services = InstallScannerSweepServices(scanner);
     channel = CreateFObject<TChannel>(nullptr, nullptr);
     views = std::make_unique<ChannelsInUse>(std::vector<TChannel*>{channel.get()}, 1);
-    InstallChannelViews(views.get());
+    context.channels = views.get();
   }
-  ~Analyzer() {
-    InstallChannelViews(nullptr);
-    TDevice::Install(nullptr);
-  }
+  ~Analyzer() { TDevice::Install(nullptr); }
   TScanRange& Range() { return *channel->ScanRange; }
   TDevice device;
   TScanner scanner;
   std::unique_ptr<TEngineSweepServices> services;
   FObjectPtr<TChannel> channel;
   std::unique_ptr<ChannelsInUse> views;
+  // The commands' session: its channel windows are the one channel.
+  AnalyzerContext context;
 };
 
 Analyzer& TheAnalyzer() {
@@ -73,6 +73,7 @@ void SegmentDataCommand(benchmark::State& state) {
   a.Range().Plan().SetSweepType(kSweepSegm);
   const std::string message = "SENS:SEGM:DATA " + SegmentList();
   CScpiParser parser;
+  parser.SetContext(&a.context);
   // Untimed first run: it maps the large buffers and lets the allocator keep buffers of their
   // size, the steady state of a running program (else every run pays fresh pages).
   parser.ProcessMessage(message);
@@ -117,6 +118,7 @@ void CorrectedDataBlock(benchmark::State& state) {
   a.Range().Plan().SetPoints(kPoints);
   a.Range().Plan().EndUpdate();
   CScpiParser parser;
+  parser.SetContext(&a.context);
   std::size_t bytes = 0;
   parser.SetOutputCallback([&](std::string_view r) { bytes = r.size(); });
   parser.ProcessMessage("FORM:DATA REAL");

@@ -13,9 +13,13 @@ TView& AsView(ChannelWindow* window) {
 
 }  // namespace
 
+TView& GetChannelView(const ChannelViews& views, int channel) { return AsView(GetView(views, channel)); }
+TView& GetChannelViewUnchecked(const ChannelViews& views, int channel) {
+  return AsView(GetViewUnchecked(views, channel));
+}
+TView& GetActiveChannelView(const ChannelViews& views) { return AsView(GetActiveView(views)); }
 TView& GetChannelView(int channel) { return AsView(GetView(channel)); }
 TView& GetChannelViewUnchecked(int channel) { return AsView(GetViewUnchecked(channel)); }
 TView& GetActiveChannelView() { return AsView(GetActiveView()); }
-TView& GetActiveChannelView(const ChannelViews& views) { return AsView(GetActiveChannel(views).Window()); }
 
 }  // namespace orbel

@@ -8,11 +8,13 @@
 
 namespace orbel {
 
-TView& GetChannelView(int channel);
+// In the given channel windows (a session's), else in the installed ones.
+TView& GetChannelView(const ChannelViews& views, int channel);
 // Any window 0..15, also one not in use.
+TView& GetChannelViewUnchecked(const ChannelViews& views, int channel);
+TView& GetActiveChannelView(const ChannelViews& views);
+TView& GetChannelView(int channel);
 TView& GetChannelViewUnchecked(int channel);
 TView& GetActiveChannelView();
-// The active window of the channel windows given.
-TView& GetActiveChannelView(const ChannelViews& views);
 
 }  // namespace orbel

@@ -17,7 +17,7 @@ TScanner* SessionScanner(const AnalyzerContext* context) {
   return InstalledScanner();
 }
 
-const ChannelViews& SessionChannels(const AnalyzerContext* context) {
+ChannelViews& SessionChannels(const AnalyzerContext* context) {
   if (context && context->channels) return *context->channels;
   if (context && context->analyzer) return *context->analyzer;
   // As for the engine: a front end without a session keeps reaching the installed windows.

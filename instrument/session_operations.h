@@ -13,7 +13,7 @@ struct AnalyzerContext;
 // Null when the session has no engine (none made yet, or destroyed).
 TScanner* SessionScanner(const AnalyzerContext* context);
 // The context's channel windows, else its analyzer's channels, else the installed ones.
-const ChannelViews& SessionChannels(const AnalyzerContext* context);
+ChannelViews& SessionChannels(const AnalyzerContext* context);
 // The context's calibration module front end; null without a context or a front end in it
 // (there is no process-wide one).
 TECal* FindSessionECalOf(const AnalyzerContext* context);

@@ -15,6 +15,18 @@ const TTrace& AsTrace(const ChannelTrace& trace) {
   return *t;
 }
 
+TTrace& GetTrace(const ChannelViews& views, int channel, int trace) {
+  return AsTrace(channel_level::GetTrace(views, channel, trace));
+}
+TTrace& GetActiveChannelTrace(const ChannelViews& views, int trace) {
+  return AsTrace(channel_level::GetActiveChannelTrace(views, trace));
+}
+TTrace& GetActiveTrace(const ChannelViews& views, int channel) {
+  return AsTrace(channel_level::GetActiveTrace(views, channel));
+}
+TTrace& GetActiveTraceOfActiveChannel(const ChannelViews& views) {
+  return AsTrace(channel_level::GetActiveTraceOfActiveChannel(views));
+}
 TTrace& GetTrace(int channel, int trace) { return AsTrace(channel_level::GetTrace(channel, trace)); }
 TTrace& GetActiveChannelTrace(int trace) { return AsTrace(channel_level::GetActiveChannelTrace(trace)); }
 TTrace& GetActiveTrace(int channel) { return AsTrace(channel_level::GetActiveTrace(channel)); }

@@ -13,6 +13,11 @@ namespace orbel {
 TTrace& AsTrace(ChannelTrace& trace);
 const TTrace& AsTrace(const ChannelTrace& trace);
 
+// In the given channel windows (a session's), else in the installed ones.
+TTrace& GetTrace(const ChannelViews& views, int channel, int trace);
+TTrace& GetActiveChannelTrace(const ChannelViews& views, int trace);
+TTrace& GetActiveTrace(const ChannelViews& views, int channel);
+TTrace& GetActiveTraceOfActiveChannel(const ChannelViews& views);
 TTrace& GetTrace(int channel, int trace);
 TTrace& GetActiveChannelTrace(int trace);
 TTrace& GetActiveTrace(int channel);

@@ -58,11 +58,11 @@ const Complex& TableTerm(const TCorrPoint& point, ErrorTermName name) {
 
 }  // namespace
 
-void SetUserCoefficient(int channel, ErrorTermName name, int receivePort, int sourcePort,
-                        const std::vector<double>& reals) {
+void SetUserCoefficient(const ChannelViews& views, int channel, ErrorTermName name, int receivePort,
+                        int sourcePort, const std::vector<double>& reals) {
   if (reals.size() < 4 || reals.size() % 2 != 0) throw ParameterError();
   const TermPorts ports = CheckedTermPorts(receivePort, sourcePort);
-  TCalData& data = GetTCalData(channel);
+  TCalData& data = GetTCalData(GetChannel(views, channel));
   CheckPortRule(name, ports);
   DataVector values;
   values.reserve(reals.size() / 2);
@@ -70,10 +70,11 @@ void SetUserCoefficient(int channel, ErrorTermName name, int receivePort, int so
   UserVector(data, name, ports) = std::move(values);
 }
 
-std::vector<double> GetAppliedErrorTerm(int channel, ErrorTermName name, int receivePort, int sourcePort) {
+std::vector<double> GetAppliedErrorTerm(const ChannelViews& views, int channel, ErrorTermName name,
+                                        int receivePort, int sourcePort) {
   const TermPorts ports = CheckedTermPorts(receivePort, sourcePort);
   CheckPortRule(name, ports);
-  TScanRange& range = GetScanRange(channel);
+  TScanRange& range = GetScanRange(views, channel);
   const TCorrRange* table = range.Corrections().GetInterpolatedCorrection(ports.receive, ports.source);
   if (!table || table->Points.empty()) throw ExecutionError();
   std::vector<double> reals;
@@ -86,8 +87,8 @@ std::vector<double> GetAppliedErrorTerm(int channel, ErrorTermName name, int rec
   return reals;
 }
 
-void SaveUserCoefficients(int channel) {
-  TChannel& target = GetChannel(channel);
+void SaveUserCoefficients(const ChannelViews& views, int channel) {
+  TChannel& target = GetChannel(views, channel);
   const TCalData& data = GetTCalData(target);
   ApplyUserCoefficients(target, data.GetCalMethod(), CalMethodPorts(data));
 }

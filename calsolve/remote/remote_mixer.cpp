@@ -61,23 +61,27 @@ std::uint64_t StartScalarMixerThru(CalMeasureState& state, TChannel& channel, in
   return MeasureCalStandard(state, channel, request);
 }
 
-void MeasureScalarMixerPowerSteps(CalMeasureState& state, int channel, int p1, int p2) {
-  if (!MeasureScalarMixerPower(state, GetChannel(channel), p1, p1)) throw PowerSensorError();
+void MeasureScalarMixerPowerSteps(CalMeasureState& state, const ChannelViews& views, int channel, int p1, int p2) {
+  if (!MeasureScalarMixerPower(state, GetChannel(views, channel), p1, p1)) throw PowerSensorError();
   // The meter's sweep passes the loop: a channel taken out of use meanwhile is refused (201)
   // rather than its second step sweeping the active channel in its place.
-  TChannel& after = GetChannel(channel);
+  TChannel& after = GetChannel(views, channel);
   if (after.ScanRange->Raw().FomState && !MeasureScalarMixerPower(state, after, p1, p2))
     throw PowerSensorError();
+}
+
+void MeasureScalarMixerPowerSteps(CalMeasureState& state, int channel, int p1, int p2) {
+  MeasureScalarMixerPowerSteps(state, InstalledChannelViews(), channel, p1, p2);
 }
 
 void SetScalarMixerPair(TChannel& channel, int p1, int p2) {
   GetTCalData(channel).SetSMCPair(UnorderedPairIndex(p1, p2));
 }
 
-void RunScalarMixerModuleCal(TECal* front, int channel, int p1, int p2) {
-  SetScalarMixerPair(GetChannel(channel), p1, p2);
+void RunScalarMixerModuleCal(TECal* front, const ChannelViews& views, int channel, int p1, int p2) {
+  SetScalarMixerPair(GetChannel(views, channel), p1, p2);
   TECal& ecal = RequireECal(front);
-  if (!ecal.RunScalarMixerCal(GetChannel(channel))) RaiseECalError(ecal);
+  if (!ecal.RunScalarMixerCal(GetChannel(views, channel))) RaiseECalError(ecal);
 }
 
 void SaveScalarMixerCal(TChannel& channel) { ApplyScalarMixerCal(CalibrationRecordOf(channel), channel, {0, 1}); }
@@ -101,24 +105,24 @@ void SaveVmcCharacterization(TChannel& channel, const std::string& name) {
   CharacterizeVmcMixer(CalibrationRecordOf(channel), channel, path);
 }
 
-void SaveVmcModuleCharacterization(TECal* front, int channel, const std::string& name) {
+void SaveVmcModuleCharacterization(TECal* front, const ChannelViews& views, int channel, const std::string& name) {
   const std::string path = VmcRemoteFilePath(name);
   TECal& ecal = RequireECal(front);
   // The module pumps events while it measures: the channel is looked up again afterwards.
-  const auto cleanUp = [] {
+  const auto cleanUp = [&views] {
     if (IsFinalizing()) return;
     AbortCalMeasurement();
     if (TCalKitsDM* kits = TCalKitsDM::Current()) kits->RestoreSelectedKit();
     try {
-      GetTCalData(GetActiveChannel()).SetModuleMeasured(false);
+      GetTCalData(GetActiveChannel(views)).SetModuleMeasured(false);
     } catch (const EAbort&) {
       // No channel window is shown any more: no mark is left to clear.
     }
   };
   try {
-    TChannel& c = GetChannel(channel);
+    TChannel& c = GetChannel(views, channel);
     if (!ecal.RunVmcCharacterization(c, GetTCalData(c).Setup().VMCPort)) RaiseECalError(ecal);
-    TChannel& after = GetChannel(channel);
+    TChannel& after = GetChannel(views, channel);
     CharacterizeVmcMixer(CalibrationRecordOf(after), after, path);
   } catch (...) {
     cleanUp();

@@ -9,6 +9,7 @@
 
 namespace orbel {
 
+class ChannelViews;
 class TChannel;
 class TECal;
 struct CalMeasureState;
@@ -21,15 +22,17 @@ std::uint64_t StartScalarMixerStandard(CalMeasureState& state, TChannel& channel
 // The thru between p1 and p2, both directions, measured at p2.
 std::uint64_t StartScalarMixerThru(CalMeasureState& state, TChannel& channel, int p1, int p2, std::uint64_t owner);
 // The power meter at p1 over p1's frequencies, and with frequency offset on again over p2's,
-// on the channel (0-based) looked up again for each step; a step that fails: "Power sensor
-// error" (200), a first step that succeeded keeps its data.
+// on the channel (0-based among the given channel windows; without them the installed ones)
+// looked up again for each step; a step that fails: "Power sensor error" (200), a first step
+// that succeeded keeps its data.
+void MeasureScalarMixerPowerSteps(CalMeasureState& state, const ChannelViews& views, int channel, int p1, int p2);
 void MeasureScalarMixerPowerSteps(CalMeasureState& state, int channel, int p1, int p2);
 // The store's scalar mixer pair: the index of the unordered pair p1, p2 (different ports).
 void SetScalarMixerPair(TChannel& channel, int p1, int p2);
 // The store's mixer pair of p1 and p2, then the module's scalar mixer measurement on the
-// channel (0-based) with the session's front end (241 when null); a failure raises the
-// module's recorded error.
-void RunScalarMixerModuleCal(TECal* ecal, int channel, int p1, int p2);
+// channel (0-based among the given channel windows) with the session's front end (241 when
+// null); a failure raises the module's recorded error.
+void RunScalarMixerModuleCal(TECal* ecal, const ChannelViews& views, int channel, int p1, int p2);
 // The frequency-offset tables of ports 0 and 1 from the measured mixer data.
 void SaveScalarMixerCal(TChannel& channel);
 
@@ -41,7 +44,7 @@ void SaveVmcCharacterization(TChannel& channel, const std::string& name);
 // The same after the module measured the standards at the store's vector-mixer port (its
 // recorded error on failure). Afterwards, success or not and unless the program is closing,
 // the running measurement ends, the selected kit is restored and the active channel's mark of
-// module-measured standards is cleared.
-void SaveVmcModuleCharacterization(TECal* ecal, int channel, const std::string& name);
+// module-measured standards is cleared (channels among the given channel windows).
+void SaveVmcModuleCharacterization(TECal* ecal, const ChannelViews& views, int channel, const std::string& name);
 
 }  // namespace orbel

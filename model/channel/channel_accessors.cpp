@@ -10,22 +10,19 @@ bool InRange(int index, int count) { return static_cast<unsigned>(index) < stati
 
 // The channel of window `index`. A window the list does not hold raises 201 rather than
 // reading past the list (only a tool's or test's short list has such windows).
-TChannel& WindowChannel(const ChannelViews& channels, int index) {
-  const auto views = channels.Views();
+TChannel& WindowChannel(const ChannelViews& list, int index) {
+  const auto views = list.Views();
   if (!InRange(index, static_cast<int>(views.size())) || !views[static_cast<size_t>(index)])
     throw ChannelIndexOutOfRange();
   return *views[static_cast<size_t>(index)];
 }
 
+}  // namespace
+
 int CheckChannelIndex(const ChannelViews& views, int channel) {
   if (!InRange(channel, GetChannelCount(views))) throw ChannelIndexOutOfRange();
   return channel;
 }
-
-TChannel& WindowChannel(int index) { return WindowChannel(InstalledChannelViews(), index); }
-
-}  // namespace
-
 int CheckChannelIndex(int channel) { return CheckChannelIndex(InstalledChannelViews(), channel); }
 
 int CheckTraceIndex(const TChannel& channel, int trace) {
@@ -38,48 +35,62 @@ int CheckMarkerIndex(ChannelTrace& trace, int marker) {
   return marker;
 }
 
+int GetChannelCount(const ChannelViews& views) { return views.ViewCount(); }
 int GetChannelCount() { return GetChannelCount(InstalledChannelViews()); }
 int GetMaxChannelCount() { return kMaxChannelCount; }
 
-ChannelWindow* GetViewUnchecked(int channel) { return WindowChannel(channel).Window(); }
-ChannelWindow* GetView(int channel) { return GetViewUnchecked(CheckChannelIndex(channel)); }
-ChannelWindow* GetActiveView() { return GetActiveChannel().Window(); }
+ChannelWindow* GetViewUnchecked(const ChannelViews& views, int channel) { return WindowChannel(views, channel).Window(); }
+ChannelWindow* GetView(const ChannelViews& views, int channel) {
+  return GetViewUnchecked(views, CheckChannelIndex(views, channel));
+}
+ChannelWindow* GetActiveView(const ChannelViews& views) { return GetActiveChannel(views).Window(); }
+ChannelWindow* GetViewUnchecked(int channel) { return GetViewUnchecked(InstalledChannelViews(), channel); }
+ChannelWindow* GetView(int channel) { return GetView(InstalledChannelViews(), channel); }
+ChannelWindow* GetActiveView() { return GetActiveView(InstalledChannelViews()); }
 
-TChannel& GetChannel(int channel) { return GetChannel(InstalledChannelViews(), channel); }
-TChannel& GetActiveChannel() { return GetActiveChannel(InstalledChannelViews()); }
-void ActivateChannel(int channel) { InstalledChannelViews().SetActiveChannel(CheckChannelIndex(channel)); }
-
-TScanRange& GetScanRange(int channel) { return *GetChannel(channel).ScanRange; }
-TScanRange& GetRawScanRange(int channel) { return *WindowChannel(channel).ScanRange; }
-TScanRange& GetActiveScanRange() { return GetActiveScanRange(InstalledChannelViews()); }
-
-int GetChannelCount(const ChannelViews& views) { return views.ViewCount(); }
 TChannel& GetChannel(const ChannelViews& views, int channel) {
   return WindowChannel(views, CheckChannelIndex(views, channel));
 }
 TChannel& GetActiveChannel(const ChannelViews& views) { return WindowChannel(views, views.ActiveView()); }
-TScanRange& GetActiveScanRange(const ChannelViews& views) { return *GetActiveChannel(views).ScanRange; }
-ChannelCalData& GetCalData(int channel) { return *GetChannel(channel).CalData; }
+void ActivateChannel(ChannelViews& views, int channel) { views.SetActiveChannel(CheckChannelIndex(views, channel)); }
+TChannel& GetChannel(int channel) { return GetChannel(InstalledChannelViews(), channel); }
+TChannel& GetActiveChannel() { return GetActiveChannel(InstalledChannelViews()); }
+void ActivateChannel(int channel) { ActivateChannel(InstalledChannelViews(), channel); }
 
-void SelectTrace(int channel, int trace) {
-  TChannel& c = GetChannel(channel);
+TScanRange& GetScanRange(const ChannelViews& views, int channel) { return *GetChannel(views, channel).ScanRange; }
+TScanRange& GetRawScanRange(const ChannelViews& views, int channel) { return *WindowChannel(views, channel).ScanRange; }
+TScanRange& GetActiveScanRange(const ChannelViews& views) { return *GetActiveChannel(views).ScanRange; }
+ChannelCalData& GetCalData(const ChannelViews& views, int channel) { return *GetChannel(views, channel).CalData; }
+TScanRange& GetScanRange(int channel) { return GetScanRange(InstalledChannelViews(), channel); }
+TScanRange& GetRawScanRange(int channel) { return GetRawScanRange(InstalledChannelViews(), channel); }
+TScanRange& GetActiveScanRange() { return GetActiveScanRange(InstalledChannelViews()); }
+ChannelCalData& GetCalData(int channel) { return GetCalData(InstalledChannelViews(), channel); }
+
+void SelectTrace(const ChannelViews& views, int channel, int trace) {
+  TChannel& c = GetChannel(views, channel);
   c.SetActiveTrace(CheckTraceIndex(c, trace));
 }
+void SelectTrace(int channel, int trace) { SelectTrace(InstalledChannelViews(), channel, trace); }
 
 namespace channel_level {
 
-ChannelTrace& GetTrace(int channel, int trace) {
-  TChannel& c = GetChannel(channel);
+ChannelTrace& GetTrace(const ChannelViews& views, int channel, int trace) {
+  TChannel& c = GetChannel(views, channel);
   return c.Trace(CheckTraceIndex(c, trace));
 }
 
-ChannelTrace& GetActiveChannelTrace(int trace) {
-  TChannel& c = GetActiveChannel();
+ChannelTrace& GetActiveChannelTrace(const ChannelViews& views, int trace) {
+  TChannel& c = GetActiveChannel(views);
   return c.Trace(CheckTraceIndex(c, trace));
 }
 
-ChannelTrace& GetActiveTrace(int channel) { return GetChannel(channel).ActiveTrace(); }
-ChannelTrace& GetActiveTraceOfActiveChannel() { return GetActiveChannel().ActiveTrace(); }
+ChannelTrace& GetActiveTrace(const ChannelViews& views, int channel) { return GetChannel(views, channel).ActiveTrace(); }
+ChannelTrace& GetActiveTraceOfActiveChannel(const ChannelViews& views) { return GetActiveChannel(views).ActiveTrace(); }
+
+ChannelTrace& GetTrace(int channel, int trace) { return GetTrace(InstalledChannelViews(), channel, trace); }
+ChannelTrace& GetActiveChannelTrace(int trace) { return GetActiveChannelTrace(InstalledChannelViews(), trace); }
+ChannelTrace& GetActiveTrace(int channel) { return GetActiveTrace(InstalledChannelViews(), channel); }
+ChannelTrace& GetActiveTraceOfActiveChannel() { return GetActiveTraceOfActiveChannel(InstalledChannelViews()); }
 
 ChannelMarker& GetMarker(ChannelTrace& trace, int marker) {
   return trace.Markers().Marker(CheckMarkerIndex(trace, marker));
@@ -106,10 +117,10 @@ void SetMarkerEnabled(ChannelTrace& trace, int marker, bool on) {
   }
 }
 
-int GetDisplaySplit() { return InstalledChannelViews().ChannelLayout(); }
-void SetDisplaySplit(int layout) { InstalledChannelViews().ChangeChannelLayout(layout); }
-
-void RebuildAllSweeps() { RebuildAllSweeps(InstalledChannelViews()); }
+int GetDisplaySplit(const ChannelViews& views) { return views.ChannelLayout(); }
+void SetDisplaySplit(ChannelViews& views, int layout) { views.ChangeChannelLayout(layout); }
+int GetDisplaySplit() { return GetDisplaySplit(InstalledChannelViews()); }
+void SetDisplaySplit(int layout) { SetDisplaySplit(InstalledChannelViews(), layout); }
 
 void RebuildAllSweeps(const ChannelViews& views) {
   // The bracket closes also when a rebuild raises, so the engine does not stay held.
@@ -125,24 +136,23 @@ void RebuildAllSweeps(const ChannelViews& views) {
   for (TChannel* c : views.Views())
     if (c) c->ScanRange->Plan().PlanChanged(true);
 }
-
-void SetReceiverDirectAccess(TMiscSetup& setup, bool on) { SetReceiverDirectAccess(InstalledChannelViews(), setup, on); }
+void RebuildAllSweeps() { RebuildAllSweeps(InstalledChannelViews()); }
 
 void SetReceiverDirectAccess(const ChannelViews& views, TMiscSetup& setup, bool on) {
   setup.SetRcvDirectAccess(on);
   RebuildAllSweeps(views);
 }
+void SetReceiverDirectAccess(TMiscSetup& setup, bool on) { SetReceiverDirectAccess(InstalledChannelViews(), setup, on); }
 
 void RecalcAllPowerWords() {
   for (TChannel* c : InstalledChannelViews().Views())
     if (c) c->ScanRange->Plan().RecalcPointPowers();  // the words follow the powers
 }
 
-void SetSystemCorrectionOfAllChannels(bool on) { SetSystemCorrectionOfAllChannels(InstalledChannelViews(), on); }
-
 void SetSystemCorrectionOfAllChannels(const ChannelViews& views, bool on) {
-  for (int i = 0; i < kMaxChannelCount; ++i) WindowChannel(views, i).ScanRange->Raw().SetSystemCorrection(on);
+  for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(views, i).Raw().SetSystemCorrection(on);
 }
+void SetSystemCorrectionOfAllChannels(bool on) { SetSystemCorrectionOfAllChannels(InstalledChannelViews(), on); }
 
 void SetRcvCorrectionOfAllChannels(bool on) { SetRcvCorrectionOfAllChannels(InstalledChannelViews(), on); }
 

@@ -238,9 +238,9 @@ bool TAutoExtensionExecutor::Measure(int port, int standard) {
   return true;
 }
 
-void MeasureAutoPortExtensionOnPorts(int channel, int standard) {
+void MeasureAutoPortExtensionOnPorts(const ChannelViews& views, int channel, int standard) {
   for (int port = 0; port < 2; ++port) {
-    TChannel& c = GetChannel(channel);
+    TChannel& c = GetChannel(views, channel);
     if (!c.ScanRange->GetAutoExtPort(port)) continue;
     if (!c.MeasureAutoPortExtension(port, standard)) throw ExecutionError();
   }

@@ -8,17 +8,19 @@
 
 namespace orbel {
 
+class ChannelViews;
+
 class TChannel;
 class TFastIni;
 
 inline constexpr int kStandardShort = 0;
 inline constexpr int kStandardOpen = 1;
 
-// The measurement of a channel (0-based, 201) on port 0 and then port 1, each looked up
+// The measurement of a channel (0-based among the given channel windows, 201) on port 0 and then port 1, each looked up
 // again after the other's sweep; a port that takes no part is skipped. A port whose
 // measurement did not take place (a span under 1 Hz, a sweep that ended without data) ends it
 // with "Execution error" (200); the ports measured before keep their values.
-void MeasureAutoPortExtensionOnPorts(int channel, int standard);
+void MeasureAutoPortExtensionOnPorts(const ChannelViews& views, int channel, int standard);
 
 class TAutoExtensionExecutor {
 public:

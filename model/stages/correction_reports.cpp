@@ -28,9 +28,9 @@ std::string CorrectionTypeText(const TCorrRange* table) {
   return text;
 }
 
-std::string CorrectionTypeOfTrace(int channel, int trace) {
-  TScanRange& range = GetScanRange(channel);
-  const ChannelTrace& t = channel_level::GetTrace(channel, trace);
+std::string CorrectionTypeOfTrace(const ChannelViews& views, int channel, int trace) {
+  TScanRange& range = GetScanRange(views, channel);
+  const ChannelTrace& t = channel_level::GetTrace(views, channel, trace);
   if (t.Kind() != kMeasSParameter) return CorrectionTypeText(nullptr);
   const int r = t.Receiver(), s = t.Source();
   CheckReportPort(r);
@@ -38,10 +38,10 @@ std::string CorrectionTypeOfTrace(int channel, int trace) {
   return CorrectionTypeText(range.Corrections().GetCorrRange(r, s));
 }
 
-std::string CorrectionInformation(int channel, int r, int s) {
+std::string CorrectionInformation(const ChannelViews& views, int channel, int r, int s) {
   CheckReportPort(r);
   CheckReportPort(s);
-  const TCorrRange* table = GetScanRange(channel).Corrections().GetInterpolatedCorrection(r, s);
+  const TCorrRange* table = GetScanRange(views, channel).Corrections().GetInterpolatedCorrection(r, s);
   return table ? table->GetDescriptionText() : "CAL OFF";
 }
 

@@ -22,55 +22,54 @@ namespace orbel {
 
 namespace {
 
-TChannel& AdapterChannel(const HeaderSuffixes& s) { return GetChannel(ChannelIndexOf(s)); }
-TCalData& AdapterData(const HeaderSuffixes& s) { return GetTCalData(AdapterChannel(s)); }
+TCalData& AdapterData(const CScpiParser& parser, const HeaderSuffixes& s) { return GetTCalData(ChannelOf(parser, s)); }
 
-void SetDelay(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetDelay(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double seconds = ReadReal(p[0]);
-  TCalData& data = AdapterData(s);
+  TCalData& data = AdapterData(parser, s);
   data.SetAdapterDelay(seconds);
   data.SetAdapterUnit(0);
 }
 void WriteDelay(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteReal(AdapterData(s).Setup().AdapterDelay);
+  parser.WriteReal(AdapterData(parser, s).Setup().AdapterDelay);
 }
-void SetLength(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetLength(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double meters = ReadReal(p[0]);
-  TCalData& data = AdapterData(s);
+  TCalData& data = AdapterData(parser, s);
   data.SetAdapterDelay(LengthToDelay(meters, data.Setup().AdapterEpsilon));
   data.SetAdapterUnit(1);
 }
 void WriteLength(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  const TCalData& data = AdapterData(s);
+  const TCalData& data = AdapterData(parser, s);
   parser.WriteReal(DelayToLength(data.Setup().AdapterDelay, data.Setup().AdapterEpsilon));
 }
-void SetUnit(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetUnit(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::string text = ReadCharData(p[0]);
-  AdapterData(s).SetAdapterUnitToken(text);
+  AdapterData(parser, s).SetAdapterUnitToken(text);
 }
 void WriteUnit(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteText(AdapterData(s).GetAdapterUnitToken());
+  parser.WriteText(AdapterData(parser, s).GetAdapterUnitToken());
 }
-void SetMedia(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetMedia(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::string text = ReadCharData(p[0]);
-  AdapterData(s).SetAdapterMediaToken(text);
+  AdapterData(parser, s).SetAdapterMediaToken(text);
 }
 void WriteMedia(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteText(AdapterData(s).GetAdapterMediaToken());
+  parser.WriteText(AdapterData(parser, s).GetAdapterMediaToken());
 }
-void SetPermittivity(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetPermittivity(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double epsilon = ReadReal(p[0]);
-  AdapterData(s).SetAdapterEpsilon(epsilon);
+  AdapterData(parser, s).SetAdapterEpsilon(epsilon);
 }
 void WritePermittivity(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteReal(AdapterData(s).Setup().AdapterEpsilon);
+  parser.WriteReal(AdapterData(parser, s).Setup().AdapterEpsilon);
 }
-void SetCutoff(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetCutoff(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double hz = ReadReal(p[0]);
-  AdapterData(s).SetAdapterCutoff(hz);
+  AdapterData(parser, s).SetAdapterCutoff(hz);
 }
 void WriteCutoff(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteReal(AdapterData(s).Setup().AdapterCutoff);
+  parser.WriteReal(AdapterData(parser, s).Setup().AdapterCutoff);
 }
 
 void RegisterSettings(CommandHandlerTable& table) {
@@ -111,7 +110,7 @@ void RegisterSettings(CommandHandlerTable& table) {
 
 void CompleteTwoPort(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double first = ReadReal(p[0]), second = ReadReal(p[1]);
-  TChannel& channel = AdapterChannel(s);
+  TChannel& channel = ChannelOf(parser, s);
   const auto ports = RemotePortPair(std::vector<double>{first, second});
   parser.SetCalMeasurementPending(
       MeasureTwoPortCompletionThru(RequireCalMeasureState(), channel, ports[0], ports[1], parser.Identity()));
@@ -119,15 +118,15 @@ void CompleteTwoPort(CScpiParser& parser, const ParsedParameters& p, const Heade
 
 void AcquireMultiportThru(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double first = ReadReal(p[0]), second = ReadReal(p[1]);
-  TChannel& channel = AdapterChannel(s);
+  TChannel& channel = ChannelOf(parser, s);
   const auto ports = RemotePortPair(std::vector<double>{first, second});
   parser.SetCalMeasurementPending(
       StartMultiportThruAcquire(RequireCalMeasureState(), channel, ports[0], ports[1], parser.Identity()));
 }
 
 template <int Ports>
-void CompleteMultiport(CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-  CompleteMultiportThruAddition(AdapterChannel(s), Ports);
+void CompleteMultiport(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+  CompleteMultiportThruAddition(ChannelOf(parser, s), Ports);
 }
 
 }  // namespace

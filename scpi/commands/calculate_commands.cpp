@@ -97,31 +97,31 @@ void WriteBoolOfTrace(CScpiParser& parser, TTrace& trace) {
 }
 
 void RegisterParameterCommands(CommandHandlerTable& table) {
-  table.Set(Id::CalculateParameterCount, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::CalculateParameterCount, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const int count = ReadInteger(p[0]);
-    GetChannel(CalculateChannelOf(s)).SetTraceCount(count);
+    GetChannel(ChannelsOf(parser), CalculateChannelOf(s)).SetTraceCount(count);
   });
   table.Set(Id::CalculateParameterCountQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteInt(GetChannel(CalculateChannelOf(s)).TraceCount());
+    parser.WriteInt(GetChannel(ChannelsOf(parser), CalculateChannelOf(s)).TraceCount());
   });
-  table.Set(Id::CalculateParameterDefine, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::CalculateParameterDefine, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string text = ReadCharData(p[0]);
-    IndexedTrace(s).SetMeasParameterText(text);
+    IndexedTrace(parser, s).SetMeasParameterText(text);
   });
   table.Set(Id::CalculateParameterDefineQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteText(IndexedTrace(s).GetMeasParameterName());
+    parser.WriteText(IndexedTrace(parser, s).GetMeasParameterName());
   });
-  table.Set(Id::CalculateParameterSelect, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    SelectTrace(CalculateChannelOf(s), CalculateSecondOf(s));
+  table.Set(Id::CalculateParameterSelect, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    SelectTrace(ChannelsOf(parser), CalculateChannelOf(s), CalculateSecondOf(s));
   });
   // The source port alone changes; the kind and the receive port stay.
-  table.Set(Id::CalculateParameterSport, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::CalculateParameterSport, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::int32_t port = ReadInteger(p[0]);  // within +-(2^31 - 1), so port - 1 fits
-    TTrace& trace = IndexedTrace(s);
+    TTrace& trace = IndexedTrace(parser, s);
     trace.SetMeasParameter(trace.Kind(), trace.Receiver(), port - 1);
   });
   table.Set(Id::CalculateParameterSportQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteInt(IndexedTrace(s).Source() + 1);
+    parser.WriteInt(IndexedTrace(parser, s).Source() + 1);
   });
 }
 

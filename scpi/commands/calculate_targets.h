@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "scpi/commands/command_handlers.h"
+#include "scpi/commands/handler_bindings.h"
 #include "scpi/parser/parameters.h"
 #include "scpi/parser/scpi_parser.h"
 #include "trace/trace_accessors.h"
@@ -18,11 +19,15 @@ namespace orbel {
 inline int CalculateChannelOf(const HeaderSuffixes& s) { return static_cast<int>(s[0]) - 1; }
 inline int CalculateSecondOf(const HeaderSuffixes& s) { return static_cast<int>(s[1]) - 1; }
 
-// The two resolvers of the twins.
-inline TTrace& SelectedTrace(const HeaderSuffixes& s) { return GetActiveTrace(CalculateChannelOf(s)); }
-inline TTrace& IndexedTrace(const HeaderSuffixes& s) { return GetTrace(CalculateChannelOf(s), CalculateSecondOf(s)); }
+// The two resolvers of the twins, in the channels of the parser's session.
+inline TTrace& SelectedTrace(const CScpiParser& parser, const HeaderSuffixes& s) {
+  return GetActiveTrace(ChannelsOf(parser), CalculateChannelOf(s));
+}
+inline TTrace& IndexedTrace(const CScpiParser& parser, const HeaderSuffixes& s) {
+  return GetTrace(ChannelsOf(parser), CalculateChannelOf(s), CalculateSecondOf(s));
+}
 
-using TraceResolver = TTrace& (*)(const HeaderSuffixes&);
+using TraceResolver = TTrace& (*)(const CScpiParser&, const HeaderSuffixes&);
 
 // When a setting reads its parameter. Most read it before they resolve the trace in both forms
 // (a parameter error before 201); some of the TRACe# form resolve first (201 and 202 before
@@ -32,14 +37,14 @@ enum class TwinCheckOrder { ParameterFirst, IndexedTraceFirst };
 // A setting of one parameter: Read converts it (ReadBool, ReadReal, ReadCharData, ...),
 // Apply (a member of TTrace or a function of the trace and the value) takes it.
 template <auto Read, auto Apply, TraceResolver Resolve, bool ResolveFirst>
-void TraceSettingHandler(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void TraceSettingHandler(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   if constexpr (ResolveFirst) {
-    TTrace& trace = Resolve(s);
+    TTrace& trace = Resolve(parser, s);
     auto value = Read(p[0]);
     std::invoke(Apply, trace, std::move(value));
   } else {
     auto value = Read(p[0]);
-    std::invoke(Apply, Resolve(s), std::move(value));
+    std::invoke(Apply, Resolve(parser, s), std::move(value));
   }
 }
 
@@ -52,7 +57,7 @@ void SetTwinSetting(CommandHandlerTable& table, CommandId selected, CommandId in
 // A command without parameter or a query: Body(parser, trace).
 template <auto Body, TraceResolver Resolve>
 void TraceBodyHandler(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  Body(parser, Resolve(s));
+  Body(parser, Resolve(parser, s));
 }
 
 template <auto Body>

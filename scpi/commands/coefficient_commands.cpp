@@ -7,6 +7,7 @@
 #include "foundation/errors.h"
 #include "model/channel/channel_accessors.h"
 #include "scpi/commands/command_handlers.h"
+#include "scpi/commands/scan_range_bindings.h"
 #include "scpi/parser/scpi_parser.h"
 
 namespace orbel {
@@ -16,23 +17,22 @@ namespace coefficient_commands {
 
 using Id = CommandId;
 
-int ChannelOf(const HeaderSuffixes& s) { return static_cast<int>(s[0]) - 1; }
 ErrorTermName TermNameOf(const ParsedParameter& p) { return static_cast<ErrorTermName>(ReadCharIndex(p)); }
 
 // A method of one port: the port is checked before the channel is looked up.
 template <CalMethod Method>
-void OnePortMethod(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void OnePortMethod(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const int port = RemotePort(ReadInteger(p[0]));
-  SetCollectMethod(GetChannel(ChannelOf(s)), Method, {port});
+  SetCollectMethod(ChannelOf(parser, s), Method, {port});
 }
 
 // A method of an ordered pair (receive port, source port), two different ports.
 template <CalMethod Method>
-void PairMethod(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void PairMethod(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::int32_t receive = ReadInteger(p[0]);
   const std::int32_t source = ReadInteger(p[1]);
   const std::array<int, 2> ports = RemotePortPair(receive, source);
-  SetCollectMethod(GetChannel(ChannelOf(s)), Method, {ports[0], ports[1]});
+  SetCollectMethod(ChannelOf(parser, s), Method, {ports[0], ports[1]});
 }
 
 }  // namespace coefficient_commands
@@ -40,18 +40,18 @@ void PairMethod(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s
 void RegisterCoefficientCommands(CommandHandlerTable& table) {
   using namespace coefficient_commands;
   table.BeginFamily(CommandFamily::Coefficient);
-  table.Set(Id::SenseCorrectionCoefficientData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::SenseCorrectionCoefficientData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::vector<double> reals = ReadRealList(p[3]);
     const ErrorTermName name = TermNameOf(p[0]);
     const std::int32_t receive = ReadInteger(p[1]);
     const std::int32_t source = ReadInteger(p[2]);
-    SetUserCoefficient(ChannelOf(s), name, receive, source, reals);
+    SetUserCoefficient(ChannelsOf(parser), ChannelIndexOf(s), name, receive, source, reals);
   });
   table.Set(Id::SenseCorrectionCoefficientDataQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const ErrorTermName name = TermNameOf(p[0]);
     const std::int32_t receive = ReadInteger(p[1]);
     const std::int32_t source = ReadInteger(p[2]);
-    parser.WriteRealBlock(GetAppliedErrorTerm(ChannelOf(s), name, receive, source));
+    parser.WriteRealBlock(GetAppliedErrorTerm(ChannelsOf(parser), ChannelIndexOf(s), name, receive, source));
   });
   table.Set(Id::SenseCorrectionCoefficientMethodResponseOpen, OnePortMethod<CalMethod::ResponseOpen>);
   table.Set(Id::SenseCorrectionCoefficientMethodResponseShort, OnePortMethod<CalMethod::ResponseShort>);
@@ -64,11 +64,11 @@ void RegisterCoefficientCommands(CommandHandlerTable& table) {
     throw ParameterError();
   });
   // The four-port code is stored as it is; its save names ports this analyzer lacks (221).
-  table.Set(Id::SenseCorrectionCoefficientMethodSolt4, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    SetCollectMethod(GetChannel(ChannelOf(s)), CalMethod::FourPort, {});
+  table.Set(Id::SenseCorrectionCoefficientMethodSolt4, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    SetCollectMethod(ChannelOf(parser, s), CalMethod::FourPort, {});
   });
-  table.Set(Id::SenseCorrectionCoefficientSave, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    SaveUserCoefficients(ChannelOf(s));
+  table.Set(Id::SenseCorrectionCoefficientSave, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    SaveUserCoefficients(ChannelsOf(parser), ChannelIndexOf(s));
   });
 }
 

@@ -19,7 +19,6 @@ namespace orbel {
 
 namespace {
 
-TChannel& CollectChannel(const HeaderSuffixes& s) { return GetChannel(ChannelIndexOf(s)); }
 
 std::vector<int> OnePort(const ParsedParameters& p) { return {RemotePort(ReadReal(p[0]))}; }
 std::vector<int> PortPair(const ParsedParameters& p) {
@@ -29,9 +28,9 @@ std::vector<int> PortPair(const ParsedParameters& p) {
 
 // The method with its ports, checked before the channel.
 template <CalMethod Method, bool Pair>
-void SetMethod(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetMethod(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::vector<int> ports = Pair ? PortPair(p) : OnePort(p);
-  SetCollectMethod(CollectChannel(s), Method, ports);
+  SetCollectMethod(ChannelOf(parser, s), Method, ports);
 }
 
 // Three- and four-port methods: no port triplet exists on two ports; the four-port codes are
@@ -41,8 +40,8 @@ void RefuseTriplet(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes
   throw ParameterError();
 }
 template <CalMethod Method>
-void SetFourPortMethod(CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-  SetCollectMethod(CollectChannel(s), Method, {});
+void SetFourPortMethod(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+  SetCollectMethod(ChannelOf(parser, s), Method, {});
 }
 
 // Starts the standard's measurement and parks until that measurement has ended; it fails with
@@ -51,14 +50,14 @@ void SetFourPortMethod(CScpiParser&, const ParsedParameters&, const HeaderSuffix
 template <CollectClass Class, bool Pair>
 void Acquire(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::vector<int> ports = Pair ? PortPair(p) : OnePort(p);
-  TChannel& channel = CollectChannel(s);
+  TChannel& channel = ChannelOf(parser, s);
   const std::uint64_t number =
       StartCollectAcquire(RequireCalMeasureState(), channel, Class, ports.front(), ports.back(), parser.Identity());
   ParkForCalMeasurement(parser, number);
 }
 
-void SaveCollection(CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-  TChannel& channel = CollectChannel(s);
+void SaveCollection(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+  TChannel& channel = ChannelOf(parser, s);
   CollectCalSave(channel, CalibrationRecordOf(channel));
 }
 
@@ -77,16 +76,16 @@ void RegisterMethods(CommandHandlerTable& table) {
   table.Set(CommandId::SenseCorrectionCollectMethodAdapterRemoval, SetMethod<CalMethod::AdapterRemoval, false>);
   table.Set(CommandId::SenseCorrectionCollectMethodTypeQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteText(GetCollectMethodType(CollectChannel(s)));
+              parser.WriteText(GetCollectMethodType(ChannelOf(parser, s)));
             });
   table.Set(CommandId::SenseCorrectionCollectMethodTrlMultilineState,
-            [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+            [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const bool on = ReadBool(p[0]);
-              GetTCalData(CollectChannel(s)).SetMultilineTRL(on);
+              GetTCalData(ChannelOf(parser, s)).SetMultilineTRL(on);
             });
   table.Set(CommandId::SenseCorrectionCollectMethodTrlMultilineStateQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteBool(GetTCalData(CollectChannel(s)).Setup().MultilineTRL);
+              parser.WriteBool(GetTCalData(ChannelOf(parser, s)).Setup().MultilineTRL);
             });
 }
 
@@ -100,13 +99,13 @@ void RegisterAcquisitions(CommandHandlerTable& table) {
   table.Set(CommandId::SenseCorrectionCollectAcquireTrlreflect, Acquire<CollectClass::TrlReflect, false>);
   table.Set(CommandId::SenseCorrectionCollectAcquireTrlline, Acquire<CollectClass::TrlLine, true>);
   table.Set(CommandId::SenseCorrectionCollectAcquireSubclass,
-            [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+            [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const std::int32_t n = ReadInteger(p[0]);  // never below -2^31 + 1: n - 1 cannot overflow
-              GetTCalData(CollectChannel(s)).SetActiveSubclass(n - 1);
+              GetTCalData(ChannelOf(parser, s)).SetActiveSubclass(n - 1);
             });
   table.Set(CommandId::SenseCorrectionCollectAcquireSubclassQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteInt(GetTCalData(CollectChannel(s)).GetActiveSubclass() + 1);
+              parser.WriteInt(GetTCalData(ChannelOf(parser, s)).GetActiveSubclass() + 1);
             });
 }
 
@@ -118,8 +117,8 @@ void RegisterCollectCommands(CommandHandlerTable& table) {
   RegisterAcquisitions(table);
   table.Set(CommandId::SenseCorrectionCollectSave, SaveCollection);
   table.Set(CommandId::SenseCorrectionCollectSimplifiedSave, SaveCollection);
-  table.Set(CommandId::SenseCorrectionCollectClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    GetTCalData(CollectChannel(s)).ClearMeasurements();
+  table.Set(CommandId::SenseCorrectionCollectClear, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    GetTCalData(ChannelOf(parser, s)).ClearMeasurements();
   });
 }
 

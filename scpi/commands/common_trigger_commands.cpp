@@ -16,7 +16,7 @@ namespace orbel {
 
 namespace {
 
-int ChannelOf(const HeaderSuffixes& suffixes) { return static_cast<int>(suffixes[0]) - 1; }
+int TriggerChannelOf(const HeaderSuffixes& suffixes) { return static_cast<int>(suffixes[0]) - 1; }
 
 // The engine's settings by text, boolean or real.
 template <auto Member>
@@ -59,13 +59,13 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
     AbortSessionSweeps(parser.Context());
   });
   table.Set(CommandId::InitiateContinuous, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
-    SetChannelContinuous(ChannelOf(s), ReadBool(p[0]));
+    SetChannelContinuous(TriggerChannelOf(s), ReadBool(p[0]));
   });
   table.Set(CommandId::InitiateContinuousQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteBool(ChannelContinuous(ChannelOf(s)));
+    parser.WriteBool(ChannelContinuous(TriggerChannelOf(s)));
   });
   table.Set(CommandId::InitiateImmediate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    InitiateChannel(ChannelOf(s));
+    InitiateChannel(TriggerChannelOf(s));
   });
   table.Set(CommandId::InitiateContinuousAll, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
     SetAllChannelsContinuous(ReadBool(p[0]));

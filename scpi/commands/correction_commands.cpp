@@ -22,34 +22,33 @@ namespace {
 
 using Id = CommandId;
 
-TChannel& CorrectionChannel(const HeaderSuffixes& s) { return GetChannel(ChannelIndexOf(s)); }
 
 // ---- correction state
 
 void WriteType(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteText(CorrectionTypeOfTrace(ChannelIndexOf(s), SecondIndexOf(s)));
+  parser.WriteText(CorrectionTypeOfTrace(ChannelsOf(parser), ChannelIndexOf(s), SecondIndexOf(s)));
 }
 
 void WriteCorrectionInformation(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const int r = RemotePort(ReadReal(p[0]));
   const int src = RemotePort(ReadReal(p[1]));
-  parser.WriteText(CorrectionInformation(ChannelIndexOf(s), r, src));
+  parser.WriteText(CorrectionInformation(ChannelsOf(parser), ChannelIndexOf(s), r, src));
 }
 
 // ON: the calibration sweeps run free; OFF: they follow the trigger system.
-void SetTriggerFree(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetTriggerFree(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const bool free = ReadBool(p[0]);
-  ScanRangeOf(s).Raw().SetCalTrigSource(free ? kCalTrigFreeRun : kCalTrigSystem);
+  ScanRangeOf(parser, s).Raw().SetCalTrigSource(free ? kCalTrigFreeRun : kCalTrigSystem);
 }
 void WriteTriggerFree(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteBool(ScanRangeOf(s).Raw().CalTrigSource == kCalTrigFreeRun);
+  parser.WriteBool(ScanRangeOf(parser, s).Raw().CalTrigSource == kCalTrigFreeRun);
 }
 
 void RegisterState(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionState, SetRangeBool<&TScanRange::SetCorrectionEnabled>);
   table.Set(Id::SenseCorrectionStateQuery, WriteRangeBool<&CorrectionSettings::CorrectionEnabled>);
-  table.Set(Id::SenseCorrectionClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    ScanRangeOf(s).Corrections().ClearCorrections();
+  table.Set(Id::SenseCorrectionClear, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    ScanRangeOf(parser, s).Corrections().ClearCorrections();
   });
   table.Set(Id::SenseCorrectionTypeQuery, WriteType);
   table.Set(Id::SenseCorrectionInformationQuery, WriteCorrectionInformation);
@@ -59,77 +58,77 @@ void RegisterState(CommandHandlerTable& table) {
 
 // ---- port extension
 
-void SetExtensionTime(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetExtensionTime(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double seconds = ReadReal(p[0]);
-  ScanRangeOf(s).SetPortExtension(SecondIndexOf(s), seconds);
+  ScanRangeOf(parser, s).SetPortExtension(SecondIndexOf(s), seconds);
 }
 void WriteExtensionTime(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteReal(ScanRangeOf(s).GetPortExtension(SecondIndexOf(s)));
+  parser.WriteReal(ScanRangeOf(parser, s).GetPortExtension(SecondIndexOf(s)));
 }
 
 // The loss items address the selected port: the PORT# suffix selects it first, and it stays
 // selected (for the soft keys and the state file) whatever follows.
-TScanRange& SelectExtensionPort(const HeaderSuffixes& s) {
-  TScanRange& range = ScanRangeOf(s);
+TScanRange& SelectExtensionPort(const CScpiParser& parser, const HeaderSuffixes& s) {
+  TScanRange& range = ScanRangeOf(parser, s);
   range.SetExtSelectPort(SecondIndexOf(s));
   return range;
 }
 // The loss term k (the third suffix) of the selected port: 1 or 2, else "Data out of range".
-TScanRange& SelectLossTerm(const HeaderSuffixes& s, bool& second) {
-  TScanRange& range = SelectExtensionPort(s);
+TScanRange& SelectLossTerm(const CScpiParser& parser, const HeaderSuffixes& s, bool& second) {
+  TScanRange& range = SelectExtensionPort(parser, s);
   if (s[2] != 1 && s[2] != 2) throw DataOutOfRange();
   second = s[2] == 2;
   return range;
 }
 
-void SetInclude(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetInclude(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   bool second = false;
-  TScanRange& range = SelectLossTerm(s, second);
+  TScanRange& range = SelectLossTerm(parser, s, second);
   const bool on = ReadBool(p[0]);
   second ? range.SetExtLoss2Enabled(on) : range.SetExtLoss1Enabled(on);
 }
 void WriteInclude(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
   bool second = false;
-  const TScanRange& range = SelectLossTerm(s, second);
+  const TScanRange& range = SelectLossTerm(parser, s, second);
   parser.WriteBool(second ? range.GetExtLoss2Enabled() : range.GetExtLoss1Enabled());
 }
-void SetLoss(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetLoss(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   bool second = false;
-  TScanRange& range = SelectLossTerm(s, second);
+  TScanRange& range = SelectLossTerm(parser, s, second);
   const double db = ReadReal(p[0]);
   second ? range.SetExtLoss2(db) : range.SetExtLoss1(db);
 }
 void WriteLoss(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
   bool second = false;
-  const TScanRange& range = SelectLossTerm(s, second);
+  const TScanRange& range = SelectLossTerm(parser, s, second);
   parser.WriteReal(second ? range.GetExtLoss2() : range.GetExtLoss1());
 }
-void SetExtLossFrequency(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetExtLossFrequency(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   bool second = false;
-  TScanRange& range = SelectLossTerm(s, second);
+  TScanRange& range = SelectLossTerm(parser, s, second);
   const double hz = ReadReal(p[0]);
   second ? range.SetExtFreq2(hz) : range.SetExtFreq1(hz);
 }
 void WriteExtLossFrequency(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
   bool second = false;
-  const TScanRange& range = SelectLossTerm(s, second);
+  const TScanRange& range = SelectLossTerm(parser, s, second);
   parser.WriteReal(second ? range.GetExtFreq2() : range.GetExtFreq1());
 }
-void SetLossAtDc(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
-  TScanRange& range = SelectExtensionPort(s);
+void SetLossAtDc(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
+  TScanRange& range = SelectExtensionPort(parser, s);
   const double db = ReadReal(p[0]);
   range.SetExtLossAtDC(db);
 }
 void WriteLossAtDc(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteReal(SelectExtensionPort(s).GetExtLossAtDC());
+  parser.WriteReal(SelectExtensionPort(parser, s).GetExtLossAtDC());
 }
 
-void SetAutoPort(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetAutoPort(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const bool on = ReadBool(p[0]);
-  ScanRangeOf(s).SetAutoExtPort(SecondIndexOf(s), on);
+  ScanRangeOf(parser, s).SetAutoExtPort(SecondIndexOf(s), on);
 }
 void WriteAutoPort(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteBool(ScanRangeOf(s).GetAutoExtPort(SecondIndexOf(s)));
+  parser.WriteBool(ScanRangeOf(parser, s).GetAutoExtPort(SecondIndexOf(s)));
 }
 
 void RegisterExtension(CommandHandlerTable& table) {
@@ -162,12 +161,12 @@ void RegisterExtension(CommandHandlerTable& table) {
   for (const auto& [id, handler] : rows) table.Set(id, handler);
   // SHORt is standard 0, OPEN 1, in the order of the row's items.
   table.Set(Id::SenseCorrectionExtensionAutoMeasure,
-            [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+            [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const int standard = static_cast<int>(ReadCharIndex(p[0]));
-              MeasureAutoPortExtensionOnPorts(ChannelIndexOf(s), standard);
+              MeasureAutoPortExtensionOnPorts(ChannelsOf(parser), ChannelIndexOf(s), standard);
             });
-  table.Set(Id::SenseCorrectionExtensionAutoReset, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    CorrectionChannel(s).ResetAutoPortExtension();
+  table.Set(Id::SenseCorrectionExtensionAutoReset, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    ChannelOf(parser, s).ResetAutoPortExtension();
   });
 }
 
@@ -210,17 +209,17 @@ void RegisterImpedance(CommandHandlerTable& table) {
 // ---- cable correction (the channel's)
 
 template <auto Member>
-constexpr CommandHandler SetCableBool = SetBy<ReadBool, CorrectionChannel, Member>;
+constexpr CommandHandler SetCableBool = SetBy<ReadBool, ChannelOf, Member>;
 template <auto Member>
-constexpr CommandHandler SetCableReal = SetBy<ReadReal, CorrectionChannel, Member>;
+constexpr CommandHandler SetCableReal = SetBy<ReadReal, ChannelOf, Member>;
 template <auto Member>
-constexpr CommandHandler WriteCableReal = WriteBy<&CScpiParser::WriteReal, CorrectionChannel, Member>;
+constexpr CommandHandler WriteCableReal = WriteBy<&CScpiParser::WriteReal, ChannelOf, Member>;
 
 void RegisterCable(CommandHandlerTable& table) {
   const std::pair<Id, CommandHandler> rows[] = {
       {Id::SenseCorrectionTransformTimeState, SetCableBool<&TChannel::SetCableCorrection>},
       {Id::SenseCorrectionTransformTimeStateQuery,
-       WriteBy<&CScpiParser::WriteBool, CorrectionChannel, &TChannel::CableCorrection>},
+       WriteBy<&CScpiParser::WriteBool, ChannelOf, &TChannel::CableCorrection>},
       {Id::SenseCorrectionTransformTimeRvelocity, SetCableReal<&TChannel::SetVelocityFactor>},
       {Id::SenseCorrectionTransformTimeRvelocityQuery, WriteCableReal<&TChannel::VelocityFactor>},
       {Id::SenseCorrectionTransformTimeLoss, SetCableReal<&TChannel::SetCoaxLoss>},

@@ -32,9 +32,12 @@ using Id = CommandId;
 
 // ---- ways in
 
-TView& ViewOf(const HeaderSuffixes& s) { return GetChannelView(ChannelIndexOf(s)); }
-TChannel& ChannelOf(const HeaderSuffixes& s) { return GetChannel(ChannelIndexOf(s)); }
-TTrace& TraceOf(const HeaderSuffixes& s) { return GetTrace(ChannelIndexOf(s), SecondIndexOf(s)); }
+TView& ViewOf(const CScpiParser& parser, const HeaderSuffixes& s) {
+  return GetChannelView(ChannelsOf(parser), ChannelIndexOf(s));
+}
+TTrace& TraceOf(const CScpiParser& parser, const HeaderSuffixes& s) {
+  return GetTrace(ChannelsOf(parser), ChannelIndexOf(s), SecondIndexOf(s));
+}
 MainWindowServices& Window(const CScpiParser& parser) { return SessionWindow(parser); }
 TDisplayProperties& Display(const CScpiParser& parser) { return DisplayPropertiesOf(SessionWindow(parser)); }
 TMarkerProperties& Markers(const CScpiParser& parser) { return MarkerPropertiesOf(SessionWindow(parser)); }
@@ -44,21 +47,21 @@ TMarkerProperties& Markers(const CScpiParser& parser) { return MarkerPropertiesO
 void RegisterWindows(CommandHandlerTable& table) {
   table.Set(Id::DisplayHide, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { Window(parser).HideDisplay(); });
   table.Set(Id::DisplayShow, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) { Window(parser).ShowDisplay(); });
-  table.Set(Id::DisplaySplit, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetDisplaySplit(ReadInteger(p[0]) - 1);
+  table.Set(Id::DisplaySplit, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    SetDisplaySplit(ChannelsOf(parser), ReadInteger(p[0]) - 1);
   });
   table.Set(Id::DisplaySplitQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteInt(GetDisplaySplit() + 1);
+    parser.WriteInt(GetDisplaySplit(ChannelsOf(parser)) + 1);
   });
-  table.Set(Id::DisplayWindowActivate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    ActivateChannel(ChannelIndexOf(s));
+  table.Set(Id::DisplayWindowActivate, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    ActivateChannel(ChannelsOf(parser), ChannelIndexOf(s));
   });
-  table.Set(Id::DisplayWindowSplit, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::DisplayWindowSplit, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const int layout = ReadInteger(p[0]) - 1;
-    ViewOf(s).SetTraceLayout(layout);
+    ViewOf(parser, s).SetTraceLayout(layout);
   });
   table.Set(Id::DisplayWindowSplitQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteInt(ViewOf(s).TraceLayout() + 1);
+    parser.WriteInt(ViewOf(parser, s).TraceLayout() + 1);
   });
   table.Set(Id::DisplayWindowMaximize, SetBool<ViewOf, &TView::SetMaximize>);
   table.Set(Id::DisplayWindowMaximizeQuery, WriteBoolOf<ViewOf, &TView::IsMaximized>);
@@ -74,9 +77,9 @@ void RegisterWindows(CommandHandlerTable& table) {
   table.Set(Id::DisplayWindowXSpacingQuery, WriteTextOf<ViewOf, &TView::GetXSpacingText>);
   table.Set(Id::DisplayWindowTitleState, SetBool<ViewOf, &TView::SetShowTitle>);
   table.Set(Id::DisplayWindowTitleStateQuery, WriteBoolOf<ViewOf, &TView::GetShowTitle>);
-  table.Set(Id::DisplayWindowTitleData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::DisplayWindowTitleData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     std::string title = ReadUnquotedString(p[0]);
-    ViewOf(s).SetTitle(std::move(title));
+    ViewOf(parser, s).SetTitle(std::move(title));
   });
   table.Set(Id::DisplayWindowTitleDataQuery, WriteBy<&CScpiParser::WriteQuotedString, ViewOf, &TView::GetTitle>);
   table.Set(Id::DisplayWindowAnnotationMarkerAlignType, SetByText<ChannelOf, &TChannel::SetMarkerAlignText>);
@@ -85,15 +88,17 @@ void RegisterWindows(CommandHandlerTable& table) {
   table.Set(Id::DisplayWindowAnnotationMarkerSingleStateQuery,
             WriteBoolOf<ChannelOf, &ChannelSettings::MarkerActiveOnly>);
   // The fail sign is one switch for all sixteen windows, also those not in use.
-  table.Set(Id::DisplayFsign, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::DisplayFsign, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const bool on = ReadBool(p[0]);
-    for (int i = 0; i < GetMaxChannelCount(); ++i) GetChannelViewUnchecked(i).SetShowFailSign(on);
+    const ChannelViews& views = ChannelsOf(parser);
+    for (int i = 0; i < GetMaxChannelCount(); ++i) GetChannelViewUnchecked(views, i).SetShowFailSign(on);
   });
   table.Set(Id::DisplayFsignQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteBool(GetActiveChannelView().ShowFailSign());
+    parser.WriteBool(GetActiveChannelView(ChannelsOf(parser)).ShowFailSign());
   });
-  table.Set(Id::DisplayUpdateImmediate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    for (int i = 0; i < GetChannelCount(); ++i) GetChannelView(i).RefreshNow();
+  table.Set(Id::DisplayUpdateImmediate, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    const ChannelViews& views = ChannelsOf(parser);
+    for (int i = 0; i < GetChannelCount(views); ++i) GetChannelView(views, i).RefreshNow();
   });
   table.Set(Id::DisplayEnable, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     Window(parser).SetDisplayUpdate(ReadBool(p[0]));
@@ -114,9 +119,9 @@ void RegisterWindows(CommandHandlerTable& table) {
 // ---- trace scale and presentation
 
 // The readout position is stored as a fraction of the diagram and exchanged in percent.
-void SetMarkerPosition(const ParsedParameters& p, const HeaderSuffixes& s, bool y) {
+void SetMarkerPosition(const CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s, bool y) {
   const double fraction = ReadReal(p[0]) / 100.0;
-  TTrace& trace = TraceOf(s);
+  TTrace& trace = TraceOf(parser, s);
   y ? trace.SetMarkerYPos(fraction) : trace.SetMarkerXPos(fraction);
 }
 
@@ -125,14 +130,14 @@ bool ShowsMemory(int display) { return display == kDisplayMemory || display == k
 
 // The trace's data or memory switched on or off, the other part kept.
 template <int (*With)(int, bool)>
-void SetShown(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetShown(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const bool on = ReadBool(p[0]);
-  TTrace& trace = TraceOf(s);
+  TTrace& trace = TraceOf(parser, s);
   trace.SetTraceDisplay(With(trace.Settings().TraceDisplay, on));
 }
 template <bool (*Shows)(int)>
 void WriteShown(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteBool(Shows(TraceOf(s).Settings().TraceDisplay));
+  parser.WriteBool(Shows(TraceOf(parser, s).Settings().TraceDisplay));
 }
 
 void RegisterTraces(CommandHandlerTable& table) {
@@ -140,37 +145,37 @@ void RegisterTraces(CommandHandlerTable& table) {
       {Id::DisplayWindowTraceYScalePdivision, SetReal<TraceOf, OnPart<PartScales, &TraceScales::SetScaleDiv>>},
       {Id::DisplayWindowTraceYScalePdivisionQuery,
        [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-         parser.WriteReal(TraceOf(s).CurrentFormat().ScaleDiv);
+         parser.WriteReal(TraceOf(parser, s).CurrentFormat().ScaleDiv);
        }},
       {Id::DisplayWindowTraceYScaleRlevel, SetReal<TraceOf, OnPart<PartScales, &TraceScales::SetRefValue>>},
       {Id::DisplayWindowTraceYScaleRlevelQuery,
        [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-         parser.WriteReal(TraceOf(s).CurrentFormat().ReferenceValue);
+         parser.WriteReal(TraceOf(parser, s).CurrentFormat().ReferenceValue);
        }},
       {Id::DisplayWindowTraceYScaleRposition,
-       [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+       [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
          const int division = ReadInteger(p[0]);
-         TraceOf(s).SetRefPosition(division);
+         TraceOf(parser, s).SetRefPosition(division);
        }},
       {Id::DisplayWindowTraceYScaleRpositionQuery,
        [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-         parser.WriteInt(TraceOf(s).CurrentFormat().ReferencePosition);
+         parser.WriteInt(TraceOf(parser, s).CurrentFormat().ReferencePosition);
        }},
       {Id::DisplayWindowTraceYScaleAuto,
-       [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) { TraceOf(s).Scales().AutoScale(); }},
+       [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) { TraceOf(parser, s).Scales().AutoScale(); }},
       {Id::DisplayWindowTraceYScaleRlevelAuto,
-       [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) { TraceOf(s).Scales().AutoReference(); }},
+       [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) { TraceOf(parser, s).Scales().AutoReference(); }},
       {Id::DisplayWindowTraceAnnotationMarkerPositionX,
-       [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) { SetMarkerPosition(p, s, false); }},
+       [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) { SetMarkerPosition(parser, p, s, false); }},
       {Id::DisplayWindowTraceAnnotationMarkerPositionXQuery,
        [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-         parser.WriteReal(TraceOf(s).Settings().MarkerXPos * 100.0);
+         parser.WriteReal(TraceOf(parser, s).Settings().MarkerXPos * 100.0);
        }},
       {Id::DisplayWindowTraceAnnotationMarkerPositionY,
-       [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) { SetMarkerPosition(p, s, true); }},
+       [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) { SetMarkerPosition(parser, p, s, true); }},
       {Id::DisplayWindowTraceAnnotationMarkerPositionYQuery,
        [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-         parser.WriteReal(TraceOf(s).Settings().MarkerYPos * 100.0);
+         parser.WriteReal(TraceOf(parser, s).Settings().MarkerYPos * 100.0);
        }},
       {Id::DisplayWindowTraceState, SetShown<TraceDisplayWithData>},
       {Id::DisplayWindowTraceStateQuery, WriteShown<ShowsData>},

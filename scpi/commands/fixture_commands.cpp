@@ -38,23 +38,23 @@ int QueriedPair(const HeaderSuffixes& s) {
 // A setting of port, balanced port or network # of the second suffix: the parameter is read,
 // then the channel looked up; the setter checks the index.
 template <auto Read, auto Member>
-void SetIndexed(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetIndexed(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const auto value = Read(p[0]);
-  std::invoke(Member, ScanRangeOf(s), SecondIndexOf(s), value);
+  std::invoke(Member, ScanRangeOf(parser, s), SecondIndexOf(s), value);
 }
 
 // A network file: the loader resolves the name; a refused name is the file error 256.
 template <auto Load>
-void LoadNamed(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void LoadNamed(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::string name = ReadUnquotedString(p[0]);
-  Range& range = ScanRangeOf(s);
+  Range& range = ScanRangeOf(parser, s);
   ReadNamedFile([&] { std::invoke(Load, range, SecondIndexOf(s), name); });
 }
 
 // The value of an indexed field: the channel, then the index (Check), then the reply.
 template <auto Check, auto Value, auto Write>
 void WriteIndexed(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  const Range& range = ScanRangeOf(s);
+  const Range& range = ScanRangeOf(parser, s);
   std::invoke(Write, parser, std::invoke(Value, range, Check(s)));
 }
 
@@ -67,7 +67,6 @@ double ImaginaryOfZ0(const Range& range, int port) { return range.Fixture().ZCon
 
 void WriteQuoted(CScpiParser& parser, const std::string& name) { parser.WriteQuotedString(name); }
 
-TChannel& ChannelOf(const HeaderSuffixes& s) { return GetChannel(ChannelIndexOf(s)); }
 
 void RegisterSingleEnded(CommandHandlerTable& table) {
   table.Set(Id::CalculateFsimulatorState, SetRangeBool<&Range::SetSimulatorEnabled>);
@@ -129,15 +128,15 @@ void RegisterEmbedding(CommandHandlerTable& table) {
 // BALun:PARameter# addresses trace # of the channel, resolved before the parameter is read;
 // the settings match their parameter and change nothing.
 template <auto Read, int Topology>
-void SetBalancedParameter(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
-  TTrace& trace = IndexedTrace(s);
+void SetBalancedParameter(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
+  TTrace& trace = IndexedTrace(parser, s);
   [[maybe_unused]] const auto value = Read(p[0]);
   if constexpr (Topology >= 0) trace.SetBalancedParameterText(Topology, value);
 }
 
 template <int Topology>
 void WriteBalancedParameter(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteText(IndexedTrace(s).GetBalancedParameterNameOf(Topology));
+  parser.WriteText(IndexedTrace(parser, s).GetBalancedParameterNameOf(Topology));
 }
 
 void RegisterBalanced(CommandHandlerTable& table) {
@@ -151,7 +150,7 @@ void RegisterBalanced(CommandHandlerTable& table) {
   table.Set(Id::CalculateFsimulatorBalunParameterState, SetBalancedParameter<ReadBool, -1>);
   table.Set(Id::CalculateFsimulatorBalunParameterStateQuery, [](CScpiParser& parser, const ParsedParameters&,
                                                                 const HeaderSuffixes& s) {
-    parser.WriteBool(IndexedTrace(s).Settings().Balun);
+    parser.WriteBool(IndexedTrace(parser, s).Settings().Balun);
   });
   table.Set(Id::CalculateFsimulatorBalunParameterBalancedDefine, SetBalancedParameter<ReadCharData, kBalTopologyBal>);
   table.Set(Id::CalculateFsimulatorBalunParameterBalancedDefineQuery, WriteBalancedParameter<kBalTopologyBal>);

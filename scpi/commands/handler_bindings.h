@@ -7,11 +7,16 @@
 #include <functional>
 #include <type_traits>
 
+#include "instrument/session_operations.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/parameters.h"
 #include "scpi/parser/scpi_parser.h"
 
 namespace orbel {
+
+// The channel windows of the parser's session; a parser without a context has the installed
+// ones.
+inline ChannelViews& ChannelsOf(const CScpiParser& parser) { return SessionChannels(parser.Context()); }
 
 // The object of a handler: the way in given what it takes of the parser and the suffixes.
 template <auto Object>

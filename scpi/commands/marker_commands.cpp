@@ -30,14 +30,14 @@ int MarkerIndexOf(const HeaderSuffixes& s) {
 }
 
 template <auto Read, auto Apply, TraceResolver Resolve, bool ResolveFirst>
-void MarkerSettingHandler(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void MarkerSettingHandler(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   if constexpr (ResolveFirst) {
-    TTrace& trace = Resolve(s);
+    TTrace& trace = Resolve(parser, s);
     auto value = Read(p[0]);
     Apply(trace, MarkerIndexOf<Resolve>(s), std::move(value));
   } else {
     auto value = Read(p[0]);
-    Apply(Resolve(s), MarkerIndexOf<Resolve>(s), std::move(value));
+    Apply(Resolve(parser, s), MarkerIndexOf<Resolve>(s), std::move(value));
   }
 }
 
@@ -49,7 +49,7 @@ void SetMarkerTwinSetting(CommandHandlerTable& table, CommandId selected, Comman
 
 template <auto Body, TraceResolver Resolve>
 void MarkerBodyHandler(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
-  Body(parser, p, Resolve(s), MarkerIndexOf<Resolve>(s));
+  Body(parser, p, Resolve(parser, s), MarkerIndexOf<Resolve>(s));
 }
 
 template <auto Body>
@@ -224,11 +224,11 @@ void ActivateMarker(CScpiParser&, const ParsedParameters&, TTrace& trace, int ma
   trace.Markers().SetActiveMarker(marker);
 }
 
-void ActivateIndexedMarker(CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-  TTrace& trace = IndexedTrace(s);
+void ActivateIndexedMarker(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+  TTrace& trace = IndexedTrace(parser, s);
   const int marker = MarkerIndexOf<IndexedTrace>(s);
   SetMarkerEnabled(trace, marker, true);
-  SelectTrace(CalculateChannelOf(s), CalculateSecondOf(s));
+  SelectTrace(ChannelsOf(parser), CalculateChannelOf(s), CalculateSecondOf(s));
   trace.Markers().SetActiveMarker(marker);
 }
 

@@ -27,8 +27,7 @@ namespace {
 
 using Id = CommandId;
 
-TChannel& MixerChannel(const HeaderSuffixes& s) { return GetChannel(ChannelIndexOf(s)); }
-TCalData& MixerData(const HeaderSuffixes& s) { return GetTCalData(MixerChannel(s)); }
+TCalData& MixerData(const CScpiParser& parser, const HeaderSuffixes& s) { return GetTCalData(ChannelOf(parser, s)); }
 
 // ---- scalar mixer
 
@@ -45,37 +44,37 @@ std::pair<int, int> MixerPair(const ParsedParameters& p) {
 template <int Class>
 void AcquireMixerStandard(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const auto [p1, p2] = MixerPorts(p);
-  ParkForCalMeasurement(parser, StartScalarMixerStandard(RequireCalMeasureState(), MixerChannel(s), Class, p1, p2,
+  ParkForCalMeasurement(parser, StartScalarMixerStandard(RequireCalMeasureState(), ChannelOf(parser, s), Class, p1, p2,
                                                          parser.Identity()));
 }
 void AcquireMixerThru(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const auto [p1, p2] = MixerPair(p);
   ParkForCalMeasurement(parser,
-                        StartScalarMixerThru(RequireCalMeasureState(), MixerChannel(s), p1, p2, parser.Identity()));
+                        StartScalarMixerThru(RequireCalMeasureState(), ChannelOf(parser, s), p1, p2, parser.Identity()));
 }
 // A third number is accepted and not used.
-void AcquireMixerPower(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void AcquireMixerPower(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const auto [p1, p2] = MixerPorts(p);
-  MeasureScalarMixerPowerSteps(RequireCalMeasureState(), ChannelIndexOf(s), p1, p2);
+  MeasureScalarMixerPowerSteps(RequireCalMeasureState(), ChannelsOf(parser), ChannelIndexOf(s), p1, p2);
 }
 
 void RegisterScalarMixer(CommandHandlerTable& table) {
-  table.Set(Id::SenseCorrectionOffsetClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    ScanRangeOf(s).Corrections().ClearFomCorrections();
+  table.Set(Id::SenseCorrectionOffsetClear, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    ScanRangeOf(parser, s).Corrections().ClearFomCorrections();
   });
   table.Set(Id::SenseCorrectionOffsetCollectMethodSmix2,
-            [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+            [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const auto [p1, p2] = MixerPair(p);
-              SetScalarMixerPair(MixerChannel(s), p1, p2);
+              SetScalarMixerPair(ChannelOf(parser, s), p1, p2);
             });
   table.Set(Id::SenseCorrectionOffsetCollectDirection,
-            [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+            [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const std::string text = ReadUnquotedString(p[0]);
-              MixerData(s).SetSMCDirectionToken(text);
+              MixerData(parser, s).SetSMCDirectionToken(text);
             });
   table.Set(Id::SenseCorrectionOffsetCollectDirectionQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteText(MixerData(s).GetSMCDirectionToken());
+              parser.WriteText(MixerData(parser, s).GetSMCDirectionToken());
             });
   table.Set(Id::SenseCorrectionOffsetCollectAcquireOpen, AcquireMixerStandard<kCalOpen>);
   table.Set(Id::SenseCorrectionOffsetCollectAcquireShort, AcquireMixerStandard<kCalShort>);
@@ -85,13 +84,13 @@ void RegisterScalarMixer(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionOffsetCollectAcquireEcal,
             [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const auto [p1, p2] = MixerPair(p);
-              RunScalarMixerModuleCal(FindSessionECal(parser), ChannelIndexOf(s), p1, p2);
+              RunScalarMixerModuleCal(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), p1, p2);
             });
-  table.Set(Id::SenseCorrectionOffsetCollectClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    MixerData(s).ClearMeasurements();
+  table.Set(Id::SenseCorrectionOffsetCollectClear, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    MixerData(parser, s).ClearMeasurements();
   });
-  table.Set(Id::SenseCorrectionOffsetCollectSave, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    SaveScalarMixerCal(MixerChannel(s));
+  table.Set(Id::SenseCorrectionOffsetCollectSave, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    SaveScalarMixerCal(ChannelOf(parser, s));
   });
 }
 
@@ -121,13 +120,13 @@ void AcquireRefReceiver(CScpiParser& parser, const ParsedParameters&, const Head
 }
 
 void RegisterReceiver(CommandHandlerTable& table) {
-  table.Set(Id::SenseCorrectionReceiverState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::SenseCorrectionReceiverState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const bool on = ReadBool(p[0]);
-    ScanRangeOf(s).SetRcvCorrEnabled(SecondIndexOf(s), on);
+    ScanRangeOf(parser, s).SetRcvCorrEnabled(SecondIndexOf(s), on);
   });
   table.Set(Id::SenseCorrectionReceiverStateQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteBool(ScanRangeOf(s).GetRcvCorrEnabled(SecondIndexOf(s)));
+              parser.WriteBool(ScanRangeOf(parser, s).GetRcvCorrEnabled(SecondIndexOf(s)));
             });
   table.Set(Id::SenseCorrectionReceiverCollectAcquire, AcquireReceivers);
   table.Set(Id::SenseCorrectionReceiverCollectTchannelAcquire, AcquireTestReceiver);
@@ -137,7 +136,7 @@ void RegisterReceiver(CommandHandlerTable& table) {
             SetBy<ReadReal, MixerData, &TCalData::SetRcvPowerOffset>);
   table.Set(Id::SenseCorrectionReceiverOffsetAmplitudeQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteReal(MixerData(s).Setup().RcvPowerOffset);
+              parser.WriteReal(MixerData(parser, s).Setup().RcvPowerOffset);
             });
 }
 
@@ -145,7 +144,7 @@ void RegisterReceiver(CommandHandlerTable& table) {
 
 template <int Class>
 void AcquireVmcStandard(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.SetCalMeasurementPending(StartVmcStandard(RequireCalMeasureState(), MixerChannel(s), Class, parser.Identity()));
+  parser.SetCalMeasurementPending(StartVmcStandard(RequireCalMeasureState(), ChannelOf(parser, s), Class, parser.Identity()));
 }
 
 std::string VmcFileName(const ParsedParameters& p) {
@@ -153,42 +152,42 @@ std::string VmcFileName(const ParsedParameters& p) {
 }
 
 void RegisterVectorMixer(CommandHandlerTable& table) {
-  table.Set(Id::SenseCorrectionVmcCollectPort, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::SenseCorrectionVmcCollectPort, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::int32_t n = ReadInteger(p[0]);  // never below -2^31 + 1: n - 1 cannot overflow
-    MixerData(s).SetVMCPort(n - 1);
+    MixerData(parser, s).SetVMCPort(n - 1);
   });
   table.Set(Id::SenseCorrectionVmcCollectPortQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteInt(MixerData(s).Setup().VMCPort + 1);
+              parser.WriteInt(MixerData(parser, s).Setup().VMCPort + 1);
             });
   table.Set(Id::SenseCorrectionVmcCollectLoFrequency, SetBy<ReadReal, MixerData, &TCalData::SetVMCLOFrequency>);
   table.Set(Id::SenseCorrectionVmcCollectLoFrequencyQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteReal(MixerData(s).Setup().VMCLOFrequency);
+              parser.WriteReal(MixerData(parser, s).Setup().VMCLOFrequency);
             });
-  table.Set(Id::SenseCorrectionVmcCollectIfSelect, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::SenseCorrectionVmcCollectIfSelect, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string text = ReadUnquotedString(p[0]);
-    MixerData(s).SetVMCIFToken(text);
+    MixerData(parser, s).SetVMCIFToken(text);
   });
   table.Set(Id::SenseCorrectionVmcCollectIfSelectQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteText(MixerData(s).GetVMCIFToken());
+              parser.WriteText(MixerData(parser, s).GetVMCIFToken());
             });
   table.Set(Id::SenseCorrectionVmcCollectSetupOption, SetBy<ReadBool, MixerData, &TCalData::SetVMCSetupOption>);
   table.Set(Id::SenseCorrectionVmcCollectSetupOptionQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteBool(MixerData(s).Setup().VMCSetupOption);
+              parser.WriteBool(MixerData(parser, s).Setup().VMCSetupOption);
             });
   table.Set(Id::SenseCorrectionVmcCollectAcquireOpen, AcquireVmcStandard<kCalOpen>);
   table.Set(Id::SenseCorrectionVmcCollectAcquireShort, AcquireVmcStandard<kCalShort>);
   table.Set(Id::SenseCorrectionVmcCollectAcquireLoad, AcquireVmcStandard<kCalLoad>);
-  table.Set(Id::SenseCorrectionVmcCollectSave, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(Id::SenseCorrectionVmcCollectSave, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string name = VmcFileName(p);
-    SaveVmcCharacterization(MixerChannel(s), name);
+    SaveVmcCharacterization(ChannelOf(parser, s), name);
   });
   table.Set(Id::SenseCorrectionVmcCollectEcalSave, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string name = VmcFileName(p);
-    SaveVmcModuleCharacterization(FindSessionECal(parser), ChannelIndexOf(s), name);
+    SaveVmcModuleCharacterization(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), name);
   });
 }
 

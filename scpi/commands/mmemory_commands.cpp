@@ -38,6 +38,7 @@
 #include "model/scan_range.h"
 #include "platform/unique_fd.h"
 #include "scpi/commands/command_handlers.h"
+#include "scpi/commands/handler_bindings.h"
 #include "scpi/commands/remote_file_names.h"
 #include "scpi/parser/scpi_parser.h"
 #include "scpi/commands/session_analyzer.h"
@@ -116,7 +117,9 @@ platform::UniqueFd OpenRegularFile(const std::string& path, struct stat& info) {
 
 constexpr std::string_view kRegisterNames[] = {"A", "B", "C", "D"};
 
-int ChannelOf(const HeaderSuffixes& s) { return CheckChannelIndex(static_cast<int>(s[0]) - 1); }
+int CheckedChannelIndexOf(const CScpiParser& parser, const HeaderSuffixes& s) {
+  return CheckChannelIndex(ChannelsOf(parser), static_cast<int>(s[0]) - 1);
+}
 
 void RegisterStates(CommandHandlerTable& table) {
   table.Set(Id::MmemoryLoadState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
@@ -136,15 +139,15 @@ void RegisterStates(CommandHandlerTable& table) {
   table.Set(Id::MmemoryStoreStypeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteText(SaveTypeText(SessionStateKeys(parser).SaveTypeSelect));
   });
-  table.Set(Id::MmemoryLoadChannelState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
+  table.Set(Id::MmemoryLoadChannelState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const unsigned index = ReadCharIndex(p[0]);
-    ChannelWindow* view = GetActiveView();
+    ChannelWindow* view = GetActiveView(ChannelsOf(parser));
     if (!view || index >= 4) throw ExecutionError();
     RequiredChannelStore().RecallByName(kRegisterNames[index], *view);
   });
   table.Set(Id::MmemoryStoreChannelState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const unsigned index = ReadCharIndex(p[0]);
-    const ChannelWindow* view = GetActiveView();
+    const ChannelWindow* view = GetActiveView(ChannelsOf(parser));
     if (!view || index >= 4) throw ExecutionError();
     RequiredChannelStore().StoreByName(kRegisterNames[index], *view, SessionStateKeys(parser).SaveTypeSelect);
   });
@@ -153,14 +156,14 @@ void RegisterStates(CommandHandlerTable& table) {
   });
   table.Set(Id::MmemoryLoadChannelCalibration, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string path = ReadPath(p[0], DataFolder::State, ".cal");
-    const int channel = ChannelOf(s);
+    const int channel = CheckedChannelIndexOf(parser, s);
     bool loaded = false;
     ReadNamedFile([&] { loaded = RequiredSessionAnalyzer(parser).RecallChannelCal(path, channel); });
     if (!loaded) throw FileNotFound();
   });
   table.Set(Id::MmemoryStoreChannelCalibration, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string path = WritePath(p[0], DataFolder::State, ".cal");
-    const int channel = ChannelOf(s);
+    const int channel = CheckedChannelIndexOf(parser, s);
     WriteNamedFile([&] { RequiredSessionAnalyzer(parser).SaveChannelCal(path, channel, false); });
   });
 }
@@ -174,32 +177,32 @@ TCalKit& KitOf(const HeaderSuffixes& s) {
 
 // The loss table of port # (1 or 2) of the active channel, reached directly: the channel's
 // power-calibration port stays as it is.
-TLossCompen& LossTableOf(const HeaderSuffixes& s) {
+TLossCompen& LossTableOf(const CScpiParser& parser, const HeaderSuffixes& s) {
   if (s[0] < 1 || s[0] > 2) throw HeaderSuffixOutOfRange();
-  TCalData& cal = GetTCalData(GetActiveChannel());
+  TCalData& cal = GetTCalData(GetActiveChannel(ChannelsOf(parser)));
   return cal.LossTable(s[0] - 1);
 }
 
 // A loader or saver of a file of the active channel: Object(suffixes) is checked before the
 // name is resolved, so a wrong suffix is its own error.
 template <auto Object, auto Member, TDataFolderKind Kind, const char* Extension>
-void LoadFile(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
-  auto& object = Object(s);
+void LoadFile(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
+  auto& object = ObjectFor<Object>(parser, s);
   const std::string path = ReadPath(p[0], Kind, Extension);
   ReadNamedFile([&] { (object.*Member)(path); });
 }
 
 template <auto Object, auto Member, TDataFolderKind Kind, const char* Extension>
-void SaveFile(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
-  auto& object = Object(s);
+void SaveFile(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
+  auto& object = ObjectFor<Object>(parser, s);
   const std::string path = WritePath(p[0], Kind, Extension);
   WriteNamedFile([&] { (object.*Member)(path); });
 }
 
-TLimitLine& LimitLineOf(const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel().Limits().GetLimitLine(); }
-TRippleLimit& RippleLimitOf(const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel().Limits().GetRippleLimit(); }
-TStimulusRange& ActivePlanOf(const HeaderSuffixes&) { return GetActiveScanRange().Plan(); }
-TRawScanRange& ActiveRawRangeOf(const HeaderSuffixes&) { return GetActiveScanRange().Raw(); }
+TLimitLine& LimitLineOf(const CScpiParser& parser, const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel(ChannelsOf(parser)).Limits().GetLimitLine(); }
+TRippleLimit& RippleLimitOf(const CScpiParser& parser, const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel(ChannelsOf(parser)).Limits().GetRippleLimit(); }
+TStimulusRange& ActivePlanOf(const CScpiParser& parser, const HeaderSuffixes&) { return GetActiveScanRange(ChannelsOf(parser)).Plan(); }
+TRawScanRange& ActiveRawRangeOf(const CScpiParser& parser, const HeaderSuffixes&) { return GetActiveScanRange(ChannelsOf(parser)).Raw(); }
 
 constexpr char kKitExtension[] = ".ckd";
 constexpr char kLimitExtension[] = ".lim";
@@ -249,7 +252,7 @@ void RegisterTouchstone(CommandHandlerTable& table) {
     const std::string extension = SessionStateKeys(parser).TouchType == 0 ? ".s1p" : ".s2p";
     const std::string path = WritePath(p[0], DataFolder::Touchstone, extension);
     const TAnalyzer& analyzer = RequiredSessionAnalyzer(parser);
-    analyzer.SaveTouchstoneFile(GetActiveTraceOfActiveChannel(), path);
+    analyzer.SaveTouchstoneFile(GetActiveTraceOfActiveChannel(ChannelsOf(parser)), path);
   });
   table.Set(Id::MmemoryStoreSnpTypeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteText(TouchstoneTypeText(SessionStateKeys(parser).TouchType));
@@ -310,7 +313,7 @@ void RegisterTouchstone(CommandHandlerTable& table) {
     LoadTouchstoneIntoChannel(path, InstalledChannelViews(), RequiredSessionAnalyzer(parser));
   });
   table.Set(Id::MmemoryLoadSnpTraceMemory, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
-    const int trace = CheckTraceIndex(GetActiveChannel(), static_cast<int>(s[0]) - 1);
+    const int trace = CheckTraceIndex(GetActiveChannel(ChannelsOf(parser)), static_cast<int>(s[0]) - 1);
     const std::string path = ReadPath(p[0], DataFolder::Touchstone, "");
     LoadTouchstoneIntoTraceMemory(path, InstalledChannelViews(), trace, RequiredSessionAnalyzer(parser));
   });
@@ -340,7 +343,7 @@ void RegisterCsvRawImage(CommandHandlerTable& table) {
   table.Set(Id::MmemoryStoreFdata, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string path = WritePath(p[0], DataFolder::Csv, ".csv");
     const AnalyzerStateKeys& k = SessionStateKeys(parser);
-    ExportTracesCsv(GetActiveChannel(), path, k.SourceCSV, k.FormatCSV, k.HeaderCSV, k.StimulusCSV, k.LocalSepCSV);
+    ExportTracesCsv(GetActiveChannel(ChannelsOf(parser)), path, k.SourceCSV, k.FormatCSV, k.HeaderCSV, k.StimulusCSV, k.LocalSepCSV);
   });
   table.Set(Id::MmemoryStoreFdataScope, SetCsvOption<CsvScopeOfText, &TAnalyzer::SetCsvSource>);
   table.Set(Id::MmemoryStoreFdataScopeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
@@ -367,8 +370,8 @@ void RegisterCsvRawImage(CommandHandlerTable& table) {
     SessionService(parser).SaveRawDataFile(WritePath(p[0], DataFolder::RawData, kRawExtension));
   });
   table.Set(Id::MmemoryLoadRawData, LoadFile<ActiveRawRangeOf, &TRawScanRange::LoadRawDataFile, DataFolder::RawData, kRawExtension>);
-  table.Set(Id::MmemoryLoadRawDataClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    GetActiveScanRange().Raw().LoadRawDataFile("");
+  table.Set(Id::MmemoryLoadRawDataClear, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    GetActiveScanRange(ChannelsOf(parser)).Raw().LoadRawDataFile("");
   });
   table.Set(Id::MmemoryStoreImage, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     SessionWindow(parser).SaveScreenImage(WritePath(p[0], DataFolder::Image, ".bmp"));

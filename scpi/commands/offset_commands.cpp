@@ -24,26 +24,26 @@ int ReceiverIndex(const HeaderSuffixes&) { return 1; }
 using IndexOf = int (*)(const HeaderSuffixes&);
 
 template <IndexOf Index, void (TRawScanRange::*Setter)(int, double)>
-void SetIndexed(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetIndexed(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double v = ReadReal(p[0]);
-  (ScanRangeOf(s).Raw().*Setter)(Index(s), v);
+  (ScanRangeOf(parser, s).Raw().*Setter)(Index(s), v);
 }
 
 template <IndexOf Index, double (TRawScanRange::*Getter)(int) const>
 void WriteIndexed(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteReal((ScanRangeOf(s).Raw().*Getter)(Index(s)));
+  parser.WriteReal((ScanRangeOf(parser, s).Raw().*Getter)(Index(s)));
 }
 
 // The divisor arrives as a real: truncated toward zero, saturated, then clamped by its setter.
 template <IndexOf Index>
-void SetDivisor(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetDivisor(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const int v = TruncSaturated<int>(ReadReal(p[0]));
-  ScanRangeOf(s).Raw().SetFomDivider(Index(s), v);
+  ScanRangeOf(parser, s).Raw().SetFomDivider(Index(s), v);
 }
 
 template <IndexOf Index>
 void WriteDivisor(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteInt(ScanRangeOf(s).Raw().GetFomDivider(Index(s)));
+  parser.WriteInt(ScanRangeOf(parser, s).Raw().GetFomDivider(Index(s)));
 }
 
 struct FrequencyNode {
@@ -86,13 +86,13 @@ void RegisterFrequencyNodes(CommandHandlerTable& table) {
               C::SenseOffsetReceiverFrequencyStop, C::SenseOffsetReceiverFrequencyStopQuery});
 
   table.Set(C::SenseOffsetPortFrequencyDataQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteRealBlock(ScanRangeOf(s).Raw().GetFomPortFrequencies(PortIndex(s)));
+    parser.WriteRealBlock(ScanRangeOf(parser, s).Raw().GetFomPortFrequencies(PortIndex(s)));
   });
   table.Set(C::SenseOffsetSourceFrequencyDataQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteRealBlock(ScanRangeOf(s).Raw().GetFomListFrequencies(0));
+    parser.WriteRealBlock(ScanRangeOf(parser, s).Raw().GetFomListFrequencies(0));
   });
   table.Set(C::SenseOffsetReceiverFrequencyDataQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteRealBlock(ScanRangeOf(s).Raw().GetFomListFrequencies(1));
+    parser.WriteRealBlock(ScanRangeOf(parser, s).Raw().GetFomListFrequencies(1));
   });
 }
 
@@ -109,37 +109,37 @@ void RegisterAdjustment(CommandHandlerTable& table) {
   table.Set(C::SenseOffsetAdjustValue, SetRangeReal<&TRawScanRange::SetFomAdjValue>);
   table.Set(C::SenseOffsetAdjustValueQuery, WriteRangeReal<&TRawScanRange::FomAdjValue>);
   // Exactly one port number; the other port is deselected.
-  table.Set(C::SenseOffsetAdjustPorts, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(C::SenseOffsetAdjustPorts, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::vector<double> list = ReadRealList(p[0]);
     if (list.size() != 1) throw BareParameterError();
     const int port = PortNumberIndex(TruncSaturated<std::int64_t>(list[0]), BareParameterError);
-    TScanRange& range = ScanRangeOf(s);
+    TScanRange& range = ScanRangeOf(parser, s);
     range.Raw().SetFomAdjPort(0, port == 0);
     range.Raw().SetFomAdjPort(1, port == 1);
   });
   table.Set(C::SenseOffsetAdjustPortsQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    const TScanRange& range = ScanRangeOf(s);
+    const TScanRange& range = ScanRangeOf(parser, s);
     std::vector<std::int32_t> ports;
     for (int k = 0; k < 2; ++k)
       if (range.Raw().GetFomAdjPort(k)) ports.push_back(k + 1);
     parser.WriteIntList(ports);
   });
   // The measurement direction: from port p to port q, two different ports of the two.
-  table.Set(C::SenseOffsetAdjustPath, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(C::SenseOffsetAdjustPath, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::int32_t from = ReadInteger(p[0]), to = ReadInteger(p[1]);
     const int a = PortNumberIndex(from, InvalidPortIndex);
     const int b = PortNumberIndex(to, InvalidPortIndex);
     if (a == b) throw InvalidPortIndex();
-    ScanRangeOf(s).Raw().SetFomAdjPath(b > a ? 1 : 0);
+    ScanRangeOf(parser, s).Raw().SetFomAdjPath(b > a ? 1 : 0);
   });
   table.Set(C::SenseOffsetAdjustPathQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    const bool forward = ScanRangeOf(s).Raw().FomAdjPath % 2 == 1;
+    const bool forward = ScanRangeOf(parser, s).Raw().FomAdjPath % 2 == 1;
     parser.WriteIntList(forward ? std::vector<std::int32_t>{1, 2} : std::vector<std::int32_t>{2, 1});
   });
   // Without a started engine nothing happens, whatever the channel number.
-  table.Set(C::SenseOffsetAdjustExecute, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
+  table.Set(C::SenseOffsetAdjustExecute, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
     if (!ScannerReady()) return;
-    GetChannel(ChannelIndexOf(s)).ExecuteOffsetAdjust();
+    ChannelOf(parser, s).ExecuteOffsetAdjust();
   });
   table.Set(C::SenseOffsetAdjustContinuousState, SetRangeBool<&TRawScanRange::SetFomAdjContinuous>);
   table.Set(C::SenseOffsetAdjustContinuousStateQuery, WriteRangeBool<&TRawScanRange::GetFomAdjContinuous>);

@@ -1,8 +1,8 @@
 #pragma once
 // Handlers made from a setter, getter or field of the channel's scan range, which the first
-// header suffix names (1-based; the checked accessor raises 201): the shared bindings of
-// scpi/commands/handler_bindings.h with the channel's range as the object's way in. A setting reads its
-// parameter before it looks the channel up.
+// header suffix names (1-based; the checked accessor raises 201) among the channels of the
+// parser's session: the shared bindings of scpi/commands/handler_bindings.h with the channel's
+// range as the object's way in. A setting reads its parameter before it looks the channel up.
 #include <type_traits>
 
 #include "model/channel/channel_accessors.h"
@@ -11,7 +11,12 @@
 namespace orbel {
 
 inline int ChannelIndexOf(const HeaderSuffixes& s) { return static_cast<int>(s[0]) - 1; }
-inline TScanRange& ScanRangeOf(const HeaderSuffixes& s) { return GetScanRange(ChannelIndexOf(s)); }
+inline TChannel& ChannelOf(const CScpiParser& parser, const HeaderSuffixes& s) {
+  return GetChannel(ChannelsOf(parser), ChannelIndexOf(s));
+}
+inline TScanRange& ScanRangeOf(const CScpiParser& parser, const HeaderSuffixes& s) {
+  return GetScanRange(ChannelsOf(parser), ChannelIndexOf(s));
+}
 // The second suffix (a port or an input) as a 0-based index.
 inline int SecondIndexOf(const HeaderSuffixes& s) { return static_cast<int>(s[1]) - 1; }
 
@@ -25,18 +30,18 @@ struct MemberOwner<T C::*> {
   using type = C;
 };
 template <auto Member>
-decltype(auto) RangePartOf(const HeaderSuffixes& s) {
+decltype(auto) RangePartOf(const CScpiParser& parser, const HeaderSuffixes& s) {
   using Owner = typename MemberOwner<decltype(Member)>::type;
   if constexpr (std::is_base_of_v<Owner, TStimulusRange>)
-    return (ScanRangeOf(s).Plan());
+    return (ScanRangeOf(parser, s).Plan());
   else if constexpr (std::is_base_of_v<Owner, TRawScanRange>)
-    return (ScanRangeOf(s).Raw());
+    return (ScanRangeOf(parser, s).Raw());
   else if constexpr (std::is_same_v<Owner, CorrectionSettings>)
-    return (ScanRangeOf(s).Switches());
+    return (ScanRangeOf(parser, s).Switches());
   else if constexpr (std::is_same_v<Owner, SimulatorSettings>)
-    return (ScanRangeOf(s).Fixture());
+    return (ScanRangeOf(parser, s).Fixture());
   else
-    return (ScanRangeOf(s));
+    return (ScanRangeOf(parser, s));
 }
 
 // A real with MINimum/MAXimum (taken as -1e100 and +1e100 for the setter to clamp) and units.

@@ -25,7 +25,7 @@ namespace orbel {
 namespace service_commands {
 
 bool LinearityOnOf(const TScanner& scanner) { return scanner.Receiver().ADCLinearityOn(); }
-TRawScanRange& ActiveRawRange() { return GetActiveScanRange().Raw(); }
+TRawScanRange& ActiveRawRange(const CScpiParser& parser) { return GetActiveScanRange(ChannelsOf(parser)).Raw(); }
 
 using Id = CommandId;
 
@@ -51,14 +51,14 @@ void RegisterCapabilities(CommandHandlerTable& table) {
   table.Set(Id::ServiceChannelTraceCountQuery, WriteConstant<kMaxTraces>);
   table.Set(Id::ServicePortCountQuery, WriteConstant<kServicePortCount>);
   table.Set(Id::ServiceChannelActiveQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    parser.WriteInt(InstalledChannelViews().ActiveView() + 1);
+    parser.WriteInt(ChannelsOf(parser).ActiveView() + 1);
   });
   table.Set(Id::ServiceChannelTraceActiveQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteInt(GetChannel(ChannelIndexOf(s)).ActiveTraceIndex + 1);
+    parser.WriteInt(ChannelOf(parser, s).ActiveTraceIndex + 1);
   });
   table.Set(Id::ServiceChannelTraceMarkerActiveQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              ChannelTrace& trace = channel_level::GetTrace(ChannelIndexOf(s), SecondIndexOf(s));
+              ChannelTrace& trace = channel_level::GetTrace(ChannelsOf(parser), ChannelIndexOf(s), SecondIndexOf(s));
               parser.WriteInt(trace.Markers().ActiveMarkerIndex() + 1);
             });
   table.Set(Id::ServiceSweepFrequencyMaximumQuery, WriteLimit<&ModelLimits::maxFrequency>);
@@ -82,8 +82,8 @@ void RegisterReceiver(CommandHandlerTable& table) {
   table.Set(Id::ServiceReceiverLinearizationStateQuery, WriteBoolOf<SessionEngine, &LinearityOnOf>);
   // The receiver correction is always on: the setter of every window's range (in use or
   // not) keeps it.
-  table.Set(Id::ServiceReceiverCorrectionState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetRcvCorrectionOfAllChannels(ReadBool(p[0]));
+  table.Set(Id::ServiceReceiverCorrectionState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    SetRcvCorrectionOfAllChannels(ChannelsOf(parser), ReadBool(p[0]));
   });
   table.Set(Id::ServiceReceiverCorrectionStateQuery, WriteBoolOf<ActiveRawRange, &TRawScanRange::RcvCorrection>);
   table.Set(Id::ServiceReceiverDitherState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {

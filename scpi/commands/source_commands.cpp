@@ -30,28 +30,28 @@ int PortOf(const HeaderSuffixes& s) { return SecondIndexOf(s); }
 
 // The loss tables of the power calibration take any port number, held at port 1 or 2; the
 // channel's power calibration port is left alone.
-TLossCompen& LossTableOf(const HeaderSuffixes& s) {
-  TCalData& cal = GetTCalData(ChannelIndexOf(s));
+TLossCompen& LossTableOf(const CScpiParser& parser, const HeaderSuffixes& s) {
+  TCalData& cal = GetTCalData(ChannelOf(parser, s));
   return cal.LossTable(std::clamp(PortOf(s), 0, 1));
 }
 
 void RegisterPowers(CommandHandlerTable& table) {
-  table.Set(CommandId::SourcePowerLevelImmediateAmplitude, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(CommandId::SourcePowerLevelImmediateAmplitude, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const double dbm = ReadPowerLevel(p[0]);
-    ScanRangeOf(s).Plan().SetPortPower(0, dbm);
+    ScanRangeOf(parser, s).Plan().SetPortPower(0, dbm);
   });
   table.Set(CommandId::SourcePowerLevelImmediateAmplitudeQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteReal(ScanRangeOf(s).Plan().GetPortPower(0));
+              parser.WriteReal(ScanRangeOf(parser, s).Plan().GetPortPower(0));
             });
   table.Set(CommandId::SourcePowerPortLevelImmediateAmplitude,
-            [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+            [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const double dbm = ReadPowerLevel(p[0]);
-              ScanRangeOf(s).Plan().SetPortPower(PortOf(s), dbm);
+              ScanRangeOf(parser, s).Plan().SetPortPower(PortOf(s), dbm);
             });
   table.Set(CommandId::SourcePowerPortLevelImmediateAmplitudeQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteReal(ScanRangeOf(s).Plan().GetPortPower(PortOf(s)));
+              parser.WriteReal(ScanRangeOf(parser, s).Plan().GetPortPower(PortOf(s)));
             });
   // The coupling is the channel's; the port number is not used.
   table.Set(CommandId::SourcePowerPortCouple, SetRangeBool<&TStimulusRange::SetPortCouple>);
@@ -71,18 +71,18 @@ void RegisterPowers(CommandHandlerTable& table) {
 }
 
 void RegisterPowerCorrection(CommandHandlerTable& table) {
-  table.Set(CommandId::SourcePowerPortCorrectionState, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(CommandId::SourcePowerPortCorrectionState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const bool on = ReadBool(p[0]);
-    ScanRangeOf(s).SetPowerCorrEnabled(PortOf(s), on);
+    ScanRangeOf(parser, s).SetPowerCorrEnabled(PortOf(s), on);
   });
   table.Set(CommandId::SourcePowerPortCorrectionStateQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteBool(ScanRangeOf(s).GetPowerCorrEnabled(PortOf(s)));
+              parser.WriteBool(ScanRangeOf(parser, s).GetPowerCorrEnabled(PortOf(s)));
             });
   // One correction per sweep point, keyed by the points' stimulus frequencies.
-  table.Set(CommandId::SourcePowerPortCorrectionData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(CommandId::SourcePowerPortCorrectionData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::vector<double> corrections = ReadRealList(p[0]);
-    TScanRange& range = ScanRangeOf(s);
+    TScanRange& range = ScanRangeOf(parser, s);
     if (static_cast<int>(corrections.size()) != range.Plan().GetPointCount() || range.Plan().Count() != range.Plan().GetPointCount())
       throw ExecutionError();
     const int port = PortOf(s);
@@ -94,7 +94,7 @@ void RegisterPowerCorrection(CommandHandlerTable& table) {
   // A table that cannot be used answers nothing, which the writer reports as 403.
   table.Set(CommandId::SourcePowerPortCorrectionDataQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              const TPowerCorrRange* installed = ScanRangeOf(s).Corrections().GetPowerCorrRange(PortOf(s));
+              const TPowerCorrRange* installed = ScanRangeOf(parser, s).Corrections().GetPowerCorrRange(PortOf(s));
               std::vector<double> values;
               if (installed && installed->IsUsable()) {
                 values.reserve(installed->Points.size());
@@ -104,28 +104,28 @@ void RegisterPowerCorrection(CommandHandlerTable& table) {
             });
   table.Set(CommandId::SourcePowerPortCorrectionInterpolationStatusQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteString(ScanRangeOf(s).Corrections().GetPowerCorrStatusText(PortOf(s)));
+              parser.WriteString(ScanRangeOf(parser, s).Corrections().GetPowerCorrStatusText(PortOf(s)));
             });
 }
 
 void RegisterLossTables(CommandHandlerTable& table) {
   table.Set(CommandId::SourcePowerPortCorrectionCollectTableLossState,
-            [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+            [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const bool on = ReadBool(p[0]);
-              LossTableOf(s).SetEnabled(on);
+              LossTableOf(parser, s).SetEnabled(on);
             });
   table.Set(CommandId::SourcePowerPortCorrectionCollectTableLossStateQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteBool(LossTableOf(s).Enabled);
+              parser.WriteBool(LossTableOf(parser, s).Enabled);
             });
   table.Set(CommandId::SourcePowerPortCorrectionCollectTableLossData,
-            [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+            [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const std::vector<double> list = ReadRealList(p[0]);
-              LossTableOf(s).SetDataList(list);
+              LossTableOf(parser, s).SetDataList(list);
             });
   table.Set(CommandId::SourcePowerPortCorrectionCollectTableLossDataQuery,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              parser.WriteRealBlock(LossTableOf(s).GetDataList());
+              parser.WriteRealBlock(LossTableOf(parser, s).GetDataList());
             });
 }
 
@@ -143,14 +143,15 @@ void RegisterPowerCalCollection(CommandHandlerTable& table) {
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
               if (!SessionReady(parser.Context())) throw AnalyzerNotReady();
               const int channel = ChannelIndexOf(s);
-              GetTCalData(channel).SetPowerCalPort(PortOf(s));
+              const AnalyzerContext* session = parser.Context();
+              GetTCalData(GetChannel(SessionChannels(session), channel)).SetPowerCalPort(PortOf(s));
               CalMeasureState* state = &RequireCalMeasureState();
               auto run = std::make_shared<PowerCalRun>();
               // The channel is looked up again when the measurement starts: a command of another
               // connection may have changed the channels meanwhile.
-              platform::mainLoop().post([run, state, channel] {
+              platform::mainLoop().post([run, state, session, channel] {
                 try {
-                  run->ok = MeasureSourcePowerCal(*state, GetChannel(channel));
+                  run->ok = MeasureSourcePowerCal(*state, GetChannel(SessionChannels(session), channel));
                 } catch (...) {
                   run->error = std::current_exception();
                 }

@@ -17,12 +17,12 @@ constexpr bool IsPairClass(CollectDataClass c) {
 // The ports as integers, the channel, the list, then the store's checks. Isolation checks its
 // ports before the list.
 template <CollectDataClass Class>
-void PutData(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void PutData(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   constexpr bool pair = IsPairClass(Class);
   const int a = ReadInteger(p[0]);
   const int b = pair ? ReadInteger(p[1]) : a;
   if constexpr (Class == CollectDataClass::Isolation) RemotePortPair(a, b);
-  TChannel& channel = GetChannel(ChannelIndexOf(s));
+  TChannel& channel = ChannelOf(parser, s);
   const DataVector data = ReadComplexList(p[pair ? 2 : 1]);
   PutCollectData(channel, Class, a, b, data);
 }
@@ -31,7 +31,7 @@ template <CollectDataClass Class>
 void WriteData(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const int a = ReadInteger(p[0]);
   const int b = IsPairClass(Class) ? ReadInteger(p[1]) : a;
-  parser.WriteComplexBlock(GetCollectData(GetChannel(ChannelIndexOf(s)), Class, a, b));
+  parser.WriteComplexBlock(GetCollectData(ChannelOf(parser, s), Class, a, b));
 }
 
 }  // namespace

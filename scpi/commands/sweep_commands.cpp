@@ -20,9 +20,9 @@ using Range = TScanRange;
 
 // The frequency setters take an extra switch for callers that place values unclamped.
 template <void (TStimulusRange::*Setter)(double, bool)>
-void SetFrequency(CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+void SetFrequency(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const double v = ReadPowerLevel(p[0]);
-  (ScanRangeOf(s).Plan().*Setter)(v, false);
+  (ScanRangeOf(parser, s).Plan().*Setter)(v, false);
 }
 
 std::vector<double> FrequencyList(const TScanRange& range) {
@@ -65,30 +65,30 @@ void RegisterPlan(CommandHandlerTable& table) {
   table.Set(CommandId::SenseAverageStateQuery, WriteRangeBool<&TRawScanRange::AveragingEnabled>);
   table.Set(CommandId::SenseAverageCount, SetRangeInteger<&TRawScanRange::SetAveragingFactor>);
   table.Set(CommandId::SenseAverageCountQuery, WriteRangeInt<&TRawScanRange::AveragingFactor>);
-  table.Set(CommandId::SenseAverageClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    ScanRangeOf(s).Raw().RestartAveraging();
+  table.Set(CommandId::SenseAverageClear, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    ScanRangeOf(parser, s).Raw().RestartAveraging();
   });
-  table.Set(CommandId::SenseSegmentData, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(CommandId::SenseSegmentData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::vector<double> list = ReadRealList(p[0]);
-    ScanRangeOf(s).Plan().SetSegmentDataList(list);
+    ScanRangeOf(parser, s).Plan().SetSegmentDataList(list);
   });
   table.Set(CommandId::SenseSegmentDataQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteRealBlock(GetSegmentDataList(ScanRangeOf(s).Plan()));
+    parser.WriteRealBlock(GetSegmentDataList(ScanRangeOf(parser, s).Plan()));
   });
 }
 
 void RegisterData(CommandHandlerTable& table) {
   table.Set(CommandId::SenseFrequencyDataQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteRealBlock(FrequencyList(ScanRangeOf(s)));
+    parser.WriteRealBlock(FrequencyList(ScanRangeOf(parser, s)));
   });
   // The name is parsed before the channel is looked up.
   table.Set(CommandId::SenseDataRawdataQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const ReceiverName name = ParseReceiverName(ReadString(p[0]));
-    parser.WriteRealBlock(RawReceiverData(ScanRangeOf(s), name));
+    parser.WriteRealBlock(RawReceiverData(ScanRangeOf(parser, s), name));
   });
   table.Set(CommandId::SenseDataCorrdataQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const ReceiverName name = ParseReceiverName(ReadString(p[0]));
-    parser.WriteRealBlock(CorrectedReceiverData(ScanRangeOf(s), name));
+    parser.WriteRealBlock(CorrectedReceiverData(ScanRangeOf(parser, s), name));
   });
 }
 
@@ -100,12 +100,12 @@ void RegisterEngineAndInputs(CommandHandlerTable& table) {
     SessionEngine(parser).SetExtRefRouteStr(ReadString(p[0]));
   });
   table.Set(CommandId::SenseRoscillatorExternalRouteQuery, WriteTextOf<SessionEngine, &TScanner::GetExtRefRouteStr>);
-  table.Set(CommandId::SenseVoltageDcRangeUpper, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
+  table.Set(CommandId::SenseVoltageDcRangeUpper, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const double volts = ReadReal(p[0]);
-    ScanRangeOf(s).Raw().SetVoltRange(SecondIndexOf(s), volts <= kVoltRangeLow ? 0 : 1);
+    ScanRangeOf(parser, s).Raw().SetVoltRange(SecondIndexOf(s), volts <= kVoltRangeLow ? 0 : 1);
   });
   table.Set(CommandId::SenseVoltageDcRangeUpperQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteReal(ScanRangeOf(s).Raw().GetVoltRange(SecondIndexOf(s)) == 0 ? kVoltRangeLow : kVoltRangeHigh);
+    parser.WriteReal(ScanRangeOf(parser, s).Raw().GetVoltRange(SecondIndexOf(s)) == 0 ? kVoltRangeLow : kVoltRangeHigh);
   });
 }
 

@@ -260,16 +260,16 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.Set(Id::SystemBeeperCompleteState, SetBool<Setup, &Misc::SetBeepCompleteEnable>);
   table.Set(Id::SystemBeeperCompleteStateQuery, WriteBoolOf<Setup, &Misc::BeepCompleteEnable>);
   table.Set(Id::SystemBeeperCompleteImmediate, [](CScpiParser&, Args, Suffixes) { Setup().PlayCompleteBeep(); });
-  const auto setDirectAccess = [](CScpiParser&, Args p, Suffixes) { SetReceiverDirectAccess(Setup(), ReadBool(p[0])); };
+  const auto setDirectAccess = [](CScpiParser& parser, Args p, Suffixes) { SetReceiverDirectAccess(ChannelsOf(parser), Setup(), ReadBool(p[0])); };
   table.Set(Id::SystemReceiverDirectAccessState, setDirectAccess);
   table.Set(Id::SystemReceiverDirectAccessStateQuery, WriteBoolOf<Setup, &Misc::RcvDirectAccess>);
   table.Set(Id::SystemRcvDirectAccess, setDirectAccess);
   table.Set(Id::SystemRcvDirectAccessQuery, WriteBoolOf<Setup, &Misc::RcvDirectAccess>);
 
   // The engine and the model.
-  table.Set(Id::SystemCorrectionState, [](CScpiParser&, Args p, Suffixes) { SetSystemCorrectionOfAllChannels(ReadBool(p[0])); });
+  table.Set(Id::SystemCorrectionState, [](CScpiParser& parser, Args p, Suffixes) { SetSystemCorrectionOfAllChannels(ChannelsOf(parser), ReadBool(p[0])); });
   table.Set(Id::SystemCorrectionStateQuery,
-            [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(GetActiveScanRange().Raw().SystemCorrection); });
+            [](CScpiParser& parser, Args, Suffixes) { parser.WriteBool(GetActiveScanRange(ChannelsOf(parser)).Raw().SystemCorrection); });
   table.Set(Id::SystemPortSwitchoverDelayState, SetBool<SessionEngine, &TScanner::SetPortSwitchDelayEnable>);
   table.Set(Id::SystemPortSwitchoverDelayStateQuery, WriteBoolOf<SessionEngineSettings, &TScannerSettings::PortSwitchDelayEnable>);
   table.Set(Id::SystemReceiverOverloadPowerState, SetBool<SessionEngine, &TScanner::SetOverloadDetect>);

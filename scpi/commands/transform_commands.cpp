@@ -14,8 +14,8 @@ namespace transform_commands {
 using Id = CommandId;
 
 // The sweep of the channel, whatever the trace: neither form resolves a trace.
-void SetHarmonicGridOfChannel(CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-  SetHarmonicGrid(GetScanRange(CalculateChannelOf(s)).Plan());
+void SetHarmonicGridOfChannel(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+  SetHarmonicGrid(GetScanRange(ChannelsOf(parser), CalculateChannelOf(s)).Plan());
 }
 
 void RegisterTransform(CommandHandlerTable& table) {

@@ -60,6 +60,7 @@ RemoteStartup::~RemoteStartup() {
 
 void RemoteStartup::SetContext(const AnalyzerContext* context) {
   context_ = context;
+  gpib_->SetContext(context);
   socket_->SetContext(context);
   hislip_->SetContext(context);
   ForEachParser([context](CScpiParser& parser) { parser.SetContext(context); });

@@ -7,6 +7,8 @@
 
 namespace orbel {
 
+struct AnalyzerContext;
+
 enum class TriggerState { Hold = 0, WaitingForTrigger = 1, Measuring = 2 };
 
 // One trace's limit tests: true only where the test is on and failed.
@@ -24,8 +26,9 @@ struct SweepEventHandlers {
 
 struct GlobalStatusSources {
   std::function<TriggerState()> sweepState;
-  // The windows in use in their order, each with its traces in the window's order.
-  std::function<std::vector<std::vector<TraceLimitResult>>()> windowsInUse;
+  // The windows in use of the registers' session (TGPIB::SetContext; null: none given) in
+  // their order, each with its traces in the window's order.
+  std::function<std::vector<std::vector<TraceLimitResult>>(const AnalyzerContext*)> windowsInUse;
   // Installs the handlers in the sweep engine; empty handlers remove them.
   std::function<void(const SweepEventHandlers&)> connectSweepEvents;
 };

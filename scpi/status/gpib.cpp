@@ -102,7 +102,7 @@ void TGPIB::SweepStateChanged(TriggerState state) {
 }
 
 void TGPIB::UpdateLimitConditions() {
-  const auto windows = sources_.windowsInUse ? sources_.windowsInUse() : std::vector<std::vector<TraceLimitResult>>{};
+  const auto windows = sources_.windowsInUse ? sources_.windowsInUse(context_) : std::vector<std::vector<TraceLimitResult>>{};
   // Windows no longer in use keep no failure.
   for (std::size_t i = 0; i < limitChannels_.size(); ++i) {
     std::uint16_t limit = 0;

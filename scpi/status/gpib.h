@@ -40,6 +40,9 @@ public:
   StatusRegister& GetRippleLimitChannelRegister(int index);
 
   GlobalStatusRelay& Relay() { return relay_; }
+  // The session whose windows the limit registers follow; it must outlive the registers or be
+  // replaced first (null before it goes).
+  void SetContext(const AnalyzerContext* context) { context_ = context; }
   // The status byte bits a connection opened now starts with.
   std::uint8_t SummaryBits() const;
 
@@ -64,6 +67,7 @@ private:
   void RelaySummary(bool summary, std::uint8_t bit);
 
   GlobalStatusSources sources_;
+  const AnalyzerContext* context_ = nullptr;
   GlobalStatusRelay relay_;
   StatusRegister operation_;
   StatusRegister questionable_;

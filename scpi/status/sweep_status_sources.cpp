@@ -1,14 +1,15 @@
 #include "scpi/status/sweep_status_sources.h"
 
+#include "instrument/session_operations.h"
 #include "model/channel/channel_accessors.h"
 #include "scpi/commands/sweep_engine_access.h"
 
 namespace orbel {
 
-std::vector<std::vector<TraceLimitResult>> ChannelsInUseLimitResults() {
+std::vector<std::vector<TraceLimitResult>> ChannelsInUseLimitResults(const ChannelViews& views) {
   std::vector<std::vector<TraceLimitResult>> windows;
-  for (int i = 0; i < GetChannelCount(); ++i) {
-    TChannel& channel = GetChannel(i);
+  for (int i = 0; i < GetChannelCount(views); ++i) {
+    TChannel& channel = GetChannel(views, i);
     std::vector<TraceLimitResult>& traces = windows.emplace_back();
     for (int t = 0; t < channel.TraceCount(); ++t) {
       const ChannelTrace& trace = channel.Trace(t);
@@ -18,11 +19,10 @@ std::vector<std::vector<TraceLimitResult>> ChannelsInUseLimitResults() {
   return windows;
 }
 
-GlobalStatusSources SweepEngineStatusSources(
-    TScanner& scanner, std::function<std::vector<std::vector<TraceLimitResult>>()> windowsInUse) {
+GlobalStatusSources SweepEngineStatusSources(TScanner& scanner) {
   GlobalStatusSources sources;
   sources.sweepState = [&scanner] { return TriggerStateOf(scanner.SweepState()); };
-  sources.windowsInUse = std::move(windowsInUse);
+  sources.windowsInUse = [](const AnalyzerContext* context) { return ChannelsInUseLimitResults(SessionChannels(context)); };
   sources.connectSweepEvents = [&scanner](const SweepEventHandlers& handlers) {
     TScannerStatusHooks hooks;
     if (handlers.sweepStateChanged)

@@ -6,13 +6,14 @@
 
 namespace orbel {
 
-// The windows in use as the registers see them: until the channel windows exist, the channels
-// in use, each with its traces' limit and ripple limit results.
-std::vector<std::vector<TraceLimitResult>> ChannelsInUseLimitResults();
+class ChannelViews;
 
-// The engine must outlive the registers made from these sources.
-GlobalStatusSources SweepEngineStatusSources(
-    TScanner& scanner,
-    std::function<std::vector<std::vector<TraceLimitResult>>()> windowsInUse = ChannelsInUseLimitResults);
+// The windows in use as the registers see them: the channels in use, each with its traces'
+// limit and ripple limit results.
+std::vector<std::vector<TraceLimitResult>> ChannelsInUseLimitResults(const ChannelViews& views);
+
+// The windows in use are the channels of the registers' session (SessionChannels: without a
+// session, the installed ones). The engine must outlive the registers made from these sources.
+GlobalStatusSources SweepEngineStatusSources(TScanner& scanner);
 
 }  // namespace orbel

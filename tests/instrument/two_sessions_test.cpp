@@ -13,6 +13,7 @@
 #include "instrument/service_access.h"
 #include "instrument/session_operations.h"
 #include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "support/calkit/fake_ecal.h"
 #include "support/expect_abort.h"
@@ -100,6 +101,25 @@ TEST_F(TwoSessions, EachReachesOnlyTheModulesOfItsOwnContext) {
   ServiceOrStandIn(sessionB.context.service).SetSynthDelayState(true);
   EXPECT_TRUE(serviceB.a.SynthDelayState);
   test::ExpectAbort([&] { ServiceOrStandIn(sessionA.context.service).Adjustments(); }, 200, "No service object");
+}
+
+// The checked look-ups a front end makes in its session's channels: the count, the active
+// channel and a range of one session are not the other's, and an index the other has in use
+// is refused (201) where it is not.
+TEST_F(TwoSessions, EachFrontEndsLookUpsStayInItsSessionsChannels) {
+  a.ChangeChannelLayout(5);  // three channels
+  ChannelViews& channelsA = SessionChannels(&sessionA.context);
+  ChannelViews& channelsB = SessionChannels(&sessionB.context);
+  EXPECT_EQ(GetChannelCount(channelsA), 3);
+  EXPECT_EQ(GetChannelCount(channelsB), 1);
+  ActivateChannel(channelsA, 2);
+  EXPECT_EQ(a.ActiveView(), 2);
+  EXPECT_EQ(b.ActiveView(), 0);
+  EXPECT_EQ(&GetActiveChannel(channelsA), &a.Channel(2));
+  EXPECT_EQ(&GetScanRange(channelsB, 0), b.Channel(0).ScanRange.get());
+  test::ExpectAbort([&] { GetScanRange(channelsB, 2); }, 201, "Channel index out of range");
+  test::ExpectAbort([&] { ActivateChannel(channelsB, 2); }, 201, "Channel index out of range");
+  EXPECT_EQ(b.ActiveView(), 0);
 }
 
 // Each session on an emulated module of its own: its channels join its own engine only, each

@@ -1,8 +1,9 @@
 #pragma once
 // The program's sixteen channel windows, the first two in use, whose traces are the trace
 // folder's (its channel parts installed before the channels are made), and one remote
-// connection over the program's handlers. The CALCulate commands run on them in process; the
-// data come from the scan ranges, which a test fills, or from a sweep moved through the model.
+// connection over the program's handlers whose session's windows they are. The CALCulate
+// commands run on them in process; the data come from the scan ranges, which a test fills, or
+// from a sweep moved through the model.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "foundation/abort.h"
+#include "instrument/analyzer_context.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 #include "model/channel/channel_services.h"
@@ -40,7 +42,8 @@ protected:
       list.push_back(channels.back().get());
     }
     views_ = std::make_unique<ChannelsInUse>(list, 2);
-    viewsSeam_ = ScopedInstall(InstallChannelViews, views_.get());
+    context_.channels = views_.get();
+    parser_->SetContext(&context_);
     parser_->SetOutputCallback([this](std::string_view r) { responses_.emplace_back(r); });
   }
 
@@ -70,6 +73,8 @@ protected:
   CScpiParser& Parser() { return *parser_; }
   // The channel windows, two in use (a main window's keys are given them).
   ChannelViews& Views() { return *views_; }
+  // The windows installed too, for the code that reaches the installed ones.
+  void InstallViews() { viewsSeam_ = ScopedInstall(InstallChannelViews, views_.get()); }
 
   // S[r][s] of every point of channel c as the list of re, im pairs.
   void SetS(int c, int r, int s, const std::vector<double>& values) {
@@ -82,9 +87,11 @@ protected:
   std::vector<FObjectPtr<TChannel>> channels;
 
 private:
-  // Gone in reverse: the parser, the views' install, the views, the channels, the parts.
+  // Gone in reverse: the parser, its session, the views' install, the views, the channels, the
+  // parts.
   std::unique_ptr<ChannelsInUse> views_;
   ScopedInstall viewsSeam_;
+  AnalyzerContext context_;
   std::unique_ptr<CScpiParser> parser_;
   std::vector<std::string> responses_;
 };

@@ -165,6 +165,7 @@ TEST_F(CommonTriggerTest, SelfTestResetAndRemoteStatesReachTheMainWindow) {
   AnalyzerContext context;
   context.analyzer = &session;
   context.window = &window;
+  context.channels = swept.views.get();
   remote->SetContext(&context);
   auto c = Client();
   EXPECT_EQ(c->Query("*TST?;*RST;*TST?"), "1;1");

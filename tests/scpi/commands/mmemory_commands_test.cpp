@@ -120,6 +120,7 @@ public:
   // not kept.
   TAnalyzer& UseSession(TAnalyzer& analyzer) {
     context.analyzer = &analyzer;
+    context.channels = swept.views.get();
     remote->SetContext(&context);
     return analyzer;
   }

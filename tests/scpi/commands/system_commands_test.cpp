@@ -65,6 +65,8 @@ protected:
     TDevice::Install(&swept.device);
     session.ResetServiceState = [this] { calls += "preset "; };
     context.analyzer = &session;
+    // The session has no channels of its own: the commands reach the host's windows.
+    context.channels = swept.views.get();
     context.ecal = &ecal;
     context.window = window.get();
     c = Client();

@@ -90,7 +90,7 @@ protected:
   }
   GlobalStatusSources Sources() {
     GlobalStatusSources s;
-    s.windowsInUse = [this] { return windows; };
+    s.windowsInUse = [this](const AnalyzerContext*) { return windows; };
     return s;
   }
 
@@ -179,7 +179,7 @@ TEST(GlobalStatusSources, PresentStateAtCreationAndSweepHandlersConnected) {
   int connects = 0;
   GlobalStatusSources sources;
   sources.sweepState = [] { return TriggerState::WaitingForTrigger; };
-  sources.windowsInUse = [] { return std::vector<std::vector<TraceLimitResult>>{{{true, true}}}; };
+  sources.windowsInUse = [](const AnalyzerContext*) { return std::vector<std::vector<TraceLimitResult>>{{{true, true}}}; };
   sources.connectSweepEvents = [&](const SweepEventHandlers& h) {
     connected = h;
     ++connects;
