@@ -53,7 +53,8 @@ CalMeasureState& KeyContext::CalMeasure() const {
 }
 
 TChannelStore& KeyContext::ChannelStore() const {
-  return session_->channelStore ? *session_->channelStore : RequiredChannelStore();
+  if (!session_->channelStore) throw NoChannelRegisters();
+  return *session_->channelStore;
 }
 
 CalService& KeyContext::CalibrationService() const {
