@@ -115,14 +115,14 @@ platform::UniqueFd OpenRegularFile(const std::string& path, struct stat& info) {
 
 // ---- states, registers, calibrations
 
-constexpr std::string_view kRegisterNames[] = {"A", "B", "C", "D"};
-
 // The connection's channel registers: its session's; "No channel registers" (200) without them.
 TChannelStore& SessionChannelStore(const CScpiParser& parser) {
   const AnalyzerContext* context = parser.Context();
   if (!context || !context->channelStore) throw NoChannelRegisters();
   return *context->channelStore;
 }
+
+constexpr std::string_view kRegisterNames[] = {"A", "B", "C", "D"};
 
 int ChannelOf(const HeaderSuffixes& s) { return CheckChannelIndex(static_cast<int>(s[0]) - 1); }
 
