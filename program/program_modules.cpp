@@ -222,15 +222,11 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   InstallChannelParts(channelParts_.get());
   channelPartsSeam_ = Undo([] { InstallChannelParts(nullptr); });
   channelStore_ = std::make_unique<TChannelStore>();
-  InstallChannelStore(channelStore_.get());
-  channelStoreSeam_ = Undo([] { InstallChannelStore(nullptr); });
-  // Loaded before the channels, whose selected cables it gives; every change reaches the
-  // channels that follow an entry, and shut-down writes it when it was changed.
+  // Loaded before the session's channels, whose selected cables it gives; every change reaches
+  // the channels that follow an entry, and shut-down writes it when it was changed.
   // The main window's start-up installs the table's change hook, which reaches the channels.
   cableTable_ = std::make_unique<TCableTable>();
-  InstallCableTable(cableTable_.get());
-  cableTableSeam_ = Undo([table = cableTable_.get()] {
-    InstallCableTable(nullptr);
+  cableTableSave_ = Undo([table = cableTable_.get()] {
     table->OnChange = nullptr;
     try {
       table->Save();
@@ -293,9 +289,10 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   connection_ = MakeScannerConnection(scanner);
   // The analyzer session; it goes right after the window, as its channels did with the
   // window's. Its channels take the program's parts and join the engine (the same objects
-  // that are installed for the channels made outside the session).
-  analyzer_ = std::make_unique<TAnalyzer>([module = scannerModule_.get()] { return module->Scanner.get(); },
-                                          ChannelSupply{channelParts_.get(), &scannerServices_->RangeHost()});
+  // that are installed for the channels made outside the session) and the program's cables.
+  analyzer_ = std::make_unique<TAnalyzer>(
+      [module = scannerModule_.get()] { return module->Scanner.get(); },
+      ChannelSupply{channelParts_.get(), &scannerServices_->RangeHost(), cableTable_.get()});
   context_.analyzer = analyzer_.get();
   context_.engine = scannerModule_.get();
   context_.kits = calKits_.get();

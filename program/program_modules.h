@@ -177,11 +177,11 @@ private:
   std::unique_ptr<CalDataChannelParts> calDataParts_;
   std::unique_ptr<TraceChannelParts> channelParts_;
   Undo channelPartsSeam_;
-  // The channel registers and the cable table, which the channels take their cables from.
+  // The channel registers and the cable table, which the channels take their cables from
+  // (written at shut-down).
   std::unique_ptr<TChannelStore> channelStore_;
-  Undo channelStoreSeam_;
   std::unique_ptr<TCableTable> cableTable_;
-  Undo cableTableSeam_;
+  Undo cableTableSave_;
   // The power meter and its libraries.
   std::unique_ptr<TVisa> visa_;
   std::unique_ptr<Trsnrpz32dll> rsnrpz_;

@@ -37,7 +37,8 @@ TChannel::TChannel(TObject* owner, ChannelWindow* window, ChannelSupply supply)
     : TFContainer(owner),
       window_(window),
       parts_(supply.parts ? supply.parts : &InstalledChannelParts()),
-      host_(supply.host ? supply.host : InstalledScanRangeHost()) {
+      host_(supply.host ? supply.host : InstalledScanRangeHost()),
+      cables_(supply.cables) {
   CableName = NotDefined();
   ScanRange = std::make_unique<TScanRange>();
   ScanRange->Plan().OnStimulusChange = [this](TStimulusRange&, std::uint32_t flags) { StimulusChanged(flags); };
@@ -285,9 +286,9 @@ void TChannel::SelectCable(int index) {
 }
 
 void TChannel::ApplyCable() {
-  const CableTable& table = InstalledCableTable();
-  if (SelectedCable < 0 || SelectedCable >= table.Count()) return;
-  const CableEntry e = table.Entry(SelectedCable);
+  // Without a table (a channel made outside a session) no entry exists.
+  if (!cables_ || SelectedCable < 0 || SelectedCable >= cables_->Count()) return;
+  const CableEntry e = cables_->Entry(SelectedCable);
   // The channel's own ranges, as its setters keep them: a factor of 0 would divide by zero.
   auto ranged = [](double x, double lo, double hi, double keep) { return std::isnan(x) ? keep : std::clamp(x, lo, hi); };
   VelocityFactor = ranged(e.velocityFactor, 0.01, 1.0, VelocityFactor);

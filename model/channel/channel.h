@@ -32,7 +32,8 @@ class TChannel : public TFContainer, public ChannelSettings {
 public:
   // The window gets the channel's change requests; either may be null (snapshots, tools,
   // tests, a channel of the analyzer before its window exists or after it went). The parts and
-  // the engine come from the session's supply, else from the installed seams.
+  // the engine come from the session's supply, else from the installed seams; the cable table
+  // only from the supply (without one no cable is defined).
   TChannel(TObject* owner, ChannelWindow* window, ChannelSupply supply = {});
   ~TChannel() override;
 
@@ -140,10 +141,11 @@ private:
   int Summarize(int kindMask, bool balancedPairs, Test&& has) const;
 
   ChannelWindow* window_;
-  // From the supply: what makes the traces, calibration data and adjustment, and the engine
-  // the scan range joined (null: none; it leaves the same one).
+  // From the supply: what makes the traces, calibration data and adjustment, the engine the
+  // scan range joined (null: none; it leaves the same one) and the cable table (null: none).
   const ChannelParts* parts_;
   ScanRangeHost* host_;
+  const CableTable* cables_;
 };
 
 }  // namespace orbel

@@ -1,8 +1,9 @@
 #pragma once
 // What a channel uses of the folders above the data model: its window, its calibration data,
 // its frequency-offset adjustment, the program's cable table and the sweep engine that owns
-// every scan range. The upper folders implement these and install them at start-up; until
-// then plain stand-ins answer (no window, empty calibration data, no cables).
+// every scan range. The upper folders implement these and hand them to the channels a session
+// makes (or install them at start-up); until then plain stand-ins answer (no window, empty
+// calibration data, no cables).
 #include <functional>
 #include <memory>
 #include <span>
@@ -70,7 +71,8 @@ struct CableEntry {
   double lossFrequency = 1e9;
 };
 
-// The program's cable table (TCableTable, model/cable_table.h, which the program installs).
+// The program's cable table (TCableTable, model/cable_table.h, which the program's session
+// gives its channels).
 class CableTable {
 public:
   virtual ~CableTable() = default;
@@ -139,20 +141,20 @@ public:
   virtual std::unique_ptr<OffsetAdjustRunner> CreateOffsetAdjust(TChannel& channel) const = 0;
 };
 
-// What one analyzer session gives the channels it makes: the parts made for each and the
-// engine its scan range joins. A null member takes the installed one (below) when the channel
-// is made; both must outlive the channel.
+// What one analyzer session gives the channels it makes: the parts made for each, the engine
+// its scan range joins and the cable table its selected cable comes from. A null part or host
+// takes the installed one (below) when the channel is made, a null table is the empty one;
+// each must outlive the channel.
 struct ChannelSupply {
   const ChannelParts* parts = nullptr;
   ScanRangeHost* host = nullptr;
+  const CableTable* cables = nullptr;
 };
 
 // The installed services, never null: stand-ins when nothing is installed. The installers
 // keep ownership; install nullptr before destroying an installed object.
 const ChannelParts& InstalledChannelParts();
 void InstallChannelParts(const ChannelParts* parts);
-const CableTable& InstalledCableTable();
-void InstallCableTable(const CableTable* table);
 // Null while no sweep engine runs.
 ScanRangeHost* InstalledScanRangeHost();
 void InstallScanRangeHost(ScanRangeHost* host);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "foundation/errors.h"
 #include "foundation/text/ascii_case.h"
 #include "model/channel/channel_services.h"
 
@@ -58,20 +57,6 @@ void TChannelStore::ClearAll() {
 const TFastIni* TChannelStore::Register(int index) const {
   if (index < 0 || index >= kChannelRegisterCount) return nullptr;
   return registers_[static_cast<std::size_t>(index)].get();
-}
-
-namespace {
-TChannelStore*& InstalledStore() {
-  static TChannelStore* store = nullptr;
-  return store;
-}
-}  // namespace
-
-void InstallChannelStore(TChannelStore* store) { InstalledStore() = store; }
-
-TChannelStore& RequiredChannelStore() {
-  if (TChannelStore* store = InstalledStore()) return *store;
-  throw NoChannelRegisters();
 }
 
 }  // namespace orbel

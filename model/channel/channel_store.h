@@ -44,9 +44,4 @@ private:
 // The register index of "A" to "D" (any case), else -1.
 int ChannelRegisterIndex(std::string_view name);
 
-// The program's registers for the remote commands (not owned; null removes them). Without
-// them the commands raise "No channel registers" (200).
-void InstallChannelStore(TChannelStore* store);
-TChannelStore& RequiredChannelStore();
-
 }  // namespace orbel

@@ -31,6 +31,7 @@
 #include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
 #include "instrument/analyzer.h"
+#include "instrument/analyzer_context.h"
 #include "instrument/service_access.h"
 #include "instrument/state_keys.h"
 #include "model/channel/channel_accessors.h"
@@ -115,6 +116,13 @@ platform::UniqueFd OpenRegularFile(const std::string& path, struct stat& info) {
 
 // ---- states, registers, calibrations
 
+// The connection's channel registers: its session's; "No channel registers" (200) without them.
+TChannelStore& SessionChannelStore(const CScpiParser& parser) {
+  const AnalyzerContext* context = parser.Context();
+  if (!context || !context->channelStore) throw NoChannelRegisters();
+  return *context->channelStore;
+}
+
 constexpr std::string_view kRegisterNames[] = {"A", "B", "C", "D"};
 
 int CheckedChannelIndexOf(const CScpiParser& parser, const HeaderSuffixes& s) {
@@ -143,16 +151,16 @@ void RegisterStates(CommandHandlerTable& table) {
     const unsigned index = ReadCharIndex(p[0]);
     ChannelWindow* view = GetActiveView(ChannelsOf(parser));
     if (!view || index >= 4) throw ExecutionError();
-    RequiredChannelStore().RecallByName(kRegisterNames[index], *view);
+    SessionChannelStore(parser).RecallByName(kRegisterNames[index], *view);
   });
   table.Set(Id::MmemoryStoreChannelState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const unsigned index = ReadCharIndex(p[0]);
     const ChannelWindow* view = GetActiveView(ChannelsOf(parser));
     if (!view || index >= 4) throw ExecutionError();
-    RequiredChannelStore().StoreByName(kRegisterNames[index], *view, SessionStateKeys(parser).SaveTypeSelect);
+    SessionChannelStore(parser).StoreByName(kRegisterNames[index], *view, SessionStateKeys(parser).SaveTypeSelect);
   });
-  table.Set(Id::MmemoryStoreChannelClear, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) {
-    RequiredChannelStore().ClearAll();
+  table.Set(Id::MmemoryStoreChannelClear, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
+    SessionChannelStore(parser).ClearAll();
   });
   table.Set(Id::MmemoryLoadChannelCalibration, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string path = ReadPath(p[0], DataFolder::State, ".cal");

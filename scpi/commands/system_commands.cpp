@@ -17,6 +17,7 @@
 #include "foundation/errors.h"
 #include "foundation/alerts/misc_setup.h"
 #include "foundation/text/ascii_case.h"
+#include "instrument/analyzer_context.h"
 #include "instrument/session_operations.h"
 #include "link/device.h"
 #include "link/power_meter/power_meter.h"
@@ -51,8 +52,15 @@ TMiscSetup& Setup() {
 }
 TDevice& Device() { return TDevice::Instance(); }
 
-TPowerMeter& RequirePowerMeter() {
-  TPowerMeter* meter = InstalledPowerMeter();
+// The connection's power meter: its session's; a parser composed without a context (tools,
+// tests) takes the installed one, as it did before the session existed.
+TPowerMeter* SessionPowerMeter(const CScpiParser& parser) {
+  const AnalyzerContext* context = parser.Context();
+  return context ? context->powerMeter : InstalledPowerMeter();
+}
+
+TPowerMeter& RequirePowerMeter(const CScpiParser& parser) {
+  TPowerMeter* meter = SessionPowerMeter(parser);
   if (!meter) throw PowerSensorError();
   return *meter;
 }
@@ -312,31 +320,32 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.Set(Id::SystemFrequencyExtenderPortTemperatureSensorQuery, WriteExtenderTemperature);
 
   // The power sensor.
-  table.Set(Id::SystemCommunicatePsensorType, [](CScpiParser&, Args p, Suffixes) {
+  table.Set(Id::SystemCommunicatePsensorType, [](CScpiParser& parser, Args p, Suffixes) {
     const std::string text = ReadString(p[0]);
-    RequirePowerMeter().SetTypeText(text);
+    RequirePowerMeter(parser).SetTypeText(text);
   });
   table.Set(Id::SystemCommunicatePsensorTypeQuery, WriteTextOf<RequirePowerMeter, &TPowerMeter::GetTypeText>);
-  // The zeroing parks the connection while the sensor zeroes, and answers when it has ended.
+  // The zeroing parks the connection while the sensor zeroes, and answers when it has ended
+  // (refused once the session no longer has that meter).
   table.Set(Id::SystemCommunicatePsensorZeroing, [](CScpiParser& parser, Args, Suffixes) {
-    TPowerMeter* meter = &RequirePowerMeter();
+    TPowerMeter* meter = &RequirePowerMeter(parser);
     if (!meter->StartZero()) throw PowerSensorError();
-    parser.WaitWhile([meter] { return InstalledPowerMeter() == meter && meter->ZeroWaiting(); },
+    parser.WaitWhile([meter, &parser] { return SessionPowerMeter(parser) == meter && meter->ZeroWaiting(); },
                      [meter, &parser] {
-                       const bool ok = InstalledPowerMeter() == meter && meter->FinishZero();
+                       const bool ok = SessionPowerMeter(parser) == meter && meter->FinishZero();
                        if (!ok && !parser.Aborted()) throw PowerSensorError();
                      });
   });
   table.Set(Id::SystemCommunicatePsensorReadyQuery, [](CScpiParser& parser, Args, Suffixes) {
-    const TPowerMeter* meter = InstalledPowerMeter();
+    const TPowerMeter* meter = SessionPowerMeter(parser);
     parser.WriteBool(meter && meter->Connected() && meter->LastOk());
   });
-  table.Set(Id::SystemCommunicatePsensorNi568xResourceName, [](CScpiParser&, Args p, Suffixes) {
+  table.Set(Id::SystemCommunicatePsensorNi568xResourceName, [](CScpiParser& parser, Args p, Suffixes) {
     const std::string name = ReadString(p[0]);
-    RequirePowerMeter().SetNiResourceName(name);
+    RequirePowerMeter(parser).SetNiResourceName(name);
   });
   table.Set(Id::SystemCommunicatePsensorNi568xResourceNameQuery,
-            [](CScpiParser& parser, Args, Suffixes) { parser.WriteText(RequirePowerMeter().NiResourceName()); });
+            [](CScpiParser& parser, Args, Suffixes) { parser.WriteText(RequirePowerMeter(parser).NiResourceName()); });
 
   // The calibration module (module ports 1-based on the wire).
   table.Set(Id::SystemCommunicateEcalImpedance, [](CScpiParser& parser, Args p, Suffixes) {

@@ -227,9 +227,8 @@ TEST(CableTable, ADefaultsLoadLeavesTheUsersFolderAlone) {
 
 TEST(CableTable, ChannelsFollowTheirEntriesWhenOthersComeAndGo) {
   UserFileGone clean;
-  test::ChannelFixture a, b, c;
   TCableTable table;
-  test::ScopedInstall tableSeam{InstallCableTable, &table};
+  test::ChannelFixture a{&table}, b{&table}, c{&table};
   ChannelsInUse views({a.channel.get(), b.channel.get(), c.channel.get()});
   table.AttachChannels(&views);
   table.OnChange = [&](TCableTable&) {

@@ -146,8 +146,8 @@ void ExpectSameCorrectedData(const TScanRange& want, const TScanRange& got, doub
   }
 }
 
-ChannelFixture::ChannelFixture() {
-  channel = CreateFObject<TChannel>(nullptr, &window);
+ChannelFixture::ChannelFixture(const CableTable* table) {
+  channel = CreateFObject<TChannel>(nullptr, &window, ChannelSupply{.cables = table ? table : &cables});
   window.channel = channel.get();
 }
 

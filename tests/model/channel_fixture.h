@@ -62,15 +62,15 @@ private:
   ScopedInstall seam_{InstallChannelParts, this};
 };
 
+// The channel's cables come from `cables` below unless another table is given.
 struct ChannelFixture {
-  ChannelFixture();
+  explicit ChannelFixture(const CableTable* table = nullptr);
   ~ChannelFixture();
   PlainTrace& Trace(int i) const { return static_cast<PlainTrace&>(channel->Trace(i)); }
   RecordingCalData& CalData() const { return static_cast<RecordingCalData&>(*channel->CalData); }
 
   RecordingParts parts;
   FixedCables cables;
-  ScopedInstall cablesSeam{InstallCableTable, &cables};
   RecordingWindow window;
   FObjectPtr<TChannel> channel;
 };

@@ -30,6 +30,7 @@
 #include "link/power_meter/power_meter.h"
 #include "link/program_link_environment.h"
 #include "model/cable_table.h"
+#include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 #include "model/channel/channel_services.h"
 #include "model/channel/channel_store.h"
@@ -290,7 +291,6 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_TRUE(m.CalKits().OnSystemZ0Change);
     EXPECT_EQ(InstalledCalMeasureState(), &m.CalMeasure());
     EXPECT_EQ(&InstalledCalMainWindow(), static_cast<CalMainWindow*>(&main.Controllers().Calibration()));
-    EXPECT_EQ(&InstalledCableTable(), static_cast<const CableTable*>(&m.CableTable()));
     EXPECT_FALSE(m.ChannelStore().IsFilled(0));
     // The service object serves the calibrations; the engine's dialogs have their hosts.
     EXPECT_EQ(m.CalMeasure().Service, static_cast<CalService*>(&m.Service()));
@@ -328,6 +328,10 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
     EXPECT_EQ(main.DelayedStartup(), 0);
     EXPECT_EQ(boxes.shown, 0) << boxes.questions;
     EXPECT_EQ(&InstalledChannelViews(), static_cast<ChannelViews*>(&main.Controllers().ChannelWindows()));
+    // The session's channels take their cables from the program's table.
+    ASSERT_GT(m.CableTable().Count(), 1);
+    main.Analyzer().Channel(0).SelectCable(1);
+    EXPECT_EQ(main.Analyzer().Channel(0).CableName, m.CableTable().Entry(1).name);
     test::LineClient client([this](int, bool) { loop.processEvents(std::chrono::milliseconds(2)); });
     ASSERT_TRUE(client.Connect(m.Remote().SocketServer().Port()));
     EXPECT_EQ(client.Query("*RST;*OPC?"), "1");
@@ -352,7 +356,6 @@ TEST_F(Composed, EverySeamHoldsTheProgramsPartAndGoesBackAtTheEnd) {
   EXPECT_NE(static_cast<const void*>(&InstalledCalMainWindow()), calWindow);
   EXPECT_NE(static_cast<const void*>(&InstalledChannelViews()), mainWindow);
   EXPECT_FALSE(DirectReceiverAccessOffered());
-  EXPECT_EQ(InstalledCableTable().Count(), 0) << "no cables again";
   EXPECT_NE(&InstalledPointTimeCalHost(), pointTimeHost);
   EXPECT_EQ(InstalledPowerMeter(), nullptr);
 }
@@ -373,7 +376,7 @@ TEST_F(Composed, TheKeysReachTheProgramsModulesThroughTheContext) {
   EXPECT_EQ(ctx.Engine(), &m.Scanner());
   EXPECT_EQ(ctx.PowerMeter(), InstalledPowerMeter());
   EXPECT_EQ(&ctx.CalMeasure(), InstalledCalMeasureState());
-  EXPECT_EQ(&ctx.ChannelStore(), &RequiredChannelStore());
+  EXPECT_EQ(&ctx.ChannelStore(), &m.ChannelStore());
   EXPECT_EQ(&ctx.CalibrationService(), static_cast<CalService*>(&m.Service()));
   EXPECT_EQ(ctx.CalMeasure().Service, static_cast<CalService*>(&m.Service())) << "the measurements' too";
   EXPECT_EQ(session.service, static_cast<ServiceAccess*>(&m.Service()));

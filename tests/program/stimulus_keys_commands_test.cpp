@@ -91,7 +91,6 @@ public:
   ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCalKitsDM kits;
   TChannelStore store;
-  ScopedInstall storeSeam{InstallChannelStore, &store};
   std::unique_ptr<TMain> main;
   CScpiParser parser;
   std::string replies;

@@ -21,7 +21,7 @@ namespace cable_table_edit_test {
 struct CableEditFixture {
   CableEditFixture() {
     std::filesystem::remove(TCableTable::UserFilePath());
-    channel = CreateFObject<TChannel>(nullptr, &window);
+    channel = CreateFObject<TChannel>(nullptr, &window, ChannelSupply{.cables = &table});
     edit.Fill(*channel);
   }
   ~CableEditFixture() {
@@ -30,7 +30,6 @@ struct CableEditFixture {
   PlainChannelParts parts;
   test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCableTable table;
-  test::ScopedInstall tableSeam{InstallCableTable, &table};
   test::QuietChannelWindow window;
   FObjectPtr<TChannel> channel;
   TCableTableEdit edit{table};

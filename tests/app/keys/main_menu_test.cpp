@@ -92,7 +92,6 @@ protected:
   ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCalKitsDM kits;
   TChannelStore store;
-  ScopedInstall storeSeam{InstallChannelStore, &store};
   TMarkerProperties markers;
   TDisplayProperties display{markers};
   std::unique_ptr<TMain> main;

@@ -129,7 +129,6 @@ protected:
   ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCalKitsDM kits;
   TChannelStore store;
-  ScopedInstall storeSeam{InstallChannelStore, &store};
   std::unique_ptr<TLang> lang;
   std::unique_ptr<TMain> main;
 };

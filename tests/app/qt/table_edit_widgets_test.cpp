@@ -126,10 +126,9 @@ TEST(TableEditWidgets, TheCableTablesLastRowAppendsOnASecondClick) {
   PlainChannelParts parts;
   test::ScopedInstall partsSeam{InstallChannelParts, &parts};
   TCableTable table;
-  test::ScopedInstall tableSeam{InstallCableTable, &table};
   test::QuietChannelWindow window;
   {
-    FObjectPtr<TChannel> channel = CreateFObject<TChannel>(nullptr, &window);
+    FObjectPtr<TChannel> channel = CreateFObject<TChannel>(nullptr, &window, ChannelSupply{.cables = &table});
     TCableTableEdit edit(table);
     edit.Fill(*channel);
     TCableTableEditWidget widget(edit);

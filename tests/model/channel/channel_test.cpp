@@ -472,5 +472,28 @@ TEST(Channel, AChannelOfASessionTakesItsPartsAndEngineFromTheSupply) {
   EXPECT_EQ(installedHost.removed, 0);
 }
 
+// A channel's cable entries come from its supply's table only: two sessions' channels select
+// their own tables' entries; one made without a table finds no entry and keeps its values.
+TEST(Channel, ACablesEntryComesFromTheTableOfItsSupply) {
+  test::FixedCables mine, theirs;
+  mine.cables = {{"mine", 0.8, 0.2, 2e9}};
+  theirs.cables = {{"theirs", 0.5, 1.0, 3e9}};
+  FObjectPtr<TChannel> a = CreateFObject<TChannel>(nullptr, nullptr, ChannelSupply{.cables = &mine});
+  FObjectPtr<TChannel> b = CreateFObject<TChannel>(nullptr, nullptr, ChannelSupply{.cables = &theirs});
+  FObjectPtr<TChannel> none = CreateFObject<TChannel>(nullptr, nullptr);
+  const double factor = none->VelocityFactor, loss = none->CoaxLoss, frequency = none->LossFrequency;
+  for (TChannel* c : {a.get(), b.get(), none.get()}) c->SelectCable(0);
+  EXPECT_EQ(a->CableName, "mine");
+  EXPECT_EQ(a->VelocityFactor, 0.8);
+  EXPECT_EQ(a->CoaxLoss, 0.2);
+  EXPECT_EQ(b->CableName, "theirs");
+  EXPECT_EQ(b->LossFrequency, 3e9);
+  EXPECT_EQ(none->SelectedCable, 0);
+  EXPECT_EQ(none->CableName, "Not Def");
+  EXPECT_EQ(none->VelocityFactor, factor);
+  EXPECT_EQ(none->CoaxLoss, loss);
+  EXPECT_EQ(none->LossFrequency, frequency);
+}
+
 }  // namespace
 }  // namespace orbel

@@ -33,7 +33,10 @@
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/scpi_parser.h"
 #include "support/file_size_limit.h"
+#include "support/instrument/analyzer_session.h"
+#include "support/quiet_window.h"
 #include "support/scoped_install.h"
+#include "support/scpi/session_connection.h"
 #include "support/scpi/sweep_host.h"
 #include "support/temp_dir.h"
 #include "trace/trace.h"
@@ -76,7 +79,8 @@ public:
   MmemoryTest() {
     TDevice::Install(&swept.device);
     kits = std::make_unique<TCalKitsDM>();
-    InstallChannelStore(&store);
+    context.channelStore = &store;
+    remote->SetContext(&context);
     root = fs::path(GetDataRoot());
     // Outside the root: a sentinel and a folder a link inside the root points to.
     outside = root.parent_path().parent_path().parent_path();
@@ -90,7 +94,6 @@ public:
   ~MmemoryTest() override {
     client.reset();
     remote->SetContext(nullptr);
-    InstallChannelStore(nullptr);
     kits.reset();
     fs::remove(root / "out");
   }
@@ -221,8 +224,38 @@ TEST_F(MmemoryTest, EveryLoaderAndSaverLandsInItsFolderAndLoadsBack) {
 TEST_F(MmemoryTest, ChannelRegistersClearAndRefuseOtherNames) {
   EXPECT_EQ(Run("MMEM:STOR:CHAN:CLE"), kNoError);
   EXPECT_EQ(Run("MMEM:STOR:CHAN E"), "-104,\"Data type error\"");
-  InstallChannelStore(nullptr);
+  context.channelStore = nullptr;
   EXPECT_EQ(Run("MMEM:STOR:CHAN:CLE"), "-200,\"No channel registers\"");
+}
+
+// Two sessions in one process, each with registers of its own: a connection's register
+// commands reach its own session's registers only; a session without any refuses them, even
+// while the other session has its registers.
+TEST(TwoSessionRegisters, EachConnectionReachesOnlyItsOwnSessionsRegisters) {
+  AnalyzerSession sessionA, sessionB;
+  TChannelStore registersA, registersB;
+  const QuietChannelWindow window;
+  registersA.Store(0, window, 0);
+  registersB.Store(0, window, 0);
+  sessionA.context.channelStore = &registersA;
+  sessionB.context.channelStore = &registersB;
+  SessionConnection a(sessionA.context), b(sessionB.context);
+
+  a.parser.ProcessMessage("MMEM:STOR:CHAN:CLE;:SYST:ERR?");
+  EXPECT_EQ(a.replies, kNoError + "\n");
+  EXPECT_FALSE(registersA.IsFilled(0));
+  EXPECT_TRUE(registersB.IsFilled(0)) << "one session's registers are not the other's";
+
+  sessionA.context.channelStore = nullptr;
+  registersA.Store(0, window, 0);
+  a.parser.ProcessMessage("MMEM:STOR:CHAN:CLE;:SYST:ERR?");
+  EXPECT_EQ(a.replies, kNoError + "\n-200,\"No channel registers\"\n");
+  EXPECT_TRUE(registersA.IsFilled(0));
+  EXPECT_TRUE(registersB.IsFilled(0));
+  b.parser.ProcessMessage("MMEM:STOR:CHAN:CLE;:SYST:ERR?");
+  EXPECT_EQ(b.replies, kNoError + "\n");
+  EXPECT_FALSE(registersB.IsFilled(0));
+  EXPECT_TRUE(registersA.IsFilled(0));
 }
 
 TEST_F(MmemoryTest, RawDataLoadsAndClears) {

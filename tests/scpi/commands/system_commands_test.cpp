@@ -32,6 +32,7 @@
 #include "support/scoped_install.h"
 #include "sweep/factory/calibration_date_record.h"
 #include "scpi/sweep_host.h"
+#include "support/scpi/session_connection.h"
 #include "support/link/meter_over_libraries.h"
 
 namespace orbel::test {
@@ -474,6 +475,8 @@ class PowerSensorCommands : public ::testing::Test {
 protected:
   PowerSensorCommands() {
     platform::installMainLoop(&loop);
+    context.powerMeter = &meter;
+    parser.SetContext(&context);
     parser.SetOutputCallback([this](std::string_view r) { responses.emplace_back(r); });
   }
   ~PowerSensorCommands() override {
@@ -493,7 +496,7 @@ protected:
   EmulatedSensor sensor;
   MeterOverLibraries libraries;
   TPowerMeter& meter = libraries.meter;
-  ScopedInstall meterSeam{InstallPowerMeter, &meter};
+  AnalyzerContext context;
   CScpiParser parser;
   std::vector<std::string> responses;
 };
@@ -518,6 +521,27 @@ TEST_F(PowerSensorCommands, TypeNamesZeroingReadyAndResourceName) {
   EXPECT_EQ(Ask("SYST:COMM:PSEN:READ?"), "1\n" + ok);
   // Kept while connected.
   EXPECT_EQ(Ask("SYST:COMM:PSEN:TYPE \"NRPZ\";TYPE?"), "U20xx\n" + ok);
+}
+
+// The connection's meter is its session's; only a parser without a context takes the installed
+// one, and a session without a meter refuses the sensor commands.
+TEST_F(PowerSensorCommands, TheMeterIsTheSessionsAndTheInstalledOneOnlyWithoutAContext) {
+  MeterOverLibraries installed;
+  meter.SetTypeText("U2004");
+  installed.meter.SetTypeText("NRPZ");
+  ScopedInstall meterSeam{InstallPowerMeter, &installed.meter};
+  const std::string ok = "|0,\"No error\"\n";
+  EXPECT_EQ(Ask("SYST:COMM:PSEN:TYPE?"), "U20xx\n" + ok) << "the session's, not the installed one";
+  parser.SetContext(nullptr);
+  EXPECT_EQ(Ask("SYST:COMM:PSEN:TYPE?"), "NRPZ\n" + ok);
+  AnalyzerContext withoutMeter;
+  parser.SetContext(&withoutMeter);
+  EXPECT_EQ(Ask("SYST:COMM:PSEN:TYPE \"LB5908\""), "(none)|-200,\"Power sensor error\"\n");
+  EXPECT_EQ(Ask("SYST:COMM:PSEN:TYPE?"), "(none)|-200,\"Power sensor error\"\n");
+  EXPECT_EQ(Ask("SYST:COMM:PSEN:READ?"), "0\n" + ok);
+  parser.SetContext(&context);
+  EXPECT_EQ(meter.GetTypeText(), "U20xx");
+  EXPECT_EQ(installed.meter.GetTypeText(), "NRPZ");
 }
 
 // The zeroing of the sensors that take their time parks the connection: the loop runs on, and
@@ -605,27 +629,22 @@ TEST(TwoSessionWindows, EachConnectionReachesOnlyItsOwnSessionsWindow) {
   AnalyzerSession sessionA, sessionB;
   sessionA.context.window = &windowA;
   sessionB.context.window = &windowB;
-  CScpiParser parserA(CommandHandlers()), parserB(CommandHandlers());
-  parserA.SetContext(&sessionA.context);
-  parserB.SetContext(&sessionB.context);
-  std::string repliesA, repliesB;
-  parserA.SetOutputCallback([&](std::string_view r) { repliesA += r; });
-  parserB.SetOutputCallback([&](std::string_view r) { repliesB += r; });
+  SessionConnection a(sessionA.context), b(sessionB.context);
 
-  EXPECT_NE(&SessionWindow(parserA), &SessionWindow(parserB)) << "one session's window is not the other's";
-  parserA.ProcessMessage("SYST:RWL;:SYST:HIDE;*TST?");
-  parserB.ProcessMessage("SYST:LOC;*TST?");
+  EXPECT_NE(&SessionWindow(a.parser), &SessionWindow(b.parser)) << "one session's window is not the other's";
+  a.parser.ProcessMessage("SYST:RWL;:SYST:HIDE;*TST?");
+  b.parser.ProcessMessage("SYST:LOC;*TST?");
   EXPECT_EQ(callsA, "lockout hide ");
   EXPECT_EQ(callsB, "local ");
-  EXPECT_EQ(repliesA, "0\n");
-  EXPECT_EQ(repliesB, "1\n");
+  EXPECT_EQ(a.replies, "0\n");
+  EXPECT_EQ(b.replies, "1\n");
 
   sessionB.context.window = nullptr;
-  repliesB.clear();
-  parserB.ProcessMessage("SYST:REM;*TST?");
+  b.replies.clear();
+  b.parser.ProcessMessage("SYST:REM;*TST?");
   EXPECT_EQ(callsB, "local ") << "the stand-in, not the window the session had";
   EXPECT_EQ(callsA, "lockout hide ");
-  EXPECT_EQ(repliesB, "0\n");
+  EXPECT_EQ(b.replies, "0\n");
 }
 
 }  // namespace system_commands_test
