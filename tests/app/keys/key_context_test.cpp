@@ -49,11 +49,9 @@ TEST_F(KeyContextRoute, AWindowWithoutTheProgramsContextReachesItsOwnModulesAndN
   TCalKitsDM installedKits;  // the current library from its making
   TPowerMeter installedMeter;
   CalMeasureState installedRecord;
-  TChannelStore installedStore;
   InstallScannerModule(&module);
   const ScopedInstall meterSeam(InstallPowerMeter, &installedMeter);
   const ScopedInstall recordSeam(InstallCalMeasureState, &installedRecord);
-  const ScopedInstall storeSeam(InstallChannelStore, &installedStore);
   TMain main(MainWindowModules{}, true);
   const KeyContext ctx(main);
   EXPECT_EQ(ctx.Engine(), nullptr);
