@@ -90,7 +90,7 @@ inline constexpr ErrorKind CannotCreateFile{200, "Cannot create file"};
 inline constexpr ErrorKind CannotOpenFile{200, "Cannot open file"};
 inline constexpr ErrorKind CannotReadFile{200, "Cannot read file"};  // raised naming the file
 // What the file system refused, raised with `Because(path, reason)`: the texts above without a
-// number (the settings store, a fixture's network file), or as "File not found".
+// number (the settings store, a fixture's network file); a fixture file that does not open, 256.
 inline constexpr ErrorKind OpenRefused{0, CannotOpenFile.text};
 inline constexpr ErrorKind ReadRefused{0, CannotReadFile.text};
 inline constexpr ErrorKind CreateRefused{0, CannotCreateFile.text};
