@@ -228,7 +228,7 @@ void TMain::Shutdown() {
       {"save autorecall state", [this] { RunIfSet(controllers_.startup_->SaveAutorecallState); }},
       {"save kit library", [this] { if (modules_.calKits) modules_.calKits->SaveAll(); }},
       {"save display settings", [this] {
-         if (modules_.display && !modules_.display->SaveInterfaceFile()) throw EAbort("\"Interface.dat\" not saved");
+         if (modules_.display && !modules_.display->SaveInterfaceFile()) throw SettingsFileNotSaved(kInterfaceFileName);
        }},
       {"save miscellaneous setup", [] { if (HasMiscSetup()) ShutDownMiscSetup(); }},
       {"save hardware settings", [this] { if (modules_.device) SaveDeviceSettings(*modules_.device); }},

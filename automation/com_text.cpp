@@ -1,6 +1,7 @@
 #include "automation/com_text.h"
 
 #include "automation/com_errors.h"
+#include "foundation/errors.h"
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/number_text.h"
 #include "foundation/text/text_encoding.h"
@@ -73,7 +74,7 @@ double ConvertToDouble(const com::Variant& value) {
   double number = 0.0;
   const com::HRESULT hr = ArgumentToR8(value, number);
   if (hr == com::E_INVALIDARG) throw EComResult(hr);
-  if (com::Failed(hr)) throw EAbort(hr == com::DISP_E_OVERFLOW ? "Arithmetic overflow" : "Type mismatch");
+  if (com::Failed(hr)) throw hr == com::DISP_E_OVERFLOW ? ArithmeticOverflow() : TypeMismatch();
   return number;
 }
 

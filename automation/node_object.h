@@ -103,6 +103,7 @@ com::HRESULT CreateChildNode(const InterfaceInfo& parentInfo, const NodeIndices&
   return GuardMember(
       parentInfo.iid,
       [&] {
+        // The type library's description gives each checked getter its own number and text.
         if (check && index && (*index < check->low || *index > check->high)) throw EAbort(check->message, check->number);
         auto child = std::make_unique<Child>();
         child->SetContext(context);

@@ -17,7 +17,7 @@ void TECal::CycleOrientation(int analyzerPort) {
 void RaiseECalError(const TECal& ecal) {
   const ECalError e = ecal.LastError();
   if (e.number == 0) throw ExecutionError();
-  throw EAbort(e.message, e.number);
+  throw EAbort(e.message, e.number);  // the failed procedure's own record, passed on
 }
 
 void RunECalCalibration(TECal* front, int channel, int portCount, const std::vector<int>& ports, bool onePath) {

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "foundation/abort.h"
+#include "foundation/text/number_text.h"
 
 namespace orbel {
 
@@ -22,6 +23,10 @@ struct ErrorKind {
   EAbort operator()(const std::string& message) const { return EAbort(message, number); }
   // The text naming a file or item: `Cannot read file "a.sta"`.
   EAbort About(const std::string& name) const { return EAbort(std::string(text) + " \"" + name + "\"", number); }
+  // The text naming a file with the reason it failed: `Cannot read file "a.ini". Permission denied`.
+  EAbort Because(const std::string& name, const std::string& reason) const {
+    return EAbort(std::string(text) + " \"" + name + "\". " + reason, number);
+  }
 };
 
 // ---- without a SCPI number (the SCPI queue reports them as 200)
@@ -31,6 +36,30 @@ inline constexpr ErrorKind SilentAbort{0, ""};
 inline constexpr ErrorKind Finalized{0, kFinalizedMessage};
 inline constexpr ErrorKind NoAnalyzer{0, "No analyzer"};
 inline constexpr ErrorKind PowerMeterMissing{0, "No power meter"};
+// Parts a soft key works on that are not installed (a page opened before start-up ended).
+inline constexpr ErrorKind MarkerSettingsMissing{0, "No marker settings"};
+inline constexpr ErrorKind DisplaySettingsMissing{0, "No display settings"};
+inline constexpr ErrorKind KitLibraryMissing{0, "No calibration kit library"};
+inline constexpr ErrorKind ChannelWindowMissing{0, "No channel window"};
+inline constexpr ErrorKind SweepEngineMissing{0, "No sweep engine"};
+inline constexpr ErrorKind SetupMissing{0, "No setup"};
+// An automation argument that does not convert to a number.
+inline constexpr ErrorKind ArithmeticOverflow{0, "Arithmetic overflow"};
+inline constexpr ErrorKind TypeMismatch{0, "Type mismatch"};
+// A table grid's cell, column or header cell that does not exist.
+inline constexpr ErrorKind CellIndexOutOfBound{0, "Cell Index out of bound."};
+inline EAbort ListIndexOutOfBounds(int index) {
+  return EAbort("List index out of bounds (" + FormatInt(index) + ")");
+}
+// Factory tables read from the module's memory that contradict their frequency plan.
+inline constexpr ErrorKind InvalidFactoryCalData{0, "Invalid Factory Cal Data"};
+// The data root: no application-data folder, or no folder of the product below it.
+inline constexpr ErrorKind AppDataFolderMissing{0, "Cannot find CSIDL_COMMON_APPDATA directory."};
+inline EAbort DataFolderNotCreated(const std::string& folder) {
+  return EAbort("Cannot create directory \"" + folder + "\".");
+}
+// A settings file that the program could not write while closing: `"Interface.dat" not saved`.
+inline EAbort SettingsFileNotSaved(const std::string& name) { return EAbort("\"" + name + "\" not saved"); }
 
 // ---- 1xx command errors
 inline constexpr ErrorKind HeaderSuffixOutOfRange{114, "Header suffix out of range"};
@@ -60,9 +89,16 @@ inline constexpr ErrorKind TraceStimuliDiffer{200, "The trace stimuli differ"};
 inline constexpr ErrorKind CannotCreateFile{200, "Cannot create file"};
 inline constexpr ErrorKind CannotOpenFile{200, "Cannot open file"};
 inline constexpr ErrorKind CannotReadFile{200, "Cannot read file"};  // raised naming the file
+// What the file system refused, raised with `Because(path, reason)`: the texts above without a
+// number (the settings store, a fixture's network file); a fixture file that does not open, 256.
+inline constexpr ErrorKind OpenRefused{0, CannotOpenFile.text};
+inline constexpr ErrorKind ReadRefused{0, CannotReadFile.text};
+inline constexpr ErrorKind CreateRefused{0, CannotCreateFile.text};
+inline constexpr ErrorKind DeleteRefused{0, "Cannot delete file"};
+inline constexpr ErrorKind OpenRefusedNotFound{256, CannotOpenFile.text};
 // An export the file system refused: `Cannot create file "<path>". <reason>`, without a number.
 inline EAbort FileNotCreated(const std::string& path, const std::error_code& reason) {
-  return EAbort(std::string(CannotCreateFile.text) + " \"" + path + "\". " + reason.message());
+  return CreateRefused.Because(path, reason.message());
 }
 inline constexpr ErrorKind NoChannelSettingsInFile{200, "No settings of the channel in the file"};
 inline constexpr ErrorKind PowerSensorError{200, "Power sensor error"};

@@ -38,19 +38,19 @@ namespace {
 constexpr int kMinFontSize = 10, kMaxFontSize = 22;
 
 TDisplayProperties& Display(const KeyContext& ctx) {
-  if (!ctx.Main().Modules().display) throw EAbort("No display settings");
+  if (!ctx.Main().Modules().display) throw DisplaySettingsMissing();
   return *ctx.Main().Modules().display;
 }
 const DisplaySettings& Shown(const KeyContext& ctx) { return Display(ctx).Settings(); }
 
 TScanner& Engine(const KeyContext& ctx) {
   TScanner* engine = ctx.Engine();
-  if (!engine) throw EAbort("No sweep engine");
+  if (!engine) throw SweepEngineMissing();
   return *engine;
 }
 
 TMiscSetup& Setup() {
-  if (!HasMiscSetup()) throw EAbort("No setup");
+  if (!HasMiscSetup()) throw SetupMissing();
   return MiscSetup();
 }
 

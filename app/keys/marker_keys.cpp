@@ -13,6 +13,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/marker_properties.h"
 #include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/waits/waits.h"
 #include "model/channel/channel.h"
@@ -217,7 +218,7 @@ void MarkerChoiceClick(const KeyContext& ctx, TKivSpeedButton& key) {
 // ---- marker properties
 
 TMarkerProperties& Properties(const KeyContext& ctx) {
-  if (!ctx.Main().Modules().markers) throw EAbort("No marker settings");
+  if (!ctx.Main().Modules().markers) throw MarkerSettingsMissing();
   return *ctx.Main().Modules().markers;
 }
 

@@ -22,6 +22,7 @@
 #include "controls/soft_keys/soft_key_bar.h"
 #include "display/channel_window.h"
 #include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/files/folder_history.h"
 #include "foundation/alerts/message_boxes.h"
@@ -47,7 +48,7 @@ constexpr const char* kSegmentFilter = "Segment files (*.seg)|*.seg|All files (*
 
 TCalKitsDM& Kits(const KeyContext& ctx) {
   TCalKitsDM* kits = ctx.Kits();
-  if (!kits) throw EAbort("No calibration kit library");
+  if (!kits) throw KitLibraryMissing();
   return *kits;
 }
 
@@ -173,7 +174,7 @@ void btSaveAtCloseClick(const KeyContext& ctx, TKivSpeedButton&) {
 
 ChannelWindow& ActiveChannelWindow(const KeyContext& ctx) {
   ChannelWindow* view = ctx.ActiveChannel().Window();
-  if (!view) throw EAbort("No channel window");
+  if (!view) throw ChannelWindowMissing();
   return *view;
 }
 

@@ -285,6 +285,7 @@ void TCalKitsDM::SaveAll() {
   });
   for (int slot = 0; slot < kKitSlots; ++slot)
     if (GetKit(slot).Modified) attempt([this, slot] { GetKit(slot).SaveToFile(KitFilePath(slot, true)); });
+  // The caught errors passed on together: their texts one a line, the first number.
   if (!failures.empty()) throw EAbort(failures, errorNumber);
 }
 

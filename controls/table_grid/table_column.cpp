@@ -1,6 +1,7 @@
 #include "controls/table_grid/table_column.h"
 
 #include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/text/number_text.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace {
 const std::string kEmptyText;
 }
 
-void RaiseListIndexError(int index) { throw EAbort("List index out of bounds (" + FormatInt(index) + ")"); }
+void RaiseListIndexError(int index) { throw ListIndexOutOfBounds(index); }
 
 TTableColumn::TTableColumn(TTableColumns& collection) : collection_(collection) {
   const TColumnDefaults defaults = collection.owner_.NewColumnDefaults();

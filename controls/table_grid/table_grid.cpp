@@ -2,6 +2,7 @@
 
 #include "controls/table_grid/cell_number.h"
 #include "foundation/abort.h"
+#include "foundation/errors.h"
 
 #include <algorithm>
 
@@ -12,10 +13,6 @@ namespace orbel {
 namespace table_grid_cpp {
 const std::string kEmptyText;
 }  // namespace table_grid_cpp
-
-namespace {
-constexpr const char* kCellIndexError = "Cell Index out of bound.";
-}  // namespace
 
 TTableGrid::TTableGrid(TTableGridView* view) {
   if (view != nullptr) view_ = view;
@@ -36,7 +33,7 @@ bool TTableGrid::IsCell(int col, int row) const {
 }
 
 void TTableGrid::CheckCell(int col, int row) const {
-  if (!IsCell(col, row)) throw EAbort(kCellIndexError);
+  if (!IsCell(col, row)) throw CellIndexOutOfBound();
 }
 
 std::string TTableGrid::GetCell(int col, int row) const {

@@ -2,6 +2,7 @@
 
 #include "build_info.h"
 #include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/instance/pxi_resource_name.h"
 
 #include <algorithm>
@@ -104,13 +105,13 @@ std::string ApplicationDataFolder() {
 
 std::string BuildDataRoot() {
   std::string appData = ApplicationDataFolder();
-  if (appData.empty() || !MakeFolder(appData)) throw EAbort("Cannot find CSIDL_COMMON_APPDATA directory.");
+  if (appData.empty() || !MakeFolder(appData)) throw AppDataFolderMissing();
   std::string base = WithSlash(appData) + kProductFolder;
   std::string module = PxiResourceName();
   std::string folder = base + (IsUsableFolderName(module) ? module : kCommonFolder);
   if (!MakeFolder(folder)) {
     folder = base + kCommonFolder;
-    if (!MakeFolder(folder)) throw EAbort("Cannot create directory \"" + folder + "\".");
+    if (!MakeFolder(folder)) throw DataFolderNotCreated(folder);
   }
   return folder + "/";
 }

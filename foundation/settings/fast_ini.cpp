@@ -1,6 +1,7 @@
 #include "foundation/settings/fast_ini.h"
 
 #include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/files/atomic_file.h"
 #include "foundation/settings/encrypted_settings.h"
 #include "foundation/settings/security_level.h"
@@ -113,8 +114,8 @@ std::string KeptAsideName(const std::filesystem::path& fileName, unsigned n) {
   return name;
 }
 
-[[noreturn]] void RaiseFileError(const char* what, const std::filesystem::path& path, int error) {
-  throw EAbort(std::string(what) + " \"" + path.string() + "\". " + std::strerror(error));
+[[noreturn]] void RaiseFileError(const ErrorKind& what, const std::filesystem::path& path, int error) {
+  throw what.Because(path.string(), std::strerror(error));
 }
 
 // Small files are read in one piece, large ones in pieces of kChunkBytes.
@@ -420,15 +421,15 @@ void TFastIni::Load() {
   }
   const int fd = open(fileName_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) RaiseFileError("Cannot open file", fileName_, errno);
+    if (errno != ENOENT && errno != ENOTDIR) RaiseFileError(OpenRefused, fileName_, errno);
     Clear();
     unreadable_.reset();
     return;
   }
   const FileDescriptor file(fd);
   struct stat info {};
-  if (fstat(fd, &info) != 0) RaiseFileError("Cannot open file", fileName_, errno);
-  if (!S_ISREG(info.st_mode)) RaiseFileError("Cannot open file", fileName_, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  if (fstat(fd, &info) != 0) RaiseFileError(OpenRefused, fileName_, errno);
+  if (!S_ISREG(info.st_mode)) RaiseFileError(OpenRefused, fileName_, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
   const auto identity = IdentityOf<FileIdentity>(info);
 
   TFastIni loaded;  // swapped in only once the whole file has been read
@@ -443,9 +444,9 @@ void TFastIni::ReadFile(int fd, const FileIdentity& identity) {
     return;
   }
   std::string start;
-  if (!ReadPrefix(fd, start, kEncryptedSettingsSignature.size())) RaiseFileError("Cannot read file", fileName_, errno);
+  if (!ReadPrefix(fd, start, kEncryptedSettingsSignature.size())) RaiseFileError(ReadRefused, fileName_, errno);
   const auto finish = [&](ReadResult result) {
-    if (result == ReadResult::Failed) RaiseFileError("Cannot read file", fileName_, errno);
+    if (result == ReadResult::Failed) RaiseFileError(ReadRefused, fileName_, errno);
     if (result == ReadResult::TooLarge) {
       Clear();
       MarkUnreadable(identity, "is too large");
@@ -492,7 +493,7 @@ void TFastIni::ReadFile(int fd, const FileIdentity& identity) {
   if (result == ReadResult::Stopped) {
     Clear();
     current = -1;
-    if (lseek(fd, 0, SEEK_SET) != 0) RaiseFileError("Cannot read file", fileName_, errno);
+    if (lseek(fd, 0, SEEK_SET) != 0) RaiseFileError(ReadRefused, fileName_, errno);
     result = ReadByLines(fd, {}, size, kMaxSettingsFileBytes, [&](std::string_view text) {
       SplitLines(Windows1252ToUtf8(text), [&](std::string_view line) { ParseLine(line, current); });
       return true;
@@ -532,9 +533,9 @@ void TFastIni::KeepUnreadableAside() {
       // Kept already, by a store that loaded the same file and whose save then failed.
       if (stat(aside.c_str(), &kept) == 0 && kept.st_dev == info.st_dev && kept.st_ino == info.st_ino) break;
       if (n < kMaxKeptAside) continue;
-      RaiseFileError("Cannot create file", aside, EEXIST);
+      RaiseFileError(CreateRefused, aside, EEXIST);
     }
-    if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP) RaiseFileError("Cannot create file", aside, errno);
+    if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP) RaiseFileError(CreateRefused, aside, errno);
     // A folder without hard links gets a copy; copy_file never replaces an existing name.
     std::error_code error;
     std::filesystem::copy_file(fileName_, aside, std::filesystem::copy_options::none, error);
@@ -546,7 +547,7 @@ void TFastIni::KeepUnreadableAside() {
     if (taken && n < kMaxKeptAside) continue;
     const int reason = error.value();
     if (!taken) std::filesystem::remove(aside, error);  // the partial copy is ours
-    RaiseFileError("Cannot create file", aside, reason);
+    RaiseFileError(CreateRefused, aside, reason);
   }
   unreadable_.reset();
 }
@@ -572,17 +573,17 @@ std::uint64_t TFastIni::PlainFileBytes() const {
 }
 
 void TFastIni::Save() {
-  if (fileName_.empty()) RaiseFileError("Cannot create file", fileName_, ENOENT);
+  if (fileName_.empty()) RaiseFileError(CreateRefused, fileName_, ENOENT);
   const bool encrypted = SecurityLevel() == Security::High;
   // A file that this store could not read back is never written.
   const std::uint64_t plainBytes = PlainFileBytes();
   if ((encrypted ? 2 * plainBytes + 64 : plainBytes) > kMaxSettingsFileBytes) {
-    RaiseFileError("Cannot create file", fileName_, EFBIG);
+    RaiseFileError(CreateRefused, fileName_, EFBIG);
   }
   KeepUnreadableAside();
 
   if (sections_.Count() == 0) {
-    if (unlink(fileName_.c_str()) != 0 && errno != ENOENT) RaiseFileError("Cannot delete file", fileName_, errno);
+    if (unlink(fileName_.c_str()) != 0 && errno != ENOENT) RaiseFileError(DeleteRefused, fileName_, errno);
     return;
   }
   std::error_code error;
@@ -609,7 +610,7 @@ void TFastIni::Save() {
       sink(buffer);
     });
   }
-  if (error) RaiseFileError("Cannot create file", fileName_, error.value());
+  if (error) RaiseFileError(CreateRefused, fileName_, error.value());
 }
 
 }  // namespace orbel

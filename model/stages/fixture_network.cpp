@@ -40,10 +40,10 @@ void TFixtParam::LoadFromFile(const std::string& name) {
   const auto path = ResolveOutsideFilePath(DataFolder::Fixture, name, ".s2p", false);
   if (!path) throw FileNameError();
   TTouchstoneData read = ReadTouchstone2Port(*path);
-  if (read.OpenError) throw FileNotFound("Cannot open file \"" + *path + "\". " + read.OpenError.message());
+  if (read.OpenError) throw OpenRefusedNotFound.Because(*path, read.OpenError.message());
   // The reader has skipped damaged rows and repeated frequencies; what is left must be
   // something the interpolation can bracket and scale.
-  const auto refuse = [&](const char* why) { throw EAbort("Cannot read file \"" + *path + "\". " + why); };
+  const auto refuse = [&](const char* why) { throw ReadRefused.Because(*path, why); };
   // A file that names another port count holds rows a 2-port reader would misread.
   if (DeclaresOtherPortCount(*path)) refuse("Not a 2-port network");
   if (read.Frequencies.empty()) refuse("No network data");

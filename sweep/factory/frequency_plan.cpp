@@ -1,6 +1,7 @@
 #include "sweep/factory/frequency_plan.h"
 
 #include "foundation/abort.h"
+#include "foundation/errors.h"
 
 #include <array>
 #include <limits>
@@ -449,7 +450,7 @@ constexpr std::array<std::span<const TPlanBand>, kFrequencyPlanCount> kPlans = {
     std::span<const TPlanBand>(kPlan52),
 };
 
-[[noreturn]] void RaiseInvalid() { throw EAbort("Invalid Factory Cal Data"); }
+[[noreturn]] void RaiseInvalid() { throw InvalidFactoryCalData(); }
 
 }  // namespace
 
