@@ -23,6 +23,8 @@ struct ErrorKind {
   EAbort operator()(const std::string& message) const { return EAbort(message, number); }
   // The text naming a file or item: `Cannot read file "a.sta"`.
   EAbort About(const std::string& name) const { return EAbort(std::string(text) + " \"" + name + "\"", number); }
+  // The text followed by the name it is about: `File not found: a.ckt`.
+  EAbort Named(const std::string& name) const { return EAbort(std::string(text) + ": " + name, number); }
   // The text naming a file with the reason it failed: `Cannot read file "a.ini". Permission denied`.
   EAbort Because(const std::string& name, const std::string& reason) const {
     return EAbort(std::string(text) + " \"" + name + "\". " + reason, number);

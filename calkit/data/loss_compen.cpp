@@ -140,7 +140,7 @@ void TLossCompen::SaveToFile(const std::string& fileName) const {
 void TLossCompen::LoadFromFile(const std::string& fileName) {
   const std::string path = GetDataFilePath(DataFolder::LossCompensation, fileName, ".lct", false);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw FileNotFound("File not found: " + path);
+  if (!std::filesystem::is_regular_file(path, ec)) throw FileNotFound.Named(path);
   const TFastIni store(path);
   if (!store.SectionExists(kFileSection)) throw ExecutionError("Not a loss compensation file: " + path);
   Load(store, kFileSection);

@@ -118,7 +118,7 @@ void TCalKit::SaveToStore(TFastIni& store) const {
 void TCalKit::LoadFromFile(const std::string& fileName) {
   const std::string path = GetDataFilePath(DataFolder::CalKit, fileName, ".ckd", false);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw FileNotFound("File not found: " + path);
+  if (!std::filesystem::is_regular_file(path, ec)) throw FileNotFound.Named(path);
   const TFastIni store(path);
   if (!IsKitStore(store)) throw ExecutionError("Not a kit file: " + path);
   LoadFromStore(store);
