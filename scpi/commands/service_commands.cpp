@@ -17,6 +17,7 @@
 #include "scpi/commands/session_engine.h"
 #include "scpi/commands/session_service.h"
 #include "scpi/parser/scpi_parser.h"
+#include "sweep/scanner/scanner.h"
 #include "sweep/synth/engine_synt_7614.h"
 
 namespace orbel {
