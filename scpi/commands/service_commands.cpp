@@ -167,7 +167,7 @@ void SavePowerTable(CScpiParser& parser, const ParsedParameters& p, const Header
 
 template <T7614Table Table>
 void SetTableCode(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-  SetEngineSynt7614TableConstant(FindSessionEngine(parser), Table, ReadReal(p[0]));
+  SetEngineSynt7614TableConstant(FindSessionEngine(parser), ChannelsOf(parser), Table, ReadReal(p[0]));
 }
 
 void RegisterAdjustmentData(CommandHandlerTable& table) {
@@ -185,7 +185,7 @@ void RegisterAdjustmentData(CommandHandlerTable& table) {
   // One ALC row: code A the first value, code B the second.
   table.Set(Id::ServiceS7459AlcRfCorrectionCode, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const double codeA = ReadRounded(p[0]), codeB = ReadRounded(p[1]);
-    SetEngineSynt7614TableConstant(FindSessionEngine(parser), T7614Table::RfAlc, codeA, codeB);
+    SetEngineSynt7614TableConstant(FindSessionEngine(parser), ChannelsOf(parser), T7614Table::RfAlc, codeA, codeB);
   });
   table.Set(Id::ServiceS7459LmxRfPowerTableSave, SavePowerTable<4>);
   table.Set(Id::ServiceS7459LmxLoPowerTableSave, SavePowerTable<3>);
