@@ -20,20 +20,21 @@ void RaiseECalError(const TECal& ecal) {
   throw EAbort(e.message, e.number);  // the failed procedure's own record, passed on
 }
 
-void RunECalCalibration(TECal* front, int channel, int portCount, const std::vector<int>& ports, bool onePath) {
-  ActivateChannel(channel);
+void RunECalCalibration(TECal* front, ChannelViews& channels, int channel, int portCount, const std::vector<int>& ports,
+                        bool onePath) {
+  ActivateChannel(channels, channel);
   TECal& ecal = RequireECal(front);
   if (!ecal.RunVoviZor(portCount, ports, onePath)) RaiseECalError(ecal);
 }
 
-void RunECalOrientation(TECal* front, int channel) {
-  ActivateChannel(channel);
+void RunECalOrientation(TECal* front, ChannelViews& channels, int channel) {
+  ActivateChannel(channels, channel);
   TECal& ecal = RequireECal(front);
   if (!ecal.RunAutoOrientation()) RaiseECalError(ecal);
 }
 
-void RunECalConfidenceCheck(TECal* front, int channel) {
-  ActivateChannel(channel);
+void RunECalConfidenceCheck(TECal* front, ChannelViews& channels, int channel) {
+  ActivateChannel(channels, channel);
   TECal& ecal = RequireECal(front);
   if (!ecal.RunConfidenceCheck()) RaiseECalError(ecal);
 }

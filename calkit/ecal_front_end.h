@@ -14,6 +14,7 @@
 
 namespace orbel {
 
+class ChannelViews;
 class TChannel;
 
 // The error a failed procedure recorded: its SCPI number and message.
@@ -165,11 +166,12 @@ TECal& RequireECal(TECal* ecal);
 // none).
 [[noreturn]] void RaiseECalError(const TECal& ecal);
 
-// The remote forms of the procedures on a channel (0-based) with the session's front end: the
-// channel becomes the active one (201), then the front end is required (241) and the procedure
-// runs; a failure raises the error it recorded.
-void RunECalCalibration(TECal* ecal, int channel, int portCount, const std::vector<int>& ports, bool onePath);
-void RunECalOrientation(TECal* ecal, int channel);
-void RunECalConfidenceCheck(TECal* ecal, int channel);
+// The remote forms of the procedures on a channel (0-based) of the session's channels with its
+// front end: the channel becomes the active one (201), then the front end is required (241) and
+// the procedure runs; a failure raises the error it recorded.
+void RunECalCalibration(TECal* ecal, ChannelViews& channels, int channel, int portCount, const std::vector<int>& ports,
+                        bool onePath);
+void RunECalOrientation(TECal* ecal, ChannelViews& channels, int channel);
+void RunECalConfidenceCheck(TECal* ecal, ChannelViews& channels, int channel);
 
 }  // namespace orbel

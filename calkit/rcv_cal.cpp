@@ -96,13 +96,14 @@ void MeasureRefReceiverCal(CalMeasureState& state, TChannel& channel, int port) 
 void TestRcvCalDone(CalMeasureState& state) { ReceiverCalDone(state, false); }
 void RefRcvCalDone(CalMeasureState& state) { ReceiverCalDone(state, true); }
 
-std::uint64_t StartTestReceiverCal(int channel, int rcvPort, int srcPort, std::uint64_t owner) {
+std::uint64_t StartTestReceiverCal(const ChannelViews& channels, int channel, int rcvPort, int srcPort,
+                                   std::uint64_t owner) {
   if (srcPort != 1 && srcPort != 2) throw InvalidPortIndex();
-  return StartReceiverCal(Record(), GetChannel(channel), rcvPort, srcPort - 1, kMeasTestWave, TestRcvCalDone, owner);
+  return StartReceiverCal(Record(), GetChannel(channels, channel), rcvPort, srcPort - 1, kMeasTestWave, TestRcvCalDone, owner);
 }
 
-std::uint64_t StartRefReceiverCal(int channel, int port, std::uint64_t owner) {
-  return StartReceiverCal(Record(), GetChannel(channel), port, port, kMeasRefWave, RefRcvCalDone, owner);
+std::uint64_t StartRefReceiverCal(const ChannelViews& channels, int channel, int port, std::uint64_t owner) {
+  return StartReceiverCal(Record(), GetChannel(channels, channel), port, port, kMeasRefWave, RefRcvCalDone, owner);
 }
 
 bool ReceiverCalRunning() {
@@ -112,14 +113,14 @@ bool ReceiverCalRunning() {
 
 void FinishReceiverCal() { CheckCompleted(Record()); }
 
-void CollectTestReceiverCal(int channel, int rcvPort, int srcPort) {
-  StartTestReceiverCal(channel, rcvPort, srcPort);
+void CollectTestReceiverCal(const ChannelViews& channels, int channel, int rcvPort, int srcPort) {
+  StartTestReceiverCal(channels, channel, rcvPort, srcPort);
   WaitCalMeasurement(Record());
   FinishReceiverCal();
 }
 
-void CollectRefReceiverCal(int channel, int port) {
-  StartRefReceiverCal(channel, port);
+void CollectRefReceiverCal(const ChannelViews& channels, int channel, int port) {
+  StartRefReceiverCal(channels, channel, port);
   WaitCalMeasurement(Record());
   FinishReceiverCal();
 }

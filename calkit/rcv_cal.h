@@ -8,6 +8,7 @@
 
 namespace orbel {
 
+class ChannelViews;
 class TChannel;
 struct CalMeasureState;
 
@@ -18,17 +19,18 @@ void MeasureRefReceiverCal(CalMeasureState& state, TChannel& channel, int port);
 void TestRcvCalDone(CalMeasureState& state);
 void RefRcvCalDone(CalMeasureState& state);
 
-// The remote forms on the installed record: channel and receiving port 0-based, the source
-// port 1-based as the command gave it. They wait for the sweep and raise "Execution error"
+// The remote forms on the installed record and the session's channels: channel and receiving
+// port 0-based, the source port 1-based as the command gave it. They wait for the sweep and raise "Execution error"
 // (200) when it ended without a table.
-void CollectTestReceiverCal(int channel, int rcvPort, int srcPort);
-void CollectRefReceiverCal(int channel, int port);
+void CollectTestReceiverCal(const ChannelViews& channels, int channel, int rcvPort, int srcPort);
+void CollectRefReceiverCal(const ChannelViews& channels, int channel, int port);
 // The same in two steps, for a front end that parks instead of waiting: the start (its checks
 // and the request, owner the starting connection's identity), then, once ReceiverCalRunning()
 // is false, the completion, which raises what the waiting forms raise. The start returns the
 // measurement's number, for the numbered wait of calkit/cal_measure.h.
-std::uint64_t StartTestReceiverCal(int channel, int rcvPort, int srcPort, std::uint64_t owner = 0);
-std::uint64_t StartRefReceiverCal(int channel, int port, std::uint64_t owner = 0);
+std::uint64_t StartTestReceiverCal(const ChannelViews& channels, int channel, int rcvPort, int srcPort,
+                                   std::uint64_t owner = 0);
+std::uint64_t StartRefReceiverCal(const ChannelViews& channels, int channel, int port, std::uint64_t owner = 0);
 bool ReceiverCalRunning();
 void FinishReceiverCal();
 

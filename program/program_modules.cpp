@@ -277,7 +277,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   InstallCalMeasureState(calMeasure_.get());
   calMeasureSeam_ = Undo([] { InstallCalMeasureState(nullptr); });
   // The automatic calibration module's front end (its least form until the module issues).
-  ecal_ = std::make_unique<TECalLeastForm>();
+  ecal_ = std::make_unique<TECalLeastForm>(scannerModule_.get());
   ecalModules_ = std::make_unique<TECalCollectionLeastForm>();
   icmConfig_ = std::make_unique<TIcmConfigLeastForm>();
   // The service object: the calibrations' power-sensor sweeps and the synthesizer-delay switch,

@@ -10,6 +10,7 @@
 
 #include "app/main_window_services.h"
 #include "instrument/analyzer_context.h"
+#include "instrument/session_operations.h"
 #include "foundation/files/atomic_file.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/errors.h"
@@ -76,8 +77,8 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
   if (output != 0) throw ExecutionError();
   if (!meter_ || !meter_->Connect()) return false;
   PowerSensorMeter& meter = *meter_;
-  TTrace& trace = GetActiveTraceOfActiveChannel();
-  TScanRange& range = GetActiveScanRange();
+  TTrace& trace = GetActiveTraceOfActiveChannel(Channels());
+  TScanRange& range = GetActiveScanRange(Channels());
   const int kind = trace.Kind(), source = trace.Source();
   const std::string format = trace.Scales().GetFormatText();
   bool cancelled = false;
@@ -131,7 +132,7 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
 
 void TService::SaveRawDataFile(const std::string& name) {
   const std::string path = GetDataFilePath(DataFolder::RawData, name, ".raw", true);
-  const std::string text = FormatRawDataFile(GetActiveScanRange().Raw());
+  const std::string text = FormatRawDataFile(GetActiveScanRange(Channels()).Raw());
   if (WriteFileAtomic(path, text)) throw CannotCreateFile.About(name);
 }
 
@@ -160,6 +161,8 @@ bool StoreChangedTolerant(double& field, double value) {
 }
 
 }  // namespace
+
+ChannelViews& TService::Channels() const { return SessionChannels(session_); }
 
 TService::TService(PowerSensorMeter* meter, const AnalyzerContext* session) : meter_(meter), session_(session) {
   if (!TDevice::Installed()) return;
@@ -298,7 +301,7 @@ void TService::SetFactorySweepOf(bool second) {
     const TDevice& device = TDevice::Instance();
     if (device.FreqExtCapable && device.FreqExtType == kHeadTablesExtender) table = 32;
   }
-  ApplyFactorySweepTable(GetActiveScanRange().Plan(), table, 1, limits.maxFrequency);
+  ApplyFactorySweepTable(GetActiveScanRange(Channels()).Plan(), table, 1, limits.maxFrequency);
 }
 
 void TService::SetFactorySweep() { SetFactorySweepOf(false); }

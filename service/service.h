@@ -13,6 +13,7 @@
 
 namespace orbel {
 
+class ChannelViews;
 struct AnalyzerContext;
 class PowerSensorMeter;
 class TStimulusRange;
@@ -124,6 +125,8 @@ private:
   void NotifyAndRestart();
   void Notify();
   void SetFactorySweepOf(bool second);
+  // The session's channel windows (the installed ones for a service object made without one).
+  ChannelViews& Channels() const;
 
   PowerSensorMeter* meter_;
   const AnalyzerContext* session_;

@@ -17,25 +17,27 @@ TScanner& Existing(TScanner* engine) {
 
 }  // namespace
 
-void InitiateChannel(int channel) {
-  TScanRange& range = GetScanRange(channel);
+void InitiateChannel(const ChannelViews& channels, int channel) {
+  TScanRange& range = GetScanRange(channels, channel);
   if (range.Raw().TriggerMode != kTriggerHold) throw InitIgnored();
   range.Raw().SetTriggerMode(kTriggerSingle);
 }
 
-void SetChannelContinuous(int channel, bool on) {
-  GetScanRange(channel).Raw().SetTriggerMode(on ? kTriggerContinuous : kTriggerHold);
+void SetChannelContinuous(const ChannelViews& channels, int channel, bool on) {
+  GetScanRange(channels, channel).Raw().SetTriggerMode(on ? kTriggerContinuous : kTriggerHold);
 }
 
-bool ChannelContinuous(int channel) { return GetScanRange(channel).Raw().TriggerMode == kTriggerContinuous; }
+bool ChannelContinuous(const ChannelViews& channels, int channel) {
+  return GetScanRange(channels, channel).Raw().TriggerMode == kTriggerContinuous;
+}
 
-void SetAllChannelsContinuous(bool on) {
+void SetAllChannelsContinuous(const ChannelViews& channels, bool on) {
   const int mode = on ? kTriggerContinuous : kTriggerHold;
-  for (int i = 0; i < GetMaxChannelCount(); ++i) GetRawScanRange(i).Raw().SetTriggerMode(mode);
+  for (int i = 0; i < GetMaxChannelCount(); ++i) GetRawScanRange(channels, i).Raw().SetTriggerMode(mode);
 }
 
-void HoldChannelsInUse() {
-  for (int i = 0; i < GetChannelCount(); ++i) GetScanRange(i).Raw().SetTriggerMode(kTriggerHold);
+void HoldChannelsInUse(const ChannelViews& channels) {
+  for (int i = 0; i < GetChannelCount(channels); ++i) GetScanRange(channels, i).Raw().SetTriggerMode(kTriggerHold);
 }
 
 void AbortSweeps(TScanner* scanner, const ChannelViews& channels) {

@@ -1,21 +1,21 @@
 #pragma once
 // The trigger system's operations on the channels and the one engine, each with its checks and
 // error numbers: the soft keys, the remote commands and the automation methods convert their
-// input and call these. The channel numbers are 0-based.
+// input and call these, on their session's channels. The channel numbers are 0-based.
 namespace orbel {
 
 class ChannelViews;
 class TScanner;
 
 // A single sweep of a held channel; 213 "Init ignored" when the channel is not on hold.
-void InitiateChannel(int channel);
+void InitiateChannel(const ChannelViews& channels, int channel);
 // Continuous sweeping of one channel on or off (off holds it).
-void SetChannelContinuous(int channel, bool on);
-bool ChannelContinuous(int channel);
+void SetChannelContinuous(const ChannelViews& channels, int channel, bool on);
+bool ChannelContinuous(const ChannelViews& channels, int channel);
 // Continuous sweeping of every channel, in use or not.
-void SetAllChannelsContinuous(bool on);
+void SetAllChannelsContinuous(const ChannelViews& channels, bool on);
 // Every channel in use on hold (the reset's second step).
-void HoldChannelsInUse();
+void HoldChannelsInUse(const ChannelViews& channels);
 // Single sweeps end on hold, continuous channels keep running; the engine rebuilds its sweep
 // list once and arms its trigger again, on the session's engine (null: none) and channels
 // (AbortSessionSweeps, instrument/session_operations.h, decides which).

@@ -8,6 +8,7 @@
 #include "foundation/errors.h"
 #include "foundation/alerts/message_boxes.h"
 #include "link/device.h"
+#include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
@@ -29,7 +30,8 @@ void CheckAnalyzerPort(int port) {
 }  // namespace
 
 bool TECalLeastForm::NotReady() {
-  if (!ScannerReady())
+  const TScanner* engine = engine_ ? engine_->Engine() : nullptr;
+  if (!engine || !engine->Ready())
     SetLastError(240, "Analyzer not ready");
   else
     SetLastError(241, "VoviZor Module not ready");

@@ -11,8 +11,14 @@
 
 namespace orbel {
 
+class TScannerModule;
+
 class TECalLeastForm final : public TECal {
 public:
+  // The session's engine, whose readiness picks the reason; without one the analyzer is not
+  // ready.
+  explicit TECalLeastForm(const TScannerModule* engine = nullptr) : engine_(engine) {}
+
   bool RunVoviZor(int portCount, const std::vector<int>& ports, bool onePath) override;
   bool RunAutoOrientation() override;
   bool RunConfidenceCheck() override;
@@ -92,6 +98,7 @@ private:
   void Store(bool& field, bool on);
   void Store(int& field, int value);
 
+  const TScannerModule* engine_;
   std::array<int, 2> orientation_{-1, -1};
   bool autoOrientation_ = false;
   bool forceUnknThru_ = false;

@@ -7,6 +7,7 @@
 #include "app/editors/main_window_editors.h"
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
+#include "app/keys/key_context.h"
 #include "app/keys/main_window_keys.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
@@ -31,7 +32,7 @@
 #include "model/channel/channel_accessors.h"
 #include "model/media_code.h"
 #include "model/scan_range.h"
-#include "sweep/scanner/scanner_module.h"
+#include "sweep/scanner/scanner.h"
 #include "calkit/data/loss_compen.h"
 #include "trace/limits/ripple_limit.h"
 #include "trace/trace.h"
@@ -110,6 +111,11 @@ std::string OhmText(double ohms) { return Str_Mult(ohms) + UnitSymbol(ukOhm); }
 
 const ChannelViews& CalibrationController::Channels() const { return SessionChannels(&main_.Context()); }
 
+bool CalibrationController::EngineReady() const {
+  const TScanner* engine = KeyContext(main_).Engine();
+  return engine && engine->Ready();
+}
+
 TCalKit* CalibrationController::SelectedKit() const {
   if (!modules_.calKits) return nullptr;
   const int slot = main_.Controllers().Cellar().Editors().CalKitsEdit1.GetCurrentKit();
@@ -179,19 +185,19 @@ StdKeyRule::Lead LoadLead(const TCalStd& s) {
 }  // namespace cal_keys
 
 void CalibrationController::SyncShortKey(int port, std::string_view key, bool extra) {
-  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady() && extra,
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, EngineReady() && extra,
              {[port](const TCalKit& kit, int i) { return kit.GetShortStd(port, i); }});
 }
 
 void CalibrationController::SyncOpenKey(int port, std::string_view key, bool extra) {
-  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady() && extra,
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, EngineReady() && extra,
              {[port](const TCalKit& kit, int i) { return kit.GetOpenStd(port, i); }});
 }
 
 void CalibrationController::SyncLoadKey(int port, std::string_view key, bool extra) {
   cal_keys::StdKeyRule rule{[port](const TCalKit& kit, int i) { return kit.GetLoadStd(port, i); }};
   rule.lead = cal_keys::LoadLead;
-  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady() && extra, rule);
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, EngineReady() && extra, rule);
 }
 
 void CalibrationController::SyncThruKey(int port, int otherPort, std::string_view key) {
@@ -201,16 +207,16 @@ void CalibrationController::SyncThruKey(int port, int otherPort, std::string_vie
   rule.lead = [](const TCalStd& s) {
     return s.StdType == kStdUnknownThru ? cal_keys::StdKeyRule::Lead{"bbSubclass", false} : cal_keys::StdKeyRule::Lead{};
   };
-  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady(), rule);
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, EngineReady(), rule);
 }
 
 void CalibrationController::SyncThru2PortKey(int port, int otherPort, std::string_view key) {
-  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady(),
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, EngineReady(),
              {[port, otherPort](const TCalKit& kit, int i) { return kit.GetThruStd(otherPort, port, i); }});
 }
 
 void CalibrationController::SyncTRLThruKey(int port, int otherPort, std::string_view key) {
-  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady(),
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, EngineReady(),
              {[port, otherPort](const TCalKit& kit, int i) { return kit.GetTRLThruStd(otherPort, port, i); }});
 }
 
@@ -220,11 +226,11 @@ void CalibrationController::SyncTRLLineKey(int port, int otherPort, std::string_
     return s.StdType == kStdLoad || s.StdType == kStdSlidingLoad ? cal_keys::StdKeyRule::Lead{"bbTRLMatch", true}
                                                                   : cal_keys::StdKeyRule::Lead{};
   };
-  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady(), rule);
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, EngineReady(), rule);
 }
 
 void CalibrationController::SyncTRLReflectKey(int port, std::string_view key) {
-  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, ScannerReady(),
+  cal_keys::SyncStdKey(main_.Controllers().SoftKeys().Keys(), modules_.calKits, key, EngineReady(),
              {[port](const TCalKit& kit, int i) { return kit.GetTRLReflStd(port, i); }});
 }
 
@@ -280,7 +286,7 @@ void CalibrationController::SyncCalStandardKeys() {
 
   const bool complete = range && (cal_keys::Holds([&] { return range->Corrections().HasPortReflectionCal(0) && range->Corrections().HasPortReflectionCal(1); }) ||
                                   cal_keys::Holds([&] { return range->Corrections().IsFullSoltCorrection(1, 0); }));
-  main_.Controllers().SoftKeys().Keys().SetEnabled("btComplete2Port1", ScannerReady() && complete);
+  main_.Controllers().SoftKeys().Keys().SetEnabled("btComplete2Port1", EngineReady() && complete);
 }
 
 // ---- the sub-pages

@@ -112,6 +112,8 @@ private:
   void SyncOffsetUnitKeys();
   // The window's session's channels, whose active channel the keys work on.
   const ChannelViews& Channels() const;
+  // The window's session's engine is made and ready: the standards' keys measure only then.
+  bool EngineReady() const;
 
   TMain& main_;
   const MainWindowModules& modules_;

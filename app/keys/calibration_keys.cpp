@@ -153,7 +153,7 @@ void SMCDirectionClick(const KeyContext& ctx, TKivSpeedButton& key) {
 // partner's.
 template <int P>
 void SMCPowerClick(const KeyContext& ctx, TKivSpeedButton&) {
-  MeasureScalarMixerPowerSteps(ctx.CalMeasure(), ctx.Analyzer().ActiveView(), P, 1 - P);
+  MeasureScalarMixerPowerSteps(ctx.CalMeasure(), ctx.Channels(), ctx.Analyzer().ActiveView(), P, 1 - P);
 }
 void ScalarMixerApplyClick(const KeyContext& ctx, TKivSpeedButton&) { SaveScalarMixerCal(ctx.ActiveChannel()); }
 

@@ -128,7 +128,7 @@ void btCalVer2Click(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main
 void btCalVerStatClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TCalVerStat", FormShow::Modal); }
 
 void btCWTimeCalClick(const KeyContext& ctx, TKivSpeedButton&) {
-  TPointTimeCal cal{ctx.Engine()};
+  TPointTimeCal cal{ctx.Engine(), ctx.Channels()};
   cal.Run();
 }
 

@@ -25,8 +25,8 @@ namespace {
 
 
 void btHoldClick(const KeyContext& ctx, TKivSpeedButton& key) { ctx.Range().Raw().SetTriggerMode(key.Ordinal()); }
-void btHoldAllClick(const KeyContext&, TKivSpeedButton&) { SetAllChannelsContinuous(false); }
-void btContinuousAllClick(const KeyContext&, TKivSpeedButton&) { SetAllChannelsContinuous(true); }
+void btHoldAllClick(const KeyContext& ctx, TKivSpeedButton&) { SetAllChannelsContinuous(ctx.Channels(), false); }
+void btContinuousAllClick(const KeyContext& ctx, TKivSpeedButton&) { SetAllChannelsContinuous(ctx.Channels(), true); }
 
 void btInternalClick(const KeyContext& ctx, TKivSpeedButton& key) {
   ctx.RequiredEngine().SetTriggerSource(key.Ordinal());

@@ -70,10 +70,6 @@ void MeasureScalarMixerPowerSteps(CalMeasureState& state, const ChannelViews& vi
     throw PowerSensorError();
 }
 
-void MeasureScalarMixerPowerSteps(CalMeasureState& state, int channel, int p1, int p2) {
-  MeasureScalarMixerPowerSteps(state, InstalledChannelViews(), channel, p1, p2);
-}
-
 void SetScalarMixerPair(TChannel& channel, int p1, int p2) {
   GetTCalData(channel).SetSMCPair(UnorderedPairIndex(p1, p2));
 }

@@ -22,11 +22,9 @@ std::uint64_t StartScalarMixerStandard(CalMeasureState& state, TChannel& channel
 // The thru between p1 and p2, both directions, measured at p2.
 std::uint64_t StartScalarMixerThru(CalMeasureState& state, TChannel& channel, int p1, int p2, std::uint64_t owner);
 // The power meter at p1 over p1's frequencies, and with frequency offset on again over p2's,
-// on the channel (0-based among the given channel windows; without them the installed ones)
-// looked up again for each step; a step that fails: "Power sensor error" (200), a first step
-// that succeeded keeps its data.
+// on the channel (0-based among the session's channel windows) looked up again for each step;
+// a step that fails: "Power sensor error" (200), a first step that succeeded keeps its data.
 void MeasureScalarMixerPowerSteps(CalMeasureState& state, const ChannelViews& views, int channel, int p1, int p2);
-void MeasureScalarMixerPowerSteps(CalMeasureState& state, int channel, int p1, int p2);
 // The store's scalar mixer pair: the index of the unordered pair p1, p2 (different ports).
 void SetScalarMixerPair(TChannel& channel, int p1, int p2);
 // The store's mixer pair of p1 and p2, then the module's scalar mixer measurement on the

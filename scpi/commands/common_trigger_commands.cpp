@@ -58,17 +58,17 @@ void RegisterCommonTriggerCommands(CommandHandlerTable& table) {
   table.Set(CommandId::Abort, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     AbortSessionSweeps(parser.Context());
   });
-  table.Set(CommandId::InitiateContinuous, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
-    SetChannelContinuous(TriggerChannelOf(s), ReadBool(p[0]));
+  table.Set(CommandId::InitiateContinuous, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
+    SetChannelContinuous(ChannelsOf(parser), TriggerChannelOf(s), ReadBool(p[0]));
   });
   table.Set(CommandId::InitiateContinuousQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteBool(ChannelContinuous(TriggerChannelOf(s)));
+    parser.WriteBool(ChannelContinuous(ChannelsOf(parser), TriggerChannelOf(s)));
   });
-  table.Set(CommandId::InitiateImmediate, [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes& s) {
-    InitiateChannel(TriggerChannelOf(s));
+  table.Set(CommandId::InitiateImmediate, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
+    InitiateChannel(ChannelsOf(parser), TriggerChannelOf(s));
   });
-  table.Set(CommandId::InitiateContinuousAll, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    SetAllChannelsContinuous(ReadBool(p[0]));
+  table.Set(CommandId::InitiateContinuousAll, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    SetAllChannelsContinuous(ChannelsOf(parser), ReadBool(p[0]));
   });
 
   table.Set(CommandId::TriggerSequenceImmediate, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {

@@ -36,13 +36,13 @@ std::vector<int> DistinctPorts(const ParsedParameters& p, int count) {
 template <int Ports>
 void Calibrate(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::vector<int> ports = DistinctPorts(p, Ports);
-  RunECalCalibration(FindSessionECal(parser), ChannelIndexOf(s), Ports, ports, false);
+  RunECalCalibration(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), Ports, ports, false);
 }
 
 // The enhanced response: receiving port, then source port.
 void CalibrateOnePath(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::vector<int> ports = DistinctPorts(p, 2);
-  RunECalCalibration(FindSessionECal(parser), ChannelIndexOf(s), 2, ports, true);
+  RunECalCalibration(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), 2, ports, true);
 }
 
 void SetPath(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
@@ -101,11 +101,11 @@ void RegisterEcalCommands(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionCollectEcalThermoCompensationStateQuery, WriteOption<&TECal::ThermoCompensation>);
   table.Set(Id::SenseCorrectionCollectEcalOrientationExecute,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              RunECalOrientation(FindSessionECal(parser), ChannelIndexOf(s));
+              RunECalOrientation(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s));
             });
   table.Set(Id::SenseCorrectionCollectEcalCcheckAcquire,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              RunECalConfidenceCheck(FindSessionECal(parser), ChannelIndexOf(s));
+              RunECalConfidenceCheck(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s));
             });
 }
 

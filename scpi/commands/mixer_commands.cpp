@@ -105,18 +105,19 @@ void AcquireReceivers(CScpiParser& parser, const ParsedParameters& p, const Head
   const int port = ReceiverPortOf(s);
   const int channel = ChannelIndexOf(s);
   const std::uint64_t owner = parser.Identity();
-  ParkForCalMeasurement(parser, StartTestReceiverCal(channel, port, source, owner), [&parser, channel, port, owner] {
-    ParkForCalMeasurement(parser, StartRefReceiverCal(channel, port, owner));
-  });
+  ParkForCalMeasurement(parser, StartTestReceiverCal(ChannelsOf(parser), channel, port, source, owner),
+                        [&parser, channel, port, owner] {
+                          ParkForCalMeasurement(parser, StartRefReceiverCal(ChannelsOf(parser), channel, port, owner));
+                        });
 }
 void AcquireTestReceiver(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::int32_t source = ReadInteger(p[0]);
   const int port = ReceiverPortOf(s);
-  ParkForCalMeasurement(parser, StartTestReceiverCal(ChannelIndexOf(s), port, source, parser.Identity()));
+  ParkForCalMeasurement(parser, StartTestReceiverCal(ChannelsOf(parser), ChannelIndexOf(s), port, source, parser.Identity()));
 }
 void AcquireRefReceiver(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
   const int port = ReceiverPortOf(s);
-  ParkForCalMeasurement(parser, StartRefReceiverCal(ChannelIndexOf(s), port, parser.Identity()));
+  ParkForCalMeasurement(parser, StartRefReceiverCal(ChannelsOf(parser), ChannelIndexOf(s), port, parser.Identity()));
 }
 
 void RegisterReceiver(CommandHandlerTable& table) {

@@ -318,12 +318,12 @@ void RegisterTouchstone(CommandHandlerTable& table) {
   // Loaded files are named as they are: the extension tells the reader the port count.
   table.Set(Id::MmemoryLoadSnpData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string path = ReadPath(p[0], DataFolder::Touchstone, "");
-    LoadTouchstoneIntoChannel(path, InstalledChannelViews(), RequiredSessionAnalyzer(parser));
+    LoadTouchstoneIntoChannel(path, ChannelsOf(parser), RequiredSessionAnalyzer(parser));
   });
   table.Set(Id::MmemoryLoadSnpTraceMemory, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const int trace = CheckTraceIndex(GetActiveChannel(ChannelsOf(parser)), static_cast<int>(s[0]) - 1);
     const std::string path = ReadPath(p[0], DataFolder::Touchstone, "");
-    LoadTouchstoneIntoTraceMemory(path, InstalledChannelViews(), trace, RequiredSessionAnalyzer(parser));
+    LoadTouchstoneIntoTraceMemory(path, ChannelsOf(parser), trace, RequiredSessionAnalyzer(parser));
   });
   table.Set(Id::MmemoryLoadSnpFrequencyState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const bool on = ReadBool(p[0]);

@@ -6,10 +6,10 @@
 
 #include "foundation/errors.h"
 #include "foundation/numerics/numeric.h"
+#include "instrument/session_operations.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/scan_range_bindings.h"
 #include "scpi/parser/scpi_parser.h"
-#include "sweep/scanner/scanner_module.h"
 
 namespace orbel {
 
@@ -138,7 +138,7 @@ void RegisterAdjustment(CommandHandlerTable& table) {
   });
   // Without a started engine nothing happens, whatever the channel number.
   table.Set(C::SenseOffsetAdjustExecute, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    if (!ScannerReady()) return;
+    if (!SessionReady(parser.Context())) return;
     ChannelOf(parser, s).ExecuteOffsetAdjust();
   });
   table.Set(C::SenseOffsetAdjustContinuousState, SetRangeBool<&TRawScanRange::SetFomAdjContinuous>);

@@ -17,6 +17,7 @@
 #include "scpi/commands/session_engine.h"
 #include "scpi/commands/session_service.h"
 #include "scpi/parser/scpi_parser.h"
+#include "sweep/scanner/scanner.h"
 #include "sweep/synth/engine_synt_7614.h"
 
 namespace orbel {
@@ -166,7 +167,7 @@ void SavePowerTable(CScpiParser& parser, const ParsedParameters& p, const Header
 
 template <T7614Table Table>
 void SetTableCode(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-  SetEngineSynt7614TableConstant(FindSessionEngine(parser), Table, ReadReal(p[0]));
+  SetEngineSynt7614TableConstant(FindSessionEngine(parser), ChannelsOf(parser), Table, ReadReal(p[0]));
 }
 
 void RegisterAdjustmentData(CommandHandlerTable& table) {
@@ -184,7 +185,7 @@ void RegisterAdjustmentData(CommandHandlerTable& table) {
   // One ALC row: code A the first value, code B the second.
   table.Set(Id::ServiceS7459AlcRfCorrectionCode, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const double codeA = ReadRounded(p[0]), codeB = ReadRounded(p[1]);
-    SetEngineSynt7614TableConstant(FindSessionEngine(parser), T7614Table::RfAlc, codeA, codeB);
+    SetEngineSynt7614TableConstant(FindSessionEngine(parser), ChannelsOf(parser), T7614Table::RfAlc, codeA, codeB);
   });
   table.Set(Id::ServiceS7459LmxRfPowerTableSave, SavePowerTable<4>);
   table.Set(Id::ServiceS7459LmxLoPowerTableSave, SavePowerTable<3>);

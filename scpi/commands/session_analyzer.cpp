@@ -3,6 +3,7 @@
 #include "foundation/errors.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
+#include "instrument/session_operations.h"
 #include "instrument/state_keys.h"
 #include "scpi/parser/scpi_parser.h"
 #include "sweep/trigger_operations.h"
@@ -41,7 +42,7 @@ void PresetSession(const CScpiParser& parser) {
 
 void ResetSession(const CScpiParser& parser) {
   PresetSession(parser);
-  HoldChannelsInUse();
+  HoldChannelsInUse(SessionChannels(parser.Context()));
 }
 
 bool RecallSessionState(const CScpiParser& parser, const std::string& path) {

@@ -15,7 +15,6 @@
 #include "platform/event_loop.h"
 #include "sweep/adjust/point_time_model.h"
 #include "sweep/scanner/scanner.h"
-#include "sweep/scanner/scanner.h"
 
 namespace orbel {
 
@@ -95,7 +94,7 @@ void TPointTimeCal::SetProgress(int progress) {
   if (OnShow) OnShow();
 }
 
-TScanRange& TPointTimeCal::Range() const { return GetActiveScanRange(); }
+TScanRange& TPointTimeCal::Range() const { return GetActiveScanRange(*channels_); }
 
 std::string TPointTimeCal::IdentitySuffix() const {
   const TDevice& device = TDevice::Instance();

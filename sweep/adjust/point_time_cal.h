@@ -11,6 +11,7 @@
 
 namespace orbel {
 
+class ChannelViews;
 class TFastIni;
 class TScanRange;
 class TScanner;
@@ -58,8 +59,9 @@ extern const double kPointTimeLadder[kPointTimeLadderSize];
 class TPointTimeCal {
 public:
   // The engine whose receiver's extended dynamic is checked and whose updates are held while
-  // it runs (null: none, as in simulation without an engine).
-  explicit TPointTimeCal(TScanner* engine) : engine_(engine) {}
+  // it runs (null: none, as in simulation without an engine), and the session's channels whose
+  // active channel is timed.
+  TPointTimeCal(TScanner* engine, const ChannelViews& channels) : engine_(engine), channels_(&channels) {}
   TPointTimeCal(const TPointTimeCal&) = delete;
   TPointTimeCal& operator=(const TPointTimeCal&) = delete;
 
@@ -109,6 +111,7 @@ private:
   bool RunTypicalPassBody(TFastIni& file);
 
   TScanner* engine_ = nullptr;
+  const ChannelViews* channels_;
   std::string message_;
   int progress_ = 0;
   TPointTimeCalResult result_ = TPointTimeCalResult::None;

@@ -18,12 +18,13 @@ int GetEngineSynt7614Dither(TScanner* engine) {
   return model ? model->GetDither() : 0;
 }
 
-void SetEngineSynt7614TableConstant(TScanner* engine, T7614Table table, double value, double codeB) {
+void SetEngineSynt7614TableConstant(TScanner* engine, const ChannelViews& channels, T7614Table table, double value,
+                                    double codeB) {
   TSynt7614* model = EngineSynt7614(engine);
   if (!model) return;
   SetSynt7614TableConstant(*model, table, value, codeB);
   // The point list is rebuilt and announced, so the engine takes the new words.
-  GetActiveScanRange().Plan().PlanChanged(true);
+  GetActiveScanRange(channels).Plan().PlanChanged(true);
 }
 
 }  // namespace orbel

@@ -6,6 +6,7 @@
 
 namespace orbel {
 
+class ChannelViews;
 class TScanner;
 
 // Null: no engine, or another family's model.
@@ -15,8 +16,9 @@ TSynt7614* EngineSynt7614(TScanner* engine);
 void SetEngineSynt7614Dither(TScanner* engine, bool on);
 int GetEngineSynt7614Dither(TScanner* engine);
 
-// The table set to one constant row (SetSynt7614TableConstant), then the active channel's
-// points rebuilt so that the next sweep carries it.
-void SetEngineSynt7614TableConstant(TScanner* engine, T7614Table table, double value, double codeB = 0);
+// The table set to one constant row (SetSynt7614TableConstant), then the active channel of the
+// session's channels rebuilt so that the next sweep carries it.
+void SetEngineSynt7614TableConstant(TScanner* engine, const ChannelViews& channels, T7614Table table, double value,
+                                    double codeB = 0);
 
 }  // namespace orbel

@@ -154,9 +154,9 @@ TEST_F(AutomationRootObject, AbortHoldsSingleSweepsAndKeepsContinuousOnes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetChannelContinuous(0, false);
-    InitiateChannel(0);                // channel 1 single
-    SetChannelContinuous(1, true);     // channel 2 continuous
+    SetChannelContinuous(InstalledChannelViews(), 0, false);
+    InitiateChannel(InstalledChannelViews(), 0);             // channel 1 single
+    SetChannelContinuous(InstalledChannelViews(), 1, true);  // channel 2 continuous
     ASSERT_EQ(Range(0).Raw().TriggerMode, kTriggerSingle);
     c.abort();
     EXPECT_EQ(Range(0).Raw().TriggerMode, kTriggerHold);
@@ -183,8 +183,8 @@ TEST_F(AutomationRootObject, ARootOnASessionAbortsThatSessionsSweepsOnly) {
 
   TScanRange& own = *session.Channel(1).ScanRange;
   own.Raw().SetTriggerMode(kTriggerSingle);
-  SetChannelContinuous(0, false);
-  InitiateChannel(0);  // the installed channel 1 single
+  SetChannelContinuous(InstalledChannelViews(), 0, false);
+  InitiateChannel(InstalledChannelViews(), 0);  // the installed channel 1 single
   EXPECT_EQ(root->ABORt(), com::S_OK);
   EXPECT_EQ(own.Raw().TriggerMode, kTriggerHold);
   EXPECT_EQ(Range(0).Raw().TriggerMode, kTriggerSingle) << "the installed channels are another session's";

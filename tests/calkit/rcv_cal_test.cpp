@@ -92,6 +92,7 @@ TEST_F(RcvCalTest, TheWorkedLevelGivesAFactorOfOne) {
 }
 
 TEST_F(RcvCalTest, RefusalsAndAnAbortInstallNothing) {
+  const ChannelsInUse views({channel.get()});
   struct Case {
     const char* name;
     std::function<void()> start;
@@ -103,8 +104,8 @@ TEST_F(RcvCalTest, RefusalsAndAnAbortInstallNothing) {
       {"negative source port", [&] { MeasureTestReceiverCal(state, *channel, 0, -1); }, true, 221},
       {"reference port above 1", [&] { MeasureRefReceiverCal(state, *channel, 2); }, true, 221},
       {"engine not ready", [&] { MeasureRefReceiverCal(state, *channel, 0); }, false, 240},
-      {"remote source port 3", [&] { CollectTestReceiverCal(0, 0, 3); }, true, 221},
-      {"remote source port 0", [&] { CollectTestReceiverCal(0, 0, 0); }, true, 221},
+      {"remote source port 3", [&] { CollectTestReceiverCal(views, 0, 0, 3); }, true, 221},
+      {"remote source port 0", [&] { CollectTestReceiverCal(views, 0, 0, 0); }, true, 221},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,8 +122,7 @@ TEST_F(RcvCalTest, RefusalsAndAnAbortInstallNothing) {
 }
 
 TEST_F(RcvCalTest, RemoteCollectionWaitsForTheSweepAndReportsAnAbort) {
-  ChannelsInUse views({channel.get()});
-  test::ScopedInstall viewsSeam{InstallChannelViews, &views};
+  const ChannelsInUse views({channel.get()});  // handed in, not installed
   test::ScopedInstall stateSeam{InstallCalMeasureState, &state};
   platform::PollEventLoop loop(platform::PollEventLoop::ClockKind::Manual);
   platform::installMainLoop(&loop);
@@ -131,12 +131,12 @@ TEST_F(RcvCalTest, RemoteCollectionWaitsForTheSweepAndReportsAnAbort) {
   Range().Raw().OnSweepRequest = [&](TRawScanRange&, int) {
     loop.post([&] { abort ? Range().Raw().NotifySweepAborted() : CompleteLevelSweep(); });
   };
-  CollectTestReceiverCal(0, 1, 1);  // test receiver of port 2 with source port 1
-  CollectRefReceiverCal(0, 1);
+  CollectTestReceiverCal(views, 0, 1, 1);  // test receiver of port 2 with source port 1
+  CollectRefReceiverCal(views, 0, 1);
   EXPECT_NE(Range().Corrections().GetTestRcvCorrRange(1), nullptr);
   EXPECT_NE(Range().Corrections().GetRefRcvCorrRange(1), nullptr);
   abort = true;
-  EXPECT_EQ(ErrorOf([] { CollectRefReceiverCal(0, 0); }), 200);
+  EXPECT_EQ(ErrorOf([&] { CollectRefReceiverCal(views, 0, 0); }), 200);
   EXPECT_EQ(Range().Corrections().GetRefRcvCorrRange(0), nullptr);
   platform::installMainLoop(nullptr);
 }

@@ -5,13 +5,18 @@
 #include "service/service.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/files/data_folders.h"
 #include "link/device.h"
 #include "model/channel/channel_accessors.h"
 #include "model/plan/sweep_services.h"
+#include "model/raw/raw_data_file.h"
 #include "support/expect_abort.h"
+#include "support/instrument/analyzer_session.h"
 #include "support/scoped_install.h"
 #include "support/scpi/command_cases.h"
 #include "support/scpi/sweep_host.h"
@@ -140,6 +145,32 @@ TEST_F(ServiceObjectCommands, FactorySweepsGiveTheActiveChannelTheModelsTable) {
   EXPECT_EQ(FactorySweepTableOfModel(44, true), 33);
   EXPECT_EQ(FactorySweepTableOfModel(47, true), 40);
   EXPECT_EQ(FactorySweepTableOfModel(99, false), 0);
+}
+
+// A service object made with a session of its own saves that session's active range and gives
+// it the factory sweep; the installed channels stay as they were.
+TEST_F(ServiceObjectCommands, ASessionsServiceObjectWorksOnThatSessionsActiveChannel) {
+  AnalyzerSession own;
+  TScanRange& mine = own.Range(own.analyzer.ActiveView());
+  mine.Plan().BeginUpdate();
+  mine.Plan().SetPoints(3);
+  mine.Plan().SetStartFrequency(2e9);
+  mine.Plan().SetStopFrequency(3e9);
+  mine.Plan().EndUpdate();
+  const std::string installedBefore = FormatRawDataFile(Range(0).Raw());
+  ASSERT_NE(FormatRawDataFile(mine.Raw()), installedBefore);
+
+  TService ownService{nullptr, &own.context};
+  ownService.SaveRawDataFile("session_raw");
+  std::ifstream in(GetDataFilePath(DataFolder::RawData, "session_raw", ".raw", false), std::ios::binary);
+  std::ostringstream saved;
+  saved << in.rdbuf();
+  EXPECT_EQ(saved.str(), FormatRawDataFile(mine.Raw()));
+
+  ownService.SetFactorySweep();
+  ExpectTable33(mine, 1);
+  EXPECT_EQ(FormatRawDataFile(Range(0).Raw()), installedBefore);
+  EXPECT_EQ(Range(0).Plan().GetSegmentCount(), 1);
 }
 
 // With the VXT3267 extender in use both factory sweeps switch to the extender's table (32):

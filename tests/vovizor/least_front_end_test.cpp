@@ -153,7 +153,7 @@ struct LeastFormCalParts {
 class LeastFormHost : private LeastFormCalParts, public SweepHost {
 protected:
   LeastFormHost() { context.ecal = &ecal; }
-  TECalLeastForm ecal;
+  TECalLeastForm ecal{module.get()};
 };
 
 TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {

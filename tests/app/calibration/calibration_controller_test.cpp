@@ -80,6 +80,7 @@ protected:
   TMain& Make() {
     MainWindowModules m;
     m.calKits = &kits;
+    m.engine = engine;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
     for (const auto& [name, keyNames] : kPages) {
@@ -113,6 +114,8 @@ protected:
   TControlContainer panel;
   std::map<std::string, std::unique_ptr<TKivButtonBar>> pages;
   std::unique_ptr<TMain> main;
+  // The window's session's engine, when a test gives one.
+  TScannerModule* engine = nullptr;
 };
 
 TEST_F(CalKeys, EachStandardKeyShowsTheKitsChoiceAndLeadsWhereTheKitOffersOne) {
@@ -184,6 +187,7 @@ TEST_F(CalKeys, AConnectedAnalyzerEnablesTheKeysOfDefinedClassesOnly) {
   SweptChannels swept{SweepBackend::Simulation};
   TScannerModule module{*swept.scanner};
   InstallScannerModule(&module);
+  engine = &module;
   ASSERT_TRUE(swept.Connect());
   TCalKit& kit = kits.GetKit(kSlotA);
   kit.SetOpenStd(0, 0, AddStd(kit, kStdOpen, "Open"));
@@ -419,7 +423,7 @@ TEST_F(CalKeys, TheDeleteKeysFollowTheTableEditorsRowsOnceClicked) {
 // each standard at port 1 in turn, the engine runs the calibration sweep, and the keys follow.
 TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInformationPanel) {
   EmulatedCalHost h;
-  // The window's keys ask the installed engine whether the analyzer is ready.
+  // The installed engine drives the measurement; the window's keys ask its session's.
   ScopedInstall moduleSeam{InstallScannerModule, h.module.get()};
   for (const char* c : {"noise 0", "tables neutral", "errors identity"}) ASSERT_TRUE(h.swept.Command(c));
   ASSERT_TRUE(h.swept.Connect());
@@ -436,6 +440,7 @@ TEST(CalKeysOnModule, StandardsMeasuredInTurnCheckTheirSubclassAndFillTheInforma
   AnalyzerContext windowSession;  // the window's session works on the host's channels and record
   windowSession.channels = h.swept.views.get();
   windowSession.calMeasure = &h.state;
+  windowSession.engine = h.module.get();
   modules.context = &windowSession;
   auto main = std::make_unique<TMain>(std::move(modules), true);
   main->Controllers().SoftKeys().Keys().AddPage("bbSubclass", subclass);

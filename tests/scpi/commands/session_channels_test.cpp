@@ -1,7 +1,8 @@
 // Two analyzer sessions, each with its own parser: a command reaches the channels of its
 // parser's session and never the other's (a range's setting, the layout, the active channel,
-// the channel count's index check, the status registers' windows), and a parser without a
-// context works on the installed channel windows, as before sessions had channels of their own.
+// the channel count's index check, the trigger commands, the status registers' windows), and a
+// parser without a context works on the installed channel windows, as before sessions had
+// channels of their own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "instrument/analyzer.h"
 #include "instrument/session_operations.h"
 #include "model/channel/channel.h"
+#include "model/raw/raw_scan_range.h"
 #include "model/scan_range.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/parser/scpi_parser.h"
@@ -62,6 +64,21 @@ TEST_F(TwoSessionParsers, EachParserChangesOnlyItsOwnSessionsChannels) {
   EXPECT_EQ(toB.Query("SENS2:FREQ:STAR 5e9;:SYST:ERR?"), "-201,\"Channel index out of range\"");
   EXPECT_DOUBLE_EQ(Start(a, 1), 3e9);
   EXPECT_DOUBLE_EQ(Start(b, 1), startB2) << "refused: nothing changed";
+}
+
+// The trigger commands hold, start and switch the channels of the parser's own session.
+TEST_F(TwoSessionParsers, TheTriggerCommandsReachTheParsersOwnSessionsChannels) {
+  const auto mode = [](const AnalyzerSession& s, int channel) { return s.Range(channel).Raw().TriggerMode; };
+  const int modeB = mode(b, 0);
+  EXPECT_EQ(toA.Query("DISP:SPL 2;:INIT1:CONT OFF;:INIT2:CONT ON;:SYST:ERR?"), "0,\"No error\"");
+  EXPECT_EQ(mode(a, 0), kTriggerHold);
+  EXPECT_EQ(mode(a, 1), kTriggerContinuous);
+  EXPECT_EQ(toA.Query("INIT1;:INIT1:CONT?;:SYST:ERR?"), "0;0,\"No error\"");
+  EXPECT_EQ(mode(a, 0), kTriggerSingle);
+  EXPECT_EQ(toA.Query("INIT2;:SYST:ERR?"), "-213,\"Init ignored\"") << "channel 2 is not on hold";
+  EXPECT_EQ(toA.Query("INIT:CONT:ALL OFF;:SYST:ERR?"), "0,\"No error\"");
+  for (int channel = 0; channel < kChannelCount; ++channel) EXPECT_EQ(mode(a, channel), kTriggerHold) << channel;
+  EXPECT_EQ(mode(b, 0), modeB) << "the other session's channel is not reached";
 }
 
 TEST_F(TwoSessionParsers, AParserWithoutAContextWorksOnTheInstalledChannels) {

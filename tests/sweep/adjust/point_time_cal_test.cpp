@@ -68,7 +68,8 @@ struct SweepSeen {
   double ifbw;
 };
 
-// The calibration on the seam: a manual main loop, the installed device and one channel in use
+// The calibration on the seam: a manual main loop, the installed device and one channel in use,
+// handed to the calibration (nothing is installed for it),
 // whose requested sweeps the test completes, moving the clock by the scripted time.
 struct PointTimeCalFixture : ::testing::Test {
   PointTimeCalFixture() : loop(PollEventLoop::ClockKind::Manual) {
@@ -78,8 +79,7 @@ struct PointTimeCalFixture : ::testing::Test {
     TDevice::Install(&device);
     SetMessageBoxPresenter(&boxes);
     channel = CreateFObject<TChannel>(nullptr, nullptr);
-    views = std::make_unique<ChannelsInUse>(std::vector<TChannel*>{channel.get()});
-    InstallChannelViews(views.get());
+    *views = ChannelsInUse(std::vector<TChannel*>{channel.get()});
     channel->ScanRange->Raw().OnSweepRequest = [this](TRawScanRange&, int) {
       TScanRange& range = *channel->ScanRange;
       seen.push_back({range.Plan().SweepType, range.Plan().GetPointCount(), range.Plan().GetSegmentCount(), range.Plan().IFBW});
@@ -96,7 +96,6 @@ struct PointTimeCalFixture : ::testing::Test {
     for (const char* name : {"CWTime.dat", "TypTime.dat"}) fs::remove(SystemFile(name));
   }
   ~PointTimeCalFixture() override {
-    InstallChannelViews(nullptr);
     channel.reset();
     SetMessageBoxPresenter(nullptr);
     TDevice::Install(nullptr);
@@ -125,12 +124,12 @@ struct PointTimeCalFixture : ::testing::Test {
   RecordingTimeCalHost host;
   test::ScopedInstall hostSeam{InstallPointTimeCalHost, &host};
   FObjectPtr<TChannel> channel;
-  std::unique_ptr<ChannelsInUse> views;
+  std::unique_ptr<ChannelsInUse> views = std::make_unique<ChannelsInUse>();
   std::vector<SweepSeen> seen;
   std::function<double(const TScanRange&)> sweepTime;
   std::function<void(std::size_t)> onSweep;
   std::size_t abortAt = 0;  // 1-based request number; 0 never
-  TPointTimeCal cal{nullptr};
+  TPointTimeCal cal{nullptr, *views};
 };
 
 TEST_F(PointTimeCalFixture, BothPassesWriteTheModelledTimesRoundedToSixDigits) {
