@@ -18,8 +18,6 @@ TView& GetChannelViewUnchecked(const ChannelViews& views, int channel) {
   return AsView(GetViewUnchecked(views, channel));
 }
 TView& GetActiveChannelView(const ChannelViews& views) { return AsView(GetActiveView(views)); }
-TView& GetChannelView(int channel) { return AsView(GetView(channel)); }
-TView& GetChannelViewUnchecked(int channel) { return AsView(GetViewUnchecked(channel)); }
 TView& GetActiveChannelView() { return AsView(GetActiveView()); }
 
 }  // namespace orbel

@@ -8,13 +8,11 @@
 
 namespace orbel {
 
-// In the given channel windows (a session's), else in the installed ones.
+// In the given channel windows (a session's); the form without them looks in the installed ones.
 TView& GetChannelView(const ChannelViews& views, int channel);
 // Any window 0..15, also one not in use.
 TView& GetChannelViewUnchecked(const ChannelViews& views, int channel);
 TView& GetActiveChannelView(const ChannelViews& views);
-TView& GetChannelView(int channel);
-TView& GetChannelViewUnchecked(int channel);
 TView& GetActiveChannelView();
 
 }  // namespace orbel

@@ -29,13 +29,6 @@ public:
   void SetLoDacRampAmplitude(int) override { throw ServiceObjectMissing(); }
   void SetFactorySweep() override { throw ServiceObjectMissing(); }
   void SetFactorySweep2() override { throw ServiceObjectMissing(); }
-  void SetExploreSrcPort(int) override { throw ServiceObjectMissing(); }
-  void SetExploreRcvPort(int) override { throw ServiceObjectMissing(); }
-  void SetReceiverGain(int, bool) override { throw ServiceObjectMissing(); }
-  void SetGainMeander(bool) override { throw ServiceObjectMissing(); }
-  void ResetReceiverGains() override { throw ServiceObjectMissing(); }
-  void ExploreTerms(int) override { throw ServiceObjectMissing(); }
-  void RunVariableGainCal() override { throw ServiceObjectMissing(); }
 };
 
 }  // namespace

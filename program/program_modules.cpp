@@ -271,7 +271,6 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
                                             SweepEngineStatusSources(scanner));
   servers_ = std::make_unique<RemoteServers>(*remote_);
   calKits_ = std::make_unique<TCalKitsDM>();
-  systemZ0Seam_ = Undo([kits = calKits_.get()] { kits->OnSystemZ0Change = nullptr; });
   // The one record of a standard's measurement.
   calMeasure_ = std::make_unique<CalMeasureState>();
   InstallCalMeasureState(calMeasure_.get());

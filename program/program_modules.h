@@ -195,7 +195,6 @@ private:
   std::unique_ptr<RemoteStartup> remote_;
   std::unique_ptr<RemoteServerControl> servers_;
   std::unique_ptr<TCalKitsDM> calKits_;
-  Undo systemZ0Seam_;
   std::unique_ptr<CalMeasureState> calMeasure_;
   Undo calMeasureSeam_;
   std::unique_ptr<TECal> ecal_;

@@ -142,7 +142,6 @@ void SetReceiverDirectAccess(const ChannelViews& views, TMiscSetup& setup, bool 
   setup.SetRcvDirectAccess(on);
   RebuildAllSweeps(views);
 }
-void SetReceiverDirectAccess(TMiscSetup& setup, bool on) { SetReceiverDirectAccess(InstalledChannelViews(), setup, on); }
 
 void RecalcAllPowerWords() {
   for (TChannel* c : InstalledChannelViews().Views())
@@ -153,8 +152,6 @@ void SetSystemCorrectionOfAllChannels(const ChannelViews& views, bool on) {
   for (int i = 0; i < kMaxChannelCount; ++i) GetRawScanRange(views, i).Raw().SetSystemCorrection(on);
 }
 void SetSystemCorrectionOfAllChannels(bool on) { SetSystemCorrectionOfAllChannels(InstalledChannelViews(), on); }
-
-void SetRcvCorrectionOfAllChannels(bool on) { SetRcvCorrectionOfAllChannels(InstalledChannelViews(), on); }
 
 void SetRcvCorrectionOfAllChannels(const ChannelViews& views, bool on) {
   for (TChannel* c : views.Views())

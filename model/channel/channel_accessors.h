@@ -82,7 +82,6 @@ void RebuildAllSweeps();
 // The receivers' direct-access switch of the setup, then every sweep rebuilt: the synthesizer
 // words of each point follow the switch. The key and the remote command both come here.
 void SetReceiverDirectAccess(const ChannelViews& views, TMiscSetup& setup, bool on);
-void SetReceiverDirectAccess(TMiscSetup& setup, bool on);
 // Every window's per-point source power words.
 void RecalcAllPowerWords();
 // The factory system correction of all sixteen windows' scan ranges, in use or not; the key,
@@ -91,7 +90,6 @@ void SetSystemCorrectionOfAllChannels(const ChannelViews& views, bool on);
 void SetSystemCorrectionOfAllChannels(bool on);
 // The receiver-correction switch of every window's scan range, in use or not, that is made
 // (without effect here: the correction stays on); the key and SERVice:RCV:CORRection come here.
-void SetRcvCorrectionOfAllChannels(bool on);
 void SetRcvCorrectionOfAllChannels(const ChannelViews& views, bool on);
 
 }  // namespace orbel
