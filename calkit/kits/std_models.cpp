@@ -61,13 +61,20 @@ TLineSParams ThruLineSParams(const TOffsetLine& line, double zr, double frequenc
   return {e1 * (one - g1Sq) / denominator, g1 * (one - e2) / denominator};
 }
 
+namespace {
+
+// The open's capacitance or the short's inductance at f: c0 + c1 f + c2 f² + c3 f³.
+double TerminationPolynomial(const TOnePortModel& m, double f) { return m.c0 + f * (m.c1 + f * (m.c2 + f * m.c3)); }
+
+}  // namespace
+
 Complex OnePortModelGamma(const TOnePortModel& m, double frequency) {
   const double f = frequency;
   switch (m.kind) {
     case TOnePortModel::Kind::Open:
-      return OffsetLineGamma(m.line, m.zr, OpenTermination(m.c0 + f * (m.c1 + f * (m.c2 + f * m.c3)), m.zr, f), f);
+      return OffsetLineGamma(m.line, m.zr, OpenTermination(TerminationPolynomial(m, f), m.zr, f), f);
     case TOnePortModel::Kind::Short:
-      return OffsetLineGamma(m.line, m.zr, ShortTermination(m.c0 + f * (m.c1 + f * (m.c2 + f * m.c3)), m.zr, f), f);
+      return OffsetLineGamma(m.line, m.zr, ShortTermination(TerminationPolynomial(m, f), m.zr, f), f);
     case TOnePortModel::Kind::Load: return OffsetLineGamma(m.line, m.zr, m.load, f);
     case TOnePortModel::Kind::None: break;
   }

@@ -117,8 +117,8 @@ private:
 bool HasUnknownThru(const TCalData& data, const TCalKit& kit, int a, int b, std::size_t points);
 
 // The kit's model of the thru recorded into a from b (port 1 = a), point after point of one
-// solve: the store and the kit are read at each point, and a thru line's standard is prepared once for a run of points that
-// record the same standard.
+// solve: the store is read at each point; the kit's thru line is taken once for each run of
+// points that record the same standard.
 class ThruModelsInPlace {
 public:
   ThruModelsInPlace(const TCalData& data, const TCalKit& kit, int a, int b);
