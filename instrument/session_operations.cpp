@@ -1,9 +1,12 @@
 #include "instrument/session_operations.h"
 
 #include "calkit/ecal_front_end.h"
+#include "foundation/errors.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
+#include "link/power_meter/power_meter.h"
 #include "model/channel/channel_services.h"
+#include "model/channel/channel_store.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/trigger_operations.h"
@@ -22,6 +25,15 @@ ChannelViews& SessionChannels(const AnalyzerContext* context) {
   if (context && context->analyzer) return *context->analyzer;
   // As for the engine: a front end without a session keeps reaching the installed windows.
   return InstalledChannelViews();
+}
+
+TChannelStore& SessionChannelStore(const AnalyzerContext* context) {
+  if (!context || !context->channelStore) throw NoChannelRegisters();
+  return *context->channelStore;
+}
+
+TPowerMeter* SessionPowerMeter(const AnalyzerContext* context) {
+  return context ? context->powerMeter : InstalledPowerMeter();
 }
 
 TECal* FindSessionECalOf(const AnalyzerContext* context) {

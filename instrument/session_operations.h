@@ -6,7 +6,9 @@
 namespace orbel {
 
 class ChannelViews;
+class TChannelStore;
 class TECal;
+class TPowerMeter;
 class TScanner;
 struct AnalyzerContext;
 
@@ -14,6 +16,11 @@ struct AnalyzerContext;
 TScanner* SessionScanner(const AnalyzerContext* context);
 // The context's channel windows, else its analyzer's channels, else the installed ones.
 ChannelViews& SessionChannels(const AnalyzerContext* context);
+// The context's channel registers; "No channel registers" (200) without them (there are no
+// process-wide ones).
+TChannelStore& SessionChannelStore(const AnalyzerContext* context);
+// The context's power meter (null when it has none); without a context the installed one.
+TPowerMeter* SessionPowerMeter(const AnalyzerContext* context);
 // The context's calibration module front end; null without a context or a front end in it
 // (there is no process-wide one).
 TECal* FindSessionECalOf(const AnalyzerContext* context);

@@ -31,10 +31,8 @@ void CheckAnalyzerPort(int port) {
 
 bool TECalLeastForm::NotReady() {
   const TScanner* engine = engine_ ? engine_->Engine() : nullptr;
-  if (!engine || !engine->Ready())
-    SetLastError(240, "Analyzer not ready");
-  else
-    SetLastError(241, "VoviZor Module not ready");
+  const ErrorKind& why = !engine || !engine->Ready() ? AnalyzerNotReady : VovizorModuleNotReady;
+  SetLastError(why.number, why.text);
   return false;
 }
 

@@ -47,10 +47,7 @@ CalMeasureState& KeyContext::CalMeasure() const {
   return *session_->calMeasure;
 }
 
-TChannelStore& KeyContext::ChannelStore() const {
-  if (!session_->channelStore) throw NoChannelRegisters();
-  return *session_->channelStore;
-}
+TChannelStore& KeyContext::ChannelStore() const { return SessionChannelStore(session_); }
 
 CalService& KeyContext::CalibrationService() const {
   return CalServiceOrStandIn(session_->calService);

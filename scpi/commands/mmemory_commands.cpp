@@ -116,12 +116,8 @@ platform::UniqueFd OpenRegularFile(const std::string& path, struct stat& info) {
 
 // ---- states, registers, calibrations
 
-// The connection's channel registers: its session's; "No channel registers" (200) without them.
-TChannelStore& SessionChannelStore(const CScpiParser& parser) {
-  const AnalyzerContext* context = parser.Context();
-  if (!context || !context->channelStore) throw NoChannelRegisters();
-  return *context->channelStore;
-}
+// The connection's channel registers: its session's.
+TChannelStore& SessionChannelStore(const CScpiParser& parser) { return SessionChannelStore(parser.Context()); }
 
 constexpr std::string_view kRegisterNames[] = {"A", "B", "C", "D"};
 

@@ -52,12 +52,9 @@ TMiscSetup& Setup() {
 }
 TDevice& Device() { return TDevice::Instance(); }
 
-// The connection's power meter: its session's; a parser composed without a context (tools,
-// tests) takes the installed one, as it did before the session existed.
-TPowerMeter* SessionPowerMeter(const CScpiParser& parser) {
-  const AnalyzerContext* context = parser.Context();
-  return context ? context->powerMeter : InstalledPowerMeter();
-}
+// The connection's power meter: its session's (a parser composed without a context, in tools
+// and tests, takes the installed one).
+TPowerMeter* SessionPowerMeter(const CScpiParser& parser) { return SessionPowerMeter(parser.Context()); }
 
 TPowerMeter& RequirePowerMeter(const CScpiParser& parser) {
   TPowerMeter* meter = SessionPowerMeter(parser);
