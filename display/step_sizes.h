@@ -76,7 +76,6 @@ private:
   std::unique_ptr<StepSizePresenter> presenter_;
 };
 
-
 // The automatic step of StepFromSpan: a 1, 2, 5 or 10 times the decade of span x 0.001.
 double StepFromSpanBase(double span);
 

@@ -1,6 +1,5 @@
 #include "controls/table_grid/table_column.h"
 
-#include "foundation/abort.h"
 #include "foundation/errors.h"
 #include "foundation/text/number_text.h"
 

@@ -1,7 +1,6 @@
 #include "controls/table_grid/table_grid.h"
 
 #include "controls/table_grid/cell_number.h"
-#include "foundation/abort.h"
 #include "foundation/errors.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "foundation/files/data_folders.h"
 
 #include "build_info.h"
-#include "foundation/abort.h"
 #include "foundation/errors.h"
 #include "foundation/instance/pxi_resource_name.h"
 

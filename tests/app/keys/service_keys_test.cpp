@@ -107,7 +107,6 @@ protected:
     m.calKits = &kits;
     session.service = &service;
     session.engine = &module;
-    if (!started) session.channels = swept.views.get();
     m.context = &session;
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);
