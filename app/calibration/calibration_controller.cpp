@@ -111,10 +111,7 @@ std::string OhmText(double ohms) { return Str_Mult(ohms) + UnitSymbol(ukOhm); }
 
 const ChannelViews& CalibrationController::Channels() const { return SessionChannels(&main_.Context()); }
 
-bool CalibrationController::EngineReady() const {
-  const TScanner* engine = KeyContext(main_).Engine();
-  return engine && engine->Ready();
-}
+bool CalibrationController::EngineReady() const { return KeyContext(main_).EngineReady(); }
 
 TCalKit* CalibrationController::SelectedKit() const {
   if (!modules_.calKits) return nullptr;
@@ -696,10 +693,7 @@ void CalibrationController::MeasureCalKeyStandard(int slidingPosition) {
   request.slidingPosition = slidingPosition;
   request.scalarMixer = k.CalScalarMixer;
   request.vmcStandard = k.CalVectorMixer;
-  // The session's measurement record; a window without one is not ready to measure (240).
-  CalMeasureState* state = main_.Context().calMeasure;
-  if (!state) throw AnalyzerNotReady();
-  MeasureCalStandard(*state, GetActiveChannel(Channels()), request);
+  MeasureCalStandard(KeyContext(main_).CalMeasure(), GetActiveChannel(Channels()), request);
 }
 
 void CalibrationController::PrepareSubclassPage(TKivButtonBar* from) {

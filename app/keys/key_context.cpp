@@ -38,6 +38,11 @@ TScanner& KeyContext::RequiredEngine() const {
   return *engine;
 }
 
+bool KeyContext::EngineReady() const {
+  const TScanner* engine = Engine();
+  return engine && engine->Ready();
+}
+
 TPowerMeter* KeyContext::PowerMeter() const { return session_->powerMeter; }
 
 TCalKitsDM* KeyContext::Kits() const { return session_->kits; }

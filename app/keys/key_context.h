@@ -49,6 +49,8 @@ public:
   // The sweep engine, null while none is made; the required one raises "Analyzer not ready".
   TScanner* Engine() const;
   TScanner& RequiredEngine() const;
+  // An engine that is made and ready (the keys that measure are enabled only then).
+  bool EngineReady() const;
   TPowerMeter* PowerMeter() const;
   TCalKitsDM* Kits() const;
   // "Analyzer not ready" (240) without a record.

@@ -3,7 +3,7 @@
 // requests arranged by the window's channel views, the window's keys of a state (screen
 // updating, the maximised channel window) and its own section (the marker presentation), and the
 // keys that show the security level and the export options. Owned by the main window, which
-// attaches it to its analyzer (TMain::AnalyzerPart()).
+// attaches it to its analyzer (held in TMain::Controllers()).
 #include "instrument/analyzer.h"
 
 namespace orbel {

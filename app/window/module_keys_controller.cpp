@@ -77,8 +77,7 @@ void ModuleKeysController::ECalChanged() {
   if (!ecal) return;
   const TMainWindowKeys& k = main_.Controllers().SoftKeys().Keys();
   const bool present = ecal->IsModulePresent();
-  const TScanner* engine = Engine();
-  const bool ready = engine && engine->Ready();
+  const bool ready = KeyContext(main_).EngineReady();
   const bool p = present && ready;
   const bool standard = ecal->IsStandardModule();
   const int type = ecal->GetModuleType();
