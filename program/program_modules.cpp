@@ -191,8 +191,10 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   context.Environment = &environment;
   context.Poster = [&loop](std::function<void()> fn) { loop.post(std::move(fn)); };
   context.PacingLoop = &loop;
-  context.Transports = [&device, &environment]() -> std::unique_ptr<TAbstractUsbIO> {
-    if (device.DemoMode) return std::make_unique<TDemoUsbIO>();
+  // The engine's services, made after the engine, own the simulation; transports are made
+  // only when the engine connects.
+  context.Transports = [this, &device, &environment]() -> std::unique_ptr<TAbstractUsbIO> {
+    if (device.DemoMode) return std::make_unique<TDemoUsbIO>(scannerServices_ ? scannerServices_->Simulation() : nullptr);
     return std::make_unique<TPxiIO>(device, environment);
   };
   // The engine's start-up runs the main window's frequency alignment; the engine connects

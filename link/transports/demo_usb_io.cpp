@@ -14,9 +14,6 @@
 namespace orbel {
 namespace {
 
-std::mutex g_sharedMutex;
-std::shared_ptr<TDemoSimulation> g_shared;
-
 // Reads up to eight numbers from a line; false unless there are exactly eight.
 bool ParseEight(std::string_view line, double out[8]) {
   int n = 0;
@@ -51,16 +48,6 @@ std::string SimulatedSerialNumber(const std::string& name) {
 TDemoSimulation::TDemoSimulation(TConfig config) : config_(std::move(config)), queue_(kQueuedReplies) {
   if (!config_.Device || !config_.Environment)
     throw std::invalid_argument("the simulation needs a device and an environment");
-}
-
-std::shared_ptr<TDemoSimulation> TDemoSimulation::Shared() {
-  std::lock_guard lock(g_sharedMutex);
-  return g_shared;
-}
-
-void TDemoSimulation::InstallShared(std::shared_ptr<TDemoSimulation> simulation) {
-  std::lock_guard lock(g_sharedMutex);
-  g_shared = std::move(simulation);
 }
 
 void TDemoSimulation::FirstOpen(const std::string& name) {

@@ -42,10 +42,6 @@ public:
 
   explicit TDemoSimulation(TConfig config);
 
-  // The simulation of the process.
-  static std::shared_ptr<TDemoSimulation> Shared();
-  static void InstallShared(std::shared_ptr<TDemoSimulation> simulation);
-
   void FirstOpen(const std::string& name);
   void Write(const std::uint8_t* buffer, std::size_t count);
   bool Read(std::uint8_t* buffer, std::size_t capacity, std::size_t& received);
@@ -106,7 +102,8 @@ std::string SimulatedSerialNumber(const std::string& name);
 
 class TDemoUsbIO final : public TAbstractUsbIO {
 public:
-  explicit TDemoUsbIO(std::shared_ptr<TDemoSimulation> simulation = TDemoSimulation::Shared());
+  // Without a simulation every open fails.
+  explicit TDemoUsbIO(std::shared_ptr<TDemoSimulation> simulation);
 
   bool Open(int& handle, const std::string& name, bool first) override;
   void Close(int) override {}

@@ -25,11 +25,10 @@ ScannerServices::ScannerServices(TScanner& scanner, TLinkEnvironment& environmen
   simulation.Environment = &environment;
   simulation.Points = scanner.PointBoard().get();
   simulation.Sleep = std::move(config.SimulationSleep);
-  TDemoSimulation::InstallShared(std::make_shared<TDemoSimulation>(std::move(simulation)));
+  simulation_ = std::make_shared<TDemoSimulation>(std::move(simulation));
 }
 
 ScannerServices::~ScannerServices() {
-  TDemoSimulation::InstallShared(nullptr);
   if (InstalledScanRangeHost() == &rangeHost_) InstallScanRangeHost(nullptr);
   InstallAnalyzerTemperature(nullptr);
   gTemperatureSource = nullptr;

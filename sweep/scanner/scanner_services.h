@@ -2,9 +2,10 @@
 // What the sweep engine installs for the layers below it, for as long as the returned object
 // lives: the raw scan range's services (synthesizer search, factory tables), the point time
 // model of the analyzer's time class, the engine's running average of the analyzer
-// temperature, the host of the channels' scan ranges, and the process's simulated analyzer
-// reading the engine's point board. The program and the tests install
-// them with InstallScannerServices; destroying the object takes every install back.
+// temperature and the host of the channels' scan ranges. It also owns the simulated analyzer
+// reading the engine's point board, which the engine's transport factory hands to each
+// simulation transport it makes. The program and the tests install them with
+// InstallScannerServices; destroying the object takes every install back.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 
 namespace orbel {
 
+class TDemoSimulation;
 class TLinkEnvironment;
 class TScanner;
 
@@ -43,11 +45,14 @@ public:
   ScannerServices& operator=(const ScannerServices&) = delete;
 
   ScannerRangeHost& RangeHost() { return rangeHost_; }
+  // The simulated analyzer that the simulation transports answer from.
+  const std::shared_ptr<TDemoSimulation>& Simulation() const { return simulation_; }
 
 private:
   std::unique_ptr<TEngineSweepServices> rangeServices_;
   ScannerPointTime pointTime_;
   ScannerRangeHost rangeHost_;
+  std::shared_ptr<TDemoSimulation> simulation_;
 };
 
 // Installs the engine's services (one set per process: a second install replaces the first's

@@ -58,7 +58,7 @@ public:
     ctx.Environment = &env;
     ctx.Poster = loop.Poster();
     ctx.Transports = [this]() -> std::unique_ptr<TAbstractUsbIO> {
-      if (device.DemoMode) return std::make_unique<TDemoUsbIO>();  // the installed simulation
+      if (device.DemoMode) return std::make_unique<TDemoUsbIO>(services ? services->Simulation() : nullptr);
       if (backend_ == SweepBackend::ScriptedModule) return std::make_unique<TFakePxi>(scripted);
       return std::make_unique<TPxiIO>(device, env);
     };

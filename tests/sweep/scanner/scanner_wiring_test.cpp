@@ -25,14 +25,13 @@ TEST(ScannerWiring, ServicesAreInstalledWhileTheyLive) {
   TScannerTestAccess::SetTemperature(*s.scanner, 41.5);
   EXPECT_EQ(AnalyzerTemperature(), 41.5);
   EXPECT_EQ(InstalledScanRangeHost(), &s.services->RangeHost());
-  ASSERT_TRUE(TDemoSimulation::Shared());
+  ASSERT_TRUE(s.services->Simulation());
 
   s.services.reset();
   EXPECT_EQ(PointTimeModel().CWPointTime(1e-3, 1e3), standInTime);
   EXPECT_EQ(&SweepServices(), standInServices);
   EXPECT_EQ(AnalyzerTemperature(), 0.0);
   EXPECT_EQ(InstalledScanRangeHost(), nullptr);
-  EXPECT_FALSE(TDemoSimulation::Shared());
 }
 
 TEST(ScannerWiring, ChannelsJoinTheEngineAndTheirRequestsAndChangesReachIt) {
