@@ -218,6 +218,49 @@ TEST(BridgeFrames, EveryValueTypeIsWrittenAsTheDocumentSays) {
   }
 }
 
+// A VARIANT array holding the value, `levels` arrays deep (the value itself at level levels + 1).
+Variant Nested(Variant value, int levels) {
+  for (int i = 0; i < levels; ++i) {
+    auto a = SafeArray::Create(VT_VARIANT, {{0, 1}});
+    const std::int32_t at[] = {0};
+    a->PutElement(at, value);
+    value = Variant::Array(std::make_shared<SafeArray>(std::move(*a)));
+  }
+  return value;
+}
+
+// What the frames carry is what their reader reads back: a result beyond it is answered
+// DISP_E_BADVARTYPE instead of a reply that the client could not read.
+TEST(BridgeFrames, OnlyValuesTheReaderTakesAreCarried) {
+  const Variant target = Variant::I4(1);
+  struct Case {
+    const char* what;
+    Variant value;
+    bool carried;
+  };
+  const Case cases[] = {
+      {"a number", Variant::I4(1), true},
+      {"a null text", Variant::Text(Bstr()), true},
+      {"values 8 deep", Nested(Variant::Text(Bstr(u"x")), 7), true},
+      {"values 9 deep", Nested(Variant::Text(Bstr(u"x")), 8), false},
+      {"no object inside an array", Nested(HandleVariant(VT_DISPATCH, 0), 1), true},
+      {"a handle inside an array", Nested(HandleVariant(VT_DISPATCH, 3), 1), false},
+      {"an array without its data", Variant::Array(nullptr), false},
+      {"an array claiming more than it holds",
+       Variant::Array(std::make_shared<SafeArray>(SafeArray::FromParts(VT_I4, {{0, 2}}, std::vector<std::byte>(4)))),
+       false},
+      {"a reference", Variant::Reference(target), false},
+      {"a type the bridge does not carry", Variant::Integer(6, 0), false},  // CY
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FramesCarry(c.value), c.carried);
+    const auto bytes = EncodeRequest(InvokeWith(c.value));
+    DecodeFault fault;
+    EXPECT_EQ(DecodeRequest(bytes.data() + 4, bytes.size() - 4, fault).has_value(), c.carried) << fault.what;
+  }
+}
+
 // A request whose header is sound but whose body is not: the fault names the request's kind
 // (so that it can be answered) and the code of its answer; a header that is not sound names
 // no kind.
