@@ -1,7 +1,8 @@
 // The automation bridge's frames as the server and a client read them: a length, then a body
 // decoded within exactly that many bytes. Nothing reads outside the frame, a count or array
-// larger than the frame is refused before anything is allocated, and a frame that decodes
-// encodes to bytes that decode to the same encoding again.
+// larger than the frame is refused before anything is allocated, every value read is one the
+// frames carry, and a frame that decodes encodes to bytes that decode to the same encoding
+// again.
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -30,8 +31,14 @@ ORBEL_FUZZ_TARGET(bridge_frames, data, size) {
   // The body in its own allocation, so that a read past it is caught.
   const auto body = std::make_unique<std::uint8_t[]>(*length + 1);
   if (*length) std::memcpy(body.get(), data + 4, *length);
-  RoundTrip(body.get(), *length, &DecodeRequest, [](const BridgeRequestFrame& f) { return EncodeRequest(f); });
-  RoundTrip(body.get(), *length, &DecodeReply, [](const BridgeReplyFrame& f) { return EncodeReply(f); });
+  RoundTrip(body.get(), *length, &DecodeRequest, [](const BridgeRequestFrame& f) {
+    for (const Variant& a : f.args) orbel::fuzz::Check(FramesCarry(a), "an argument read is one the frames carry");
+    return EncodeRequest(f);
+  });
+  RoundTrip(body.get(), *length, &DecodeReply, [](const BridgeReplyFrame& f) {
+    orbel::fuzz::Check(FramesCarry(f.result), "a result read is one the frames carry");
+    return EncodeReply(f);
+  });
 }
 
 }  // namespace bridge_frames_fuzzer

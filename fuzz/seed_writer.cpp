@@ -808,6 +808,29 @@ void WriteBridgeSeeds() {
                  Variant::Array(std::make_shared<SafeArray>(SafeArray::OfDoubles(values)))};
   invoke.named = {kDispIdPropertyPut};
   emit("invoke", EncodeRequest(invoke));
+  // Null texts: an argument that is its flag alone, one inside an array of texts, a null result,
+  // and an earlier writer's flag 0 followed by an empty text (refused as bytes after the request).
+  BridgeRequestFrame nullText;
+  nullText.kind = BridgeRequest::Invoke;
+  nullText.handle = 2;
+  nullText.dispid = 2;
+  nullText.flags = kDispatchPropertyGet;
+  nullText.args = {Variant::Text(Bstr())};
+  const std::vector<std::uint8_t> nullTextBytes = EncodeRequest(nullText);
+  emit("invoke-null-text", nullTextBytes);
+  std::vector<std::uint8_t> earlierForm = nullTextBytes;
+  earlierForm.insert(earlierForm.end() - 4, {0, 0, 0, 0});
+  earlierForm[0] = static_cast<std::uint8_t>(earlierForm.size() - 4);
+  emit("invoke-null-text-earlier-form", earlierForm);
+  auto texts = *SafeArray::Create(VT_BSTR, {{0, 3}});
+  const std::int32_t middle[] = {1};
+  texts.PutElement(middle, Variant::Text(Bstr(u"")));
+  nullText.args = {Variant::Array(std::make_shared<SafeArray>(std::move(texts))), Variant::Text(Bstr(u"\u00B5s"))};
+  emit("invoke-null-texts-in-array", EncodeRequest(nullText));
+  BridgeReplyFrame nullResult;
+  nullResult.kind = BridgeRequest::Invoke;
+  nullResult.result = Variant::Text(Bstr());
+  emit("reply-null-text", EncodeReply(nullResult));
   BridgeReplyFrame reply;
   reply.kind = BridgeRequest::Invoke;
   reply.hr = MakeHresult(0x80040272);

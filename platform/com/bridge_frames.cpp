@@ -1,5 +1,6 @@
 #include "platform/com/bridge_frames.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -11,6 +12,50 @@ namespace {
 // The frames' own bound on one array's dimensions and names of one request.
 constexpr std::uint32_t kMaxFrameNames = 4096;
 constexpr std::uint32_t kMaxFrameArgs = 4096;
+
+bool IsSignedNumber(VarType type) {
+  switch (type) {
+    case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_INT: case VT_BOOL: case VT_ERROR: return true;
+    default: return false;
+  }
+}
+
+bool IsCarriedScalar(VarType type) {
+  switch (type) {
+    case VT_EMPTY: case VT_NULL: case VT_R4: case VT_R8: case VT_BSTR: case VT_DISPATCH: case VT_UNKNOWN:
+    case VT_BOOL: case VT_ERROR:
+      return true;
+    default: return IsIntegerType(type);
+  }
+}
+
+// A number of the type in the frames' 8 bytes: the type's own width, sign-extended for the
+// signed types (BOOL and ERROR among them), zero-extended for the others.
+std::uint64_t Widened(VarType type, std::uint64_t bits) {
+  const std::size_t width = 8 * ElementSize(type);
+  if (width == 0 || width == 64) return bits;
+  const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+  const std::uint64_t low = bits & mask;
+  return IsSignedNumber(type) && (low >> (width - 1)) != 0 ? low | ~mask : low;
+}
+
+bool Carried(const Variant& value, int depth) {
+  if (depth > kMaxVariantDepth) return false;
+  const VarType type = value.Type();
+  // Handles name objects of the request or reply itself; inside an array only "no object" goes.
+  if (type == VT_DISPATCH || type == VT_UNKNOWN) return depth == 1 || (!value.ObjectValue() && HandleOf(value) == 0);
+  if ((type & ~VT_TYPEMASK) != VT_ARRAY) return IsCarriedScalar(type);
+  const SafeArray* array = value.ArrayValue();
+  if (!array || array->Validate() != S_OK) return false;
+  if (array->ElementType() != VT_VARIANT) return true;
+  const std::uint64_t count = array->ClaimedCount().value_or(0);
+  Variant element;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    array->GetFlat(i, element);
+    if (!Carried(element, depth + 1)) return false;
+  }
+  return true;
+}
 
 class FrameWriter {
 public:
@@ -30,7 +75,7 @@ public:
   }
   void Text(std::u16string_view t) {
     U32(static_cast<std::uint32_t>(t.size()));
-    for (char16_t c : t) U16(static_cast<std::uint16_t>(c));
+    Raw(t.data(), t.size() * sizeof(char16_t));  // the units little-endian, as the host holds them
   }
   void Value(const Variant& v) {
     const VarType type = v.Type();
@@ -56,8 +101,9 @@ private:
     switch (type) {
       case VT_EMPTY: case VT_NULL: return;
       case VT_BSTR:
+        // A null text is its flag alone; nothing follows it.
         U8(v.TextValue().IsNull() ? 0 : 1);
-        Text(v.TextValue().Units());
+        if (!v.TextValue().IsNull()) Text(v.TextValue().Units());
         return;
       case VT_R4: {
         const float f = v.R4Value();
@@ -69,7 +115,7 @@ private:
         Raw(&d, 8);
         return;
       }
-      default: U64(v.UnsignedValue());  // integers, BOOL, ERROR, handles
+      default: U64(Widened(type, v.UnsignedValue()));  // integers, BOOL, ERROR, handles
     }
   }
   void Array(VarType element, const SafeArray* array) {
@@ -106,11 +152,16 @@ public:
   FrameReader(const std::uint8_t* p, std::size_t n, DecodeFault& fault) : p_(p), n_(n), fault_(fault) {}
   bool Failed() const { return failed_; }
   bool AtEnd() const { return at_ == n_; }
-  bool Fail(const char* what) {
-    if (!failed_) fault_.what = what;
+  bool Fail(std::string what, HRESULT hr = E_INVALIDARG) {
+    if (!failed_) {
+      fault_.what = std::move(what);
+      fault_.hr = hr;
+    }
     failed_ = true;
     return false;
   }
+  // The header read as a frame of this kind: whatever follows, the frame can be answered.
+  void Known(BridgeRequest kind) { fault_.kind = kind; }
   std::size_t Left() const { return n_ - at_; }
   bool Raw(void* out, std::size_t k) {
     if (failed_ || k > Left()) return Fail("the frame ends inside a field");
@@ -147,11 +198,15 @@ public:
   }
   std::u16string Text() {
     const std::uint32_t units = Count(2, 0xFFFFFFFFu);
-    std::u16string t;
-    if (failed_) return t;
-    t.resize(units);
-    for (std::uint32_t i = 0; i < units; ++i) t[i] = static_cast<char16_t>(U16());
+    std::u16string t(units, u'\0');
+    Raw(t.data(), std::size_t{units} * sizeof(char16_t));
     return t;
+  }
+  // A u8 that is 0 or 1.
+  bool Flag(const char* what) {
+    const std::uint8_t flag = U8();
+    if (flag > 1) Fail(std::string(what) + " is neither 0 nor 1");
+    return flag == 1;
   }
   Variant Value(int depth) {
     if (depth > kMaxVariantDepth) {
@@ -161,38 +216,49 @@ public:
     const VarType type = U16();
     if (failed_) return {};
     if (type & VT_BYREF) {
-      Fail("a reference does not cross the bridge");
+      Fail("a reference does not cross the bridge", DISP_E_BADVARTYPE);
       return {};
     }
-    if (type & VT_ARRAY) return ArrayValue(type & VT_TYPEMASK, depth);
-    return Scalar(type);
+    if ((type & ~VT_TYPEMASK) == VT_ARRAY) return ArrayValue(type & VT_TYPEMASK, depth);
+    return Scalar(type, depth);
   }
 
 private:
-  Variant Scalar(VarType type) {
+  Variant Scalar(VarType type, int depth) {
     switch (type) {
       case VT_EMPTY: return {};
       case VT_NULL: return Variant::Null();
       case VT_BSTR: {
-        const bool present = U8() != 0;
+        // A null text is its flag alone; a present one its flag and then the text.
+        const bool present = Flag("a text's flag");
+        if (failed_) return {};
+        if (!present) return Variant::Text(Bstr());
         std::u16string t = Text();
         if (failed_) return {};
-        return present ? Variant::Text(Bstr(std::move(t))) : Variant::Text(Bstr());
+        return Variant::Text(Bstr(std::move(t)));
       }
       case VT_R4: return Variant::R4(Get<float>());
       case VT_R8: return Variant::R8(Get<double>());
       case VT_UI1: case VT_UI2: case VT_UI4: case VT_UI8: case VT_UINT:
-        return Variant::Unsigned(type, U64());
-      case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_INT: case VT_BOOL: case VT_ERROR:
-        return Variant::Integer(type, static_cast<std::int64_t>(U64()));
+      case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_INT: case VT_BOOL: case VT_ERROR: {
+        const std::uint64_t bits = U64();
+        if (!failed_ && Widened(type, bits) != bits) Fail("a number beyond its type's range");
+        if (failed_) return {};
+        return IsSignedNumber(type) ? Variant::Integer(type, static_cast<std::int64_t>(bits))
+                                    : Variant::Unsigned(type, bits);
+      }
       case VT_DISPATCH: case VT_UNKNOWN: {
         const std::uint64_t handle = U64();
         if (handle > 0xFFFFFFFFu) Fail("a handle beyond 32 bits");
+        if (handle != 0 && depth > 1) Fail("a handle inside an array", DISP_E_BADVARTYPE);
         return HandleVariant(type, static_cast<BridgeHandle>(handle));
       }
-      default:
-        Fail("an unknown value type");
+      default: {
+        char what[80];
+        std::snprintf(what, sizeof what, "the value type 0x%04X, which the bridge does not carry", type);
+        Fail(what, DISP_E_BADVARTYPE);
         return {};
+      }
     }
   }
   Variant ArrayValue(VarType element, int depth) {
@@ -215,9 +281,10 @@ private:
       count *= b.count;
     }
     const std::size_t size = ElementSize(element);
-    const std::size_t least = element == VT_VARIANT ? 2 : element == VT_BSTR ? 5 : size;
+    // The fewest bytes one element takes: a value's type, a null text's flag, a number.
+    const std::size_t least = element == VT_VARIANT ? 2 : element == VT_BSTR ? 1 : size;
     if (least == 0) {
-      Fail("an array of a type that arrays do not hold");
+      Fail("an array of a type that arrays do not hold", DISP_E_BADVARTYPE);
       return {};
     }
     if (count > Left() / least) {
@@ -232,7 +299,7 @@ private:
       for (std::uint64_t i = 0; i < count && !failed_; ++i) variants.push_back(Value(depth + 1));
     } else if (element == VT_BSTR) {
       texts.reserve(count);
-      for (std::uint64_t i = 0; i < count && !failed_; ++i) texts.push_back(Scalar(VT_BSTR).TextValue());
+      for (std::uint64_t i = 0; i < count && !failed_; ++i) texts.push_back(Scalar(VT_BSTR, depth + 1).TextValue());
     } else {
       bytes.resize(count * size);
       Raw(bytes.data(), bytes.size());
@@ -278,13 +345,17 @@ std::optional<BridgeRequest> ReadHeader(FrameReader& r, bool reply) {
     r.Fail("an unknown request code");
     return std::nullopt;
   }
-  return static_cast<BridgeRequest>(code & ~kReplyFlag);
+  const auto kind = static_cast<BridgeRequest>(code & ~kReplyFlag);
+  r.Known(kind);
+  return kind;
 }
 
 }  // namespace
 
 Variant HandleVariant(VarType type, BridgeHandle handle) { return Variant::Unsigned(type, handle); }
 BridgeHandle HandleOf(const Variant& value) { return static_cast<BridgeHandle>(value.UnsignedValue()); }
+
+bool FramesCarry(const Variant& value) { return Carried(value, 1); }
 
 std::vector<std::uint8_t> EncodeRequest(const BridgeRequestFrame& f) {
   FrameWriter w(static_cast<std::uint16_t>(f.kind));
@@ -434,7 +505,7 @@ std::optional<BridgeReplyFrame> DecodeReply(const std::uint8_t* body, std::size_
       f.count = r.U32();
       break;
   }
-  if (r.U8() != 0) {
+  if (r.Flag("the error information's flag")) {
     ErrorInfo e;
     e.guid = r.GuidField();
     e.source = r.Text();

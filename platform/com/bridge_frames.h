@@ -82,10 +82,20 @@ std::vector<std::uint8_t> EncodeReply(const BridgeReplyFrame& frame);
 // The length field at the start of bytes, when there are 4; frames are that + 4 bytes long.
 std::optional<std::uint32_t> PeekFrameLength(const std::uint8_t* bytes, std::size_t size);
 
+// Whether the frames carry the value: a type they list, an array sound in 1 to
+// kMaxArrayDimensions dimensions of an element type they list, nesting within
+// kMaxVariantDepth. A writer sends nothing else, so every frame it writes reads back.
+bool FramesCarry(const Variant& value);
+
 // The body after the length field (exactly `length` bytes). An error text for a wrong version,
 // an unknown code, a frame cut short or trailing bytes, a value beyond its bounds.
 struct DecodeFault {
   std::string what;
+  // The frame's kind once its version and code were read as a request's (or a reply's): such
+  // a frame can still be answered, whatever is wrong in its body.
+  std::optional<BridgeRequest> kind;
+  // DISP_E_BADVARTYPE for a value type the frames do not carry, else E_INVALIDARG.
+  HRESULT hr = E_INVALIDARG;
 };
 std::optional<BridgeRequestFrame> DecodeRequest(const std::uint8_t* body, std::size_t length, DecodeFault& fault);
 std::optional<BridgeReplyFrame> DecodeReply(const std::uint8_t* body, std::size_t length, DecodeFault& fault);

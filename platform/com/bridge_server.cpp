@@ -29,6 +29,16 @@ uid_t PeerUid(int fd, bool& known) {
 
 void LogBridge(const std::string& text) { std::fprintf(stderr, "orbel automation bridge: %s\n", text.c_str()); }
 
+// The answer to a request whose header was sound but whose body could not be read.
+BridgeReplyFrame UnreadableRequest(const DecodeFault& fault) {
+  BridgeReplyFrame reply;
+  reply.kind = *fault.kind;
+  reply.hr = fault.hr;
+  const std::string description = "The request cannot be read: " + fault.what;
+  reply.error = ErrorInfo{kNullGuid, u"", std::u16string(description.begin(), description.end()), 0};
+  return reply;
+}
+
 // A count over every open connection.
 template <class Connections, class Count>
 std::size_t SumOver(const Connections& connections, Count count) {
@@ -132,12 +142,17 @@ private:
     }
   }
 
-  // Serves the frame in in_; false when it is no request (the connection then closes).
+  // Serves the frame in in_; false when it is no request of a known kind (the connection then
+  // closes). A request whose body cannot be read is answered with what is wrong in it.
   bool Serve() {
     DecodeFault fault;
     std::optional<BridgeRequestFrame> request = DecodeRequest(in_.data() + 4, in_.size() - 4, fault);
     in_.clear();
     in_.shrink_to_fit();
+    if (!request && fault.kind) {
+      Queue(UnreadableRequest(fault));
+      return true;
+    }
     if (!request) {
       LogBridge("a damaged request (" + fault.what + "); the connection closes");
       return false;
@@ -219,8 +234,13 @@ private:
     return true;
   }
 
-  // A result's object as a new handle of this connection.
+  // A result's object as a new handle of this connection; a value the frames do not carry goes
+  // as EMPTY with DISP_E_BADVARTYPE.
   HRESULT ResultForFrame(const Variant& value, Variant& out) {
+    if (!FramesCarry(value)) {
+      out = Variant();
+      return DISP_E_BADVARTYPE;
+    }
     if (value.Type() != VT_DISPATCH && value.Type() != VT_UNKNOWN) {
       out = value;
       return S_OK;

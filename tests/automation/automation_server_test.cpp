@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "app/main_window_services.h"
@@ -395,7 +396,9 @@ std::vector<std::uint8_t> Framed(std::uint16_t code, std::vector<std::uint8_t> b
   return f;
 }
 
-TEST_F(AutomationServing, HostileFramesCloseTheirConnectionAndOthersAreServed) {
+// A frame whose header is no request closes its connection; a request whose body cannot be read
+// is answered with what is wrong in it, and its connection goes on. Others are served throughout.
+TEST_F(AutomationServing, HostileFramesAreAnsweredOrCloseTheirConnectionAndOthersAreServed) {
   Serve(false);
   AutomationClient good = Attach();
   const com::BridgeHandle app = good.Create(IOrbel::kClsid);
@@ -406,7 +409,9 @@ TEST_F(AutomationServing, HostileFramesCloseTheirConnectionAndOthersAreServed) {
   struct Hostile {
     const char* what;
     std::vector<std::uint8_t> bytes;
+    std::optional<com::HRESULT> answer = std::nullopt;  // nothing: the connection closes
   };
+  constexpr com::HRESULT kUnreadable = com::E_INVALIDARG;
   const std::vector<Hostile> cases = {
       {"random bytes", noise},
       {"length 0", Bytes({0, 0, 0, 0})},
@@ -416,25 +421,44 @@ TEST_F(AutomationServing, HostileFramesCloseTheirConnectionAndOthersAreServed) {
       {"wrong version", Bytes({4, 0, 0, 0, 9, 0, 1, 0})},
       {"unknown code", Framed(77, {})},
       {"a reply code", Framed(0x8001, {})},
-      {"trailing bytes", Framed(3, {1, 0, 0, 0, 9})},
+      {"trailing bytes", Framed(3, {1, 0, 0, 0, 9}), kUnreadable},
       // Invoke on handle 1 with one BSTR that claims 2^31 units.
-      {"text beyond its bound", Framed(8, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 8, 0, 1, 0, 0, 0, 0x80})},
+      {"text beyond its bound", Framed(8, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 8, 0, 1, 0, 0, 0, 0x80}),
+       kUnreadable},
       // An R8 array of 2^32 - 1 elements in a few bytes.
       {"array beyond its bound",
-       Framed(8, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 5, 0x20, 1, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
-      {"too many names", Framed(7, {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F})},
+       Framed(8, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 5, 0x20, 1, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
+       kUnreadable},
+      {"too many names", Framed(7, {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}), kUnreadable},
+      {"an unknown value type", Framed(8, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0x30, 0, 0, 0, 0, 0}),
+       com::DISP_E_BADVARTYPE},
       {"values nested too deep", [] {
          std::vector<std::uint8_t> body = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0};
          for (int i = 0; i < 12; ++i) body.insert(body.end(), {0x0C, 0x20, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0});
          return Framed(8, body);
-       }()},
+       }(),
+       kUnreadable},
   };
   for (const Hostile& c : cases) {
     SCOPED_TRACE(c.what);
     AutomationClient hostile = Attach();
     ASSERT_EQ(::send(hostile.Fd(), c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(c.bytes.size()));
     if (std::string(c.what) == "cut off") ::shutdown(hostile.Fd(), SHUT_WR);
-    ASSERT_TRUE(RunUntil([&] { return server->Bridge().ConnectionCount() == 1; }));
+    if (c.answer) {
+      std::uint16_t code = 0;
+      std::memcpy(&code, c.bytes.data() + 6, 2);
+      const auto reply = hostile.Connection().Receive(static_cast<com::BridgeRequest>(code));
+      ASSERT_TRUE(reply.has_value());
+      EXPECT_EQ(reply->hr, *c.answer);
+      ASSERT_TRUE(reply->error.has_value());
+      EXPECT_EQ(reply->error->guid, com::kNullGuid);
+      EXPECT_EQ(reply->error->description.rfind(u"The request cannot be read: ", 0), 0u);
+      // The connection goes on: its next request is served.
+      EXPECT_NE(hostile.Create(IOrbel::kClsid), 0u);
+      EXPECT_EQ(server->Bridge().ConnectionCount(), 2u);
+    } else {
+      ASSERT_TRUE(RunUntil([&] { return server->Bridge().ConnectionCount() == 1; }));
+    }
     // The well-behaved client is served throughout.
     EXPECT_EQ(good.Get(app, u"NAME").hr, com::S_OK);
   }
@@ -460,6 +484,67 @@ TEST_F(AutomationServing, HostileFramesCloseTheirConnectionAndOthersAreServed) {
   ASSERT_NE(AutomationClient::ObjectOf(c.Get(a, u"SCPI")), 0u);
   EXPECT_EQ(c.Get(a, u"SCPI").hr, com::E_OUTOFMEMORY);
   EXPECT_EQ(server->Bridge().HandleCount(), 3u);
+}
+
+// An Invoke whose one argument is a null text as the document writes it, its flag alone, is the
+// member's call with a null text; an earlier writer's form (the flag 0, then an empty text) is
+// answered as unreadable. The connection serves each next call.
+TEST_F(AutomationServing, ANullTextArgumentIsItsFlagAloneAndTheConnectionGoesOn) {
+  Serve(false);
+  // What SCPI.CALCulate answers a null text in process.
+  auto inProcess = test::NewNode<TOrbelImpl, IOrbel>();
+  ISCPI* scpi = nullptr;
+  ASSERT_EQ(inProcess->get_SCPI(&scpi), com::S_OK);
+  const auto root = com::ComPtr<ISCPI>::Adopt(scpi);
+  com::Variant own;
+  const com::HRESULT ownHr =
+      test::CallByName(*root.Get(), u"CALCulate", com::kDispatchPropertyGet, {com::Variant::Text(com::Bstr())}, &own);
+  const std::optional<com::ErrorInfo> ownError = com::TakeErrorInfo();
+
+  AutomationClient client = Attach();
+  const com::BridgeHandle app = client.Create(IOrbel::kClsid);
+  const com::BridgeHandle remoteRoot = AutomationClient::ObjectOf(client.Get(app, u"SCPI"));
+  ASSERT_NE(remoteRoot, 0u);
+  const auto invoke = [&](std::initializer_list<unsigned> argument) {
+    std::vector<std::uint8_t> body(4);
+    std::memcpy(body.data(), &remoteRoot, 4);
+    const auto rest = Bytes({2, 0, 0, 0, 2, 0, 1, 0, 0, 0});  // DISPID 2, a property get, one argument
+    body.insert(body.end(), rest.begin(), rest.end());
+    const auto value = Bytes(argument);
+    body.insert(body.end(), value.begin(), value.end());
+    body.insert(body.end(), {0, 0, 0, 0});  // no named arguments
+    return Framed(8, body);
+  };
+  const std::vector<std::uint8_t> flagAlone = invoke({8, 0, 0});
+  // The client's own frames write the same bytes.
+  com::BridgeRequestFrame q;
+  q.kind = com::BridgeRequest::Invoke;
+  q.handle = remoteRoot;
+  q.dispid = 2;
+  q.flags = com::kDispatchPropertyGet;
+  q.args = {com::Variant::Text(com::Bstr())};
+  EXPECT_EQ(com::EncodeRequest(q), flagAlone);
+
+  ASSERT_EQ(::send(client.Fd(), flagAlone.data(), flagAlone.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(flagAlone.size()));
+  const auto reply = client.Connection().Receive(com::BridgeRequest::Invoke);
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->hr, ownHr);
+  EXPECT_EQ(reply->result.Type(), own.Type());
+  ASSERT_EQ(reply->error.has_value(), ownError.has_value());
+  if (ownError) {
+    EXPECT_EQ(reply->error->guid, ownError->guid);
+    EXPECT_EQ(reply->error->description, ownError->description);
+  }
+  EXPECT_EQ(client.Get(app, u"NAME").hr, com::S_OK);
+
+  const std::vector<std::uint8_t> earlierForm = invoke({8, 0, 0, 0, 0, 0, 0});
+  ASSERT_EQ(::send(client.Fd(), earlierForm.data(), earlierForm.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(earlierForm.size()));
+  const auto refused = client.Connection().Receive(com::BridgeRequest::Invoke);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->hr, com::E_INVALIDARG);
+  EXPECT_EQ(client.Get(app, u"NAME").hr, com::S_OK);
 }
 
 // A client that sends and never reads: once its replies fill the socket, the server reads no

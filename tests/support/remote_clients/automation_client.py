@@ -119,7 +119,10 @@ def main():
     hr, body = get(s, handle, "NAME")
     if hr:
         raise RuntimeError("NAME: 0x%08X" % hr)
-    vt, present, units = struct.unpack_from("<HBI", body)
+    vt, present = struct.unpack_from("<HB", body)
+    if vt != 8 or not present:  # a null text is its flag alone
+        raise RuntimeError("NAME is no text")
+    (units,) = struct.unpack_from("<I", body, 3)
     name = body[7:7 + 2 * units].decode("utf-16-le")
     if hold:
         hr, body = get(s, handle, "SCPI")
