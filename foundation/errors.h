@@ -174,6 +174,16 @@ inline constexpr ErrorKind DifferForwardReverseThru{226, "Differ Forward and Rev
 inline constexpr ErrorKind DifferForwardReverseTrlThru{227, "Differ Forward and Reverse TRL Thru"};
 inline constexpr ErrorKind DifferForwardReverseLine{228, "Differ Forward and Reverse Line"};
 inline constexpr ErrorKind TrlMatchNotLoad{229, "TRL Match Standard is not Load Type Standard"};
+// The calibration modules' procedures.
+inline constexpr ErrorKind OrientationSearchFailed{230, "ACM Auto-Orientation Error"};
+inline constexpr ErrorKind OrientationSettingsWrong{231, "ACM Orientation Settings Error"};
+inline constexpr ErrorKind VovizorExecutionError{232, "VoviZor Execution Error"};
+inline constexpr ErrorKind AcmFrequencySettingsError{233, "ACM Frequncy Settings Error"};
+inline constexpr ErrorKind AcmCharacterizationError{234, "ACM Characterization Error"};
+inline constexpr ErrorKind FrequencyRangeExceedsCharacterization{
+    235, "Frequency Range Exceeds ACM Characterization Frequency Range"};
+inline constexpr ErrorKind VovizorModuleReadingError{236, "VoviZor Module Reading Error"};
+inline constexpr ErrorKind IncorrectMeasuredParameters{237, "Incorrect set of measured parameters"};
 inline constexpr ErrorKind InvalidThruMeasurementData{238, "Invalid Thru measurement data"};
 // A solve that failed; raised with the solver's own message.
 inline constexpr ErrorKind CalibrationExecutionError{238, "Calibration Execution Error"};

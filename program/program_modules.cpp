@@ -54,8 +54,10 @@
 #include "sweep/scanner/scanner_module.h"
 #include "sweep/scanner/scanner_services.h"
 #include "trace/trace_parts.h"
-#include "vovizor/least_front_end.h"
+#include "link/transports/native_usb_io.h"
+#include "vovizor/front_end/ecal_front_end.h"
 #include "vovizor/least_icm_config.h"
+#include "vovizor/modules/module_collection.h"
 
 namespace orbel {
 namespace {
@@ -277,9 +279,29 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   calMeasure_ = std::make_unique<CalMeasureState>();
   InstallCalMeasureState(calMeasure_.get());
   calMeasureSeam_ = Undo([] { InstallCalMeasureState(nullptr); });
-  // The automatic calibration module's front end (its least form until the module issues).
-  ecal_ = std::make_unique<TECalLeastForm>(scannerModule_.get());
-  ecalModules_ = std::make_unique<TECalCollectionLeastForm>();
+  // The calibration modules on USB: plugs, unplugs and the link's device changes rescan them.
+  {
+    TNativeUsbIO::TOptions usb;
+    usb.Loop = &loop;
+    usb.Environment = &environment;
+    usb.Log = [](const std::string& line) { std::fprintf(stderr, "orbel: %s\n", line.c_str()); };
+    auto io = std::make_unique<TNativeUsbIO>(std::move(usb));
+    TNativeUsbIO* native = io.get();
+    ModuleCollectionOptions modules;
+    modules.io = std::move(io);
+    modules.deviceNumbers = [native] { return native->DeviceNumbers(); };
+    modules.forms = frontEnd_.ecalForms;
+    ecalModules_ = std::make_unique<TECalModuleCollection>(std::move(modules));
+  }
+  environment.RefreshCalibrationModulesHook = [modules = ecalModules_.get()] { modules->RefreshModules(); };
+  ecalRefreshSeam_ = Undo([&environment] { environment.RefreshCalibrationModulesHook = nullptr; });
+  // Its settings beside the kit library's, loaded after it.
+  ecal_ = std::make_unique<TECalFrontEnd>(*ecalModules_, &context_);
+  ecal_->LoadSettings();
+  ecalSettingsSave_ = Undo([ecal = ecal_.get()] {
+    ecal->OnChange = nullptr;
+    ecal->SaveSettings();
+  });
   icmConfig_ = std::make_unique<TIcmConfigLeastForm>();
   // The service object: the calibrations' power-sensor sweeps and the synthesizer-delay switch,
   // which the point time calibration sets through its host with the preset and the display.
@@ -334,6 +356,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     analyzer_->ChangeChannelLayout(0);
     analyzer_->SetActiveChannel(0);
     servers_->StartupEnded();
+    // No start-up runs the module scan without a window.
+    ecalModules_->RefreshModules();
     automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate,
                                                                  &context_);
     return;

@@ -31,8 +31,9 @@ class ScannerOffsetAdjustHost;
 class ScannerServices;
 class SweepConnection;
 class TCalKitsDM;
-class TECal;
-class TECalCollection;
+class ECalFormPresenter;
+class TECalFrontEnd;
+class TECalModuleCollection;
 class TIcmConfig;
 class TDevice;
 class TDisplayProperties;
@@ -92,6 +93,9 @@ struct ProgramFrontEnd {
   // main form shown or hidden.
   std::function<void()> terminate;
   std::function<void(bool)> setVisible;
+  // The calibration modules' serial editor and progress form (not owned); none: the editor
+  // answers Close.
+  ECalFormPresenter* ecalForms = nullptr;
   // Started by an activation ("/Automation"): the automation server's quit rule applies.
   bool automationStarted = false;
   // Without a main window the analyzer session alone serves the remote clients: its channels
@@ -197,8 +201,11 @@ private:
   std::unique_ptr<TCalKitsDM> calKits_;
   std::unique_ptr<CalMeasureState> calMeasure_;
   Undo calMeasureSeam_;
-  std::unique_ptr<TECal> ecal_;
-  std::unique_ptr<TECalCollection> ecalModules_;
+  // The calibration modules and their front end ([ECal] written at shut-down).
+  std::unique_ptr<TECalModuleCollection> ecalModules_;
+  Undo ecalRefreshSeam_;
+  std::unique_ptr<TECalFrontEnd> ecal_;
+  Undo ecalSettingsSave_;
   std::unique_ptr<TIcmConfig> icmConfig_;
   std::unique_ptr<PowerSensorMeter> meterSensor_;
   std::unique_ptr<TService> service_;

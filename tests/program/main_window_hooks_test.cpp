@@ -32,7 +32,7 @@
 #include "sweep/options/pulse_meas.h"
 #include "support/recording_beeper.h"
 #include "sweep/scanner/scanner_module.h"
-#include "vovizor/least_front_end.h"
+#include "support/vovizor/front_end_fixture.h"
 #include "vovizor/least_icm_config.h"
 #include "support/sweep/scanner_test_access.h"
 
@@ -174,7 +174,8 @@ protected:
     return c;
   }();
   TService service{nullptr, &serviceSession};
-  TECalLeastForm ecal;
+  FrontEndWithoutModules noModule;
+  TECalFrontEnd& ecal = noModule.ecal;
   TIcmConfigLeastForm icm;
   TCableTable cables;
   TCableTableEdit cableEdit{cables};
@@ -353,13 +354,13 @@ TEST_F(ModuleHooks, WithoutACalibrationModuleTheModuleKeysAreDisabledAndTheOptio
   EXPECT_FALSE(Key("btECal1Port").Enabled());
   EXPECT_FALSE(Key("btECal2Port").Enabled());
   EXPECT_EQ(pages["bbECal"]->TopButton().SubCaption(), "");
-  EXPECT_EQ(Sub("btECalPort1Orient"), "None");
+  EXPECT_EQ(Sub("btECalPort1Orient"), "A") << "module port A at analyzer port 1 until a module says otherwise";
   EXPECT_EQ(Checks("bbECalCharacterization"), (std::vector<bool>{true, false, false, false}));
   ecal.SetCharacterization(2);
   ecal.SetRemotePort(7);
   EXPECT_EQ(Checks("bbECalCharacterization"), (std::vector<bool>{false, false, true, false}));
   EXPECT_EQ(Sub("btRemoteMeasPort"), "2");
-  EXPECT_EQ(Sub("btRemoteCycleTime"), "1.6 s");
+  EXPECT_EQ(Sub("btRemoteCycleTime"), "2.1 s");
   EXPECT_FALSE(Key("btECalErase").Enabled());
 
   icm.SetAutoConfig(true);

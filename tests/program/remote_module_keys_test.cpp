@@ -9,17 +9,18 @@
 
 #include "calkit/ecal_front_end.h"
 #include "support/app/keyed_main_window.h"
-#include "vovizor/least_front_end.h"
+#include "support/vovizor/front_end_fixture.h"
 
 namespace orbel::test {
 namespace {
 
-struct LeastFormModule {
-  TECalLeastForm ecal;
+struct NoModule {
+  FrontEndWithoutModules none;
+  TECalFrontEnd& ecal = none.ecal;
 };
 
-// The window's own module is the least form.
-class RemoteModuleKeys : protected LeastFormModule, public KeyedMainWindow {
+// The window's own front end finds no module.
+class RemoteModuleKeys : protected NoModule, public KeyedMainWindow {
 protected:
   RemoteModuleKeys() : KeyedMainWindow(WithECal(ecal)) {}
   static MainWindowModules WithECal(TECal& ecal) {

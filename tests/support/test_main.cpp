@@ -53,6 +53,8 @@ private:
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   unsetenv("XDG_DATA_HOME");
+  // No test, and no program a test starts, sees the machine's USB bus: the emulated modules.
+  setenv("ORBEL_LIBUSB_LIBRARY", ORBEL_BINARY_DIR "/lib/liborbel_libusb_emu.so", 1);
   // Global environments (the GUI suites' application) set up under the program's pair.
   testing::UnitTest::GetInstance()->listeners().Append(std::make_unique<FreshDataRootPerTest>().release());
   return RUN_ALL_TESTS();

@@ -1,4 +1,4 @@
-// The least form of the module front end: its settings with their clamps and change events,
+// The module front end without a module: its settings with their clamps and change events,
 // and every procedure command failing with the analyzer's or the module's reason (or refused
 // for its ports) while the channel's installed correction stays as it was.
 #include <functional>
@@ -13,17 +13,19 @@
 #include "support/expect_abort.h"
 #include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
-#include "vovizor/least_front_end.h"
+#include "support/vovizor/front_end_fixture.h"
 #include "vovizor/least_icm_config.h"
 
 namespace orbel::test {
-namespace least_front_end_test {
+namespace ecal_front_end_test {
 
-TEST(ECalLeastForm, SettingsClampAndFireOnlyWhenTheyChange) {
-  TECalLeastForm ecal;
+TEST(ECalWithoutModule, SettingsClampAndFireOnlyWhenTheyChange) {
+  FrontEndWithoutModules none;
+  TECalFrontEnd& ecal = none.ecal;
   int changes = 0;
   ecal.OnChange = [&] { ++changes; };
-  EXPECT_EQ(ecal.GetOrientation(0), -1);
+  EXPECT_EQ(ecal.GetOrientation(0), 0);
+  EXPECT_EQ(ecal.GetOrientation(1), 1);
   ecal.SetOrientation(0, 2);
   ecal.SetOrientation(0, 2);
   EXPECT_EQ(changes, 1);
@@ -44,18 +46,22 @@ TEST(ECalLeastForm, SettingsClampAndFireOnlyWhenTheyChange) {
   EXPECT_EQ(ecal.GetCharacterizationName(), "CHAR3");
   EXPECT_EQ(changes, 4);
 
-  ecal.SetAutoOrientation(true);
-  ecal.SetThermoCompensation(true);
-  ecal.SetThermoCompensation(true);
   EXPECT_TRUE(ecal.AutoOrientation());
   EXPECT_TRUE(ecal.ThermoCompensation());
+  EXPECT_FALSE(ecal.ForceUnknThru());
+  ecal.SetAutoOrientation(false);
+  ecal.SetThermoCompensation(false);
+  ecal.SetThermoCompensation(false);
+  EXPECT_FALSE(ecal.AutoOrientation());
+  EXPECT_FALSE(ecal.ThermoCompensation());
   EXPECT_EQ(changes, 6);
   EXPECT_FALSE(ecal.IsModulePresent());
   EXPECT_EQ(ecal.GetCharacterizationInfo(), "");
 }
 
-TEST(ECalLeastForm, TheSoftKeysOptionsClampNotifyOnlyOnAChangeAndNoModuleIsSeen) {
-  TECalLeastForm ecal;
+TEST(ECalWithoutModule, TheSoftKeysOptionsClampNotifyOnlyOnAChangeAndNoModuleIsSeen) {
+  FrontEndWithoutModules none;
+  TECalFrontEnd& ecal = none.ecal;
   int changes = 0;
   ecal.OnChange = [&] { ++changes; };
   const struct {
@@ -73,17 +79,22 @@ TEST(ECalLeastForm, TheSoftKeysOptionsClampNotifyOnlyOnAChangeAndNoModuleIsSeen)
   ecal.SetRemoteHideAux(true);
   ecal.SetRemoteHideAux(true);
   EXPECT_EQ(changes, 6);
-  // Three steps of 0.5 s and the fixed 0.1 s, then the extra time stored on top.
-  EXPECT_DOUBLE_EQ(ecal.GetRemoteCycleTime(), 1.6);
+  // Three steps of 0.5 s and the fixed 0.1 s, then the extra time stored on top (0.3..100 s).
+  EXPECT_DOUBLE_EQ(ecal.GetRemoteCycleTime(), 2.1);
   ecal.SetRemoteCycleTime(2.5);
   EXPECT_DOUBLE_EQ(ecal.GetRemoteCycleTime(), 2.5);
   EXPECT_EQ(changes, 7);
+  ecal.SetRemoteCycleTime(0);
+  EXPECT_DOUBLE_EQ(ecal.Settings().RemoteCycleTime, 0.3);
 
   EXPECT_EQ(ecal.GetModuleType(), -1);
   EXPECT_TRUE(ecal.IsStandardModule());
   EXPECT_EQ(ecal.GetModuleDescription(), "");
   EXPECT_EQ(ecal.GetManualState(), -1);
   EXPECT_FALSE(ecal.IsStateAvailable(0));
+  EXPECT_EQ(ecal.GetModulePortCount(), 4);
+  EXPECT_EQ(ecal.GetPortOrientationText(0), "A");
+  ecal.SetOrientation(0, -1);
   EXPECT_EQ(ecal.GetPortOrientationText(0), "None");
   ecal.SetOrientation(1, 2);
   EXPECT_EQ(ecal.GetPortOrientationText(1), "C");
@@ -108,55 +119,66 @@ TEST(IcmConfigLeastForm, ItsSettingsClampAndNotifyOnlyOnAChange) {
   EXPECT_EQ(changes, 4) << "no module: the operations change nothing";
 }
 
-TEST(ECalLeastForm, UnknownThruIsForcedOffOnFamilyOne) {
+TEST(ECalWithoutModule, UnknownThruIsForcedOffOnFamilyOne) {
   for (int family : {1, 21}) {
     SCOPED_TRACE(family);
     TDevice device;
     device.HardwareFamily = family;
     TDevice::Install(&device);
-    TECalLeastForm ecal;
-    ecal.SetForceUnknThru(true);
-    EXPECT_EQ(ecal.ForceUnknThru(), family != 1);
+    FrontEndWithoutModules none;
+    int changes = 0;
+    none.ecal.OnChange = [&] { ++changes; };
+    none.ecal.SetForceUnknThru(true);
+    EXPECT_EQ(none.ecal.ForceUnknThru(), family != 1);
+    EXPECT_EQ(changes, family != 1 ? 1 : 0);
     TDevice::Install(nullptr);
   }
 }
 
-// The module pages' procedures fail as the others do; the orientation cycles through the
-// module's two ports and back to none.
-TEST(ECalLeastForm, TheModulePagesProceduresFailAndTheOrientationCycles) {
-  TECalLeastForm ecal;
-  const std::function<bool()> procedures[] = {
-      [&] { return ecal.CharacterizeModule(); },       [&] { return ecal.StartCharacterization(19, 3); },
-      [&] { return ecal.EraseCharacterization(); },    [&] { return ecal.EraseAllUserCharacterizations(); },
-      [&] { return ecal.SetSwitchState(3); },          [&] { return ecal.Backup("m.acm"); },
-      [&] { return ecal.Restore("m.acm"); },
+// The module pages' procedures fail as the others do (the analyzer first), the module's own
+// operations for want of a module; the orientation cycles through the four ports of no module.
+TEST(ECalWithoutModule, TheModulePagesProceduresFailAndTheOrientationCycles) {
+  FrontEndWithoutModules none;
+  TECalFrontEnd& ecal = none.ecal;
+  struct Row {
+    std::function<bool()> run;
+    int number;
   };
-  for (const auto& run : procedures) {
+  const Row rows[] = {
+      {[&] { return ecal.CharacterizeModule(); }, 240},    {[&] { return ecal.StartCharacterization(19, 3); }, 240},
+      {[&] { return ecal.EraseCharacterization(); }, 240}, {[&] { return ecal.EraseAllUserCharacterizations(); }, 240},
+      {[&] { return ecal.SetSwitchState(3); }, 241},       {[&] { return ecal.Backup("m.acm"); }, 241},
+      {[&] { return ecal.Restore("m.acm"); }, 241},
+  };
+  for (const Row& row : rows) {
     ecal.SetLastError(0, "");
-    EXPECT_FALSE(run());
-    EXPECT_EQ(ecal.LastError().number, 240) << "no engine: the analyzer is not ready";
+    EXPECT_FALSE(row.run());
+    EXPECT_EQ(ecal.LastError().number, row.number);
   }
   EXPECT_EQ(ecal.GetBackupFileName(), "");
-  for (const int expected : {0, 1, -1, 0}) {
+  for (const int expected : {1, 2, 3, -1, 0}) {
     ecal.CycleOrientation(0);
     EXPECT_EQ(ecal.GetOrientation(0), expected);
   }
-  EXPECT_EQ(ecal.GetOrientation(1), -1);
+  EXPECT_EQ(ecal.GetOrientation(1), 1);
 }
 
 // The channels' calibration data exist before the host makes the channels.
-struct LeastFormCalParts {
+struct NoModuleCalParts {
   CalDataChannelParts parts;
   test::ScopedInstall partsSeam{InstallChannelParts, &parts};
 };
 
-class LeastFormHost : private LeastFormCalParts, public SweepHost {
+class NoModuleHost : private NoModuleCalParts, public SweepHost {
 protected:
-  LeastFormHost() { context.ecal = &ecal; }
-  TECalLeastForm ecal{module.get()};
+  NoModuleHost() {
+    context.ecal = &none.ecal;
+    context.engine = module.get();
+  }
+  FrontEndWithoutModules none{&context};
 };
 
-TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {
+TEST_F(NoModuleHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {
   const std::vector<std::string> procedures = {
       "SENS:CORR:COLL:ECAL:SOLT1 1",  "SENS:CORR:COLL:ECAL:SOLT2 1,2", "SENS:CORR:COLL:ECAL:ERES 2,1",
       "SENS:CORR:COLL:ECAL:ORI:EXEC", "SENS:CORR:COLL:ECAL:CCH",       "SENS:CORR:OFFS:COLL:ECAL 1,2",
@@ -196,7 +218,7 @@ TEST_F(LeastFormHost, ProceduresFailWithTheReasonAndLeaveTheCorrection) {
 
 // Without a module the remote states, temperature and data refuse with 241; the module is not
 // ready and its characterizations have no points.
-TEST_F(LeastFormHost, ModuleStatesAndDataAnswerThatNoModuleIsReady) {
+TEST_F(NoModuleHost, ModuleStatesAndDataAnswerThatNoModuleIsReady) {
   auto c = Client();
   const std::string notReady = "-241,\"VoviZor Module not ready\"";
   struct Row {
@@ -218,5 +240,5 @@ TEST_F(LeastFormHost, ModuleStatesAndDataAnswerThatNoModuleIsReady) {
   for (const Row& row : rows) EXPECT_EQ(c->Query(row.message), row.reply) << row.message;
 }
 
-}  // namespace least_front_end_test
+}  // namespace ecal_front_end_test
 }  // namespace orbel::test

@@ -1,0 +1,87 @@
+#pragma once
+// The calibration module collection on the emulated modules, on the manual clock: the busy
+// poll's pauses move the clock, so a ten-second limit passes without sleeping. A hook sees
+// every control request before it goes out (to arm an emulator fault at one request), and the
+// forms and boxes are scripted and recorded.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/alerts/message_boxes.h"
+#include "platform/poll_event_loop.h"
+#include "support/link/usb_emulator_client.h"
+#include "vovizor/modules/module_collection.h"
+#include "vovizor/modules/module_forms.h"
+
+namespace orbel::test {
+
+struct RecordedBox {
+  std::string text, caption;
+};
+
+class RecordingBoxes final : public MessageBoxPresenter {
+public:
+  RecordingBoxes() { SetMessageBoxPresenter(this); }
+  ~RecordingBoxes() override { SetMessageBoxPresenter(nullptr); }
+  int Show(const std::string& text, const std::string& caption, int) override {
+    shown.push_back({text, caption});
+    return IDOK;
+  }
+  std::vector<RecordedBox> shown;
+};
+
+// The serial editor answers as scripted (edit runs on the editor first); the progress form
+// records each position it shows.
+class ScriptedForms final : public ECalFormPresenter {
+public:
+  bool RunSerialEditor(ECalSerialEditor& editor) override {
+    editorsShown.push_back({editor.Serial(), editor.DeviceId()});
+    if (edit) edit(editor);
+    return assign;
+  }
+  void ShowBackupProgress(const ECalBackupProgress& progress) override {
+    positions.push_back(progress.position);
+    operation = progress.operation;
+    shown = true;
+  }
+  void HideBackupProgress() override { shown = false; }
+
+  struct Shown {
+    std::string serial;
+    int deviceId;
+  };
+  std::function<void(ECalSerialEditor&)> edit;
+  bool assign = true;
+  std::vector<Shown> editorsShown;
+  std::vector<int> positions;
+  std::string operation;
+  bool shown = false;
+};
+
+// The control request as the hook sees it.
+struct ModuleRequest {
+  std::uint8_t request;
+  std::uint16_t value, index, length;
+  std::uint8_t direction;
+};
+
+class ModuleCollectionFixture {
+public:
+  ModuleCollectionFixture();
+  ~ModuleCollectionFixture();
+  ModuleCollectionFixture(const ModuleCollectionFixture&) = delete;
+  ModuleCollectionFixture& operator=(const ModuleCollectionFixture&) = delete;
+
+  // The collection over the emulated modules; the hook (when set) runs before each request.
+  std::unique_ptr<TECalModuleCollection> MakeCollection(ECalFormPresenter* forms = nullptr);
+  // Seconds the manual clock moved since the fixture was made.
+  double ElapsedSeconds() const;
+
+  platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Manual};
+  UsbEmulatorClient emu;
+  std::function<void(const ModuleRequest&)> hook;
+  platform::TimePoint start;
+};
+
+}  // namespace orbel::test

@@ -1,0 +1,164 @@
+#pragma once
+// The calibration module front end: which connected module is used (the first calibration
+// module present, else the first in-line module; kept while present), its orientation table
+// and VoviZor options with their [ECal] settings, its switch states by code, name, thru and
+// check, the last error of a module procedure with the procedure status cell, and the one
+// procedure lock with its cancel flag. The module procedures and the characterization data
+// come with their own operations; until then each procedure fails with its reason.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calkit/ecal_front_end.h"
+#include "vovizor/front_end/ecal_settings.h"
+#include "vovizor/front_end/procedure_status.h"
+
+namespace orbel {
+
+struct AnalyzerContext;
+struct ErrorKind;
+class MeasurementLock;
+class TECalModuleCollection;
+
+class TECalFrontEnd final : public TECal {
+public:
+  // The session's context gives the engine's readiness, the window's status cell and lock;
+  // the front end hears the collection's module changes while it lives.
+  TECalFrontEnd(TECalModuleCollection& modules, const AnalyzerContext* context);
+  ~TECalFrontEnd() override;
+  TECalFrontEnd(const TECalFrontEnd&) = delete;
+  TECalFrontEnd& operator=(const TECalFrontEnd&) = delete;
+
+  // [ECal] of "CalKits.dat": a load passes each value through its setter (no module is known
+  // yet, so orientations clamp to four ports); a save keeps the file's other sections and logs
+  // a failure (the former file stays).
+  void LoadSettings();
+  void SaveSettings() const;
+  const ECalSettings& Settings() const { return settings_; }
+
+  int SelectedModule() const { return selected_; }
+  bool IsInLineModule() const;
+  // The stored extra time of the remote cycle, clamped to 0.3..100 s.
+  void SetRemoteExtraTime(double seconds);
+  // A switch with the module type's settle time when it switched: 2000 ms or 500 ms.
+  bool SetSwitchStateSettled(int state);
+  void ForgetSwitchState();
+
+  // The procedure lock: the window's lock page while a procedure runs; its Cancel key, a
+  // CancelProcedure and a module change meanwhile set the cancel flag.
+  void BeginProcedureLock(const std::string& caption, const std::string& subCaption);
+  void EndProcedureLock();
+  bool ProcedureRunning() const { return procedureRunning_; }
+  void CancelProcedure() { cancelled_ = true; }
+  bool ProcedureCancelled() const;
+  // The collection's module-change event: the selection rule, then OnChange.
+  void OnModulesChanged();
+
+  // The status cell of the procedures (status, warning, hide).
+  ProcedureStatusCell& StatusCell() { return status_; }
+
+  bool RunVoviZor(int portCount, const std::vector<int>& ports, bool onePath) override;
+  bool RunAutoOrientation() override;
+  bool RunConfidenceCheck() override;
+  bool RunScalarMixerCal(TChannel& channel) override;
+  bool RunVmcCharacterization(TChannel& channel, int port) override;
+  bool RunAdapterRemoval(TChannel& channel, int port) override;
+
+  void SetOrientation(int analyzerPort, int modulePort) override;
+  int GetOrientation(int analyzerPort) const override;
+  void SetAutoOrientation(bool on) override;
+  bool AutoOrientation() const override { return settings_.AutoOrientation; }
+  void SetForceUnknThru(bool on) override;
+  bool ForceUnknThru() const override { return settings_.ForceUnknThru; }
+  void SetThermoCompensation(bool on) override;
+  bool ThermoCompensation() const override { return settings_.ThermoCompensation; }
+  void SetCharacterizationByName(const std::string& name) override;
+  std::string GetCharacterizationName() const override;
+  std::string GetCharacterizationInfo() const override { return {}; }
+  bool IsModulePresent() const override;
+
+  int GetModuleType() const override;
+  std::string GetModuleDescription() const override;
+  int GetModulePortCount() const override;
+  int GetManualState() const override;
+  bool IsStateAvailable(int state) const override;
+  std::string GetPortOrientationText(int analyzerPort) const override;
+  int CharacterizationNum() const override { return settings_.CharacterizationNum; }
+  void SetCharacterization(int number) override;
+  int RemotePort() const override { return settings_.RemotePort; }
+  void SetRemotePort(int port) override;
+  bool RemoteHideAux() const override { return hideAuxChannels_; }
+  void SetRemoteHideAux(bool on) override;
+  double GetRemoteCycleTime() const override;
+  void SetRemoteCycleTime(double seconds) override;
+  bool RunRemoteMeasurement() override { return Unavailable(); }
+  bool RegisterRemoteModule() override { return Unavailable(); }
+  void SetRemoteCycleTimeFromSweep() override {}
+
+  // The states raise "VoviZor Module not ready" (241) without a module, "VoviZor Module
+  // Reading Error" (236) on an unidentified one, "Invalid port index" (221) for a port the
+  // type lacks (and equal thru ports), "Execution Error" (200) when the module refuses the
+  // state or the switch fails.
+  void SetStateByName(int modulePort, const std::string& name) override;
+  std::string GetStateName(int modulePort) const override;
+  void SetThruState(int modulePortA, int modulePortB) override;
+  void SetCheckState() override;
+  // 241 without a module; nothing when the module does not answer.
+  std::optional<double> ReadTemperature() override;
+  // The characterization data come with their queries: 241 until then.
+  int GetCharacterizationPoints(int) override { return 0; }
+  bool GetCharacterizationFrequencies(int characterization, std::vector<double>& frequencies) override;
+  bool GetReflectionStandardData(int characterization, int portMask, std::vector<Complex>& data,
+                                 int standard) override;
+  bool GetThruStandardData(int characterization, int pairMask, std::vector<Complex>& data, bool first,
+                           bool second) override;
+  bool GetCheckStandardData(int characterization, std::vector<Complex>& data, int column, int row) override;
+
+  void ShowCharacterizationInfo() override;
+  bool CharacterizeModule() override { return Unavailable(); }
+  bool StartCharacterization(int, int) override { return Unavailable(); }
+  bool EraseCharacterization() override { return Unavailable(); }
+  bool EraseAllUserCharacterizations() override { return Unavailable(); }
+  // The manual state: the remembered state forgotten first, so every press sends.
+  bool SetSwitchState(int state) override;
+  void AssignModelAndSerial() override;
+  void ManageCharacterizations() override;
+  void AcquireThermoData() override;
+  void CalculateThermoCoefficients() override;
+  void RepeatAndSaveVoviZor() override;
+  // The selected module's serial number; empty without a module.
+  std::string GetBackupFileName() const override;
+  bool Backup(const std::string& fileName) override;
+  bool Restore(const std::string& fileName) override;
+
+  // Stores the error and shows its translation as the status cell's warning.
+  void SetLastError(int number, const std::string& message) override;
+  ECalError LastError() const override { return lastError_; }
+
+private:
+  // Records why a procedure cannot run (240, 241, 236, else 200); always false.
+  bool Unavailable();
+  // The error a switch of the selected module meets before it is asked: 241, 236, or none.
+  const ErrorKind* ModuleProblem() const;
+  void RequireModule() const;
+  void RequireModulePort(int modulePort) const;
+  // The collection's answer (-1, 0, 1); a switch waits settleMs and OnChange fires.
+  int SwitchTo(int state, int settleMs);
+  void RaiseUnlessSwitched(int state);
+  void Changed();
+  template <class T>
+  void Store(T& field, T value);
+
+  TECalModuleCollection& modules_;
+  const AnalyzerContext* context_;
+  ECalSettings settings_;
+  int selected_ = -1;
+  bool hideAuxChannels_ = false;
+  ECalError lastError_;
+  ProcedureStatusCell status_;
+  bool procedureRunning_ = false;
+  bool cancelled_ = false;
+  std::unique_ptr<MeasurementLock> lock_;
+};
+
+}  // namespace orbel
