@@ -2,7 +2,9 @@
 
 #include "automation/display_session.h"
 #include "automation/member_bodies.h"
+#include "trace/markers/trace_markers.h"
 #include "trace/trace_scales.h"
+#include "trace/trace_settings.h"
 
 namespace orbel::automation {
 
@@ -15,9 +17,52 @@ TTrace& TraceOf(const Node& node) {
   return SessionTrace(node.Context(), node.Index(0), node.Index(1));
 }
 
+// The one display mode asked for what leaves the other switch as it is; the trace ignores a
+// mode it already shows, and a memory mode without a stored memory.
+template <class Node>
+void SetShown(const Node& node, int (*with)(int, bool), bool on) {
+  TTrace& trace = TraceOf(node);
+  trace.SetTraceDisplay(with(trace.Settings().TraceDisplay, on));
+}
+
 }  // namespace display_trace_objects
 
+using display_trace_objects::SetShown;
 using display_trace_objects::TraceOf;
+
+com::HRESULT TSCPI_DISPlay_WINDow_TRACeImpl::get_STATe(std::int16_t* value) {
+  return GetInto(*this, value, [&] { return BoolOut(TraceDisplayShowsData(TraceOf(*this).Settings().TraceDisplay)); });
+}
+com::HRESULT TSCPI_DISPlay_WINDow_TRACeImpl::put_STATe(std::int16_t value) {
+  return RunMember(*this, [&] { SetShown(*this, TraceDisplayWithData, BoolIn(value)); });
+}
+
+com::HRESULT TSCPI_DISPlay_WINDow_TRACe_MEMoryImpl::get_STATe(std::int16_t* value) {
+  return GetInto(*this, value, [&] { return BoolOut(TraceDisplayShowsMemory(TraceOf(*this).Settings().TraceDisplay)); });
+}
+com::HRESULT TSCPI_DISPlay_WINDow_TRACe_MEMoryImpl::put_STATe(std::int16_t value) {
+  return RunMember(*this, [&] { SetShown(*this, TraceDisplayWithMemory, BoolIn(value)); });
+}
+
+com::HRESULT TSCPI_DISPlay_WINDow_TRACe_ANNotation_MARKerImpl::get_MEMory(std::int16_t* value) {
+  return GetInto(*this, value, [&] { return BoolOut(TraceOf(*this).Markers().MemoryValue); });
+}
+com::HRESULT TSCPI_DISPlay_WINDow_TRACe_ANNotation_MARKerImpl::put_MEMory(std::int16_t value) {
+  return RunMember(*this, [&] { TraceOf(*this).Markers().SetMemoryValue(BoolIn(value)); });
+}
+
+com::HRESULT TSCPI_DISPlay_WINDow_TRACe_ANNotation_MARKer_POSitionImpl::get_X(double* value) {
+  return GetInto(*this, value, [&] { return TraceOf(*this).Settings().MarkerXPos * 100.0; });
+}
+com::HRESULT TSCPI_DISPlay_WINDow_TRACe_ANNotation_MARKer_POSitionImpl::put_X(double value) {
+  return RunMember(*this, [&] { TraceOf(*this).SetMarkerXPos(value * 0.01); });
+}
+com::HRESULT TSCPI_DISPlay_WINDow_TRACe_ANNotation_MARKer_POSitionImpl::get_Y(double* value) {
+  return GetInto(*this, value, [&] { return TraceOf(*this).Settings().MarkerYPos * 100.0; });
+}
+com::HRESULT TSCPI_DISPlay_WINDow_TRACe_ANNotation_MARKer_POSitionImpl::put_Y(double value) {
+  return RunMember(*this, [&] { TraceOf(*this).SetMarkerYPos(value * 0.01); });
+}
 
 com::HRESULT TSCPI_DISPlay_WINDow_TRACe_Y_SCALeImpl::AUTO() {
   return RunMember(*this, [&] { TraceOf(*this).Scales().AutoScale(); });

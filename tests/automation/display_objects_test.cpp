@@ -16,9 +16,6 @@ namespace {
 
 using com::Variant;
 
-constexpr std::int32_t kMinI4 = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kMaxI4 = std::numeric_limits<std::int32_t>::max();
-
 class DisplayNode : public DisplayBranch {};
 
 TEST_F(DisplayNode, LayoutsClampAndTheSameLayoutEndsAMaximisedWindow) {

@@ -12,7 +12,10 @@
 #include "model/scan_range.h"
 #include "support/scpi/command_cases.h"
 #include "trace/trace.h"
+#include "trace/trace_memories.h"
 #include "trace/trace_scales.h"
+#include "trace/trace_settings.h"
+#include "trace/markers/trace_markers.h"
 
 namespace orbel::automation::test {
 namespace {
@@ -33,7 +36,101 @@ protected:
     return Child<ISCPI_DISPlay_WINDow_TRACe_Y_SCALe>([&](auto** r) { return y->get_SCALe(r); });
   }
   TTrace& TraceOf(int channel, int trace) { return AsTrace(ViewOf(channel).Channel().Trace(trace)); }
+  ComPtr<ISCPI_DISPlay_WINDow_TRACe_MEMory> MemoryNode(std::int32_t channel, std::int32_t trace) {
+    return Child<ISCPI_DISPlay_WINDow_TRACe_MEMory>([&](auto** r) { return TraceNode(channel, trace)->get_MEMory(r); });
+  }
+  ComPtr<ISCPI_DISPlay_WINDow_TRACe_ANNotation_MARKer> MarkerNode(std::int32_t channel, std::int32_t trace) {
+    const auto a = Child<ISCPI_DISPlay_WINDow_TRACe_ANNotation>(
+        [&](auto** r) { return TraceNode(channel, trace)->get_ANNotation(r); });
+    return Child<ISCPI_DISPlay_WINDow_TRACe_ANNotation_MARKer>([&](auto** r) { return a->get_MARKer(r); });
+  }
+  ComPtr<ISCPI_DISPlay_WINDow_TRACe_ANNotation_MARKer_POSition> PositionNode(std::int32_t channel, std::int32_t trace) {
+    return Child<ISCPI_DISPlay_WINDow_TRACe_ANNotation_MARKer_POSition>(
+        [&](auto** r) { return MarkerNode(channel, trace)->get_POSition(r); });
+  }
 };
+
+// The two switches of the one display mode, each leaving the other as it is: data only with a
+// stored memory, then memory on (both), data off (memory), memory off (none), data on (data).
+TEST_F(DisplayTraceNodes, DataAndMemorySwitchesStepThroughTheDisplayModes) {
+  TTrace& trace = TraceOf(0, 0);
+  trace.Memories().Memorize();
+  trace.SetTraceDisplay(kDisplayData);
+  const auto data = TraceNode(1, 1);
+  const auto memory = MemoryNode(1, 1);
+  const std::string both = "DISP:WIND1:TRAC1:STAT?;MEM?";
+  struct Step {
+    bool memorySwitch, on;
+    int mode;
+    const char* reads;
+  };
+  const Step steps[] = {{true, true, kDisplayDataAndMemory, "1;1"},
+                        {false, false, kDisplayMemory, "0;1"},
+                        {true, false, kDisplayOff, "0;0"},
+                        {false, true, kDisplayData, "1;0"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.mode);
+    const MemberRow put{u"STATe", Call::Put, {s.on ? True() : False()}, com::S_OK, "", both, s.reads};
+    s.memorySwitch ? Run(memory, {put}) : Run(data, {put});
+    EXPECT_EQ(trace.Settings().TraceDisplay, s.mode);
+    const bool shows[] = {s.mode == kDisplayData || s.mode == kDisplayDataAndMemory,
+                          s.mode == kDisplayMemory || s.mode == kDisplayDataAndMemory};
+    Run(data, {{u"STATe", Call::Get, {}, com::S_OK, shows[0] ? "bool:1" : "bool:0"}});
+    Run(memory, {{u"STATe", Call::Get, {}, com::S_OK, shows[1] ? "bool:1" : "bool:0"}});
+  }
+}
+
+TEST_F(DisplayTraceNodes, MemoryOnWithoutAStoredMemoryLeavesTheDataShown) {
+  TTrace& trace = TraceOf(0, 0);
+  ASSERT_EQ(trace.Memories().MemoryCount(), 0);
+  Run(MemoryNode(1, 1), {{u"STATe", Call::Put, {True()}, com::S_OK, "", "DISP:WIND1:TRAC1:MEM?", "0"},
+                         {u"STATe", Call::Get, {}, com::S_OK, "bool:0"}});
+  EXPECT_EQ(trace.Settings().TraceDisplay, kDisplayData);
+}
+
+TEST_F(DisplayTraceNodes, ReadoutPositionInPercentClampedAndNaNIgnored) {
+  const std::string x = "DISP:WIND1:TRAC1:ANN:MARK:POS:X?", y = "DISP:WIND1:TRAC1:ANN:MARK:POS:Y?";
+  Run(PositionNode(1, 1), {
+      {u"X", Call::Put, {Variant::R8(150)}, com::S_OK, "", x, ScpiReal(100)},
+      {u"X", Call::Get, {}, com::S_OK, "r8:100"},
+      {u"X", Call::Put, {Variant::R8(-20)}, com::S_OK, "", x, ScpiReal(0)},
+      {u"X", Call::Put, {Variant::R8(37.5)}, com::S_OK, "", x, ScpiReal(37.5)},
+      {u"X", Call::Get, {}, com::S_OK, "r8:37.5"},
+      {u"X", Call::Put, {Variant::R8(std::nan(""))}, com::S_OK, "", x, ScpiReal(37.5)},
+      {u"Y", Call::Put, {Variant::R8(250)}, com::S_OK, "", y, ScpiReal(100)},
+      {u"Y", Call::Put, {Variant::R8(12.5)}, com::S_OK, "", y, ScpiReal(12.5)},
+      {u"Y", Call::Get, {}, com::S_OK, "r8:12.5"},
+  });
+  EXPECT_DOUBLE_EQ(TraceOf(0, 0).Settings().MarkerXPos, 0.375);
+}
+
+// Each trace has its own marker set: the memory values of trace 1 leave trace 2's setting,
+// also while the channel's markers are coupled.
+TEST_F(DisplayTraceNodes, MemoryAnnotationBelongsToOneTraceAlsoWithCoupledMarkers) {
+  ASSERT_EQ(Ask("CALC1:PAR:COUN 2;:SYST:ERR?"), "0,\"No error\"");
+  ViewOf(0).Channel().SetMarkersCoupled(true);
+  Run(MarkerNode(1, 1), {{u"MEMory", Call::Put, {True()}}, {u"MEMory", Call::Get, {}, com::S_OK, "bool:1"}});
+  Run(MarkerNode(1, 2), {{u"MEMory", Call::Get, {}, com::S_OK, "bool:0"}});
+  EXPECT_TRUE(TraceOf(0, 0).Markers().MemoryValue);
+  EXPECT_FALSE(TraceOf(0, 1).Markers().MemoryValue);
+  Run(MarkerNode(1, 1), {{u"MEMory", Call::Put, {False()}}, {u"MEMory", Call::Get, {}, com::S_OK, "bool:0"}});
+}
+
+// TRACe() by name without its number addresses trace 1; a number beyond the channel's traces
+// makes a node whose leaves refuse.
+TEST_F(DisplayTraceNodes, TheTraceNumberDefaultsToOneAndIsCheckedByTheLeaves) {
+  ASSERT_EQ(Ask("CALC1:PAR:COUN 2;:SYST:ERR?"), "0,\"No error\"");
+  const auto window = Child<ISCPI_DISPlay_WINDow>([&](auto** r) { return display->get_WINDow(1, r); });
+  Variant made;
+  ASSERT_EQ(CallByName(*window.Get(), u"TRACe", com::kDispatchPropertyGet, {}, &made), com::S_OK);
+  ASSERT_EQ(made.Type(), com::VT_DISPATCH);
+  TraceOf(0, 0).SetTraceDisplay(kDisplayData);
+  Run(ComPtr<ISCPI_DISPlay_WINDow_TRACe>::Share(static_cast<ISCPI_DISPlay_WINDow_TRACe*>(made.DispatchValue())),
+      {{u"STATe", Call::Put, {False()}, com::S_OK, "", "DISP:WIND1:TRAC1:STAT?", "0"}});
+  Run(TraceNode(1, 3), {{u"STATe", Call::Get, {}, Refused(202)}, {u"STATe", Call::Put, {True()}, Refused(202)}});
+  Run(PositionNode(1, 0), {{u"X", Call::Put, {Variant::R8(50)}, Refused(202)}});
+  Run(MarkerNode(3, 1), {{u"MEMory", Call::Get, {}, Refused(201)}});
+}
 
 TEST_F(DisplayTraceNodes, ScaleValuesAreClampedAndNonFiniteLevelsIgnored) {
   ASSERT_EQ(Ask("DISP:SPL 2;:SYST:ERR?"), "0,\"No error\"");
@@ -92,13 +189,12 @@ TEST_F(DisplayTraceNodes, AutoScaleCoversAKnownResponse) {
 // Nodes are made for any numbers; each leaf checks them through the accessor, every time.
 TEST_F(DisplayTraceNodes, IndicesAreCheckedByEveryLeafAtEveryCall) {
   ASSERT_EQ(Ask("DISP:SPL 2;:SYST:ERR?"), "0,\"No error\"");
-  const std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   struct Case {
     std::int32_t channel, trace;
     com::HRESULT hr;
   };
   const int traces = ViewOf(0).Channel().TraceCount();
-  const Case cases[] = {{0, 1, Refused(201)},  {3, 1, Refused(201)},  {17, 1, Refused(201)}, {kMin, 1, Refused(201)},
+  const Case cases[] = {{0, 1, Refused(201)},  {3, 1, Refused(201)},  {17, 1, Refused(201)}, {kMinI4, 1, Refused(201)},
                         {1, 0, Refused(202)},  {1, 17, Refused(202)}, {1, traces + 1, Refused(202)},
                         {2, 1, com::S_OK}};
   for (const Case& c : cases) {

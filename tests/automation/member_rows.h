@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@
 namespace orbel::automation::test {
 
 enum class Call { Get, Put, Method };
+
+inline constexpr std::int32_t kMinI4 = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int32_t kMaxI4 = std::numeric_limits<std::int32_t>::max();
 
 struct MemberRow {
   std::u16string name;
