@@ -15,6 +15,7 @@
 #include "instrument/session_operations.h"
 #include "member_rows.h"
 #include "support/scpi/keyed_parser_window.h"
+#include "support/app/full_hd_screen.h"
 
 namespace orbel::automation::test {
 
@@ -37,13 +38,7 @@ protected:
     MainWindowModules m;
     m.display = &display;
     m.markers = &markers;
-    m.screen = [] {
-      MainWindowScreen s;
-      s.width = 1920;
-      s.height = 1080;
-      s.desktop = {0, 0, 1920, 1080};
-      return s;
-    };
+    m.screen = orbel::test::FullHdScreen;
     return m;
   }
 
