@@ -20,4 +20,12 @@ TView& GetChannelViewUnchecked(const ChannelViews& views, int channel) {
 TView& GetActiveChannelView(const ChannelViews& views) { return AsView(GetActiveView(views)); }
 TView& GetActiveChannelView() { return AsView(GetActiveView()); }
 
+void SetFailSignOfAllWindows(const ChannelViews& views, bool on) {
+  for (int i = 0; i < GetMaxChannelCount(); ++i) GetChannelViewUnchecked(views, i).SetShowFailSign(on);
+}
+
+void RefreshWindowsInUseNow(const ChannelViews& views) {
+  for (int i = 0; i < GetChannelCount(views); ++i) GetChannelView(views, i).RefreshNow();
+}
+
 }  // namespace orbel

@@ -15,4 +15,10 @@ TView& GetChannelViewUnchecked(const ChannelViews& views, int channel);
 TView& GetActiveChannelView(const ChannelViews& views);
 TView& GetActiveChannelView();
 
+// The fail sign is one switch for all sixteen windows, also those not in use.
+void SetFailSignOfAllWindows(const ChannelViews& views, bool on);
+// Every window in use repainted at once; the count is read again before each, as a repaint
+// may change it.
+void RefreshWindowsInUseNow(const ChannelViews& views);
+
 }  // namespace orbel

@@ -64,6 +64,7 @@ void TraceScales::SetScaleDiv(double value) {
 }
 
 void TraceScales::SetRefValue(double value) {
+  if (!std::isfinite(value)) return;  // the diagram would draw from it
   if (IsSameDouble(value, trace_.CurrentFormat().ReferenceValue)) return;
   trace_.CurrentFormat().ReferenceValue = value;
   trace_.Changed();

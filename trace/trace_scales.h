@@ -19,7 +19,9 @@ public:
   void SetFormatText(const std::string& text);
   std::string GetFormatText() const;
   std::string GetFormatName() const;
+  // NaN is ignored, the rest clamped to 1e-17..1e20.
   void SetScaleDiv(double value);
+  // A value that is not finite is ignored.
   void SetRefValue(double value);
   std::string GetMarkerUnitsRe() const;
   bool GetMarkerReUsesPrefix() const;

@@ -11,13 +11,20 @@ namespace orbel {
 
 // What the trace shows ("TraceDisplay").
 enum TraceDisplayCodes { kDisplayData = 0, kDisplayMemory = 1, kDisplayDataAndMemory = 2, kDisplayOff = 3 };
+// Whether the trace's data, or its memory, is shown in a display mode.
+inline constexpr bool TraceDisplayShowsData(int display) {
+  return display == kDisplayData || display == kDisplayDataAndMemory;
+}
+inline constexpr bool TraceDisplayShowsMemory(int display) {
+  return display == kDisplayMemory || display == kDisplayDataAndMemory;
+}
 // What a trace shows once its data or its memory is switched on or off, the other part kept.
 inline constexpr int TraceDisplayWithData(int display, bool on) {
-  const bool memory = display == kDisplayMemory || display == kDisplayDataAndMemory;
+  const bool memory = TraceDisplayShowsMemory(display);
   return on ? (memory ? kDisplayDataAndMemory : kDisplayData) : (memory ? kDisplayMemory : kDisplayOff);
 }
 inline constexpr int TraceDisplayWithMemory(int display, bool on) {
-  const bool data = display == kDisplayData || display == kDisplayDataAndMemory;
+  const bool data = TraceDisplayShowsData(display);
   return on ? (data ? kDisplayDataAndMemory : kDisplayMemory) : (data ? kDisplayData : kDisplayOff);
 }
 // Distance units (the delay media are model/media_code.h's).

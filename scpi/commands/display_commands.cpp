@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/main_window_services.h"
-#include "controls/color_math.h"
+#include "display/color_values.h"
 #include "display/display_properties.h"
 #include "display/display_update.h"
 #include "display/marker_properties.h"
@@ -87,18 +87,14 @@ void RegisterWindows(CommandHandlerTable& table) {
   table.Set(Id::DisplayWindowAnnotationMarkerSingleState, SetBool<ChannelOf, &TChannel::SetMarkerActiveOnly>);
   table.Set(Id::DisplayWindowAnnotationMarkerSingleStateQuery,
             WriteBoolOf<ChannelOf, &ChannelSettings::MarkerActiveOnly>);
-  // The fail sign is one switch for all sixteen windows, also those not in use.
   table.Set(Id::DisplayFsign, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const bool on = ReadBool(p[0]);
-    const ChannelViews& views = ChannelsOf(parser);
-    for (int i = 0; i < GetMaxChannelCount(); ++i) GetChannelViewUnchecked(views, i).SetShowFailSign(on);
+    SetFailSignOfAllWindows(ChannelsOf(parser), ReadBool(p[0]));
   });
   table.Set(Id::DisplayFsignQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteBool(GetActiveChannelView(ChannelsOf(parser)).ShowFailSign());
   });
   table.Set(Id::DisplayUpdateImmediate, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
-    const ChannelViews& views = ChannelsOf(parser);
-    for (int i = 0; i < GetChannelCount(views); ++i) GetChannelView(views, i).RefreshNow();
+    RefreshWindowsInUseNow(ChannelsOf(parser));
   });
   table.Set(Id::DisplayEnable, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     Window(parser).SetDisplayUpdate(ReadBool(p[0]));
@@ -124,9 +120,6 @@ void SetMarkerPosition(const CScpiParser& parser, const ParsedParameters& p, con
   TTrace& trace = TraceOf(parser, s);
   y ? trace.SetMarkerYPos(fraction) : trace.SetMarkerXPos(fraction);
 }
-
-bool ShowsData(int display) { return display == kDisplayData || display == kDisplayDataAndMemory; }
-bool ShowsMemory(int display) { return display == kDisplayMemory || display == kDisplayDataAndMemory; }
 
 // The trace's data or memory switched on or off, the other part kept.
 template <int (*With)(int, bool)>
@@ -178,33 +171,25 @@ void RegisterTraces(CommandHandlerTable& table) {
          parser.WriteReal(TraceOf(parser, s).Settings().MarkerYPos * 100.0);
        }},
       {Id::DisplayWindowTraceState, SetShown<TraceDisplayWithData>},
-      {Id::DisplayWindowTraceStateQuery, WriteShown<ShowsData>},
+      {Id::DisplayWindowTraceStateQuery, WriteShown<TraceDisplayShowsData>},
       {Id::DisplayWindowTraceMemoryState, SetShown<TraceDisplayWithMemory>},
-      {Id::DisplayWindowTraceMemoryStateQuery, WriteShown<ShowsMemory>},
+      {Id::DisplayWindowTraceMemoryStateQuery, WriteShown<TraceDisplayShowsMemory>},
   };
   for (const auto& [id, handler] : rows) table.Set(id, handler);
 }
 
 // ---- colours, fonts and elements
 
-// Exactly three numbers red, green, blue; each rounded and clamped by MakeRGB.
-TColor ReadColor(const ParsedParameter& p) {
-  const std::vector<double> v = ReadRealList(p);
-  if (v.size() != 3) throw ParameterError();
-  return MakeRGB(v[0], v[1], v[2]);
-}
+// Red, green, blue: each number rounded and clamped.
+TColor ReadColor(const ParsedParameter& p) { return ColorOfComponents(ReadRealList(p)); }
 
 void WriteColor(CScpiParser& parser, TColor color) {
-  const TColor rgb = ColorToRGB(color);
-  parser.WriteIntList({RedOf(rgb), GreenOf(rgb), BlueOf(rgb)});
+  const std::array<int, 3> c = ComponentsOf(color);
+  parser.WriteIntList({c[0], c[1], c[2]});
 }
 
-// The trace colour of TRACe#: the table has kDisplayColors entries.
-int ColorIndexOf(const HeaderSuffixes& s) {
-  const int index = static_cast<int>(s[0]) - 1;
-  if (index < 0 || index >= kDisplayColors) throw HeaderSuffixOutOfRange();
-  return index;
-}
+// The trace colour of TRACe#.
+int ColorIndexOf(const HeaderSuffixes& s) { return DisplayColorIndex(s[0]); }
 
 template <void (TDisplayProperties::*Set)(TColor)>
 void SetColor(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {

@@ -100,6 +100,31 @@ protected:
     }, limit);
   }
 
+  // A title set on a window whose channel holds, so that nothing else repaints it, reaches the
+  // screen within 1 s: the window asks for its own repaint. Leaves channel 1 on hold.
+  void TitleOnAHeldWindowReachesTheScreen(XSession& x, LiveAnalyzer& program) {
+    const AnalyzerScreen untitled = Look(x, "untitled");
+    ASSERT_TRUE(untitled.plot);
+    ASSERT_EQ(program.Query(":INIT1:CONT OFF;:DISP:WIND1:TITL ON;*OPC?"), "1");
+    // The title panel takes its room above the diagram; then the screen keeps still.
+    ASSERT_TRUE(WaitForScreen(x, "title panel", 2s, [&](const AnalyzerScreen& s, const ScreenImage&) {
+      return s.plot && s.plot->y > untitled.plot->y;
+    })) << "the title panel did not show";
+    ScreenRect above;
+    ASSERT_TRUE(WaitUntil([&] {
+      const std::string earlier = last_;
+      const AnalyzerScreen s = Look(x, earlier == "title still" ? "title still 2" : "title still");
+      if (!s.plot) return false;
+      above = {s.graphArea.x, s.graphArea.y, s.graphArea.width, s.plot->y - s.graphArea.y};
+      return !Shot(last_).Differs(Shot(earlier), above);
+    }, 2s, 50ms)) << "the window above the diagram did not keep still";
+    const std::string before = last_;
+    ASSERT_EQ(program.Query(":DISP:WIND1:TITL:DATA 'Held DUT 7';*OPC?"), "1");
+    EXPECT_TRUE(WaitForScreen(x, "titled", 1s, [&](const AnalyzerScreen&, const ScreenImage& now) {
+      return now.Differs(Shot(before), above);
+    })) << "the title set on a held window did not reach the screen";
+  }
+
   fs::path folder_;
   std::map<std::string, ScreenImage> shots_;
   std::string last_;
@@ -325,6 +350,8 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     })) << "the limit line editor did not show in the bottom panel; plot bottom before " << s.plot->Bottom() << ", now "
         << (Look(*x, "limit editor").plot ? Look(*x, "limit editor").plot->Bottom() : -1);
   }
+
+  TitleOnAHeldWindowReachesTheScreen(*x, *program);
 
   EXPECT_EQ(program->Process().Terminate(20s), 0) << program->LogText();
 }

@@ -43,6 +43,7 @@
 #include "trace/trace_accessors.h"
 #include "trace/trace_parts.h"
 #include "trace/trace_settings.h"
+#include "support/app/full_hd_screen.h"
 
 namespace orbel::test {
 namespace {
@@ -70,13 +71,7 @@ protected:
     m.markers = &markers;
     m.calKits = &kits;
     m.dialogs = &dialogs;
-    m.screen = [] {
-      MainWindowScreen screen;
-      screen.width = 1920;
-      screen.height = 1080;
-      screen.desktop = {0, 0, 1920, 1080};
-      return screen;
-    };
+    m.screen = FullHdScreen;
     m.applyPlacement = [this](const MainWindowPlacement& p) { placements.push_back(p); };
     m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
     main = std::make_unique<TMain>(std::move(m), true);

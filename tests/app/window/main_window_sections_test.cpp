@@ -18,6 +18,7 @@
 #include "display/display_properties.h"
 #include "display/marker_properties.h"
 #include "foundation/settings/fast_ini.h"
+#include "support/app/full_hd_screen.h"
 
 namespace orbel::test {
 namespace {
@@ -129,13 +130,7 @@ protected:
     MainWindowModules m;
     m.display = &display;
     m.calKits = &kits;
-    m.screen = [] {
-      MainWindowScreen s;
-      s.width = 1920;
-      s.height = 1080;
-      s.desktop = {0, 0, 1920, 1080};
-      return s;
-    };
+    m.screen = FullHdScreen;
     m.applyPlacement = [this](const MainWindowPlacement& p) { applied.push_back(p); };
     m.showWindow = [this] { ++shown; };
     m.reportFailure = [this](const std::string& step, const std::string&) { failures.push_back(step); };
