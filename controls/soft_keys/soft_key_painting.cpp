@@ -117,7 +117,8 @@ TRect KivPaintButton(TCanvas& canvas, const TKivFace& f) {
   // cannot hold is cut.
   std::string caption = f.caption;
   const TFont captionFont = f.wordWrap ? font : FitKeyFont(canvas, font, caption, tw);
-  if (!f.wordWrap)
+  // Above the least size the fitted caption fits.
+  if (!f.wordWrap && captionFont.size <= kLeastKeyFontSize)
     while (!caption.empty() && canvas.TextWidth(caption) > tw) DropLastCharacter(caption);
 
   TTextFormat wrapped;
@@ -133,8 +134,8 @@ TRect KivPaintButton(TCanvas& canvas, const TKivFace& f) {
     canvas.SetFont(font);
     const int h2 = canvas.LineHeight() + 2;
     std::string sub = f.subCaption;
-    FitKeyFont(canvas, font, sub, tw);
-    while (!sub.empty() && canvas.TextWidth(sub) > tw) DropLastCharacter(sub);
+    if (FitKeyFont(canvas, font, sub, tw).size <= kLeastKeyFontSize)
+      while (!sub.empty() && canvas.TextWidth(sub) > tw) DropLastCharacter(sub);
     const int top = (H - h1 - 1 - h2) / 2 + d;
     captionRect = {indent + d, top, indent + d + tw, top + h1};
     result = {indent + d, captionRect.bottom + 1, indent + d + tw, captionRect.bottom + 1 + h2};
