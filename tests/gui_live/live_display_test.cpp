@@ -407,7 +407,9 @@ TEST_F(LiveDisplay, WithoutWindowManagerTheWindowRepaintsAndSurvivesItsDisplay) 
   for (int i = 0; i < 100; ++i) x->ResizeWindow("orbel", 900 + (i * 37) % 700, 650 + (i * 23) % 450);
   // Larger than the smaller screen below, still whole on this one where the window stands.
   ASSERT_TRUE(x->ResizeWindow("orbel", 1400, 940));
-  EXPECT_TRUE(WaitForScreen(*x, "after storm", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage& image) {
+  // A hundred layouts to work through first: the sanitized program on loaded cores takes tens of
+  // seconds for them.
+  EXPECT_TRUE(WaitForScreen(*x, "after storm", kSweepLimit, [&](const AnalyzerScreen& s, const ScreenImage& image) {
     return s.window.width == 1400 && s.window.height == 940 && s.plot && s.plot->Right() > s.window.x + 1000 &&
            TraceAcross(s, image);
   })) << "the last size was not painted";
@@ -428,7 +430,7 @@ TEST_F(LiveDisplay, WithoutWindowManagerTheWindowRepaintsAndSurvivesItsDisplay) 
   ASSERT_TRUE(small->Ready());
   auto again = Start(*small, "orbel-small");
   ASSERT_TRUE(again);
-  EXPECT_TRUE(WaitForScreen(*small, "small screen", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage& image) {
+  EXPECT_TRUE(WaitForScreen(*small, "small screen", kSweepLimit, [&](const AnalyzerScreen& s, const ScreenImage& image) {
     return s.window.x >= 0 && s.window.y >= 0 && s.window.Right() <= 1024 && s.window.Bottom() <= 768 &&
            TraceAcross(s, image);
   })) << "the window is not whole on the smaller screen: " << Look(*small, "small screen").window.x << ","
