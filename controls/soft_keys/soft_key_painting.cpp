@@ -78,6 +78,16 @@ const TKeyMarkPictures& KeyMarkPictures() {
   return pictures;
 }
 
+TFont FitKeyFont(TCanvas& canvas, const TFont& font, std::string_view text, int width) {
+  TFont fitted = font;
+  canvas.SetFont(fitted);
+  while (fitted.size > kLeastKeyFontSize && canvas.TextWidth(text) > width) {
+    --fitted.size;
+    canvas.SetFont(fitted);
+  }
+  return fitted;
+}
+
 TRect KivPaintButton(TCanvas& canvas, const TKivFace& f) {
   const int W = f.width, H = f.height;
   const int d = f.down ? 1 : 0;
@@ -103,8 +113,12 @@ TRect KivPaintButton(TCanvas& canvas, const TKivFace& f) {
   if (!f.checked && !f.radioItem && !f.linkMark && !f.backMark && !f.wordWrap) indent -= 4;
   const int tw = std::max(0, W - 2 * indent);
 
+  // A caption wider than the key is drawn in a smaller font; only what even the least size
+  // cannot hold is cut.
   std::string caption = f.caption;
-  if (!f.wordWrap)
+  const TFont captionFont = f.wordWrap ? font : FitKeyFont(canvas, font, caption, tw);
+  // Above the least size the fitted caption fits.
+  if (!f.wordWrap && captionFont.size <= kLeastKeyFontSize)
     while (!caption.empty() && canvas.TextWidth(caption) > tw) DropLastCharacter(caption);
 
   TTextFormat wrapped;
@@ -116,9 +130,12 @@ TRect KivPaintButton(TCanvas& canvas, const TKivFace& f) {
   TRect result;
   TRect captionRect;
   if (!f.subCaption.empty()) {
+    // The box is as high as a line of the key's font, whatever size its text fits in.
+    canvas.SetFont(font);
     const int h2 = canvas.LineHeight() + 2;
     std::string sub = f.subCaption;
-    while (!sub.empty() && canvas.TextWidth(sub) > tw) DropLastCharacter(sub);
+    if (FitKeyFont(canvas, font, sub, tw).size <= kLeastKeyFontSize)
+      while (!sub.empty() && canvas.TextWidth(sub) > tw) DropLastCharacter(sub);
     const int top = (H - h1 - 1 - h2) / 2 + d;
     captionRect = {indent + d, top, indent + d + tw, top + h1};
     result = {indent + d, captionRect.bottom + 1, indent + d + tw, captionRect.bottom + 1 + h2};
@@ -131,6 +148,7 @@ TRect KivPaintButton(TCanvas& canvas, const TKivFace& f) {
                                         {result.right - 1, result.top}}};
     canvas.Polyline(sunken);
     canvas.DrawText(result.Offset(1, 1), sub, wrapped);
+    canvas.SetFont(captionFont);
   } else {
     const int top = (H - h1 - 1) / 2 + d;
     captionRect = {indent + d, top, indent + d + tw, top + h1};

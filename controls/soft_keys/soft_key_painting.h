@@ -6,6 +6,7 @@
 #include "controls/canvas.h"
 
 #include <string>
+#include <string_view>
 
 namespace orbel {
 
@@ -42,6 +43,14 @@ struct TKivFace {
   bool checked = false;
   bool radioItem = false;
 };
+
+// The least size (points) a key's caption or second line shrinks to before it is cut.
+inline constexpr int kLeastKeyFontSize = 6;
+
+// The font in which one line of `text` fits `width` on the canvas: `font` itself when it fits,
+// else the largest size below it, down to kLeastKeyFontSize, that fits (the least size when
+// none does). The canvas is left with the returned font set.
+TFont FitKeyFont(TCanvas& canvas, const TFont& font, std::string_view text, int width);
 
 // Paints the face into (0, 0, width, height) of the canvas, whose brush is the background,
 // and returns the second line's box (all zero when there is none).

@@ -1,17 +1,22 @@
 // The analyzer on an X server as a user runs it: started on Xvfb with and without a window
 // manager, driven by clicks and key presses through XTEST and by SCPI, and judged by the pixels
-// the server shows. Each scenario is one program start; a failing one leaves its screenshots
-// as PNG files under the build folder (gui_live/<scenario>/).
+// the server shows. Each scenario is one program start; a failing one prints the programs' logs
+// and leaves its screenshots as PNG files under the build folder (gui_live/<scenario>/).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "gui_live/analyzer_screen.h"
+#include "gui_live/caption_ink.h"
 #include "gui_live/live_analyzer.h"
 #include "gui_live/x_session.h"
 
@@ -21,9 +26,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The sanitized program starts several times slower than a user's; the times the user is
-// promised (a new trace within 3 s, a change within 1 s) are measured from when it is up.
-constexpr auto kStartLimit = 60s;
+// Every wait is for a condition, bounded for the sanitized program on two loaded cores, which
+// takes many times what a user's takes. How soon a change reaches the screen (a new trace within
+// 3 s, a change within 1 s) is the program bench's live row to judge, not this test's.
+constexpr auto kStartLimit = 60s;   // until the program serves SCPI
+constexpr auto kScreenLimit = 20s;  // a page, a value, a menu or a dialog on the screen, or gone
+constexpr auto kSweepLimit = 60s;   // a sweep drawn across the diagram (up to 1601 points)
+constexpr auto kExitLimit = 60s;    // until the program has ended (the leak check runs at its exit)
+// The bytes of a program's log shown with a failure: its end, where the trouble is.
+constexpr std::size_t kLogShown = 16000;
 
 class LiveDisplay : public ::testing::Test {
 protected:
@@ -40,8 +51,23 @@ protected:
 
   void TearDown() override {
     if (!HasFailure()) return;
-    for (const auto& [name, image] : shots_) image.SavePng((folder_ / (name + ".png")).string());
-    std::cerr << "screenshots and logs of the failed scenario: " << folder_ << "\n";
+    for (const auto& [name, image] : shots_) image.SavePng(ShotPath(name));
+    for (const fs::path& log : logs_) {
+      std::ifstream in(log);
+      std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      if (text.size() > kLogShown) text = "[...]" + text.substr(text.size() - kLogShown);
+      std::cerr << "---- " << log.string() << "\n" << text << "\n---- end of " << log.filename().string() << "\n";
+    }
+    std::cerr << "screenshots and logs of the failed scenario: " << folder_;
+    if (!last_.empty()) std::cerr << " (the last look: " << ShotPath(last_) << ")";
+    std::cerr << "\n";
+  }
+
+  std::string ShotPath(const std::string& shot) const { return (folder_ / (shot + ".png")).string(); }
+  // A wait's outcome; a failed one names the screenshot that shows the screen it last saw.
+  ::testing::AssertionResult Seen(bool held, const std::string& shot) const {
+    if (held) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not seen within its bound; the last look is kept as " << ShotPath(shot);
   }
 
   std::unique_ptr<XSession> Display(bool windowManager, int width = 1920, int height = 1200) {
@@ -55,12 +81,23 @@ protected:
     return session;
   }
 
-  // Starts the program on the display and waits until it serves SCPI and shows its window.
+  // Starts the program on the display and waits until it serves SCPI and shows its window;
+  // nothing when it did not (the failure said why, its log follows in the record).
   std::unique_ptr<LiveAnalyzer> Start(XSession& x, const std::string& name = "orbel") {
-    auto program = std::make_unique<LiveAnalyzer>(x, (folder_ / (name + ".log")).string());
-    EXPECT_TRUE(program->Started());
-    EXPECT_TRUE(program->Connect(kStartLimit)) << program->LogText();
-    EXPECT_TRUE(WaitUntil([&] { return MainWindow(x).has_value(); }, 10s)) << "no main window mapped";
+    logs_.push_back(folder_ / (name + ".log"));
+    auto program = std::make_unique<LiveAnalyzer>(x, logs_.back().string());
+    if (!program->Started()) {
+      ADD_FAILURE() << "the program could not be started";
+      return nullptr;
+    }
+    if (!program->Connect(kStartLimit)) {
+      ADD_FAILURE() << "the program did not serve SCPI within " << kStartLimit.count() << " s";
+      return nullptr;
+    }
+    if (!WaitUntil([&] { return MainWindow(x).has_value(); }, kScreenLimit)) {
+      ADD_FAILURE() << "no main window mapped";
+      return nullptr;
+    }
     return program;
   }
 
@@ -84,30 +121,50 @@ protected:
 
   // Waits until the screen satisfies `test` (the last look kept as `shot`).
   template <class Test>
-  bool WaitForScreen(XSession& x, const std::string& shot, std::chrono::milliseconds limit, Test test) {
-    return WaitUntil([&] { return test(Look(x, shot), Shot(shot)); }, limit, 50ms);
+  ::testing::AssertionResult WaitForScreen(XSession& x, const std::string& shot, std::chrono::milliseconds limit,
+                                           Test test) {
+    return Seen(WaitUntil([&] { return test(Look(x, shot), Shot(shot)); }, limit, 50ms), shot);
   }
 
   // Waits until the program's dialog titled `title` is on the screen, painted: its texts on the
   // face (not one colour) and no black left (the last look kept as `shot`).
-  bool WaitForDialog(XSession& x, const std::string& title, const std::string& shot, std::chrono::milliseconds limit) {
-    return WaitUntil([&] {
+  ::testing::AssertionResult WaitForDialog(XSession& x, const std::string& title, const std::string& shot,
+                                           std::chrono::milliseconds limit) {
+    return Seen(WaitUntil([&] {
       const std::optional<ScreenRect> dialog = x.FindTitled("orbel", title);
       if (!dialog) return false;
       const ScreenImage& now = shots_[shot] = x.Capture(*dialog);
+      last_ = shot;
       return now.DistinctColours(*dialog) >= 8 &&
              now.Count(*dialog, [](std::uint32_t p) { return p == 0; }) < dialog->width * dialog->height / 10;
-    }, limit);
+    }, limit), shot);
+  }
+
+  // Waits until a popup (menu) of the program is on the screen and `painted` holds for its
+  // pixels (kept as `shot`); its place, when it did.
+  template <class Painted>
+  std::optional<ScreenRect> WaitForPopup(XSession& x, const std::string& shot, Painted painted) {
+    ScreenRect found;
+    const bool shown = WaitUntil([&] {
+      const auto popups = x.FindPopups("orbel");
+      if (popups.empty()) return false;
+      found = popups.front();
+      const ScreenImage& now = shots_[shot] = x.Capture(found);
+      last_ = shot;
+      return painted(now, found);
+    }, kScreenLimit);
+    if (!shown) return std::nullopt;
+    return found;
   }
 
   // A title set on a window whose channel holds, so that nothing else repaints it, reaches the
-  // screen within 1 s: the window asks for its own repaint. Leaves channel 1 on hold.
+  // screen: the window asks for its own repaint. Leaves channel 1 on hold.
   void TitleOnAHeldWindowReachesTheScreen(XSession& x, LiveAnalyzer& program) {
     const AnalyzerScreen untitled = Look(x, "untitled");
     ASSERT_TRUE(untitled.plot);
     ASSERT_EQ(program.Query(":INIT1:CONT OFF;:DISP:WIND1:TITL ON;*OPC?"), "1");
     // The title panel takes its room above the diagram; then the screen keeps still.
-    ASSERT_TRUE(WaitForScreen(x, "title panel", 2s, [&](const AnalyzerScreen& s, const ScreenImage&) {
+    ASSERT_TRUE(WaitForScreen(x, "title panel", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage&) {
       return s.plot && s.plot->y > untitled.plot->y;
     })) << "the title panel did not show";
     ScreenRect above;
@@ -117,15 +174,16 @@ protected:
       if (!s.plot) return false;
       above = {s.graphArea.x, s.graphArea.y, s.graphArea.width, s.plot->y - s.graphArea.y};
       return !Shot(last_).Differs(Shot(earlier), above);
-    }, 2s, 50ms)) << "the window above the diagram did not keep still";
+    }, kScreenLimit, 50ms)) << "the window above the diagram did not keep still";
     const std::string before = last_;
     ASSERT_EQ(program.Query(":DISP:WIND1:TITL:DATA 'Held DUT 7';*OPC?"), "1");
-    EXPECT_TRUE(WaitForScreen(x, "titled", 1s, [&](const AnalyzerScreen&, const ScreenImage& now) {
+    EXPECT_TRUE(WaitForScreen(x, "titled", kScreenLimit, [&](const AnalyzerScreen&, const ScreenImage& now) {
       return now.Differs(Shot(before), above);
     })) << "the title set on a held window did not reach the screen";
   }
 
   fs::path folder_;
+  std::vector<fs::path> logs_;  // of the programs this scenario started
   std::map<std::string, ScreenImage> shots_;
   std::string last_;
 };
@@ -147,27 +205,38 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
   auto x = Display(true);
   ASSERT_TRUE(x->Ready());
   auto program = Start(*x);
-  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(program);
 
   // The simulated trace across the whole diagram within 3 s of the window's mapping.
-  ASSERT_TRUE(WaitForScreen(*x, "start", 3s, TraceAcross)) << "no trace drawn across the diagram";
+  ASSERT_TRUE(WaitForScreen(*x, "start", kSweepLimit, TraceAcross)) << "no trace drawn across the diagram";
   AnalyzerScreen before = Look(*x, "settled");
   ASSERT_TRUE(before.plot);
-  ASSERT_GE(before.keys.size(), 9u) << "the soft keys were not found";
+  // The main page's keys from the top, as far as the default window shows them (a scroll key
+  // below them).
+  const char* const mainPage[] = {"Main Menu", "Stimulus", "Measurement", "Format", "Scale",
+                                  "Average",   "Display",  "Calibration", "Markers", "Analysis"};
+  ASSERT_GE(before.keys.size(), std::size(mainPage)) << "the soft keys were not found";
+  // Each caption is whole: its ink on the screen reads as the whole text, not a cut form of it.
+  for (std::size_t i = 0; i < std::size(mainPage); ++i) {
+    const ScreenRect ink = CaptionInk(Shot("settled"), before.keys[i]);
+    EXPECT_EQ(CaptionReading(ink, mainPage[i]), mainPage[i])
+        << "key " << i << ": caption ink " << ink.width << "x" << ink.height << " at " << ink.x << "," << ink.y
+        << "; the screen is kept as " << ShotPath("settled");
+  }
   // The status bar across the window's bottom shows its cells: not one colour.
   EXPECT_GE(Shot("settled").DistinctColours({before.window.x, before.window.Bottom() - 12, before.window.width, 10}), 4)
       << "the status bar is not painted";
 
-  // A remote change of stop frequency and points: the footer and the trace follow within 1 s.
+  // A remote change of stop frequency and points: the footer and the trace follow.
   {
     const ScreenImage still = x->Capture();
     EXPECT_FALSE(still.Differs(Shot("settled"), before.FooterStrip())) << "the footer changes by itself";
     ASSERT_EQ(program->Query(":SENS1:SWE:POIN 1601;:SENS1:FREQ:STOP 6E9;*OPC?"), "1");
-    EXPECT_TRUE(WaitForScreen(*x, "remote change", 1s, [&](const AnalyzerScreen& s, const ScreenImage& now) {
+    EXPECT_TRUE(WaitForScreen(*x, "remote change", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage& now) {
       return s.plot && now.Differs(Shot("settled"), before.FooterStrip()) && now.Differs(Shot("settled"), *s.plot);
     })) << "the footer or the trace did not follow the remote change";
     // The longer sweep is then drawn whole (the sanitized simulation sweeps it in seconds).
-    EXPECT_TRUE(WaitForScreen(*x, "remote change swept", 10s, TraceAcross)) << "the new sweep was not drawn across";
+    EXPECT_TRUE(WaitForScreen(*x, "remote change swept", kSweepLimit, TraceAcross)) << "the new sweep was not drawn across";
   }
 
   // A click on the Stimulus key shows its page; the start frequency typed into its value editor
@@ -175,21 +244,22 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
   {
     const AnalyzerScreen page = Look(*x, "main page");
     x->Click(KeyCentreX(page), KeyCentreY(page, 1));
-    EXPECT_TRUE(WaitForScreen(*x, "stimulus page", 1s, [&](const AnalyzerScreen&, const ScreenImage& now) {
+    EXPECT_TRUE(WaitForScreen(*x, "stimulus page", kScreenLimit, [&](const AnalyzerScreen&, const ScreenImage& now) {
       return now.Differs(Shot("main page"), page.keys[0]) && now.Differs(Shot("main page"), page.keys[1]);
     })) << "the Stimulus page was not shown";
     const AnalyzerScreen stimulus = Look(*x, "stimulus page");
     ASSERT_GE(stimulus.keys.size(), 2u);
     x->Click(KeyCentreX(stimulus), KeyCentreY(stimulus, 1));  // Start
     // The user types once the key shows its value editor.
-    EXPECT_TRUE(WaitForScreen(*x, "start editor", 1s, [&](const AnalyzerScreen&, const ScreenImage& now) {
+    EXPECT_TRUE(WaitForScreen(*x, "start editor", kScreenLimit, [&](const AnalyzerScreen&, const ScreenImage& now) {
       return now.Differs(Shot("stimulus page"), stimulus.keys[1]);
     })) << "the Start key showed no editor";
+    ASSERT_TRUE(WaitUntil([&] { return x->HasFocus("orbel"); }, kScreenLimit)) << "the main window did not get the focus";
     x->Type("100M");
     x->Key("Return");
-    EXPECT_TRUE(WaitUntil([&] { return program->Query("SENS1:FREQ:STAR?", 1000) == "+1.0000000000E+08"; }, 2s))
+    EXPECT_TRUE(WaitUntil([&] { return program->Query("SENS1:FREQ:STAR?") == "+1.0000000000E+08"; }, kScreenLimit))
         << "the typed start frequency was not taken";
-    EXPECT_TRUE(WaitForScreen(*x, "typed start", 1s, [&](const AnalyzerScreen& s, const ScreenImage& now) {
+    EXPECT_TRUE(WaitForScreen(*x, "typed start", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage& now) {
       return now.Differs(Shot("stimulus page"), s.FooterStrip());
     })) << "the footer did not follow the typed start frequency";
 
@@ -197,19 +267,15 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     // step-size dialog, painted; Escape closes it. The program's first popup menu and dialog can
     // take seconds in the sanitized build on two loaded cores.
     x->Click(KeyCentreX(stimulus), KeyCentreY(stimulus, 1), 3);
-    ScreenRect menu;
-    const bool menuShown = WaitUntil([&] {
-      const auto popups = x->FindPopups("orbel");
-      if (popups.empty()) return false;
-      menu = popups.front();
-      return x->Capture(menu).DistinctColours(menu) >= 4;
-    }, 5s);
-    EXPECT_TRUE(menuShown) << "the step-size menu was not shown";
-    if (menuShown) {
-      x->Click(menu.x + menu.width / 2, menu.y + menu.height / 2);
-      EXPECT_TRUE(WaitForDialog(*x, "Step Size", "step size", 5s)) << "the step-size dialog was not painted";
+    const std::optional<ScreenRect> menu = WaitForPopup(*x, "step menu", [](const ScreenImage& now, ScreenRect at) {
+      return now.DistinctColours(at) >= 4;
+    });
+    EXPECT_TRUE(menu) << "the step-size menu was not shown; the last look is kept as " << ShotPath("step menu");
+    if (menu) {
+      x->Click(menu->x + menu->width / 2, menu->y + menu->height / 2);
+      EXPECT_TRUE(WaitForDialog(*x, "Step Size", "step size", kScreenLimit)) << "the step-size dialog was not painted";
       x->Key("Escape");
-      EXPECT_TRUE(WaitUntil([&] { return !x->FindTitled("orbel", "Step Size"); }, 2s))
+      EXPECT_TRUE(WaitUntil([&] { return !x->FindTitled("orbel", "Step Size"); }, kScreenLimit))
           << "the step-size dialog stayed open";
     }
   }
@@ -220,20 +286,14 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     ASSERT_TRUE(s.plot);
     const int gridBefore = CountColour(Shot("before menu"), *s.plot, kGridColour);
     x->Click(s.window.x + 40, s.window.y + kMenuBarHeight / 2);
-    ScreenRect popup;
-    EXPECT_TRUE(WaitUntil([&] {
-      const auto popups = x->FindPopups("orbel");
-      if (popups.empty()) return false;
-      popup = popups.front();
-      const ScreenImage now = x->Capture(popup);
-      shots_["menu"] = now;
+    EXPECT_TRUE(WaitForPopup(*x, "menu", [](const ScreenImage& now, ScreenRect popup) {
       // Painted: the items' texts on the face (not one colour), no black left.
       return now.DistinctColours(popup) >= 8 &&
              now.Count(popup, [](std::uint32_t p) { return p == 0; }) < popup.width * popup.height / 10;
-    }, 5s)) << "the drop-down was not painted";
+    })) << "the drop-down was not painted; the last look is kept as " << ShotPath("menu");
     x->Key("Escape");
-    EXPECT_TRUE(WaitUntil([&] { return x->FindPopups("orbel").empty(); }, 1s)) << "the drop-down stayed open";
-    EXPECT_TRUE(WaitForScreen(*x, "after menu", 1s, [&](const AnalyzerScreen& after, const ScreenImage& now) {
+    EXPECT_TRUE(WaitUntil([&] { return x->FindPopups("orbel").empty(); }, kScreenLimit)) << "the drop-down stayed open";
+    EXPECT_TRUE(WaitForScreen(*x, "after menu", kScreenLimit, [&](const AnalyzerScreen& after, const ScreenImage& now) {
       return after.plot && CountColour(now, *after.plot, kGridColour) >= gridBefore * 95 / 100;
     })) << "the graticule under the drop-down was not restored";
   }
@@ -244,14 +304,17 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     const AnalyzerScreen s = Look(*x, "before dialog");
     ASSERT_TRUE(s.plot);
     const int gridBefore = CountColour(Shot("before dialog"), *s.plot, kGridColour);
+    // Keys go where the focus is: back on the main window once the window manager has seen the
+    // step-size dialog and the drop-down go.
+    ASSERT_TRUE(WaitUntil([&] { return x->HasFocus("orbel"); }, kScreenLimit)) << "the main window did not get the focus";
     x->Key("alt+y");
     x->Key("Down");
     x->Key("Down");
     x->Key("Return");
-    EXPECT_TRUE(WaitForDialog(*x, "About", "dialog", 5s)) << "the About dialog was not painted";
+    EXPECT_TRUE(WaitForDialog(*x, "About", "dialog", kScreenLimit)) << "the About dialog was not painted";
     x->Key("Escape");
-    EXPECT_TRUE(WaitUntil([&] { return !x->FindTitled("orbel", "About"); }, 2s)) << "the dialog stayed open";
-    EXPECT_TRUE(WaitForScreen(*x, "after dialog", 1s, [&](const AnalyzerScreen& after, const ScreenImage& now) {
+    EXPECT_TRUE(WaitUntil([&] { return !x->FindTitled("orbel", "About"); }, kScreenLimit)) << "the dialog stayed open";
+    EXPECT_TRUE(WaitForScreen(*x, "after dialog", kScreenLimit, [&](const AnalyzerScreen& after, const ScreenImage& now) {
       return after.plot && CountColour(now, *after.plot, kGridColour) >= gridBefore * 95 / 100;
     })) << "the diagram under the dialog was not restored";
   }
@@ -265,15 +328,11 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     ASSERT_EQ(labels.size(), 6u) << "the footer's labels were not found:" << found;
     const ScreenRect& bandwidth = labels[3];
     x->Click(bandwidth.x + bandwidth.width / 2, bandwidth.y + bandwidth.height / 2, 3);
-    EXPECT_TRUE(WaitUntil([&] {
-      const auto popups = x->FindPopups("orbel");
-      if (popups.empty()) return false;
-      const ScreenImage now = x->Capture(popups.front());
-      shots_["context menu"] = now;
-      return now.DistinctColours(popups.front()) >= 8;
-    }, 5s)) << "the context menu was not painted";
+    EXPECT_TRUE(WaitForPopup(*x, "context menu", [](const ScreenImage& now, ScreenRect popup) {
+      return now.DistinctColours(popup) >= 8;
+    })) << "the context menu was not painted; the last look is kept as " << ShotPath("context menu");
     x->Key("Escape");
-    EXPECT_TRUE(WaitUntil([&] { return x->FindPopups("orbel").empty(); }, 1s)) << "the context menu stayed open";
+    EXPECT_TRUE(WaitUntil([&] { return x->FindPopups("orbel").empty(); }, kScreenLimit)) << "the context menu stayed open";
   }
 
   // A remote scale change while sweeping: the kept background (the value labels left of the
@@ -286,7 +345,7 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     EXPECT_FALSE(still.Differs(Shot("scale before"), labels)) << "the value labels change by itself";
     EXPECT_FALSE(still.Differs(Shot("scale before"), s.TitleLine())) << "the status row changes by itself";
     ASSERT_EQ(program->Query(":DISP:WIND1:TRAC1:Y:PDIV 7;*OPC?"), "1");
-    EXPECT_TRUE(WaitForScreen(*x, "scale after", 1s, [&](const AnalyzerScreen& now, const ScreenImage& image) {
+    EXPECT_TRUE(WaitForScreen(*x, "scale after", kScreenLimit, [&](const AnalyzerScreen& now, const ScreenImage& image) {
       return now.plot && image.Differs(Shot("scale before"), labels) && image.Differs(Shot("scale before"), now.TitleLine());
     })) << "the value labels or the status row did not follow the scale";
   }
@@ -295,7 +354,7 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
   {
     const AnalyzerScreen s = Look(*x, "one trace");
     ASSERT_EQ(program->Query(":CALC1:PAR:COUN 2;:CALC1:PAR2:SEL;:CALC1:FORM SMIT;*OPC?"), "1");
-    EXPECT_TRUE(WaitForScreen(*x, "smith", 1s, [&](const AnalyzerScreen& now, const ScreenImage& image) {
+    EXPECT_TRUE(WaitForScreen(*x, "smith", kScreenLimit, [&](const AnalyzerScreen& now, const ScreenImage& image) {
       return now.plot && CountColour(image, now.TitleLine(), kTrace2Colour) > 20 &&
              CountColour(image, *now.plot, kFrameColour) > CountColour(Shot("one trace"), *s.plot, kFrameColour) + 500;
     })) << "the second trace's label or the Smith chart did not appear";
@@ -306,18 +365,18 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
     const AnalyzerScreen s = Look(*x, "no marker");
     ASSERT_GE(s.keys.size(), 1u);
     x->Click(KeyCentreX(s), KeyCentreY(s, 0));  // the title key: back to the main page
-    ASSERT_TRUE(WaitForScreen(*x, "main again", 1s, [&](const AnalyzerScreen& now, const ScreenImage& image) {
+    ASSERT_TRUE(WaitForScreen(*x, "main again", kScreenLimit, [&](const AnalyzerScreen& now, const ScreenImage& image) {
       return now.keys.size() >= 9 && image.Differs(Shot("no marker"), now.keys[1]);
     }));
     const AnalyzerScreen main = Look(*x, "main again");
     x->Click(KeyCentreX(main), KeyCentreY(main, 8));  // Markers
-    ASSERT_TRUE(WaitForScreen(*x, "markers page", 1s, [&](const AnalyzerScreen&, const ScreenImage& image) {
+    ASSERT_TRUE(WaitForScreen(*x, "markers page", kScreenLimit, [&](const AnalyzerScreen&, const ScreenImage& image) {
       return image.Differs(Shot("main again"), main.keys[1]);
     }));
     const AnalyzerScreen markers = Look(*x, "markers page");
     x->Click(KeyCentreX(markers), KeyCentreY(markers, 1));  // Add Marker
-    EXPECT_TRUE(WaitUntil([&] { return program->Query(":CALC1:MARK1?", 1000) == "1"; }, 2s)) << "no marker added";
-    EXPECT_TRUE(WaitForScreen(*x, "marker", 1s, [&](const AnalyzerScreen& now, const ScreenImage& image) {
+    EXPECT_TRUE(WaitUntil([&] { return program->Query(":CALC1:MARK1?") == "1"; }, kScreenLimit)) << "no marker added";
+    EXPECT_TRUE(WaitForScreen(*x, "marker", kScreenLimit, [&](const AnalyzerScreen& now, const ScreenImage& image) {
       return now.plot && image.Differs(Shot("markers page"), *now.plot);
     })) << "the marker's readout did not appear";
   }
@@ -334,14 +393,14 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
       const AnalyzerScreen at = Look(*x, previous);
       ASSERT_GT(at.keys.size(), key) << previous;
       x->Click(KeyCentreX(at), KeyCentreY(at, key));
-      ASSERT_TRUE(WaitForScreen(*x, page, 1s, [&, prev = previous](const AnalyzerScreen&, const ScreenImage& now) {
+      ASSERT_TRUE(WaitForScreen(*x, page, kScreenLimit, [&, prev = previous](const AnalyzerScreen&, const ScreenImage& now) {
         return now.Differs(Shot(prev), at.keys[0]);
       })) << page << " was not shown";
       previous = page;
     }
     const AnalyzerScreen limits = Look(*x, "limit page");
     x->Click(KeyCentreX(limits), KeyCentreY(limits, 3));  // Edit Limit Line
-    EXPECT_TRUE(WaitForScreen(*x, "limit editor", 2s, [&](const AnalyzerScreen& now, const ScreenImage& image) {
+    EXPECT_TRUE(WaitForScreen(*x, "limit editor", kScreenLimit, [&](const AnalyzerScreen& now, const ScreenImage& image) {
       if (!now.plot || now.plot->Bottom() > s.plot->Bottom() - 50) return false;
       // Below the footer, above the status bar: the panel with the editor's grid.
       const int top = now.FooterStrip().Bottom() + 4;
@@ -353,21 +412,21 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
 
   TitleOnAHeldWindowReachesTheScreen(*x, *program);
 
-  EXPECT_EQ(program->Process().Terminate(20s), 0) << program->LogText();
+  EXPECT_EQ(program->Process().Terminate(kExitLimit), 0) << program->LogText();
 }
 
 TEST_F(LiveDisplay, WithoutWindowManagerTheWindowRepaintsAndSurvivesItsDisplay) {
   auto x = Display(false);
   ASSERT_TRUE(x->Ready());
   auto program = Start(*x);
-  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(program);
 
   // The trace appears without any resize, and a click's page with it.
-  ASSERT_TRUE(WaitForScreen(*x, "start", 3s, TraceAcross)) << "no trace drawn across the diagram";
+  ASSERT_TRUE(WaitForScreen(*x, "start", kSweepLimit, TraceAcross)) << "no trace drawn across the diagram";
   const AnalyzerScreen page = Look(*x, "main page");
   ASSERT_GE(page.keys.size(), 2u);
   x->Click(KeyCentreX(page), KeyCentreY(page, 1));
-  EXPECT_TRUE(WaitForScreen(*x, "stimulus page", 1s, [&](const AnalyzerScreen&, const ScreenImage& now) {
+  EXPECT_TRUE(WaitForScreen(*x, "stimulus page", kScreenLimit, [&](const AnalyzerScreen&, const ScreenImage& now) {
     return now.Differs(Shot("main page"), page.keys[0]);
   })) << "the Stimulus page was not shown";
 
@@ -375,7 +434,9 @@ TEST_F(LiveDisplay, WithoutWindowManagerTheWindowRepaintsAndSurvivesItsDisplay) 
   for (int i = 0; i < 100; ++i) x->ResizeWindow("orbel", 900 + (i * 37) % 700, 650 + (i * 23) % 450);
   // Larger than the smaller screen below, still whole on this one where the window stands.
   ASSERT_TRUE(x->ResizeWindow("orbel", 1400, 940));
-  EXPECT_TRUE(WaitForScreen(*x, "after storm", 5s, [&](const AnalyzerScreen& s, const ScreenImage& image) {
+  // A hundred layouts to work through first: the sanitized program on loaded cores takes tens of
+  // seconds for them.
+  EXPECT_TRUE(WaitForScreen(*x, "after storm", kSweepLimit, [&](const AnalyzerScreen& s, const ScreenImage& image) {
     return s.window.width == 1400 && s.window.height == 940 && s.plot && s.plot->Right() > s.window.x + 1000 &&
            TraceAcross(s, image);
   })) << "the last size was not painted";
@@ -384,7 +445,7 @@ TEST_F(LiveDisplay, WithoutWindowManagerTheWindowRepaintsAndSurvivesItsDisplay) 
   // The display goes away: the program saves its settings and ends with a message.
   const fs::path setup = fs::path(std::getenv("ORBEL_DATA_DIR")) / "Stellwicktech" / "PXI Orbel" / "Simulator1";
   x->KillServer();
-  const std::optional<int> code = program->Process().WaitExit(20s);
+  const std::optional<int> code = program->Process().WaitExit(kExitLimit);
   ASSERT_TRUE(code.has_value()) << "the program outlived its display";
   const std::string log = program->LogText();
   EXPECT_NE(log.find("the display"), std::string::npos) << log;
@@ -395,14 +456,14 @@ TEST_F(LiveDisplay, WithoutWindowManagerTheWindowRepaintsAndSurvivesItsDisplay) 
   auto small = Display(false, 1024, 768);
   ASSERT_TRUE(small->Ready());
   auto again = Start(*small, "orbel-small");
-  ASSERT_FALSE(HasFailure());
-  EXPECT_TRUE(WaitForScreen(*small, "small screen", 5s, [&](const AnalyzerScreen& s, const ScreenImage& image) {
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(WaitForScreen(*small, "small screen", kSweepLimit, [&](const AnalyzerScreen& s, const ScreenImage& image) {
     return s.window.x >= 0 && s.window.y >= 0 && s.window.Right() <= 1024 && s.window.Bottom() <= 768 &&
            TraceAcross(s, image);
   })) << "the window is not whole on the smaller screen: " << Look(*small, "small screen").window.x << ","
        << Look(*small, "small screen").window.y << " " << Look(*small, "small screen").window.width << "x"
        << Look(*small, "small screen").window.height;
-  EXPECT_EQ(again->Process().Terminate(20s), 0) << again->LogText();
+  EXPECT_EQ(again->Process().Terminate(kExitLimit), 0) << again->LogText();
 }
 
 }  // namespace

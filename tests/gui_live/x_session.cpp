@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstring>
 #include <functional>
 
 namespace orbel::live {
@@ -120,7 +122,8 @@ XSession::XSession(const Options& options) : options_(options) {
                          "-noreset"},
                         o);
   ::close(pipeFds[1]);
-  const std::optional<int> number = server_.Started() ? ReadDisplayNumber(pipeFds[0], 10s) : std::nullopt;
+  // Bounds for a server and a window manager starting on two loaded cores.
+  const std::optional<int> number = server_.Started() ? ReadDisplayNumber(pipeFds[0], 30s) : std::nullopt;
   ::close(pipeFds[0]);
   if (!number) {
     failure_ = server_.Started() ? "Xvfb announced no display (see " + log + ")" : "Xvfb could not be started";
@@ -144,7 +147,7 @@ XSession::XSession(const Options& options) : options_(options) {
   wm.env = {{"DISPLAY", name_}};
   wm.log = options.logFolder.empty() ? "" : options.logFolder + "/openbox.log";
   windowManager_ = LiveProcess("/usr/bin/openbox", {"openbox", "--sm-disable"}, wm);
-  if (!windowManager_.Started() || !WaitUntil([&] { return WindowManagerRunning(display_); }, 10s)) {
+  if (!windowManager_.Started() || !WaitUntil([&] { return WindowManagerRunning(display_); }, 30s)) {
     failure_ = "the window manager did not start";
     XCloseDisplay(display_);
     display_ = nullptr;
@@ -177,8 +180,23 @@ ScreenImage XSession::Capture(ScreenRect part) const {
   if (!image) return {};
   std::vector<std::uint32_t> pixels;
   pixels.reserve(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
-  for (int y = 0; y < part.height; ++y)
+  // Xvfb's 24-bit screens hold 32-bit pixels in this host's order: read straight from the rows
+  // (a look is taken many times a second while a wait polls); any other layout pixel by pixel.
+  const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                      image->blue_mask == 0xFF &&
+                      image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  for (int y = 0; y < part.height; ++y) {
+    if (direct) {
+      const char* row = image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+      for (int x = 0; x < part.width; ++x) {
+        std::uint32_t p = 0;
+        std::memcpy(&p, row + 4 * x, 4);
+        pixels.push_back(p & 0xFFFFFFu);
+      }
+      continue;
+    }
     for (int x = 0; x < part.width; ++x) pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+  }
   XDestroyImage(image);
   return {part, std::move(pixels)};
 }
@@ -218,6 +236,25 @@ std::vector<ScreenRect> XSession::FindPopups(const std::string& windowClass) con
     if (r && a.override_redirect && r->width > 8 && r->height > 8 && HasClass(display_, w, windowClass)) out.push_back(*r);
   });
   return out;
+}
+
+bool XSession::HasFocus(const std::string& windowClass) const {
+  if (!display_) return false;
+  XSync(display_, False);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  // The focus may lie on a child of the program's window: up to the root.
+  const Window root = DefaultRootWindow(display_);
+  for (int depth = 0; focus != None && focus != PointerRoot && focus != root && depth < 8; ++depth) {
+    if (HasClass(display_, focus, windowClass)) return true;
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, focus, &rootReturn, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    focus = parent;
+  }
+  return false;
 }
 
 void XSession::Flush() const {

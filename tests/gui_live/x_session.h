@@ -48,6 +48,9 @@ public:
   // The viewable override-redirect windows of that class (menus, popups), topmost first.
   std::vector<ScreenRect> FindPopups(const std::string& windowClass) const;
 
+  // Whether the keyboard focus is in a window of that class (where typed keys go).
+  bool HasFocus(const std::string& windowClass) const;
+
   void Click(int x, int y, int button = 1);
   // Types the text's characters (digits, letters, '.', '-') as key presses.
   void Type(const std::string& text);

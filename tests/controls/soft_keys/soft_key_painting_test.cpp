@@ -74,12 +74,15 @@ TEST(KivPaintButtonTest, CaptionPlacementIndentCutAndWrap) {
     TRect rect;              // where the caption is drawn
     std::string text;        // the text passed
     std::vector<std::string> lines;
+    int size = 8;            // the font it is drawn in
   };
   TKivFace plain = Face();
   TKivFace checked = Face();
   checked.checked = true;
   TKivFace linked = Face();
   linked.linkMark = true;
+  TKivFace shrunk = Face(80);
+  shrunk.caption = "Frequency";
   TKivFace cut = Face(60);
   cut.caption = "Frequency";
   TKivFace wrap = Face(60);
@@ -93,12 +96,16 @@ TEST(KivPaintButtonTest, CaptionPlacementIndentCutAndWrap) {
       {"no marks", plain, {11, 13, 91, 26}, "Start", {"Start"}},
       {"checked", checked, {15, 13, 87, 26}, "Start", {"Start"}},
       {"link mark", linked, {15, 13, 87, 26}, "Start", {"Start"}},
-      // TW = 40 holds five characters of 7 pixels.
-      {"cut", cut, {11, 13, 51, 26}, "Frequ", {"Frequ"}},
+      // TW = 60: nine characters of 7 pixels do not fit, of 5 pixels at 7 points they do;
+      // a 7-point line is 11 pixels high, top = (40 - 11 - 1) / 2 = 14.
+      {"shrunk to fit", shrunk, {11, 14, 71, 25}, "Frequency", {"Frequency"}, 7},
+      // TW = 40 holds eight characters of 5 pixels at the least size, 6 points (lines of 10).
+      {"cut at the least size", cut, {11, 14, 51, 24}, "Frequenc", {"Frequenc"}, kLeastKeyFontSize},
       // I = 14, TW = 32: two lines, never cut; top = (40 - 26 - 1) / 2 = 6.
       {"word wrap", wrap, {15, 6, 47, 32}, "Start Stop", {"Start", "Stop"}},
       {"pressed", down, {12, 14, 92, 27}, "Start", {"Start"}},
-      {"narrower than the indents", tiny, {11, 19, 11, 19}, "", {""}},  // empty: no height
+      // Empty: no height; shrunk to the least size before it was cut.
+      {"narrower than the indents", tiny, {11, 19, 11, 19}, "", {""}, kLeastKeyFontSize},
   };
   for (const Case& c : cases) {
     const Painted p = Paint(c.face);
@@ -106,6 +113,7 @@ TEST(KivPaintButtonTest, CaptionPlacementIndentCutAndWrap) {
     EXPECT_EQ(text.rect, c.rect) << c.what;
     EXPECT_EQ(text.text, c.text) << c.what;
     EXPECT_EQ(text.lines, c.lines) << c.what;
+    EXPECT_EQ(text.font.size, c.size) << c.what;
     EXPECT_TRUE(text.format.noPrefix && text.format.wordBreak) << c.what;
     EXPECT_EQ(text.format.align, THorzAlign::Center) << c.what;
     EXPECT_EQ(p.result, TRect{}) << c.what << ": no second line, empty result";
@@ -133,8 +141,54 @@ TEST(KivPaintButtonTest, SecondLineBoxIsTheResultAndLooksSunken) {
   EXPECT_EQ(lines[0].points, (std::vector<TPoint>{{10, 33}, {89, 33}, {89, 19}}));
   EXPECT_EQ(lines[0].pen.color, ColorProcent(kKey, 130));
 
-  f.subCaption = "123456789012345";  // 105 pixels: cut to TW 80, eleven characters
-  EXPECT_EQ(Paint(f).Of(TCanvasOpKind::Text)[0].text, "12345678901");
+  // A longer second line shrinks in its box, which keeps its height; the caption keeps its font.
+  struct Line {
+    const char* sub;
+    const char* shown;
+    int size;
+  };
+  const Line longer[] = {
+      {"123456789012345", "123456789012345", 7},                     // 105 pixels; 75 at 7 points
+      {"12345678901234567890", "1234567890123456", kLeastKeyFontSize},  // 100 at 6: cut to TW 80
+  };
+  for (const Line& l : longer) {
+    f.subCaption = l.sub;
+    const Painted q = Paint(f);
+    const auto drawn = q.Of(TCanvasOpKind::Text);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].text, l.shown);
+    EXPECT_EQ(drawn[0].font.size, l.size) << l.sub;
+    EXPECT_EQ(q.result, p.result) << l.sub;
+    EXPECT_EQ(drawn[1].text, "Start");
+    EXPECT_EQ(drawn[1].font.size, 8) << l.sub;
+  }
+}
+
+TEST(FitKeyFontTest, TheLargestSizeThatFitsDownToTheLeast) {
+  struct Case {
+    int size;
+    const char* text;
+    int width;
+    int fitted;
+  };
+  const Case cases[] = {
+      {8, "Start", 35, 8},               // 5 x 7 pixels fit as they are
+      {8, "Start", 34, 7},               // one pixel short: 5 x 5 at 7 points
+      {16, "Measurement", 110, 13},      // 11 x 10 at 13 points (17 pixels high)
+      {8, "Start", 10, kLeastKeyFontSize},  // nothing fits: the least size
+      {5, "Start", 10, 5},               // already below the least: never enlarged
+      {8, "", 0, 8},                     // nothing to fit
+  };
+  for (const Case& c : cases) {
+    TRecordingCanvas canvas;
+    TFont font;
+    font.size = c.size;
+    font.color = kKey;
+    const TFont fitted = FitKeyFont(canvas, font, c.text, c.width);
+    EXPECT_EQ(fitted.size, c.fitted) << c.size << " " << c.text << " " << c.width;
+    EXPECT_EQ(fitted.color, kKey) << "only the size changes";
+    EXPECT_EQ(canvas.Font(), fitted) << "the canvas is left with the fitted font";
+  }
 }
 
 TEST(KivPaintButtonTest, BevelPensOfEachStyleSwapWhenDown) {
