@@ -63,11 +63,12 @@ Servers& TheServers() {
 }
 
 void BM_MmemoryTransfer(benchmark::State& state) {
-  bench::ReadBlocks(state, TheServers().socket.Port(), "", std::string("MMEM:TRAN? \"") + kFileName + "\"",
+  bench::ReadBlocks(state, TheServers().socket.Port(), "the raw-socket server", "",
+                    std::string("MMEM:TRAN? \"") + kFileName + "\"",
                     10 + kFileBytes);
 }
 void BM_PlainTcp(benchmark::State& state) {
-  bench::ReadBlocks(state, TheServers().plain.Port(), "", "next", 10 + kFileBytes);
+  bench::ReadBlocks(state, TheServers().plain.Port(), "the plain sender", "", "next", 10 + kFileBytes);
 }
 
 BENCHMARK(BM_MmemoryTransfer)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -85,10 +85,13 @@ private:
   std::vector<std::unique_ptr<Connection>> connections_;
 };
 
-// The servers and the echo on one steady poll loop running on its own thread.
+// The servers and the echo on one steady poll loop running on its own thread; the servers'
+// connections run their commands on the session given (the largest sweep's).
 struct Servers {
-  Servers() {
+  explicit Servers(const AnalyzerContext& session) {
     platform::installMainLoop(&loop);
+    socket.SetContext(&session);
+    hislip.SetContext(&session);
     socket.SetPort(FreePort());
     socket.SetEnabled(true);
     hislip.SetPort(FreePort());
@@ -157,33 +160,41 @@ LargestSweep& TheSweep() {
 }
 
 Servers& TheServers() {
-  TheSweep();
-  static Servers servers;
+  static Servers servers(TheSweep().context);
   return servers;
 }
 
-void BM_TcpEcho(benchmark::State& state) {
+constexpr const char* kEcho = "the TCP echo";
+constexpr const char* kRawSocket = "the raw-socket server";
+constexpr const char* kHislip = "the HiSLIP server";
+constexpr const char* kOneSend = "the one-send sender";
+constexpr const char* kPieces = "the 8192-byte sender";
+
+// Round trips of the query; an answer other than expected ends the row.
+void LineRoundTrips(benchmark::State& state, std::uint16_t port, const char* peer, const char* expected) {
   test::LineClient client;
-  if (!client.Connect(TheServers().echo.Port())) return state.SkipWithError("no echo");
-  const std::string line = std::string(kQuery) + "\n";
-  for (auto _ : state)
-    if (!client.Query(kQuery)) return state.SkipWithError("echo failed");
+  if (!bench::ConnectLineClient(state, client, port, peer, "")) return;
+  for (auto _ : state) {
+    const std::optional<std::string> answer = client.Query(kQuery);
+    if (!answer) return bench::SkipStep(state, client.TimedOut(), peer, kQuery);
+    if (*answer != expected) return state.SkipWithError(("wrong answer from " + std::string(peer)).c_str());
+  }
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_RawSocket(benchmark::State& state) {
-  test::LineClient client;
-  if (!client.Connect(TheServers().socket.Port())) return state.SkipWithError("no raw socket");
-  for (auto _ : state)
-    if (client.Query(kQuery) != "SWAP") return state.SkipWithError("wrong answer");
-  state.SetItemsProcessed(state.iterations());
-}
+void BM_TcpEcho(benchmark::State& state) { LineRoundTrips(state, TheServers().echo.Port(), kEcho, kQuery); }
+void BM_RawSocket(benchmark::State& state) { LineRoundTrips(state, TheServers().socket.Port(), kRawSocket, "SWAP"); }
 
 void BM_Hislip(benchmark::State& state) {
   test::HislipClient client;
-  if (!client.Connect(TheServers().hislip.Port())) return state.SkipWithError("no HiSLIP");
-  for (auto _ : state)
-    if (client.Query(kQuery) != "SWAP\n") return state.SkipWithError("wrong answer");
+  client.SetTimeLimit(bench::kAnswerLimit);
+  if (!client.Connect(TheServers().hislip.Port()))
+    return bench::SkipStep(state, client.TimedOut(), kHislip, "the HiSLIP session's opening");
+  for (auto _ : state) {
+    const std::optional<std::string> answer = client.Query(kQuery);
+    if (!answer) return bench::SkipStep(state, client.TimedOut(), kHislip, kQuery);
+    if (*answer != "SWAP\n") return state.SkipWithError("wrong answer from the HiSLIP server");
+  }
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -265,8 +276,9 @@ void BM_BlockCopy(benchmark::State& state) {
 }
 
 // The block over the raw socket, and the same number of bytes from the plain senders.
-void ReadBlocks(benchmark::State& state, std::uint16_t port, const std::string& setup, const std::string& query) {
-  bench::ReadBlocks(state, port, setup, query, 10 + 8 * kValues);
+void ReadBlocks(benchmark::State& state, std::uint16_t port, const char* peer, const std::string& setup,
+                const std::string& query) {
+  bench::ReadBlocks(state, port, peer, setup, query, 10 + 8 * kValues);
 }
 
 std::string PlainBlock() {
@@ -276,29 +288,31 @@ std::string PlainBlock() {
 }
 
 void BM_SocketSdataBlock(benchmark::State& state) {
-  ReadBlocks(state, TheServers().socket.Port(), "FORM:DATA REAL", "CALC:DATA:SDAT?");
+  ReadBlocks(state, TheServers().socket.Port(), kRawSocket, "FORM:DATA REAL", "CALC:DATA:SDAT?");
 }
 void BM_TcpBlockOneSend(benchmark::State& state) {
   Servers& s = TheServers();
   s.oneSend.SetResponse(PlainBlock());
-  ReadBlocks(state, s.oneSend.Port(), "", "next");
+  ReadBlocks(state, s.oneSend.Port(), kOneSend, "", "next");
 }
 void BM_TcpBlockPieces(benchmark::State& state) {
   Servers& s = TheServers();
   s.pieces.SetResponse(PlainBlock());
-  ReadBlocks(state, s.pieces.Port(), "", "next");
+  ReadBlocks(state, s.pieces.Port(), kPieces, "", "next");
 }
 
 void BM_SocketSdataBlockLean(benchmark::State& state) {
-  bench::ReadRawBlocksLean(state, TheServers().socket.Port(), "FORM:DATA REAL", "CALC:DATA:SDAT?", 10 + 8 * kValues);
+  bench::ReadRawBlocksLean(state, TheServers().socket.Port(), kRawSocket, "FORM:DATA REAL", "CALC:DATA:SDAT?",
+                           10 + 8 * kValues);
 }
 void BM_HislipSdataBlock(benchmark::State& state) {
-  bench::ReadHislipBlocks(state, TheServers().hislip.Port(), "FORM:DATA REAL", "CALC:DATA:SDAT?", 10 + 8 * kValues);
+  bench::ReadHislipBlocks(state, TheServers().hislip.Port(), kHislip, "FORM:DATA REAL", "CALC:DATA:SDAT?",
+                          10 + 8 * kValues);
 }
 void BM_TcpBlockOneSendLean(benchmark::State& state) {
   Servers& s = TheServers();
   s.oneSend.SetResponse(PlainBlock());
-  bench::ReadRawBlocksLean(state, s.oneSend.Port(), "", "next", 10 + 8 * kValues);
+  bench::ReadRawBlocksLean(state, s.oneSend.Port(), kOneSend, "", "next", 10 + 8 * kValues);
 }
 
 BENCHMARK(BM_SdataAsciiReply)->UseRealTime()->Unit(benchmark::kMillisecond);
