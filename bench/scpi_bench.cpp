@@ -335,20 +335,15 @@ BENCHMARK(BM_Hislip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 }  // namespace orbel
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
-  int count = static_cast<int>(args.size());
-  orbel::bench::MedianCollector collector(orbel::bench::ConsoleOptions(argc, argv));
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
+  const orbel::bench::RowTimes medians = orbel::bench::RunForMedians(argc, argv, "5");
 
-  const auto echo = collector.nanoseconds.find("BM_TcpEcho/real_time");
+  const auto echo = medians.find("BM_TcpEcho/real_time");
   std::printf("\n%-14s %16s %10s\n", "path", "round trips/s", "vs echo");
   for (const char* name : {"BM_TcpEcho/real_time", "BM_RawSocket/real_time", "BM_Hislip/real_time"}) {
-    const auto it = collector.nanoseconds.find(name);
-    if (it == collector.nanoseconds.end() || it->second <= 0) continue;
+    const auto it = medians.find(name);
+    if (it == medians.end() || it->second <= 0) continue;
     const double perSecond = 1e9 / it->second;
-    if (echo != collector.nanoseconds.end())
+    if (echo != medians.end())
       std::printf("%-14s %16.0f %10.2f\n", name, perSecond, echo->second / it->second);
     else
       std::printf("%-14s %16.0f %10s\n", name, perSecond, "-");
@@ -356,8 +351,8 @@ int main(int argc, char** argv) {
   std::printf("target: each server at least 0.50 of the echo\n");
 
   const auto median = [&](const char* name) {
-    const auto it = collector.nanoseconds.find(std::string(name) + "/real_time");
-    return it == collector.nanoseconds.end() ? 0.0 : it->second;
+    const auto it = medians.find(std::string(name) + "/real_time");
+    return it == medians.end() ? 0.0 : it->second;
   };
   std::printf("\n%-22s %16s %12s\n", "trace data (200001 points)", "values/s", "ms");
   for (const char* name : {"BM_SdataAsciiReply", "BM_ToCharsFloor", "BM_SdataAsciiParse", "BM_FromCharsFloor",
@@ -408,5 +403,5 @@ int main(int argc, char** argv) {
   share("REAL block over the raw socket (line client)", "BM_SocketSdataBlock", "BM_TcpBlockOneSend", 0.50);
   share("REAL block over the raw socket (lean reader)", "BM_SocketSdataBlockLean", "BM_TcpBlockOneSendLean", 0.50);
   share("REAL block over HiSLIP (lean reader)", "BM_HislipSdataBlock", "BM_TcpBlockOneSendLean", 0.45);
-  return 0;
+  return orbel::bench::ExitStatus(medians);
 }
