@@ -226,7 +226,8 @@ void Against(const std::map<std::string, double>& ns, const std::string& name, d
 int main(int argc, char** argv) {
   const auto root = std::filesystem::temp_directory_path() / ("orbel_app_bench_" + std::to_string(getpid()));
   setenv("ORBEL_DATA_DIR", root.c_str(), 1);
-  const auto ns = orbel::bench::RunForMedians(argc, argv, "5");
+  const orbel::bench::RowTimes ns =
+      orbel::bench::RunForMedians(argc, argv, "5", orbel::bench::RepetitionOrder::Grouped, "-/200001");
   std::printf("\nmedians, each beside its floor from this run:\n");
   Judge(ns, "BM_StdDataFill", "BM_StdDataFillFloor", 1.3);
   Judge(ns, "BM_LossFill/10001", "BM_LossFillFloor/10001", 1.3);
@@ -235,5 +236,5 @@ int main(int argc, char** argv) {
   Judge(ns, "BM_MarkerTablePaint", "BM_MarkerTablePaintFloor", 0);
   Against(ns, "BM_MarkerTablePaint", 20);
   std::filesystem::remove_all(root);
-  return 0;
+  return orbel::bench::ExitStatus(ns);
 }

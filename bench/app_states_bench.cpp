@@ -167,10 +167,10 @@ void Judge(const std::map<std::string, double>& ns, const std::string& name, con
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto ns = orbel::bench::RunForMedians(argc, argv, "5");
+  const orbel::bench::RowTimes ns = orbel::bench::RunForMedians(argc, argv, "5");
   std::printf("\nmedians (sixteen windows, %d points, full two-port calibrations, two memories a trace):\n", kPoints);
   Judge(ns, "BM_StateSave", "BM_StoreWriteFloor", 500);
   Judge(ns, "BM_StateRecall", "BM_StoreReadFloor", 500);
   Judge(ns, "BM_PresetFromState", "", 300);
-  return 0;
+  return orbel::bench::ExitStatus(ns);
 }

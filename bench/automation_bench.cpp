@@ -116,7 +116,7 @@ BENCHMARK(CopyLargeArray)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto ns = orbel::bench::RunForMedians(argc, argv, "9");
+  const orbel::bench::RowTimes ns = orbel::bench::RunForMedians(argc, argv, "9");
   const auto at = [&](const char* name) {
     const auto it = ns.find(std::string(name) + "/real_time");
     return it == ns.end() ? 0.0 : it->second;
@@ -134,5 +134,5 @@ int main(int argc, char** argv) {
     std::printf("%-34s %11.0f us %11.0f us %10.2f   (target <= 3)\n", "VariantToDoubleVector 400002 R8",
                 convert / 1e3, copy / 1e3, convert / copy);
   }
-  return 0;
+  return orbel::bench::ExitStatus(ns);
 }

@@ -4,9 +4,10 @@
 //   and at least half the bare rate;
 // - SCPI with its Release (a new root object's handle, then its release: two round trips).
 // The server is a child process of the benchmark: the program's automation server on a poll
-// loop, and beside it a bare echo server on a socket of its own. Medians, real time.
+// loop, and beside it a bare echo server on a socket of its own. Medians, real time. Every
+// reply is awaited kReplyLimit at most: a row whose server does not answer ends with an error
+// (and the program exits 1).
 #include <benchmark/benchmark.h>
-
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +38,15 @@
 namespace {
 
 using namespace orbel;
+
+// How long a client waits for the server's start and for each reply.
+constexpr std::chrono::seconds kReplyLimit{10};
+
+// "<what> got no reply from <server> (closed, or none within 10 s)".
+std::string NoReply(const char* what, const char* server) {
+  return std::string(what) + " got no reply from " + server + " (closed, or none within " +
+         std::to_string(kReplyLimit.count()) + " s)";
+}
 
 std::filesystem::path BareSocket() { return *platform::lockFolder() / "bare.sock"; }
 
@@ -109,8 +120,12 @@ void ReadyRoundTrip(benchmark::State& state) {
   Client& c = TheClient();
   const com::BridgeRequestFrame q = ReadyRequest();
   for (auto _ : state) {
-    const auto reply = c.bridge->Call(q);
-    if (!reply || reply->hr != com::S_OK) {
+    const auto reply = c.bridge->Call(q, kReplyLimit);
+    if (!reply) {
+      state.SkipWithError(NoReply("Ready", "the automation server").c_str());
+      break;
+    }
+    if (reply->hr != com::S_OK) {
       state.SkipWithError("Ready failed");
       break;
     }
@@ -125,14 +140,22 @@ void ScpiWithRelease(benchmark::State& state) {
   com::BridgeRequestFrame release;
   release.kind = com::BridgeRequest::Release;
   for (auto _ : state) {
-    const auto root = c.bridge->Call(get);
-    if (!root || root->hr != com::S_OK || root->result.Type() != com::VT_DISPATCH) {
+    const auto root = c.bridge->Call(get, kReplyLimit);
+    if (!root) {
+      state.SkipWithError(NoReply("SCPI", "the automation server").c_str());
+      break;
+    }
+    if (root->hr != com::S_OK || root->result.Type() != com::VT_DISPATCH) {
       state.SkipWithError("SCPI failed");
       break;
     }
     release.handle = com::HandleOf(root->result);
-    const auto released = c.bridge->Call(release);
-    if (!released || released->count != 0) {
+    const auto released = c.bridge->Call(release, kReplyLimit);
+    if (!released) {
+      state.SkipWithError(NoReply("Release", "the automation server").c_str());
+      break;
+    }
+    if (released->count != 0) {
       state.SkipWithError("Release failed");
       break;
     }
@@ -157,13 +180,16 @@ void BareRoundTrip(benchmark::State& state) {
       break;
     }
     std::size_t got = 0;
-    while (got < replySize) {
+    const auto end = std::chrono::steady_clock::now() + kReplyLimit;
+    while (got < replySize && std::chrono::steady_clock::now() < end) {
+      pollfd p{c.bare.get(), POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
       const ssize_t n = ::recv(c.bare.get(), reply + got, replySize - got, 0);
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);
     }
     if (got != replySize) {
-      state.SkipWithError("bare reply failed");
+      state.SkipWithError(NoReply("the bare request", "the bare server").c_str());
       break;
     }
   }
@@ -193,8 +219,10 @@ int main(int argc, char** argv) {
     return q;
   }());
   com::ActivationSettings settings;
-  settings.timeout = std::chrono::seconds(10);
-  for (int i = 0; i < 500 && !c.bridge; ++i) {
+  settings.timeout = kReplyLimit;
+  // The server publishes its class entry once it has started: tried again until kReplyLimit.
+  const auto published = std::chrono::steady_clock::now() + kReplyLimit;
+  while (!c.bridge && std::chrono::steady_clock::now() < published) {
     com::Activation a = com::ConnectToClass(automation::IOrbel::kClsid, settings);
     if (a.connection) c.bridge = std::move(a.connection);
     else ::poll(nullptr, 0, 20);
@@ -205,7 +233,7 @@ int main(int argc, char** argv) {
     create.kind = com::BridgeRequest::CreateInstance;
     create.clsid = automation::IOrbel::kClsid;
     create.iid = com::kIidDispatch;
-    const auto created = c.bridge->Call(create);
+    const auto created = c.bridge->Call(create, kReplyLimit);
     c.app = created ? created->handle : 0;
     c.bare = platform::UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_un address{};
@@ -213,7 +241,7 @@ int main(int argc, char** argv) {
     std::strcpy(address.sun_path, BareSocket().c_str());
     const bool bare = ::connect(c.bare.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     if (c.app != 0 && bare) {
-      const auto ns = orbel::bench::RunForMedians(argc, argv, "9");
+      const orbel::bench::RowTimes ns = orbel::bench::RunForMedians(argc, argv, "9");
       const auto at = [&](const char* name) {
         const auto it = ns.find(std::string(name) + "/real_time");
         return it == ns.end() ? 0.0 : it->second;
@@ -227,7 +255,7 @@ int main(int argc, char** argv) {
         std::printf("%-30s %9.1f us %14.0f %9.1f us   (two round trips)\n", "SCPI and its Release", scpi / 1e3,
                     1e9 / scpi, 2 * floor / 1e3);
       }
-      status = 0;
+      status = orbel::bench::ExitStatus(ns);
     } else {
       std::fprintf(stderr, "the bench's server did not answer\n");
     }

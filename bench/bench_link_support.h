@@ -29,14 +29,17 @@ namespace orbel {
 // timers run in RunUntil or RunPending.
 class BenchLoop {
 public:
-  bool RunUntil(const std::function<bool()>& pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      // Some conditions change without a post (a thread opening its transport): look again soon.
-      if (loop_.waitForEvents(std::chrono::milliseconds(1))) loop_.processEvents(platform::Duration::zero());
-    }
-    return true;
+ // How long RunUntil waits for its condition.
+ static constexpr std::chrono::seconds kLimit{30};
+ // False when pred did not hold within kLimit.
+ bool RunUntil(const std::function<bool()>& pred) {
+   const auto deadline = std::chrono::steady_clock::now() + kLimit;
+   while (!pred()) {
+     if (std::chrono::steady_clock::now() >= deadline) return false;
+     // Some conditions change without a post (a thread opening its transport): look again soon.
+     if (loop_.waitForEvents(std::chrono::milliseconds(1))) loop_.processEvents(platform::Duration::zero());
+   }
+   return true;
   }
   // Runs what is posted or due now, without waiting.
   void RunPending() { loop_.processEvents(platform::Duration::zero()); }
@@ -134,7 +137,7 @@ inline void StreamPointCommands(benchmark::State& state, TScannerThreads& link, 
     received = 0;
     link.PushCommands(list);
     if (!loop.RunUntil([&] { return received >= batch || !link.Connected(); }) || !link.Connected()) {
-      state.SkipWithError("the link lost records or its connection");
+      state.SkipWithError("the link lost records or its connection (or they took over 30 s)");
       break;
     }
   }

@@ -4,12 +4,14 @@
 // fixed size (the floor of a large reply through the loop), a free loopback port, and the
 // benchmark loops that read such replies: with our line client, or with the lean readers
 // below, which receive into storage kept from one reply to the next as a test program's own
-// loop would (raw blocks, and HiSLIP responses beside them).
+// loop would (raw blocks, and HiSLIP responses beside them). Every wait of a reader ends after
+// kAnswerLimit: a peer that does not answer ends its row with an error naming it.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,6 +27,17 @@
 #include "support/remote_clients/line_client.h"
 
 namespace orbel::bench {
+
+// How long a reader of these benchmarks waits for each step of a peer's answer (a connect, a
+// send taken, a reply whole): ample for a 16 MB reply on a loaded machine.
+constexpr std::chrono::seconds kAnswerLimit{10};
+
+// "<peer> did not answer <what> within 10 s" when the step timed out, else "<what> failed".
+inline std::string StepFailure(bool timedOut, const std::string& peer, const std::string& what) {
+  if (timedOut)
+    return peer + " did not answer " + what + " within " + std::to_string(kAnswerLimit.count()) + " s";
+  return what + " failed (" + peer + ")";
+}
 
 // Watches a connection accepted by one of the plain servers below, served by serve.
 template <class Connection, class Serve>
@@ -89,18 +102,39 @@ inline std::uint16_t FreePort() {
   return platform::localPort(fd.get());
 }
 
+// Ends the row with the failure of a step of peer's answer.
+inline void SkipStep(benchmark::State& state, bool timedOut, const std::string& peer, const std::string& what) {
+  state.SkipWithError(StepFailure(timedOut, peer, what).c_str());
+}
+
+// A line client connected to peer's port with kAnswerLimit on each step, after the set-up
+// line (none when empty); false (the row ended with the error) when either failed.
+inline bool ConnectLineClient(benchmark::State& state, test::LineClient& client, std::uint16_t port,
+                              const std::string& peer, const std::string& setup) {
+  client.SetTimeLimit(kAnswerLimit);
+  if (!client.Connect(port)) {
+    SkipStep(state, client.TimedOut(), peer, "the connection");
+    return false;
+  }
+  if (!setup.empty() && !client.Send(setup + "\n")) {
+    SkipStep(state, client.TimedOut(), peer, setup);
+    return false;
+  }
+  return true;
+}
+
 // Sends the query and reads the block it answers, every iteration, after the set-up line (none
 // when empty); a block of another size than blockSize (header and bytes) skips with an error.
-inline void ReadBlocks(benchmark::State& state, std::uint16_t port, const std::string& setup, const std::string& query,
-                       std::size_t blockSize) {
+inline void ReadBlocks(benchmark::State& state, std::uint16_t port, const std::string& peer, const std::string& setup,
+                       const std::string& query, std::size_t blockSize) {
   test::LineClient client;
-  if (!client.Connect(port)) return state.SkipWithError("no connection");
-  if (!setup.empty() && !client.Send(setup + "\n")) return state.SkipWithError("set-up failed");
+  if (!ConnectLineClient(state, client, port, peer, setup)) return;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    if (!client.Send(query + "\n")) return state.SkipWithError("send failed");
+    if (!client.Send(query + "\n")) return SkipStep(state, client.TimedOut(), peer, query);
     const std::optional<std::string> block = client.ReadBlock();
-    if (!block || block->size() != blockSize) return state.SkipWithError("wrong block");
+    if (!block) return SkipStep(state, client.TimedOut(), peer, query);
+    if (block->size() != blockSize) return state.SkipWithError(("wrong block size from " + peer).c_str());
     bytes += block->size() + 1;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
@@ -108,12 +142,18 @@ inline void ReadBlocks(benchmark::State& state, std::uint16_t port, const std::s
 
 // Receives from one socket into storage it keeps (grown once, never cleared): the bytes of a
 // whole reply gathered with one copy out of the kernel, waiting through poll when nothing has
-// arrived.
+// arrived, for kAnswerLimit at most from the reply's start.
 class LeanReader {
 public:
   explicit LeanReader(int fd) : fd_(fd) {}
   // Starts a new reply: what was gathered is forgotten, the storage kept.
-  void Restart() { size_ = 0; }
+  void Restart() {
+    size_ = 0;
+    timedOut_ = false;
+    end_ = std::chrono::steady_clock::now() + kAnswerLimit;
+  }
+  // Whether the last reply ended because its time was up.
+  bool TimedOut() const { return timedOut_; }
   std::string_view Gathered() const { return {storage_.data(), size_}; }
   // Exactly n further bytes onto the reply, or into `header` when given (at most 16 then).
   bool Read(std::size_t n, char* header = nullptr) {
@@ -129,8 +169,13 @@ public:
         continue;
       }
       if (r.kind != platform::IoResult::Kind::WouldBlock) return false;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        timedOut_ = true;
+        return false;
+      }
       pollfd p{fd_, POLLIN, 0};
-      ::poll(&p, 1, 1000);
+      ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 1000)));
     }
     if (!header) size_ += n;
     return true;
@@ -140,6 +185,8 @@ private:
   int fd_;
   std::vector<char> storage_;
   std::size_t size_ = 0;
+  std::chrono::steady_clock::time_point end_ = std::chrono::steady_clock::now() + kAnswerLimit;
+  bool timedOut_ = false;
 };
 
 // A definite-length block and its line feed, the whole of it gathered.
@@ -172,16 +219,16 @@ inline bool ReadHislipResponse(LeanReader& reader) {
 }
 
 // The plain reply read by the lean reader, every iteration, after the set-up line.
-inline void ReadRawBlocksLean(benchmark::State& state, std::uint16_t port, const std::string& setup,
-                              const std::string& query, std::size_t blockSize) {
+inline void ReadRawBlocksLean(benchmark::State& state, std::uint16_t port, const std::string& peer,
+                              const std::string& setup, const std::string& query, std::size_t blockSize) {
   test::LineClient client;
-  if (!client.Connect(port)) return state.SkipWithError("no connection");
-  if (!setup.empty() && !client.Send(setup + "\n")) return state.SkipWithError("set-up failed");
+  if (!ConnectLineClient(state, client, port, peer, setup)) return;
   LeanReader reader(client.Fd());
   std::size_t bytes = 0;
   for (auto _ : state) {
-    if (!client.Send(query + "\n")) return state.SkipWithError("send failed");
-    if (!ReadRawBlock(reader) || reader.Gathered().size() != blockSize + 1) return state.SkipWithError("wrong block");
+    if (!client.Send(query + "\n")) return SkipStep(state, client.TimedOut(), peer, query);
+    if (!ReadRawBlock(reader)) return SkipStep(state, reader.TimedOut(), peer, query);
+    if (reader.Gathered().size() != blockSize + 1) return state.SkipWithError(("wrong block size from " + peer).c_str());
     bytes += reader.Gathered().size();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
@@ -189,16 +236,18 @@ inline void ReadRawBlocksLean(benchmark::State& state, std::uint16_t port, const
 
 // The same over a HiSLIP session: each query a DataEnd, the response (a block ends it without
 // a line feed) read by the lean reader.
-inline void ReadHislipBlocks(benchmark::State& state, std::uint16_t port, const std::string& setup,
-                             const std::string& query, std::size_t blockSize) {
+inline void ReadHislipBlocks(benchmark::State& state, std::uint16_t port, const std::string& peer,
+                             const std::string& setup, const std::string& query, std::size_t blockSize) {
   test::HislipClient client;
-  if (!client.Connect(port)) return state.SkipWithError("no HiSLIP session");
-  if (!client.Write(setup)) return state.SkipWithError("set-up failed");
+  client.SetTimeLimit(kAnswerLimit);
+  if (!client.Connect(port)) return SkipStep(state, client.TimedOut(), peer, "the HiSLIP session's opening");
+  if (!client.Write(setup)) return SkipStep(state, client.TimedOut(), peer, setup);
   LeanReader reader(client.Fd(test::HislipClient::Channel::Sync));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    if (!client.Write(query, true)) return state.SkipWithError("send failed");
-    if (!ReadHislipResponse(reader) || reader.Gathered().size() != blockSize) return state.SkipWithError("wrong block");
+    if (!client.Write(query, true)) return SkipStep(state, client.TimedOut(), peer, query);
+    if (!ReadHislipResponse(reader)) return SkipStep(state, reader.TimedOut(), peer, query);
+    if (reader.Gathered().size() != blockSize) return state.SkipWithError(("wrong block size from " + peer).c_str());
     bytes += reader.Gathered().size();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));

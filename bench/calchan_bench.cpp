@@ -10,6 +10,7 @@
 //                   std::from_chars
 //   PointFloor      the rest of a restore's floor, which rebuilds the point list: making and
 //                   freeing 200001 points of the range's point type
+// The smoke run (--smoke) does the same at 2001 points.
 // Save gives the snapshot's size as text; Save and Restore give the most one step added to the
 // resident memory (the high-water mark reset just before it). Targets: restore within 3x its
 // floor, save within 1.5x, printed with the load and met or not.
@@ -36,7 +37,9 @@
 namespace orbel {
 namespace {
 
-constexpr int kPoints = 200001;
+// The channel's points, set by main before the first benchmark: the largest sweep, or the
+// smoke run's.
+int channelPoints = 200001;
 constexpr const char* kSection = "CalChan";
 
 // The memory each measured step added at its peak, by benchmark name.
@@ -70,7 +73,7 @@ struct Setup {
     r.Plan().BeginUpdate();
     r.Plan().SetStopFrequency(9e9);
     r.Plan().SetStartFrequency(0.3e9);
-    r.Plan().SetPoints(kPoints);
+    r.Plan().SetPoints(channelPoints);
     r.Plan().EndUpdate();
     // Every path as S-parameters and waves, so the snapshot holds both.
     const int requests[2][2] = {{kMeasSParameter | kMeasWaves, kMeasSParameter | kMeasWaves},
@@ -139,9 +142,9 @@ constexpr int kNumbersPerPoint = 24;
 
 std::string NumbersText() {
   std::string text;
-  text.reserve(static_cast<std::size_t>(kPoints) * kNumbersPerPoint * 24);
+  text.reserve(static_cast<std::size_t>(channelPoints) * kNumbersPerPoint * 24);
   char buffer[32];
-  for (int i = 0; i < kPoints; ++i)
+  for (int i = 0; i < channelPoints; ++i)
     for (int k = 0; k < kNumbersPerPoint; ++k) {
       const double x = 0.3 + 1e-6 * i - 0.01 * k;
       const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
@@ -173,10 +176,10 @@ void BM_ParseFloor(benchmark::State& state) {
 
 void BM_PointFloor(benchmark::State& state) {
   const double frequencies[2] = {1e9, 1e9};
-  std::vector<std::unique_ptr<TScanPoint>> points(kPoints);
+  std::vector<std::unique_ptr<TScanPoint>> points(static_cast<std::size_t>(channelPoints));
   Complex values[4];  // the points' Data, which a range keeps beside them
   RawPointColumns columns;  // the points' raw fields, which the range keeps in columns
-  columns.Reset(static_cast<std::size_t>(kPoints));
+  columns.Reset(static_cast<std::size_t>(channelPoints));
   for (auto _ : state) {
     std::size_t i = 0;
     for (auto& p : points)
@@ -197,7 +200,8 @@ BENCHMARK(BM_PointFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace orbel
 
 int main(int argc, char** argv) {
-  const std::map<std::string, double> medians = orbel::bench::RunForMedians(argc, argv, "5");
+  if (orbel::bench::SmokeRun(argc, argv)) orbel::channelPoints = 2001;
+  const orbel::bench::RowTimes medians = orbel::bench::RunForMedians(argc, argv, "5");
   const auto ms = [&](const char* name) {
     const auto it = medians.find(name);
     return it == medians.end() ? 0.0 : it->second / 1e6;
@@ -214,5 +218,5 @@ int main(int argc, char** argv) {
   row("Save", ms("BM_Save/real_time"), formatFloor, 1.5);
   row("Restore", ms("BM_Restore/real_time"), restoreFloor, 3.0);
   std::printf("(peak add: the most one save or restore added to the resident memory)\n");
-  return 0;
+  return orbel::bench::ExitStatus(medians);
 }

@@ -3,10 +3,11 @@
 //   Solt                 two-port SOLT, flush thru (judged against 2 us per point)
 //   Trl                  two-port TRL (2 us per point)
 //   MultilineTrl         thru and four lines (10 us per point)
-// with the memory one calibration adds at its peak (the high-water mark reset just before it). When python3-scikit-rf is installed, its
-// TwelveTerm, TRL and NISTMultilineTRL run in the same program on 20001 points of the same
-// kind of data (their own loop over frequency), and the per-point ratio is printed; a method
-// whose benchmark the filter left out is neither judged nor run in scikit-rf.
+// with the memory one calibration adds at its peak (the high-water mark reset just before it). When python3-scikit-rf
+// is installed, its TwelveTerm, TRL and NISTMultilineTRL run in the same program on 20001 points of the same kind of
+// data (their own loop over frequency), and the per-point ratio is printed; a method whose benchmark the filter left
+// out is neither judged nor run in scikit-rf. The smoke run
+// (--smoke) calibrates 2001 points, scikit-rf 201.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -33,8 +34,11 @@
 namespace orbel {
 namespace {
 
-constexpr int kPoints = 200001;
-constexpr int kReferencePoints = 20001;
+// The points of our calibration and of scikit-rf's, set by main before the first benchmark.
+struct CalibrationPoints {
+  int ours = 200001, reference = 20001;
+};
+CalibrationPoints calibrationPoints;
 constexpr double kTwoPi = 6.283185307179586;
 
 // Smooth error boxes and terminations of point k (port 1 of each box the analyzer side).
@@ -43,7 +47,7 @@ struct Boxes {
   Complex ga, gb;  // the terminations of ports a and b when undriven
 };
 Boxes BoxesAt(int k) {
-  const double x = static_cast<double>(k) / kPoints;
+  const double x = static_cast<double>(k) / calibrationPoints.ours;
   return {{Polar(0.05, 0.3 + 2 * x), Polar(0.9, -0.4 - 3 * x), Polar(0.85, -0.2 - 2.5 * x), Polar(0.12, 1.1 - x)},
           {Polar(0.04, 2 - x), Polar(0.95, 0.1 - 3 * x), Polar(0.8, 0.5 - 2.8 * x), Polar(0.08, -0.9 + x)},
           Polar(0.1, -1.3),
@@ -62,7 +66,7 @@ struct Setup {
     r.Plan().BeginUpdate();
     r.Plan().SetStopFrequency(20e9);
     r.Plan().SetStartFrequency(1e9);
-    r.Plan().SetPoints(kPoints);
+    r.Plan().SetPoints(calibrationPoints.ours);
     r.Plan().EndUpdate();
     const int requests[2][2] = {{1, 1}, {1, 1}};
     r.Raw().SetMeasurementRequests(requests);
@@ -129,7 +133,7 @@ struct Setup {
   void FeedReflections(const std::function<Complex(int, int)>& gamma) {
     TScanRange& r = *channel->ScanRange;
     for (int s = 0; s < 2; ++s)
-      for (int i = 0; i < kPoints; ++i) {
+      for (int i = 0; i < calibrationPoints.ours; ++i) {
         const Boxes e = BoxesAt(i);
         const TComplexMatrix2x2& m = s == 0 ? e.a : e.b;
         const Complex g = gamma(s, i);
@@ -142,7 +146,7 @@ struct Setup {
   // A matched two-port of transmission t(i) between the boxes, both directions.
   void FeedTwoPort(const std::function<Complex(int)>& t) {
     TScanRange& r = *channel->ScanRange;
-    for (int i = 0; i < kPoints; ++i) {
+    for (int i = 0; i < calibrationPoints.ours; ++i) {
       const Boxes e = BoxesAt(i);
       const TComplexMatrix2x2 dut{{}, t(i), t(i), {}};
       const TComplexMatrix2x2 tt = MulMatrix2x2(MulMatrix2x2(SToTMatrix(e.a), SToTMatrix(dut)),
@@ -255,8 +259,9 @@ std::vector<double> ScikitRfSeconds(const std::string& wanted) {
     std::fputs(kReference, f);
     std::fclose(f);
   }
-  const std::string command = "/usr/bin/python3 " + script.string() + " " + std::to_string(kReferencePoints) + " " +
-                              out.string() + " " + wanted + " > /dev/null 2>&1";
+  const std::string command = "/usr/bin/python3 " + script.string() + " " +
+                              std::to_string(calibrationPoints.reference) + " " + out.string() + " " + wanted +
+                              " > /dev/null 2>&1";
   std::vector<double> seconds;
   if (std::system(command.c_str()) == 0)
     if (FILE* f = std::fopen(out.c_str(), "r")) {
@@ -273,10 +278,11 @@ std::vector<double> ScikitRfSeconds(const std::string& wanted) {
 }  // namespace orbel
 
 int main(int argc, char** argv) {
-  const std::map<std::string, double> medians = orbel::bench::RunForMedians(argc, argv, "5");
+  if (orbel::bench::SmokeRun(argc, argv)) orbel::calibrationPoints = {2001, 201};
+  const orbel::bench::RowTimes medians = orbel::bench::RunForMedians(argc, argv, "5");
   const auto usPerPoint = [&](const char* name) {
     const auto it = medians.find(name);
-    return it == medians.end() ? 0.0 : it->second / 1e3 / orbel::kPoints;
+    return it == medians.end() ? 0.0 : it->second / 1e3 / orbel::calibrationPoints.ours;
   };
   const char* names[] = {"BM_Solt/real_time", "BM_Trl/real_time", "BM_MultilineTrl/real_time"};
   std::string wanted;
@@ -301,10 +307,11 @@ int main(int argc, char** argv) {
                   added);
       continue;
     }
-    const double theirs = reference[static_cast<std::size_t>(k)] * 1e6 / orbel::kReferencePoints;
+    const double theirs = reference[static_cast<std::size_t>(k)] * 1e6 / orbel::calibrationPoints.reference;
     std::printf("%-14s %14.3f %14.1f %12s %18.3f %10.1f %12.0f\n", labels[k], ours, targets[k], verdict, theirs,
                 ours > 0 ? theirs / ours : 0.0, added);
   }
-  std::printf("(%d points; peak add: the most one calibration added to the resident memory)\n", orbel::kPoints);
-  return 0;
+  std::printf("(%d points; peak add: the most one calibration added to the resident memory)\n",
+              orbel::calibrationPoints.ours);
+  return orbel::bench::ExitStatus(medians);
 }

@@ -3,6 +3,7 @@
 // The floor is filling and copying the same image, which every repaint pays anyway.
 #include "controls/qt/offscreen_paint.h"
 #include "controls/soft_keys/soft_key_bar.h"
+#include "bench/median_collector.h"
 #include "bench/soft_key_page_paint.h"
 
 #include <QGuiApplication>
@@ -70,8 +71,8 @@ void BM_FloorFillAndCopy(benchmark::State& state) {
   Report(state);
 }
 
-BENCHMARK(BM_SoftKeyPage)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FloorFillAndCopy)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SoftKeyPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorFillAndCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -80,8 +81,5 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return orbel::bench::ExitStatus(orbel::bench::RunForMedians(argc, argv, "9"));
 }

@@ -7,6 +7,7 @@
 //    1 ms a diagram beyond the kept repaint);
 //  - one Smith diagram of 16 traces of 20001 points (target: under 15 ms, one view-clock tick);
 //  - the floors: reading every display value once; filling and copying the same images.
+// The smoke run (--smoke) paints the same scenes of 2001 and 201 points.
 #include "controls/qt/qpainter_canvas.h"
 #include "bench/median_collector.h"
 #include "display/channel_window.h"
@@ -40,8 +41,12 @@ using namespace orbel;
 
 constexpr int kWindows = 16;
 constexpr int kWindowWidth = 1920 / 4, kWindowHeight = 1080 / 4;  // layout 15: 4 x 4 cells
-constexpr int kRectTraces = 4, kRectPoints = 200001;
-constexpr int kSmithTraces = 16, kSmithPoints = 20001;
+constexpr int kRectTraces = 4, kSmithTraces = 16;
+// The traces' points, set by main before any scene is built.
+struct TracePoints {
+  int rect = 200001, smith = 20001;
+};
+TracePoints tracePoints;
 
 // One channel window with its traces filled, painted into its own image.
 struct Window {
@@ -139,14 +144,15 @@ Scene& SixteenWindows() {
   Scene& scene = AllScenes().sixteen;
   if (scene.windows.empty())
     for (int w = 0; w < kWindows; ++w)
-      scene.windows.push_back(std::make_unique<Window>(w, kRectTraces, kRectPoints, 0, kWindowWidth, kWindowHeight));
+      scene.windows.push_back(
+          std::make_unique<Window>(w, kRectTraces, tracePoints.rect, 0, kWindowWidth, kWindowHeight));
   return scene;
 }
 Scene& SmithScene() {
   Scene& scene = AllScenes().smith;
   if (scene.windows.empty())
     scene.windows.push_back(
-        std::make_unique<Window>(kWindows, kSmithTraces, kSmithPoints, 8, kWindowWidth * 2, kWindowHeight * 2));
+        std::make_unique<Window>(kWindows, kSmithTraces, tracePoints.smith, 8, kWindowWidth * 2, kWindowHeight * 2));
   return scene;
 }
 
@@ -240,7 +246,8 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
-  const std::map<std::string, double> ns = orbel::bench::RunForMedians(argc, argv, "5");
+  if (orbel::bench::SmokeRun(argc, argv)) tracePoints = {2001, 201};
+  const orbel::bench::RowTimes ns = orbel::bench::RunForMedians(argc, argv, "5");
   auto ms = [&](const char* name) {
     const auto it = ns.find(name);
     return it == ns.end() ? -1.0 : it->second / 1e6;
@@ -262,6 +269,8 @@ int main(int argc, char** argv) {
                 "sixteen windows, every background rebuilt", rebuilt, perRebuild, verdict(perRebuild < 1));
   }
   if (smith >= 0)
-    std::printf("%-44s %9.2f ms  target 15 ms  %s\n", "Smith diagram, 16 traces of 20001 points", smith, verdict(smith < 15));
-  return 0;
+    std::printf("%-44s %9.2f ms  target 15 ms  %s\n",
+                ("Smith diagram, 16 traces of " + std::to_string(tracePoints.smith) + " points").c_str(), smith,
+                verdict(smith < 15));
+  return orbel::bench::ExitStatus(ns);
 }

@@ -66,21 +66,22 @@ BENCHMARK(BM_FftAnyLength)->Arg(200003)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
-  int count = static_cast<int>(args.size());
-  orbel::bench::MedianCollector collector(orbel::bench::ConsoleOptions(argc, argv));
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
+  // The smoke run: the shorter power of two and the one other length, the peers timing one
+  // transform each.
+  const bool smoke = orbel::bench::SmokeRun(argc, argv);
+  const orbel::bench::RowTimes medians =
+      orbel::bench::RunForMedians(argc, argv, "5", orbel::bench::RepetitionOrder::Grouped, "-BM_Fft/21");
 
   struct Row {
     const char* name;
     long n;
   } rows[] = {{"BM_Fft/16", 1L << 16}, {"BM_Fft/21", 1L << 21}, {"BM_FftAnyLength/200003", 200003}};
   std::vector<long> lengths;
-  for (const Row& r : rows) lengths.push_back(r.n);
-  const std::map<long, double> numpy = orbel::bench::PythonTimes("fft_bench_numpy.py", lengths);
-  const std::map<long, double> scipy = orbel::bench::PythonTimes("fft_bench_numpy.py", lengths, "--scipy");
+  for (const Row& r : rows)
+    if (medians.count(r.name)) lengths.push_back(r.n);
+  const std::string once = smoke ? " --once" : "";
+  const std::map<long, double> numpy = orbel::bench::PythonTimes("fft_bench_numpy.py", lengths, once);
+  const std::map<long, double> scipy = orbel::bench::PythonTimes("fft_bench_numpy.py", lengths, "--scipy" + once);
 
   std::printf("\nload average %.2f (1 min)\n", orbel::bench::LoadAverage());
   std::printf("%-24s %10s %14s %14s %12s %8s %12s %8s %8s\n", "transform", "N", "ns/transform", "ns/(N log2 N)",
@@ -97,8 +98,8 @@ int main(int argc, char** argv) {
     return ns / it->second;
   };
   for (const Row& r : rows) {
-    const auto it = collector.nanoseconds.find(r.name);
-    if (it == collector.nanoseconds.end()) continue;
+    const auto it = medians.find(r.name);
+    if (it == medians.end()) continue;
     const double ns = it->second;
     const double perPoint = ns / (static_cast<double>(r.n) * std::log2(static_cast<double>(r.n)));
     char npValue[32], npRatio[32], spValue[32], spRatio[32];

@@ -170,7 +170,8 @@ ORBEL_INI_BENCH(BM_Save);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::map<std::string, double> ns = orbel::bench::RunForMedians(argc, argv, "5");
+  const orbel::bench::RowTimes ns =
+      orbel::bench::RunForMedians(argc, argv, "5", orbel::bench::RepetitionOrder::Grouped, "points:20001/");
   // The median real time of a row, in seconds (0 when it did not run).
   auto seconds = [&](const char* name, int points, bool encrypted) {
     const std::string prefix =
@@ -195,5 +196,5 @@ int main(int argc, char** argv) {
                   save / write, orbel::bench::LoadAverage());
   }
   std::filesystem::remove_all(BenchFolder());
-  return 0;
+  return orbel::bench::ExitStatus(ns);
 }

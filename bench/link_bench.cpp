@@ -12,6 +12,7 @@
 #include "platform/fpga/nifpga_library.h"
 
 #include "bench/bench_link_support.h"
+#include "bench/median_collector.h"
 
 #include <benchmark/benchmark.h>
 
@@ -141,10 +142,14 @@ void LinkCloseOnEmulatedModule(benchmark::State& state) {
     state.PauseTiming();
     const bool opened = e.link->Open();
     // Both threads hold their share of the session, so both are in their transfers.
-    e.loop.RunUntil([] { return TPxiSessionState::Instance().UseCount() == 3; });
+    const bool inTransfers = opened && e.loop.RunUntil([] { return TPxiSessionState::Instance().UseCount() == 3; });
     state.ResumeTiming();
     if (!opened) {
       state.SkipWithError(e.OpenError());
+      break;
+    }
+    if (!inTransfers) {
+      state.SkipWithError("the link's two threads did not enter their transfers within 30 s");
       break;
     }
     e.link->Close();
@@ -183,4 +188,4 @@ BENCHMARK(LinkRecordsThroughSimulation)->Unit(benchmark::kMillisecond)->UseRealT
 }  // namespace
 }  // namespace orbel
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return orbel::bench::ExitStatus(orbel::bench::RunForMedians(argc, argv, "1")); }

@@ -63,11 +63,12 @@ Servers& TheServers() {
 }
 
 void BM_MmemoryTransfer(benchmark::State& state) {
-  bench::ReadBlocks(state, TheServers().socket.Port(), "", std::string("MMEM:TRAN? \"") + kFileName + "\"",
+  bench::ReadBlocks(state, TheServers().socket.Port(), "the raw-socket server", "",
+                    std::string("MMEM:TRAN? \"") + kFileName + "\"",
                     10 + kFileBytes);
 }
 void BM_PlainTcp(benchmark::State& state) {
-  bench::ReadBlocks(state, TheServers().plain.Port(), "", "next", 10 + kFileBytes);
+  bench::ReadBlocks(state, TheServers().plain.Port(), "the plain sender", "", "next", 10 + kFileBytes);
 }
 
 BENCHMARK(BM_MmemoryTransfer)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   setenv("ORBEL_DATA_DIR", dir, 1);
   if (orbel::WriteFileAtomic(orbel::GetDataRoot() + orbel::kFileName, orbel::FileBytes())) return 1;
 
-  const std::map<std::string, double> medians = orbel::bench::RunForMedians(argc, argv, "5");
+  const orbel::bench::RowTimes medians = orbel::bench::RunForMedians(argc, argv, "5");
   const auto median = [&](const char* name) {
     const auto it = medians.find(std::string(name) + "/real_time");
     return it == medians.end() ? 0.0 : it->second;
@@ -108,5 +109,5 @@ int main(int argc, char** argv) {
                 orbel::bench::LoadAverage());
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
-  return 0;
+  return orbel::bench::ExitStatus(medians);
 }

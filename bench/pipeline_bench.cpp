@@ -240,12 +240,12 @@ BENCHMARK(BM_FirstSweep)->DenseRange(kArrival, kFullChain)->Iterations(1)->Unit(
 BENCHMARK(BM_NewRangeSweep)->Arg(kFullChain)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Keeps the medians (or the single runs without repetitions) and prints the summary at the end.
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public bench::MedianCollector {
 public:
-  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+  SummaryReporter(int argc, char** argv) : MedianCollector(argc, argv) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    MedianCollector::ReportRuns(runs);
     for (const Run& r : runs) {
       const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       if (r.error_occurred || (r.run_type != Run::RT_Iteration && !median)) continue;
@@ -338,15 +338,9 @@ int main(int argc, char** argv) {
   const auto dir = std::filesystem::temp_directory_path() / "orbel-bench-data";
   std::filesystem::create_directories(dir);
   setenv("ORBEL_DATA_DIR", dir.c_str(), 1);
+  orbel::SummaryReporter reporter(argc, argv);
   // The targets compare rows with the floor and with each other: their repetitions interleave.
-  std::vector<char*> args =
-      orbel::bench::WithDefaultRepetitions(argc, argv, "7", orbel::bench::RepetitionOrder::Interleaved);
-  int count = static_cast<int>(args.size());
-  // The console's options are read before Initialize takes the library's flags out.
-  orbel::SummaryReporter reporter(orbel::bench::ConsoleOptions(argc, argv));
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  orbel::bench::RunRows(reporter, argc, argv, "7", orbel::bench::RepetitionOrder::Interleaved);
   std::filesystem::remove_all(dir);
-  return 0;
+  return orbel::bench::ExitStatus(reporter.failures);
 }

@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
   const auto dir = std::filesystem::temp_directory_path() / ("orbel-point-list-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   setenv("ORBEL_DATA_DIR", dir.c_str(), 1);
-  const std::map<std::string, double> ns = orbel::bench::RunForMedians(argc, argv, "5");
+  const orbel::bench::RowTimes ns = orbel::bench::RunForMedians(argc, argv, "5");
   const auto seconds = [&](const std::string& name) {
     const auto it = ns.find(name);
     return it == ns.end() ? -1.0 : it->second * 1e-9;
@@ -203,5 +203,5 @@ int main(int argc, char** argv) {
                                  seconds("ChangeTo200001PointsAgain/iterations:3/manual_time"), "s",
                                  orbel::kTargetChangeSeconds, true);
   std::filesystem::remove_all(dir);
-  return 0;
+  return orbel::bench::ExitStatus(ns);
 }

@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
-  const std::map<std::string, double> ns = orbel::bench::RunForMedians(argc, argv, "5");
+  const orbel::bench::RowTimes ns = orbel::bench::RunForMedians(argc, argv, "5");
   SceneSlot().reset();
   auto ms = [&](const char* name) {
     const auto it = ns.find(name);
@@ -203,5 +203,5 @@ int main(int argc, char** argv) {
     else
       std::printf("%-40s %9.2f ms\n", s.text, t);
   }
-  return 0;
+  return orbel::bench::ExitStatus(ns);
 }

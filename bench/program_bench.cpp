@@ -6,7 +6,9 @@
 // of the runs, each target printed with the load and met or not met. The program starts in layout 0 and no remote
 // command changes the layout yet, so the sixteen windows of layout 15 are measured in-process:
 // the main window on the offscreen platform and the Qt loop, with its view clock, held and
-// with every window asking for a repaint as often as a sweep does.
+// with every window asking for a repaint as often as a sweep does. Exits 1 when a figure could
+// not be measured for an error (the program did not answer, or ended badly); "--smoke" runs
+// the program once, with windows of a second, only to show that every step still works.
 #include <poll.h>
 #include <time.h>
 #include <stdlib.h>
@@ -28,6 +30,7 @@
 #include "app/main_window.h"
 #include "app/qt/graph_area_painting.h"
 #include "app/qt/main_window_form.h"
+#include "bench/default_repetitions.h"
 #include "bench/program_child.h"
 #include "bench/target_report.h"
 #include "controls/qt/qt_text_width.h"
@@ -49,9 +52,24 @@ namespace fs = std::filesystem;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// How long each measurement lasts: ten-second windows and three runs of the program, or in the
+// smoke run one run with windows of a second.
+struct Durations {
+  int runs = 3;
+  int windowMs = 10000;  // each load or count window
+  int settleMs = 2000;   // the live layout's settling
+};
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// "10 s", the window's length as the summary says it.
+std::string WindowText(const Durations& d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%g s", d.windowMs / 1000.0);
+  return text;
 }
 
 using orbel::platform::kMainThreadWorkKinds;
@@ -123,15 +141,15 @@ void PrintShares(const char* what, const std::vector<WorkShares>& runs) {
 struct RunFigures {
   double firstAnswer = 0, firstSweep = 0, shutdown = 0, heldLoad = -1, sweepingLoad = -1;
   WorkShares held, sweeping;
-  bool ok = false;
+  std::string failure;  // empty when the run measured everything
 };
 
-// The main thread's load over ten seconds, in per cent of a core, and its shares by work.
-double MainThreadLoad(pid_t pid, const std::string& ledger, WorkShares& shares) {
+// The main thread's load over a window of windowMs, in per cent of a core, and its shares by work.
+double MainThreadLoad(pid_t pid, const std::string& ledger, WorkShares& shares, int windowMs) {
   const long ticks0 = orbel::bench::MainThreadTicks(pid);
   const auto i0 = Clock::now();
   WorkWindow window(ledger, pid);
-  ::poll(nullptr, 0, 10000);
+  ::poll(nullptr, 0, windowMs);
   const long ticks = orbel::bench::MainThreadTicks(pid) - ticks0;
   const double seconds = Seconds(Clock::now() - i0);
   shares = window.Close(seconds);
@@ -176,50 +194,60 @@ bool NoErrorsButInitIgnored(orbel::test::LineClient& line) {
 // arrive while the program is still starting are undone by its start-up (its preset state
 // comes last) and their sweep is none, so the sequence is sent again until the trigger source
 // stays and no command failed; then one more sweep is the first that the started engine ran.
-bool HeldAfterOneSweep(orbel::test::LineClient& line) {
+// Empty when it worked, else what failed.
+std::string HeldAfterOneSweep(orbel::test::LineClient& line) {
   const std::string sweep = "TRIG:SOUR BUS;:INIT;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?";
   for (int attempt = 0; attempt < 50; ++attempt) {
-    if (line.Query(sweep, 500000) != "1") return false;
+    if (line.Query(sweep, 500000) != "1") return orbel::bench::AnswerFailure(line, "the triggered sweep");
     const bool stayed = line.Query("TRIG:SOUR?") == "BUS";
-    if (NoErrorsButInitIgnored(line) && stayed) return attempt == 0 || line.Query(sweep, 500000) == "1";
+    if (NoErrorsButInitIgnored(line) && stayed) {
+      if (attempt == 0 || line.Query(sweep, 500000) == "1") return {};
+      return orbel::bench::AnswerFailure(line, "the triggered sweep");
+    }
+    if (line.TimedOut()) return orbel::bench::AnswerFailure(line, "TRIG:SOUR? or SYST:ERR?");
     ::poll(nullptr, 0, 100);
   }
-  return false;
+  return "no finished sweep held on the bus trigger";
 }
 
-RunFigures RunOnce() {
+RunFigures RunOnce(const Durations& d) {
   RunFigures r;
   orbel::bench::ChildRoot root;
-  if (!root.ok()) return r;
+  if (!root.ok()) {
+    r.failure = "no data root";
+    return r;
+  }
   const std::uint16_t port = orbel::bench::FreePort(), hislip = orbel::bench::FreePort();
   const LedgerFile ledger;
   setenv(orbel::platform::kMainThreadLedgerEnv, ledger.path().c_str(), 1);
   const auto t0 = Clock::now();
   auto child = orbel::bench::StartProgram(ORBEL_PROGRAM, port, hislip, {"/simulate:on", "Simulator1"});
-  if (!child) return r;
-  orbel::test::LineClient line;
-  r.ok = orbel::bench::AwaitFirstAnswer(line, port);
-  if (r.ok) r.firstAnswer = Seconds(Clock::now() - t0);
-  if (!r.ok) std::printf("no answer\n");
-  // One triggered sweep: its answer comes once the engine has started and finished a sweep.
-  if (r.ok) {
-    r.ok = HeldAfterOneSweep(line);
-    r.firstSweep = Seconds(Clock::now() - t0);
-    if (!r.ok) std::printf("no finished sweep held on the bus trigger\n");
+  if (!child) {
+    r.failure = "the program did not start";
+    return r;
   }
-  if (r.ok) {
+  orbel::test::LineClient line;
+  if (orbel::bench::AwaitFirstAnswer(line, port))
+    r.firstAnswer = Seconds(Clock::now() - t0);
+  else
+    r.failure = orbel::bench::NoFirstAnswer();
+  // One triggered sweep: its answer comes once the engine has started and finished a sweep.
+  if (r.failure.empty()) {
+    r.failure = HeldAfterOneSweep(line);
+    r.firstSweep = Seconds(Clock::now() - t0);
+  }
+  if (r.failure.empty()) {
     // Held: the bus trigger source waits for the next trigger. Then sweeping continuously.
-    r.heldLoad = MainThreadLoad(child->pid(), ledger.path(), r.held);
-    r.ok = line.Query("TRIG:SOUR INT;*OPC?") == "1";
-    r.sweepingLoad = MainThreadLoad(child->pid(), ledger.path(), r.sweeping);
+    r.heldLoad = MainThreadLoad(child->pid(), ledger.path(), r.held, d.windowMs);
+    if (line.Query("TRIG:SOUR INT;*OPC?") != "1") r.failure = orbel::bench::AnswerFailure(line, "TRIG:SOUR INT;*OPC?");
+    r.sweepingLoad = MainThreadLoad(child->pid(), ledger.path(), r.sweeping, d.windowMs);
   }
   line.Disconnect();
   const auto s0 = Clock::now();
-  child->terminate();
-  const auto code = child->wait();
+  const auto code = orbel::bench::EndProgram(*child);
   r.shutdown = Seconds(Clock::now() - s0);
-  if (code != 0) std::printf("the program ended with %d\n", code ? *code : -1);
-  r.ok = r.ok && code == 0;
+  if (code != 0 && r.failure.empty())
+    r.failure = code ? "the program ended with " + std::to_string(*code) : "the program did not end after SIGTERM";
   return r;
 }
 
@@ -235,9 +263,9 @@ struct LayoutLoad {
   WorkShares heldShares, sweepingShares;
 };
 
-// Sixteen windows in layout 15 in this process, ten seconds held, then ten seconds with every
-// window asking for a repaint each 50 ms; the load of this (the main) thread in per cent.
-LayoutLoad SixteenWindowsInProcess() {
+// Sixteen windows in layout 15 in this process, a window held, then a window with every window
+// asking for a repaint each 50 ms; the load of this (the main) thread in per cent.
+LayoutLoad SixteenWindowsInProcess(const Durations& d) {
   orbel::platform::QtEventLoop loop;
   orbel::platform::installMainLoop(&loop);
   const LedgerFile ledgerFile;
@@ -264,11 +292,11 @@ LayoutLoad SixteenWindowsInProcess() {
     main.Controllers().Arrangement().SetChannelLayout(15);
     loop.processEvents(std::chrono::milliseconds(200));
 
-    const auto measure = [&loop, &ledgerFile](WorkShares& shares) {
+    const auto measure = [&loop, &ledgerFile, &d](WorkShares& shares) {
       const double c0 = ThreadSeconds();
       const auto t0 = Clock::now();
       WorkWindow window(ledgerFile.path(), getpid());
-      loop.processEvents(std::chrono::seconds(10));
+      loop.processEvents(std::chrono::milliseconds(d.windowMs));
       const double seconds = Seconds(Clock::now() - t0);
       shares = window.Close(seconds);
       return 100.0 * (ThreadSeconds() - c0) / seconds;
@@ -287,16 +315,16 @@ LayoutLoad SixteenWindowsInProcess() {
   return r;
 }
 
-// The program as a child, three runs: its start, shut-down and main thread's load; false when a
-// run failed.
-bool ReportChildRuns() {
-  constexpr int kRuns = 3;
+// The program as a child, d.runs runs: its start, shut-down and main thread's load; false when
+// a run failed.
+bool ReportChildRuns(const Durations& d) {
+  const int kRuns = d.runs;
   std::vector<double> first, sweep, down, held, sweeping;
   std::vector<WorkShares> heldShares, sweepingShares;
   for (int i = 0; i < kRuns; ++i) {
-    const RunFigures r = RunOnce();
-    if (!r.ok) {
-      std::printf("run %d failed\n", i);
+    const RunFigures r = RunOnce(d);
+    if (!r.failure.empty()) {
+      std::printf("error: run %d of the program not measured: %s\n", i, r.failure.c_str());
       return false;
     }
     first.push_back(r.firstAnswer);
@@ -312,8 +340,9 @@ bool ReportChildRuns() {
   std::printf("  first SCPI answer      %8.3f s\n", Median(first));
   PrintLimitTarget("first finished sweep", Median(sweep), "s", 2);
   PrintLimitTarget("shut-down after SIGTERM", Median(down), "s", 1);
-  PrintLimitTarget("main thread held, % of a core over 10 s", Median(held), "%", 2, true);
-  PrintLimitTarget("main thread sweeping, % of a core over 10 s", Median(sweeping), "%", 2, true);
+  const std::string over = ", % of a core over " + WindowText(d);
+  PrintLimitTarget("main thread held" + over, Median(held), "%", 2, true);
+  PrintLimitTarget("main thread sweeping" + over, Median(sweeping), "%", 2, true);
   PrintShares("held", heldShares);
   PrintShares("sweeping", sweepingShares);
   return true;
@@ -369,12 +398,13 @@ private:
 struct LiveFigures {
   double load = -1, updatesPerSecond = -1;
   WorkShares shares;
+  std::string failure;  // the program's: empty when it measured
 };
 
 // The program on an X server of its own (Xvfb, no window manager), sixteen channel windows in
 // layout 15, every channel sweeping continuously: its main thread's load and the flushes that
-// reach the screen, over ten seconds.
-std::optional<LiveFigures> LiveSixteenWindows() {
+// reach the screen, over a window. Nothing without an X server (said on the console).
+std::optional<LiveFigures> LiveSixteenWindows(const Durations& d) {
   orbel::live::XSession x(orbel::live::XSession::Options{1920, 1200, false, ""});
   if (!x.Ready()) {
     std::printf("live row not measured: %s\n", x.Failure().c_str());
@@ -389,31 +419,42 @@ std::optional<LiveFigures> LiveSixteenWindows() {
   const std::uint16_t port = orbel::bench::FreePort(), hislip = orbel::bench::FreePort();
   auto child = orbel::bench::StartProgram(ORBEL_PROGRAM, port, hislip, {"/simulate:on", "Simulator1"});
   unsetenv("DISPLAY");
-  if (!child || !updates.Ready()) return std::nullopt;
+  LiveFigures f;
+  if (!updates.Ready()) {
+    std::printf("live row not measured: no damage reports from the X server\n");
+    if (child) orbel::bench::EndProgram(*child);
+    return std::nullopt;
+  }
+  if (!child) {
+    f.failure = "the program did not start";
+    return f;
+  }
   orbel::test::LineClient line;
-  std::optional<LiveFigures> r;
   if (orbel::bench::AwaitFirstAnswer(line, port)) {
     std::string setup = ":DISP:SPL 16;:TRIG:SOUR INT";
     for (int c = 1; c <= 16; ++c) setup += ";:INIT" + std::to_string(c) + ":CONT ON";
     if (line.Query(setup + ";*OPC?") == "1") {
-      updates.Count(2);  // the layout settles
-      LiveFigures f;
+      updates.Count(d.settleMs / 1000.0);  // the layout settles
       const long ticks0 = orbel::bench::MainThreadTicks(child->pid());
       const auto t0 = Clock::now();
       WorkWindow window(ledger.path(), child->pid());
-      const long reports = updates.Count(10);
+      const long reports = updates.Count(d.windowMs / 1000.0);
       const double seconds = Seconds(Clock::now() - t0);
       f.shares = window.Close(seconds);
       const long ticks = orbel::bench::MainThreadTicks(child->pid()) - ticks0;
       f.load = 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
       f.updatesPerSecond = static_cast<double>(reports) / seconds;
-      r = f;
+    } else {
+      f.failure = orbel::bench::AnswerFailure(line, "the sixteen windows' set-up");
     }
+  } else {
+    f.failure = orbel::bench::NoFirstAnswer();
   }
   line.Disconnect();
-  child->terminate();
-  child->wait();
-  return r;
+  const auto code = orbel::bench::EndProgram(*child);
+  if (code != 0 && f.failure.empty())
+    f.failure = code ? "the program ended with " + std::to_string(*code) : "the program did not end after SIGTERM";
+  return f;
 }
 #endif
 
@@ -425,12 +466,17 @@ int main(int argc, char** argv) {
   // "--in-process" measures the sixteen windows alone, for a profiler that the children's
   // runs would only dilute.
   const bool inProcessOnly = argc > 1 && std::string(argv[1]) == "--in-process";
-  if (!inProcessOnly && !ReportChildRuns()) return 1;
+  const Durations d = orbel::bench::SmokeRun(argc, argv) ? Durations{1, 1000, 500} : Durations{};
+  if (!inProcessOnly && !ReportChildRuns(d)) return 1;
+  bool failed = false;
 #if ORBEL_BENCH_LIVE_DISPLAY
   if (!inProcessOnly) {
-    if (const std::optional<LiveFigures> live = LiveSixteenWindows()) {
+    if (const std::optional<LiveFigures> live = LiveSixteenWindows(d); live && !live->failure.empty()) {
+      std::printf("error: live row not measured: %s\n", live->failure.c_str());
+      failed = true;
+    } else if (live) {
       std::printf("program on Xvfb (no window manager, sixteen windows in layout 15, all sweeping), one run\n");
-      orbel::bench::PrintLimitTarget("main thread live, % of a core over 10 s", live->load, "%", 2, true);
+      orbel::bench::PrintLimitTarget("main thread live, % of a core over " + WindowText(d), live->load, "%", 2, true);
       std::printf("  flushes reaching the screen: %.1f a second (the view clock refreshes a window at most 22 times a second)\n",
                   live->updatesPerSecond);
       PrintShares("live", {live->shares});
@@ -449,13 +495,14 @@ int main(int argc, char** argv) {
   const char* qtRuntime = ownRuntime.empty() ? mkdtemp(runtimePattern) : ownRuntime.c_str();
   if (qtRuntime) setenv("XDG_RUNTIME_DIR", qtRuntime, 1);
   QApplication application(argc, argv);
-  const LayoutLoad layout = SixteenWindowsInProcess();
+  const LayoutLoad layout = SixteenWindowsInProcess(d);
   std::printf("main window in-process (offscreen, Qt loop, sixteen windows in layout 15), one run\n");
   using orbel::bench::PrintLimitTarget;
-  PrintLimitTarget("sixteen windows held, % of a core over 10 s", layout.held, "%", 2, true);
-  PrintLimitTarget("sixteen windows repainting each 50 ms, % of a core over 10 s", layout.sweeping, "%", 2, true);
+  const std::string over = ", % of a core over " + WindowText(d);
+  PrintLimitTarget("sixteen windows held" + over, layout.held, "%", 2, true);
+  PrintLimitTarget("sixteen windows repainting each 50 ms" + over, layout.sweeping, "%", 2, true);
   PrintShares("sixteen windows held", {layout.heldShares});
   PrintShares("sixteen windows repainting", {layout.sweepingShares});
   if (ownRuntime.empty() && qtRuntime) fs::remove_all(qtRuntime);
-  return 0;
+  return failed ? 1 : 0;
 }

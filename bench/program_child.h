@@ -1,11 +1,17 @@
 #pragma once
 // The analyzer program as a child of a benchmark: a fresh data root and lock folder, free
 // ports for its servers, the child started offscreen, its first SCPI answer awaited, and what
-// /proc says about it (its main thread's clock ticks, its resident memory).
+// /proc says about it (its main thread's clock ticks, its resident memory). Every wait on the
+// child is bounded: its first answer, each later answer, its end after SIGTERM.
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +25,12 @@
 #include "support/remote_clients/line_client.h"
 
 namespace orbel::bench {
+
+// How long the program may take to give its first answer (its start on a loaded machine),
+// each answer after that (a sweep of the largest size included), and its end after SIGTERM.
+constexpr std::chrono::seconds kProgramStartLimit{60};
+constexpr std::chrono::seconds kProgramAnswerLimit{30};
+constexpr std::chrono::seconds kProgramEndLimit{20};
 
 // A port of no one's: not the program's defaults (5025, the HiSLIP range 4880-4911), so a
 // program that a user runs meanwhile keeps them.
@@ -72,14 +84,60 @@ inline std::optional<platform::ChildProcess> StartProgram(const std::string& pro
 }
 
 // Connects line to the program's raw socket and waits for its first answer; a connection may
-// be refused until the server listens, so it tries again a bounded number of times.
+// be refused until the server listens, so it tries again until kProgramStartLimit. From then
+// on each of line's operations gives up after kProgramAnswerLimit (line.TimedOut() says so).
 inline bool AwaitFirstAnswer(test::LineClient& line, std::uint16_t port) {
-  for (int i = 0; i < 3000; ++i) {
-    if (line.Connect(port) && line.Query("*ESE?", 200) == "0") return true;
-    line.Disconnect();
-    ::poll(nullptr, 0, 2);
+  const auto end = std::chrono::steady_clock::now() + kProgramStartLimit;
+  line.SetTimeLimit(std::chrono::seconds(2));
+  bool answered = false;
+  while (!answered && std::chrono::steady_clock::now() < end) {
+    answered = line.Connect(port) && line.Query("*ESE?") == "0";
+    if (!answered) {
+      line.Disconnect();
+      ::poll(nullptr, 0, 2);
+    }
   }
-  return false;
+  line.SetTimeLimit(kProgramAnswerLimit);
+  return answered;
+}
+
+// What AwaitFirstAnswer's false means.
+inline std::string NoFirstAnswer() {
+  return "the program did not answer *ESE? within " + std::to_string(kProgramStartLimit.count()) + " s";
+}
+
+// "the program did not answer <what> within 30 s" when line's last operation timed out, else
+// "<what> failed".
+inline std::string AnswerFailure(const test::LineClient& line, const std::string& what) {
+  if (line.TimedOut())
+    return "the program did not answer " + what + " within " + std::to_string(kProgramAnswerLimit.count()) + " s";
+  return what + " failed";
+}
+
+// Ends the program: SIGTERM, then its exit code (128 + a signal's number) once it has ended.
+// After kProgramEndLimit it is killed and the result is empty, said on the console. (The
+// child's own wait has no bound; the child is not used after this.)
+inline std::optional<int> EndProgram(platform::ChildProcess& child) {
+  const pid_t pid = child.pid();
+  ::kill(pid, SIGTERM);
+  const auto end = std::chrono::steady_clock::now() + kProgramEndLimit;
+  int status = 0;
+  for (;;) {
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (r < 0 && errno != EINTR) return std::nullopt;
+    if (std::chrono::steady_clock::now() >= end) {
+      std::printf("the program did not end within %lld s of SIGTERM: killed\n",
+                  static_cast<long long>(kProgramEndLimit.count()));
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return std::nullopt;
+    }
+    ::poll(nullptr, 0, 10);
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return std::nullopt;
 }
 
 // The text of /proc/<pid>/<name>.

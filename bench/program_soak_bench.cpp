@@ -6,7 +6,10 @@
 // SENSe<n>:SWEep:POINts 1601 for each channel); a program that does not answer those commands
 // yet sweeps what it starts with, and the run says so. The main thread's load and the share of
 // samples in which TRIGger:STATus? answered MEAS show that it swept.
+// Exits 1 when a variant could not be measured (the program did not answer in time, ended
+// badly); "--smoke" runs each variant without warm-up for one sample, only to show that it runs.
 //   bench_program_soak_bench [run seconds, default 180] [warm-up seconds, default 30]
+//   bench_program_soak_bench --smoke
 #include <poll.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/default_repetitions.h"
 #include "bench/program_child.h"
 
 namespace {
@@ -66,6 +70,7 @@ std::string AskForSixteenChannels(LineClient& line) {
 
 struct SoakFigures {
   bool ok = false;
+  std::string failure;  // why not ok
   std::string setup;
   long warmKb = -1, endKb = -1;
   double perMinuteKb = 0, load = 0, measuring = 0;
@@ -74,15 +79,24 @@ struct SoakFigures {
 SoakFigures Soak(const std::vector<std::string>& extra, double runSeconds, double warmSeconds) {
   SoakFigures f;
   orbel::bench::ChildRoot root;
-  if (!root.ok()) return f;
+  if (!root.ok()) {
+    f.failure = "no data root";
+    return f;
+  }
   const std::uint16_t port = orbel::bench::FreePort(), hislip = orbel::bench::FreePort();
   auto child = orbel::bench::StartProgram(ORBEL_PROGRAM, port, hislip, extra);
-  if (!child) return f;
+  if (!child) {
+    f.failure = "the program did not start";
+    return f;
+  }
   LineClient line;
   if (orbel::bench::AwaitFirstAnswer(line, port)) {
     f.setup = AskForSixteenChannels(line);
     // Continuous sweeping on the internal trigger, the program's default, said once more.
     f.ok = line.Query("TRIG:SOUR INT;:INIT:CONT:ALL ON;*OPC?", 500000) == "1";
+    if (!f.ok) f.failure = orbel::bench::AnswerFailure(line, "TRIG:SOUR INT;:INIT:CONT:ALL ON;*OPC?");
+  } else {
+    f.failure = orbel::bench::NoFirstAnswer();
   }
   if (f.ok) {
     ::poll(nullptr, 0, static_cast<int>(warmSeconds * 1000));
@@ -96,7 +110,12 @@ SoakFigures Soak(const std::vector<std::string>& extra, double runSeconds, doubl
       if (next > now) ::poll(nullptr, 0, static_cast<int>((next - now) * 1000));
       at.push_back(Seconds(Clock::now() - t0));
       kb.push_back(static_cast<double>(orbel::bench::ResidentKb(pid)));
-      measuring += line.Query("TRIG:STAT?", 20000) == "MEAS" ? 1 : 0;
+      const std::optional<std::string> state = line.Query("TRIG:STAT?", 20000);
+      if (!state) {
+        f.failure = orbel::bench::AnswerFailure(line, "TRIG:STAT?");
+        break;
+      }
+      measuring += *state == "MEAS" ? 1 : 0;
       if (next >= runSeconds) break;
     }
     const double elapsed = Seconds(Clock::now() - t0);
@@ -106,12 +125,14 @@ SoakFigures Soak(const std::vector<std::string>& extra, double runSeconds, doubl
     f.endKb = static_cast<long>(kb.back());
     f.perMinuteKb = 60.0 * Slope(at, kb);
     f.measuring = 100.0 * measuring / static_cast<double>(kb.size());
-    f.ok = f.warmKb > 0 && f.endKb > 0 && child->running();
+    if (f.failure.empty() && !child->running()) f.failure = "the program ended during the run";
+    if (f.failure.empty() && (f.warmKb <= 0 || f.endKb <= 0)) f.failure = "its resident memory could not be read";
+    f.ok = f.failure.empty();
   }
   line.Disconnect();
-  child->terminate();
-  const auto code = child->wait();
-  if (code != 0) std::printf("the program ended with %d\n", code ? *code : -1);
+  const auto code = orbel::bench::EndProgram(*child);
+  if (code != 0 && f.failure.empty())
+    f.failure = code ? "the program ended with " + std::to_string(*code) : "the program did not end after SIGTERM";
   f.ok = f.ok && code == 0;
   return f;
 }
@@ -119,7 +140,7 @@ SoakFigures Soak(const std::vector<std::string>& extra, double runSeconds, doubl
 void Print(const char* what, const SoakFigures& f, double runSeconds) {
   std::printf("%s: %s\n", what, f.setup.c_str());
   if (!f.ok) {
-    std::printf("  run failed\n");
+    std::printf("  error: not measured: %s\n", f.failure.c_str());
     return;
   }
   const double growthMb = (f.endKb - f.warmKb) / 1024.0;
@@ -135,10 +156,11 @@ void Print(const char* what, const SoakFigures& f, double runSeconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double runSeconds = argc > 1 ? std::atof(argv[1]) : 180;
-  const double warmSeconds = argc > 2 ? std::atof(argv[2]) : 30;
-  if (!(runSeconds >= 10) || !(warmSeconds >= 0)) {
-    std::fprintf(stderr, "usage: %s [run seconds >= 10] [warm-up seconds]\n", argv[0]);
+  const bool smoke = orbel::bench::SmokeRun(argc, argv);
+  const double runSeconds = smoke ? 0 : argc > 1 ? std::atof(argv[1]) : 180;
+  const double warmSeconds = smoke ? 0 : argc > 2 ? std::atof(argv[2]) : 30;
+  if (!smoke && (!(runSeconds >= 10) || !(warmSeconds >= 0))) {
+    std::fprintf(stderr, "usage: %s [run seconds >= 10] [warm-up seconds] | --smoke\n", argv[0]);
     return 2;
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each variant's lines as it ends, minutes apart

@@ -1,6 +1,7 @@
 // The figures of a Python timing script of bench/, run by the system's python3 with the
 // lengths as arguments: it prints "<n> <nanoseconds>" per length. Empty when python3 or the
-// script's modules are missing.
+// script's modules are missing. The smoke run passes "--once" among the options: one call a
+// length.
 #pragma once
 
 #include <cstdio>

@@ -85,10 +85,13 @@ private:
   std::vector<std::unique_ptr<Connection>> connections_;
 };
 
-// The servers and the echo on one steady poll loop running on its own thread.
+// The servers and the echo on one steady poll loop running on its own thread; the servers'
+// connections run their commands on the session given (the largest sweep's).
 struct Servers {
-  Servers() {
+  explicit Servers(const AnalyzerContext& session) {
     platform::installMainLoop(&loop);
+    socket.SetContext(&session);
+    hislip.SetContext(&session);
     socket.SetPort(FreePort());
     socket.SetEnabled(true);
     hislip.SetPort(FreePort());
@@ -157,33 +160,41 @@ LargestSweep& TheSweep() {
 }
 
 Servers& TheServers() {
-  TheSweep();
-  static Servers servers;
+  static Servers servers(TheSweep().context);
   return servers;
 }
 
-void BM_TcpEcho(benchmark::State& state) {
+constexpr const char* kEcho = "the TCP echo";
+constexpr const char* kRawSocket = "the raw-socket server";
+constexpr const char* kHislip = "the HiSLIP server";
+constexpr const char* kOneSend = "the one-send sender";
+constexpr const char* kPieces = "the 8192-byte sender";
+
+// Round trips of the query; an answer other than expected ends the row.
+void LineRoundTrips(benchmark::State& state, std::uint16_t port, const char* peer, const char* expected) {
   test::LineClient client;
-  if (!client.Connect(TheServers().echo.Port())) return state.SkipWithError("no echo");
-  const std::string line = std::string(kQuery) + "\n";
-  for (auto _ : state)
-    if (!client.Query(kQuery)) return state.SkipWithError("echo failed");
+  if (!bench::ConnectLineClient(state, client, port, peer, "")) return;
+  for (auto _ : state) {
+    const std::optional<std::string> answer = client.Query(kQuery);
+    if (!answer) return bench::SkipStep(state, client.TimedOut(), peer, kQuery);
+    if (*answer != expected) return state.SkipWithError(("wrong answer from " + std::string(peer)).c_str());
+  }
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_RawSocket(benchmark::State& state) {
-  test::LineClient client;
-  if (!client.Connect(TheServers().socket.Port())) return state.SkipWithError("no raw socket");
-  for (auto _ : state)
-    if (client.Query(kQuery) != "SWAP") return state.SkipWithError("wrong answer");
-  state.SetItemsProcessed(state.iterations());
-}
+void BM_TcpEcho(benchmark::State& state) { LineRoundTrips(state, TheServers().echo.Port(), kEcho, kQuery); }
+void BM_RawSocket(benchmark::State& state) { LineRoundTrips(state, TheServers().socket.Port(), kRawSocket, "SWAP"); }
 
 void BM_Hislip(benchmark::State& state) {
   test::HislipClient client;
-  if (!client.Connect(TheServers().hislip.Port())) return state.SkipWithError("no HiSLIP");
-  for (auto _ : state)
-    if (client.Query(kQuery) != "SWAP\n") return state.SkipWithError("wrong answer");
+  client.SetTimeLimit(bench::kAnswerLimit);
+  if (!client.Connect(TheServers().hislip.Port()))
+    return bench::SkipStep(state, client.TimedOut(), kHislip, "the HiSLIP session's opening");
+  for (auto _ : state) {
+    const std::optional<std::string> answer = client.Query(kQuery);
+    if (!answer) return bench::SkipStep(state, client.TimedOut(), kHislip, kQuery);
+    if (*answer != "SWAP\n") return state.SkipWithError("wrong answer from the HiSLIP server");
+  }
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -265,8 +276,9 @@ void BM_BlockCopy(benchmark::State& state) {
 }
 
 // The block over the raw socket, and the same number of bytes from the plain senders.
-void ReadBlocks(benchmark::State& state, std::uint16_t port, const std::string& setup, const std::string& query) {
-  bench::ReadBlocks(state, port, setup, query, 10 + 8 * kValues);
+void ReadBlocks(benchmark::State& state, std::uint16_t port, const char* peer, const std::string& setup,
+                const std::string& query) {
+  bench::ReadBlocks(state, port, peer, setup, query, 10 + 8 * kValues);
 }
 
 std::string PlainBlock() {
@@ -276,29 +288,31 @@ std::string PlainBlock() {
 }
 
 void BM_SocketSdataBlock(benchmark::State& state) {
-  ReadBlocks(state, TheServers().socket.Port(), "FORM:DATA REAL", "CALC:DATA:SDAT?");
+  ReadBlocks(state, TheServers().socket.Port(), kRawSocket, "FORM:DATA REAL", "CALC:DATA:SDAT?");
 }
 void BM_TcpBlockOneSend(benchmark::State& state) {
   Servers& s = TheServers();
   s.oneSend.SetResponse(PlainBlock());
-  ReadBlocks(state, s.oneSend.Port(), "", "next");
+  ReadBlocks(state, s.oneSend.Port(), kOneSend, "", "next");
 }
 void BM_TcpBlockPieces(benchmark::State& state) {
   Servers& s = TheServers();
   s.pieces.SetResponse(PlainBlock());
-  ReadBlocks(state, s.pieces.Port(), "", "next");
+  ReadBlocks(state, s.pieces.Port(), kPieces, "", "next");
 }
 
 void BM_SocketSdataBlockLean(benchmark::State& state) {
-  bench::ReadRawBlocksLean(state, TheServers().socket.Port(), "FORM:DATA REAL", "CALC:DATA:SDAT?", 10 + 8 * kValues);
+  bench::ReadRawBlocksLean(state, TheServers().socket.Port(), kRawSocket, "FORM:DATA REAL", "CALC:DATA:SDAT?",
+                           10 + 8 * kValues);
 }
 void BM_HislipSdataBlock(benchmark::State& state) {
-  bench::ReadHislipBlocks(state, TheServers().hislip.Port(), "FORM:DATA REAL", "CALC:DATA:SDAT?", 10 + 8 * kValues);
+  bench::ReadHislipBlocks(state, TheServers().hislip.Port(), kHislip, "FORM:DATA REAL", "CALC:DATA:SDAT?",
+                          10 + 8 * kValues);
 }
 void BM_TcpBlockOneSendLean(benchmark::State& state) {
   Servers& s = TheServers();
   s.oneSend.SetResponse(PlainBlock());
-  bench::ReadRawBlocksLean(state, s.oneSend.Port(), "", "next", 10 + 8 * kValues);
+  bench::ReadRawBlocksLean(state, s.oneSend.Port(), kOneSend, "", "next", 10 + 8 * kValues);
 }
 
 BENCHMARK(BM_SdataAsciiReply)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -321,20 +335,15 @@ BENCHMARK(BM_Hislip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 }  // namespace orbel
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
-  int count = static_cast<int>(args.size());
-  orbel::bench::MedianCollector collector(orbel::bench::ConsoleOptions(argc, argv));
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
+  const orbel::bench::RowTimes medians = orbel::bench::RunForMedians(argc, argv, "5");
 
-  const auto echo = collector.nanoseconds.find("BM_TcpEcho/real_time");
+  const auto echo = medians.find("BM_TcpEcho/real_time");
   std::printf("\n%-14s %16s %10s\n", "path", "round trips/s", "vs echo");
   for (const char* name : {"BM_TcpEcho/real_time", "BM_RawSocket/real_time", "BM_Hislip/real_time"}) {
-    const auto it = collector.nanoseconds.find(name);
-    if (it == collector.nanoseconds.end() || it->second <= 0) continue;
+    const auto it = medians.find(name);
+    if (it == medians.end() || it->second <= 0) continue;
     const double perSecond = 1e9 / it->second;
-    if (echo != collector.nanoseconds.end())
+    if (echo != medians.end())
       std::printf("%-14s %16.0f %10.2f\n", name, perSecond, echo->second / it->second);
     else
       std::printf("%-14s %16.0f %10s\n", name, perSecond, "-");
@@ -342,8 +351,8 @@ int main(int argc, char** argv) {
   std::printf("target: each server at least 0.50 of the echo\n");
 
   const auto median = [&](const char* name) {
-    const auto it = collector.nanoseconds.find(std::string(name) + "/real_time");
-    return it == collector.nanoseconds.end() ? 0.0 : it->second;
+    const auto it = medians.find(std::string(name) + "/real_time");
+    return it == medians.end() ? 0.0 : it->second;
   };
   std::printf("\n%-22s %16s %12s\n", "trace data (200001 points)", "values/s", "ms");
   for (const char* name : {"BM_SdataAsciiReply", "BM_ToCharsFloor", "BM_SdataAsciiParse", "BM_FromCharsFloor",
@@ -394,5 +403,5 @@ int main(int argc, char** argv) {
   share("REAL block over the raw socket (line client)", "BM_SocketSdataBlock", "BM_TcpBlockOneSend", 0.50);
   share("REAL block over the raw socket (lean reader)", "BM_SocketSdataBlockLean", "BM_TcpBlockOneSendLean", 0.50);
   share("REAL block over HiSLIP (lean reader)", "BM_HislipSdataBlock", "BM_TcpBlockOneSendLean", 0.45);
-  return 0;
+  return orbel::bench::ExitStatus(medians);
 }

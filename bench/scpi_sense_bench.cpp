@@ -144,7 +144,7 @@ BENCHMARK(WriterBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace orbel
 
 int main(int argc, char** argv) {
-  auto ns = orbel::bench::RunForMedians(argc, argv, "5");
+  const orbel::bench::RowTimes ns = orbel::bench::RunForMedians(argc, argv, "5");
   auto at = [&](const char* name) {
     for (const auto& [key, value] : ns)
       if (key.rfind(name, 0) == 0) return value;
@@ -158,5 +158,5 @@ int main(int argc, char** argv) {
   std::printf("SENS:DATA:CORR? S21 REAL block of %d points: %.2f ms, writer's block %.2f ms, ratio %.2f "
               "(target <= 1.5)\n",
               orbel::kPoints, block / 1e6, writer / 1e6, writer > 0 ? block / writer : 0.0);
-  return 0;
+  return orbel::bench::ExitStatus(ns);
 }

@@ -76,7 +76,8 @@ BENCHMARK(BM_FloorFormatStrings)->Arg(1000)->Arg(100000)->Unit(benchmark::kMilli
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::map<std::string, double> medians = orbel::bench::RunForMedians(argc, argv, "5");
+  const orbel::bench::RowTimes medians =
+      orbel::bench::RunForMedians(argc, argv, "5", orbel::bench::RepetitionOrder::Grouped, "/1000(/|$)");
   std::printf("\n%-12s %14s %14s %8s %8s\n", "segments", "fill ms", "floor ms", "ratio", "target");
   for (const char* n : {"1000", "100000"}) {
     const auto fill = medians.find(std::string("BM_SegmEditFill/") + n + "/real_time");
@@ -85,5 +86,5 @@ int main(int argc, char** argv) {
     std::printf("%-12s %14.3f %14.3f %8.2f %8s\n", n, fill->second / 1e6, floor->second / 1e6,
                 fill->second / floor->second, "1.3");
   }
-  return 0;
+  return orbel::bench::ExitStatus(medians);
 }

@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
-  const std::map<std::string, double> medians = orbel::bench::RunForMedians(argc, argv, "5");
+  const orbel::bench::RowTimes medians = orbel::bench::RunForMedians(argc, argv, "5");
   auto ms = [&](const char* name) {
     const auto it = medians.find(std::string(name) + "/real_time");
     return it == medians.end() ? -1.0 : it->second / 1e6;
@@ -282,5 +282,5 @@ int main(int argc, char** argv) {
     std::printf("%-34s %10.4f %10.4f %10.4f %10.2f %11.2f%%\n", r.label, v, floor, r.peer, r.target,
                 100.0 * v / kRefreshPeriodMs);
   }
-  return 0;
+  return orbel::bench::ExitStatus(medians);
 }

@@ -8,7 +8,7 @@
 #include "sweep/scanner/scanner.h"
 #include "sweep/synth/synt_u7312.h"
 
-#include "default_repetitions.h"
+#include "bench/median_collector.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,11 +108,4 @@ BENCHMARK(RecordAppendFloor)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace orbel
 
-int main(int argc, char** argv) {
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "9");
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return orbel::bench::ExitStatus(orbel::bench::RunForMedians(argc, argv, "9")); }

@@ -10,6 +10,7 @@
 //       against 150,000), every point of every sweep arriving, and the CPU time of each thread
 //       per record (main thread apart). The floor beside it is the link alone streaming point
 //       commands through the same module.
+// The smoke run (--smoke) sweeps 2001 points in the sustained rows.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -25,7 +26,7 @@
 #include <vector>
 
 #include "bench/bench_engine_support.h"
-#include "bench/default_repetitions.h"
+#include "bench/median_collector.h"
 #include "link/device.h"
 #include "link/transports/pxi_io.h"
 #include "link/threads/scanner_threads.h"
@@ -46,7 +47,8 @@ constexpr int kHandlerPoints = 2001;
 constexpr std::size_t kBatchRecords = 336;  // one read block of the in thread
 constexpr int kAveragingFactor = 16;
 constexpr double kTargetNsPerRecord = 1000;
-constexpr int kSustainedPoints = 200001;
+// The sustained rows' points, set by main before the first benchmark.
+int sustainedPoints = 200001;
 constexpr double kTargetRecordsPerSecond = 150000;
 
 void ConfigureDevice(TDevice& device) {
@@ -196,14 +198,15 @@ void SustainedOnEmulatedModule(benchmark::State& state) {
   std::int64_t nowMs = 0;
   TScanner scanner(device, EmulatedModuleContext(device, env, loop), ManualEngineTiming(nowMs, loop));
   auto services = InstallScannerServices(scanner, env);
-  auto channel = MeasuringChannel(kSustainedPoints, 1e6);
+  auto channel = MeasuringChannel(sustainedPoints, 1e6);
   auto& trace = static_cast<PlainTrace&>(channel->Trace(0));
   if (!scanner.Connect() || !scanner.Started()) {
     state.SkipWithError(env.errors.empty() ? "the engine did not start" : env.errors.front().c_str());
     return;
   }
   // The first sweep may have begun before the clock runs: wait for its end.
-  loop.RunUntil([&] { return trace.Calls.sweepEnd >= 1; });
+  if (!loop.RunUntil([&] { return trace.Calls.sweepEnd >= 1; }))
+    state.SkipWithError("the emulated module's first sweep did not end within 30 s");
   const auto cpuBefore = ThreadCpuSeconds();
   const int mainThread = static_cast<int>(getpid());
   long sweeps = 0;
@@ -211,18 +214,18 @@ void SustainedOnEmulatedModule(benchmark::State& state) {
     const int ends = trace.Calls.sweepEnd;
     const long points = trace.Calls.points;
     if (!loop.RunUntil([&] { return trace.Calls.sweepEnd > ends || !scanner.LinkUp(); }) || !scanner.LinkUp()) {
-      state.SkipWithError("the sweep did not end or the link went down");
+      state.SkipWithError("the sweep did not end within 30 s or the link went down");
       break;
     }
     // Every point of the sweep reached the trace.
-    if (trace.Calls.points - points != kSustainedPoints) {
+    if (trace.Calls.points - points != sustainedPoints) {
       state.SkipWithError("points were dropped");
       break;
     }
     ++sweeps;
   }
   const auto cpuAfter = ThreadCpuSeconds();
-  const double records = static_cast<double>(sweeps) * 2 * kSustainedPoints;
+  const double records = static_cast<double>(sweeps) * 2 * sustainedPoints;
   state.counters["records_per_s"] = benchmark::Counter(records, benchmark::Counter::kIsRate);
   state.counters["target_records_per_s"] = kTargetRecordsPerSecond;
   double mainCpu = 0, busiestOther = 0, othersCpu = 0;
@@ -258,7 +261,7 @@ void LinkAloneOnEmulatedModule(benchmark::State& state) {
     state.SkipWithError("the emulated module did not open");
     return;
   }
-  StreamPointCommands(state, link, loop, 2 * kSustainedPoints, kSustainedPoints);
+  StreamPointCommands(state, link, loop, 2 * sustainedPoints, sustainedPoints);
 }
 BENCHMARK(LinkAloneOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -266,17 +269,14 @@ BENCHMARK(LinkAloneOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime
 }  // namespace orbel
 
 int main(int argc, char** argv) {
+  if (orbel::bench::SmokeRun(argc, argv)) orbel::sustainedPoints = 2001;
   const auto dir = std::filesystem::temp_directory_path() / ("orbel-sweep-records-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   setenv("ORBEL_DATA_DIR", dir.c_str(), 1);
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
   std::printf("targets: handler <= %.0f ns per record (floor: HandlerFloor); sustained >= %.0f records/s "
               "(floor: LinkAloneOnEmulatedModule)\n",
               orbel::kTargetNsPerRecord, orbel::kTargetRecordsPerSecond);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const orbel::bench::RowTimes rows = orbel::bench::RunForMedians(argc, argv, "5");
   std::filesystem::remove_all(dir);
-  return 0;
+  return orbel::bench::ExitStatus(rows);
 }

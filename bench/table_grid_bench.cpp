@@ -3,6 +3,7 @@
 // immediate redraw of one cell for one typed character. Each is printed next to its target
 // (counter target_ms) and its floor: the same number of plain rectangle fills on the same
 // canvas. Medians over repetitions.
+#include "bench/median_collector.h"
 #include "controls/qt/qpainter_canvas.h"
 #include "controls/recording_canvas.h"
 #include "controls/table_grid/table_grid.h"
@@ -125,18 +126,15 @@ void BM_FastDrawCellFloor(benchmark::State& state) {
   for (auto _ : state) canvas.FillRect({r.left + 4, r.top + 2, r.right - 4, r.bottom - 2});
 }
 
-BENCHMARK(BM_TableRepaint)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TableRepaintFloor)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FastDrawCellTyped)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FastDrawCellFloor)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRepaintFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastDrawCellTyped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FastDrawCellFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return orbel::bench::ExitStatus(orbel::bench::RunForMedians(argc, argv, "9"));
 }

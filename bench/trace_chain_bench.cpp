@@ -150,29 +150,25 @@ void Register() {
 }  // namespace orbel
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = orbel::bench::WithDefaultRepetitions(argc, argv, "5");
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
   orbel::Register();
-  orbel::bench::MedianCollector reporter(orbel::bench::ConsoleOptions(argc, argv));
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  const orbel::bench::RowTimes medians =
+      orbel::bench::RunForMedians(argc, argv, "5", orbel::bench::RepetitionOrder::Grouped, "/4474(/|$)");
   using namespace orbel;
   std::printf("\nTrace chain, medians of wall time per point (ns), load %.1f\n%-28s %10s %10s %11s %8s %8s\n",
               bench::LoadAverage(), "row", "ns/pt", "floor", "range floor", "target", "");
   for (int s = 0; s < 3; ++s) {
     const double n = kSizes[s].points;
-    const auto floor = reporter.nanoseconds.find(Reported(FloorName(s)));
-    const double floorNs = floor == reporter.nanoseconds.end() ? 0 : floor->second / n;
-    const auto rangeFloor = reporter.nanoseconds.find(Reported(RangeFloorName(s)));
-    const double rangeFloorNs = rangeFloor == reporter.nanoseconds.end() ? 0 : rangeFloor->second / n;
+    const auto floor = medians.find(Reported(FloorName(s)));
+    const double floorNs = floor == medians.end() ? 0 : floor->second / n;
+    const auto rangeFloor = medians.find(Reported(RangeFloorName(s)));
+    const double rangeFloorNs = rangeFloor == medians.end() ? 0 : rangeFloor->second / n;
     for (int f = 0; f < 5; ++f) {
-      const auto it = reporter.nanoseconds.find(Reported(ChainName(s, f)));
-      if (it == reporter.nanoseconds.end()) continue;
+      const auto it = medians.find(Reported(ChainName(s, f)));
+      if (it == medians.end()) continue;
       const double ns = it->second / n;
       std::printf("%-28s %10.1f %10.2f %11.2f %8.0f %8s\n", ChainName(s, f).c_str(), ns, floorNs, rangeFloorNs,
                   kFormats[f].targetNs, ns <= kFormats[f].targetNs ? "met" : "not met");
     }
   }
-  return 0;
+  return orbel::bench::ExitStatus(medians);
 }

@@ -115,13 +115,18 @@ double Find(const std::map<std::string, double>& m, const std::string& key) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::map<std::string, double> ns = orbel::bench::RunForMedians(argc, argv, "5");
+  // The smoke run: the shortest length alone, the peer timing one transform.
+  const bool smoke = orbel::bench::SmokeRun(argc, argv);
+  const orbel::bench::RowTimes ns =
+      orbel::bench::RunForMedians(argc, argv, "5", orbel::bench::RepetitionOrder::Grouped, "/1601(/|$)");
+  const std::vector<long> lengths =
+      smoke ? std::vector<long>{kLengths[0]} : std::vector<long>{std::begin(kLengths), std::end(kLengths)};
   const std::map<long, double> scipy =
-      orbel::bench::PythonTimes("trace_transform_bench_scipy.py", {std::begin(kLengths), std::end(kLengths)});
+      orbel::bench::PythonTimes("trace_transform_bench_scipy.py", lengths, smoke ? "--once" : "");
   std::printf("\nload average %.2f (1 min)\n", orbel::bench::LoadAverage());
   std::printf("%8s %14s %14s %14s %14s %10s %10s %12s %10s %10s %10s\n", "N", "band-pass ns", "gated ns", "step ns",
               "scipy CZT ns", "bp/scipy", "step/bp", "allocs/call", "bp<=scipy", "step<=3bp", "no allocs");
-  for (long n : kLengths) {
+  for (long n : lengths) {
     const std::string arg = "/" + std::to_string(n);
     const double bp = Find(ns, "BM_BandPass" + arg), gated = Find(ns, "BM_GatedBandPass" + arg),
                  step = Find(ns, "BM_LowPassStep" + arg);
@@ -138,5 +143,5 @@ int main(int argc, char** argv) {
                   step / bp, allocs, "-", stepVerdict, allocVerdict);
   }
   std::printf("floor: band-pass/scipy <= 1, step/band-pass <= 3, allocs/call = 0\n");
-  return 0;
+  return orbel::bench::ExitStatus(ns);
 }

@@ -86,7 +86,7 @@ BENCHMARK(BM_ImageThroughEntryPoints)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char** argv) {
   Plug();
-  const auto ns = orbel::bench::RunForMedians(argc, argv, "9");
+  const orbel::bench::RowTimes ns = orbel::bench::RunForMedians(argc, argv, "9");
   auto median = [&](const std::string& name) {
     for (const auto& [run, value] : ns)
       if (run.rfind(name, 0) == 0) return value;  // "<name>/real_time"
@@ -97,5 +97,5 @@ int main(int argc, char** argv) {
     std::printf("4 MiB image in 4096-byte pieces: transport %.2f ms, entry points (floor) %.2f ms, ratio %.2f "
                 "(target at most 2)\n",
                 transport / 1e6, floor / 1e6, transport / floor);
-  return 0;
+  return orbel::bench::ExitStatus(ns);
 }

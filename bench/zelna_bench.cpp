@@ -12,7 +12,7 @@
 // Medians of nine repetitions (unless --benchmark_repetitions says otherwise), the rows'
 // repetitions interleaved so that peers meet the same spells of the machine; each target is
 // printed with the load and met or not met. Run pinned: taskset -c 2,3 (the program the library
-// starts inherits the mask).
+// starts inherits the mask). The smoke run (--smoke) does the same on a sweep of 201 points.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -45,8 +45,9 @@ namespace fs = std::filesystem;
 namespace visa = orbel::platform::visa;
 
 constexpr const char* kResource = "Simulator6";
-constexpr ViInt32 kPoints = 200001;
-constexpr double kBlockBytes = 16.0 * kPoints;  // the block's data: a pair of doubles a point
+// The sweep's points, set by main before the run is made: the largest sweep, or the smoke run's.
+ViInt32 points = 200001;
+double BlockBytes() { return 16.0 * points; }  // the block's data: a pair of doubles a point
 // What the library sends for the fetch of channel 1, trace 1 (its block query's frame).
 constexpr const char* kFetchQuery = ":FORMat:PUSH REAL,SWAP;:CALCulate1:TRACe1:DATA:FDATa?;:FORMat:POP\n";
 // The setter's text as the library formats it, and the instrument status check's query.
@@ -60,8 +61,8 @@ struct Run {
   ViSession fetch = 0;    // QueryInstrStatus off
   ViSession checked = 0;  // QueryInstrStatus on
   std::unique_ptr<visa::VisaSession> direct;
-  std::vector<ViReal64> re = std::vector<ViReal64>(kPoints), im = std::vector<ViReal64>(kPoints);
-  std::vector<unsigned char> block = std::vector<unsigned char>(16 * static_cast<std::size_t>(kPoints));
+  std::vector<ViReal64> re = std::vector<ViReal64>(points), im = std::vector<ViReal64>(points);
+  std::vector<unsigned char> block = std::vector<unsigned char>(16 * static_cast<std::size_t>(points));
 };
 
 Run& TheRun() {
@@ -83,9 +84,9 @@ void LibraryFetch(benchmark::State& state, ViSession vi) {
   Run& r = TheRun();
   for (auto _ : state) {
     ViInt32 realCount = 0, imagCount = 0;
-    const ViStatus st = ZelNA_MeasurementFetchFormatted(vi, "Channel1Trace1", kPoints, r.re.data(), &realCount, kPoints,
+    const ViStatus st = ZelNA_MeasurementFetchFormatted(vi, "Channel1Trace1", points, r.re.data(), &realCount, points,
                                                         r.im.data(), &imagCount);
-    if (st != 0 || realCount != kPoints) {
+    if (st != 0 || realCount != points) {
       state.SkipWithError(LibraryFailure("MeasurementFetchFormatted", vi, st).c_str());
       return;
     }
@@ -102,7 +103,7 @@ void BM_DirectBlockRead(benchmark::State& state) {
   for (auto _ : state) {
     ViInt32 count = static_cast<ViInt32>(r.block.size());
     const ViStatus st = r.direct->Queryf("%s", "%#b", kFetchQuery, &count, r.block.data());
-    if (st < 0 || count != 16 * kPoints) {
+    if (st < 0 || count != 16 * points) {
       state.SkipWithError(("direct block read failed: " + std::to_string(st)).c_str());
       return;
     }
@@ -177,7 +178,7 @@ std::optional<std::string> OpenAll() {
   const ViSession s = r.checked;
   // Each in turn, up to the first that fails.
   const std::pair<const char*, std::function<ViStatus()>> steps[] = {
-      {"ConfigureSweep", [s] { return ZelNA_ConfigureSweep(s, "Channel1", kPoints, 0); }},
+      {"ConfigureSweep", [s] { return ZelNA_ConfigureSweep(s, "Channel1", points, 0); }},
       {"ConfigureFrequencyStartStop", [s] { return ZelNA_ConfigureFrequencyStartStop(s, "Channel1", kStart, kStop); }},
       {"HoldAllChannels", [s] { return ZelNA_HoldAllChannels(s, ""); }},
       {"Printf source", [s] { return ZelNA_Printf(s, ":TRIGger:SOURce BUS\n"); }},
@@ -200,7 +201,7 @@ std::optional<std::string> OpenAll() {
     if (const ViStatus st = r.direct->SetAttribute(attribute, value); st < 0)
       return "the client's attribute failed: " + std::to_string(st);
   r.direct->SetBuffer(visa::VI_READ_BUF | visa::VI_WRITE_BUF, 8192);
-  std::printf("program: %s on %s, %d points swept\n", kResource, resource.c_str(), kPoints);
+  std::printf("program: %s on %s, %d points swept\n", kResource, resource.c_str(), static_cast<int>(points));
   return std::nullopt;
 }
 
@@ -222,6 +223,7 @@ void CloseAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (orbel::bench::SmokeRun(argc, argv)) points = 201;
   orbel::bench::ChildRoot root;
   if (!root.ok()) return 1;
   PrepareEnvironment(root.path());
@@ -230,7 +232,7 @@ int main(int argc, char** argv) {
     CloseAll();
     return 1;
   }
-  const std::map<std::string, double> medians =
+  const orbel::bench::RowTimes medians =
       orbel::bench::RunForMedians(argc, argv, "9", orbel::bench::RepetitionOrder::Interleaved);
   CloseAll();
   const auto median = [&](const char* name) {
@@ -239,7 +241,7 @@ int main(int argc, char** argv) {
   };
   const auto megabytesPerSecond = [&](const char* name) {
     const double ns = median(name);
-    return ns > 0 ? kBlockBytes * 1e3 / ns : 0.0;
+    return ns > 0 ? BlockBytes() * 1e3 / ns : 0.0;
   };
   const auto callsPerSecond = [&](const char* name) {
     const double ns = median(name);
@@ -250,7 +252,9 @@ int main(int argc, char** argv) {
   const double checked = megabytesPerSecond("BM_LibraryFetchFormattedChecked");
   const double setter = callsPerSecond("BM_LibrarySetter");
   const double directSetter = callsPerSecond("BM_DirectSetter");
-  std::printf("\n%-44s %12s %12s\n", "200001 points (3.2 MB block), medians", "MB/s", "vs direct");
+  const std::string sweep = std::to_string(points) + " points";
+  std::printf("\n%-44s %12s %12s\n", (sweep + " (" + std::to_string(points * 16) + "-byte block), medians").c_str(),
+              "MB/s", "vs direct");
   for (const auto& [what, rate] : {std::pair<const char*, double>{"MeasurementFetchFormatted", fetch},
                                    {"MeasurementFetchFormatted, QueryInstrStatus", checked},
                                    {"direct block read (platform client)", direct}})
@@ -266,7 +270,7 @@ int main(int argc, char** argv) {
     else
       std::printf("%-44s %12s\n", what, "not measured");
   using orbel::bench::PrintFloorRatioTarget;
-  PrintFloorRatioTarget("MeasurementFetchFormatted of 200001 points", fetch, "MB/s", "direct block read", direct, 0.8);
+  PrintFloorRatioTarget("MeasurementFetchFormatted of " + sweep, fetch, "MB/s", "direct block read", direct, 0.8);
   PrintFloorRatioTarget("setter with QueryInstrStatus", setter, "calls/s", "direct two exchanges", directSetter, 0.9);
-  return 0;
+  return orbel::bench::ExitStatus(medians);
 }

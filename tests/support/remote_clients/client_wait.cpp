@@ -15,7 +15,7 @@ void PollIdle(int fd, bool forWrite) {
 }
 
 platform::UniqueFd ConnectWaiting(const ClientIdle& idle, const char* address, std::uint16_t port, int maxWaits,
-                                  const char* fromAddress) {
+                                  const char* fromAddress, OperationDeadline* deadline) {
   platform::UniqueFd fd = platform::connectTcp(address, port, true, fromAddress);
   if (!fd) return {};
   // The connect has ended once the socket is writable (or in error); SO_ERROR tells which.
@@ -29,7 +29,7 @@ platform::UniqueFd ConnectWaiting(const ClientIdle& idle, const char* address, s
       return fd;
     }
     if (ready < 0 && errno != EINTR) return {};
-    if (++waits > maxWaits) return {};
+    if (++waits > maxWaits || (deadline && deadline->Expired())) return {};
     idle(fd.get(), true);
   }
 }

@@ -47,7 +47,7 @@ void HislipClient::Close(Channel c) {
 
 bool HislipClient::WaitThroughIdle(int fd, bool forWrite) {
   while (true) {
-    if (interrupted_ || --waitsLeft_ < 0) return false;
+    if (interrupted_ || --waitsLeft_ < 0 || deadline_.Expired()) return false;
     idle_(fd, forWrite);
     pollfd p{fd, static_cast<short>(forWrite ? POLLOUT : POLLIN), 0};
     if (::poll(&p, 1, 0) != 0) return true;
@@ -84,13 +84,15 @@ void HislipClient::Note(Channel c, bool sent, const HislipMessage& m) {
 }
 
 bool HislipClient::OpenSync(std::uint16_t port, const char* address) {
-  sync_ = ConnectWaiting(idle_, address, port);
+  deadline_.Begin();
+  sync_ = ConnectWaiting(idle_, address, port, 20000, "", &deadline_);
   syncIn_.clear();
   return sync_.valid();
 }
 
 bool HislipClient::OpenAsync(std::uint16_t port, const char* address, const char* fromAddress) {
-  async_ = ConnectWaiting(idle_, address, port, 20000, fromAddress);
+  deadline_.Begin();
+  async_ = ConnectWaiting(idle_, address, port, 20000, fromAddress, &deadline_);
   asyncIn_.clear();
   return async_.valid();
 }
@@ -125,13 +127,14 @@ bool HislipClient::ReadHeaderAnswer(Channel c, HislipType expected, HislipHeader
 
 bool HislipClient::SendRaw(Channel c, std::string_view bytes) {
   const int fd = Fd(c);
+  deadline_.Begin();
   while (!bytes.empty()) {
     if (fd < 0) return false;
     const auto r = platform::sendSome(fd, bytes.data(), bytes.size());
     if (r.kind == platform::IoResult::Kind::Done) {
       streams_.push_back({c, true, std::string(bytes.substr(0, r.bytes))});
       bytes.remove_prefix(r.bytes);
-    } else if (r.kind == platform::IoResult::Kind::WouldBlock) idle_(fd, true);
+    } else if (r.kind == platform::IoResult::Kind::WouldBlock && !deadline_.Expired()) idle_(fd, true);
     else return false;
   }
   return true;
@@ -147,6 +150,7 @@ bool HislipClient::Write(std::string_view text) {
   if (!visa_) return Write(text, responseRead_);
   responseRead_ = false;
   waitsLeft_ = INT_MAX;
+  deadline_.Begin();
   interrupted_ = false;
   return visa_->WriteMessage(text, std::nullopt) == visa::VI_SUCCESS;
 }
@@ -161,6 +165,7 @@ std::optional<std::string> HislipClient::ReadResponse(int maxWaits) {
   parts_.clear();
   if (!visa_ || closed_[0]) return std::nullopt;
   waitsLeft_ = maxWaits;
+  deadline_.Begin();
   interrupted_ = false;
   collecting_ = true;
   std::string text;
@@ -181,6 +186,7 @@ std::optional<std::string> HislipClient::Query(std::string_view text, int maxWai
 // One message, read exactly (never into the next, which the VISA client may read).
 std::optional<HislipMessage> HislipClient::Read(Channel c, int maxWaits) {
   std::string& in = c == Channel::Sync ? syncIn_ : asyncIn_;
+  deadline_.Begin();
   for (int waits = 0;;) {
     if (auto m = TakeMessage(in)) {
       Note(c, false, *m);
@@ -200,7 +206,7 @@ std::optional<HislipMessage> HislipClient::Read(Channel c, int maxWaits) {
       in.append(buffer, r.bytes);
       streams_.push_back({c, false, std::string(buffer, r.bytes)});
     } else if (r.kind == platform::IoResult::Kind::WouldBlock) {
-      if (++waits > maxWaits) return std::nullopt;
+      if (++waits > maxWaits || deadline_.Expired()) return std::nullopt;
       idle_(fd, false);
     } else {
       return std::nullopt;
@@ -209,6 +215,7 @@ std::optional<HislipMessage> HislipClient::Read(Channel c, int maxWaits) {
 }
 
 bool HislipClient::WaitClosed(Channel c, int maxWaits) {
+  deadline_.Begin();
   for (int waits = 0;;) {
     const int fd = Fd(c);
     if (fd < 0) return true;
@@ -219,7 +226,7 @@ bool HislipClient::WaitClosed(Channel c, int maxWaits) {
       continue;
     }
     if (r.kind != platform::IoResult::Kind::WouldBlock) return true;
-    if (++waits > maxWaits) return false;
+    if (++waits > maxWaits || deadline_.Expired()) return false;
     idle_(fd, false);
   }
 }

@@ -9,6 +9,7 @@
 // it sends or receives is logged (channel, direction, type), and the raw streams are kept for
 // a capture. Waits go through the idle callback, as with the line client: the VISA client
 // waits through it too, so a test on the server's thread runs the server's loop meanwhile.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,6 +49,10 @@ public:
   // The AsyncInitialize parameter that pairs this session.
   std::uint32_t PairParameter() const { return pairParameter_; }
   int Fd(Channel c) const;
+  // From now on each step below (a connect, a send, a write, a read) also gives up once limit
+  // has passed; TimedOut tells whether the last one did.
+  void SetTimeLimit(std::chrono::milliseconds limit) { deadline_.SetLimit(limit); }
+  bool TimedOut() const { return deadline_.TimedOut(); }
   // The channel closes towards the server (later steps on it fail).
   void Close(Channel c);
 
@@ -95,6 +100,7 @@ private:
   bool WaitThroughIdle(int fd, bool forWrite);
 
   ClientIdle idle_;
+  OperationDeadline deadline_;
   platform::UniqueFd sync_, async_;              // the channels the steps opened, until paired
   std::unique_ptr<platform::visa::Connection> visa_;  // the paired channels
   bool closed_[2] = {false, false};

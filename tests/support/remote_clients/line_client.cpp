@@ -5,17 +5,19 @@
 namespace orbel::test {
 
 bool LineClient::Connect(std::uint16_t port, const char* address, int maxWaits) {
-  fd_ = ConnectWaiting(idle_, address, port, maxWaits);
+  deadline_.Begin();
+  fd_ = ConnectWaiting(idle_, address, port, maxWaits, "", &deadline_);
   input_.clear();
   return fd_.valid();
 }
 
 bool LineClient::Send(std::string_view bytes) {
+  deadline_.Begin();
   while (!bytes.empty()) {
     if (!fd_) return false;
     const auto r = platform::sendSome(fd_.get(), bytes.data(), bytes.size());
     if (r.kind == platform::IoResult::Kind::Done) bytes.remove_prefix(r.bytes);
-    else if (r.kind == platform::IoResult::Kind::WouldBlock) idle_(fd_.get(), true);
+    else if (r.kind == platform::IoResult::Kind::WouldBlock && !deadline_.Expired()) idle_(fd_.get(), true);
     else return false;
   }
   return true;
@@ -29,12 +31,13 @@ bool LineClient::Receive(int& waits, int maxWaits) {
     input_.append(buffer, r.bytes);
     return true;
   }
-  if (r.kind != platform::IoResult::Kind::WouldBlock || ++waits > maxWaits) return false;
+  if (r.kind != platform::IoResult::Kind::WouldBlock || ++waits > maxWaits || deadline_.Expired()) return false;
   idle_(fd_.get(), false);
   return true;
 }
 
 std::optional<std::string> LineClient::ReadLine(int maxWaits) {
+  deadline_.Begin();
   for (int waits = 0;;) {
     const std::size_t lf = input_.find('\n');
     if (lf != std::string::npos) {
@@ -47,6 +50,7 @@ std::optional<std::string> LineClient::ReadLine(int maxWaits) {
 }
 
 std::optional<std::string> LineClient::ReadBlock(int maxWaits) {
+  deadline_.Begin();
   int waits = 0;
   const auto fill = [&](std::size_t n) {
     while (input_.size() < n)
@@ -75,12 +79,13 @@ std::optional<std::string> LineClient::Query(std::string_view line, int maxWaits
 }
 
 bool LineClient::WaitClosed(int maxWaits) {
+  deadline_.Begin();
   for (int waits = 0; fd_;) {
     char buffer[65536];
     const auto r = platform::receiveSome(fd_.get(), buffer, sizeof buffer);
     if (r.kind == platform::IoResult::Kind::Done) continue;
     if (r.kind != platform::IoResult::Kind::WouldBlock) return true;
-    if (++waits > maxWaits) return false;
+    if (++waits > maxWaits || deadline_.Expired()) return false;
     idle_(fd_.get(), false);
   }
   return true;

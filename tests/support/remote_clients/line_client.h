@@ -1,6 +1,7 @@
 #pragma once
 // A client of the raw-socket server: lines out, lines in. Its socket is non-blocking; every
 // wait goes through the idle callback, so it runs on the server's thread as well as on its own.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,8 +21,13 @@ public:
   void Disconnect() { fd_.reset(); }
   bool Connected() const { return fd_.valid(); }
   int Fd() const { return fd_.get(); }
+  // From now on each operation below (a query: its send, then its read) also gives up once
+  // limit has passed; TimedOut tells whether the last one did.
+  void SetTimeLimit(std::chrono::milliseconds limit) { deadline_.SetLimit(limit); }
+  bool TimedOut() const { return deadline_.TimedOut(); }
 
-  // Sends all bytes, waiting as needed; false when the connection failed.
+  // Sends all bytes, waiting as needed; false when the connection failed (or the time limit
+  // is up).
   bool Send(std::string_view bytes);
   // The next line without its line feed; nothing when the connection ended or after
   // maxWaits idle calls.
@@ -41,6 +47,7 @@ private:
 
   platform::UniqueFd fd_;
   ClientIdle idle_;
+  OperationDeadline deadline_;
   std::string input_;
 };
 
