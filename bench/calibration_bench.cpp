@@ -90,10 +90,10 @@ struct Setup {
     kit.SetThruStd(0, 1, 0, th);
     kit.SetTRLThruStd(0, 1, 0, th);
     TCalData& d = GetTCalData(*channel);
-    for (const auto& [standard, store] :
-         {std::pair{sh, &TCalData::StoreShort}, std::pair{op, &TCalData::StoreOpen}}) {
+    for (const auto& pair : {std::pair{sh, &TCalData::StoreShort}, std::pair{op, &TCalData::StoreOpen}}) {
+      const auto standard = pair.first;
       FeedReflections([&](int p, int i) { return kit.CalcOnePortStdGamma(p, standard, Frequency(i)); });
-      for (int p = 0; p < 2; ++p) (d.*store)(p, r, 0);
+      for (int p = 0; p < 2; ++p) (d.*pair.second)(p, r, 0);
     }
     FeedReflections([&](int p, int i) { return kit.CalcOnePortStdGamma(p, ld, Frequency(i)); });
     for (int p = 0; p < 2; ++p) d.StoreLoad(p, r, 0, 0);
