@@ -342,6 +342,15 @@ void WriteFirmwareSeeds() {
        "plug a type=3 serial=AB123456 product=38 release=0200\nplug b type=16 serial=CD000001\nunplug a\n");
   Emit("usb_emulator_control", "steering",
        "temperature b 31.5\nbusy b 3\nfault b short 2\nfault b timeout on\nfault b flip off\nlog clear\n");
+  Emit("usb_emulator_control", "cables", "cable a A=2 B=1 resource=PXI1Slot2\ncable a none\ncable b C=1 D=2\n");
+  // A type-3 standards file (18 blocks) of two rows after its line.
+  std::string standards = "plug a type=3 serial=AB123456\ncable a B=1 A=2\nstandards a file=x\n# ref\n25\n";
+  for (double f : {1e9, 2e9}) {
+    standards += FormatGeneral(f, 15);
+    for (int k = 0; k < 18; ++k) standards += " " + FormatGeneral(0.01 * k, 6) + " -0.2 0.01 0.5";
+    standards += "\n";
+  }
+  Emit("usb_emulator_control", "standards", standards);
 }
 
 void WriteControlSeeds() {
