@@ -46,6 +46,8 @@
 #include "scpi/servers/socket_server.h"
 #include "socket_peer.h"
 #include "support/factory_image.h"
+#include "support/vovizor/module_image.h"
+#include "vovizor/modules/module_types.h"
 #include "sweep/factory/factory_memory.h"
 #include "sweep/factory/frequency_plan.h"
 #include "sweep/factory/power_module.h"
@@ -340,6 +342,15 @@ void WriteFirmwareSeeds() {
        "plug a type=3 serial=AB123456 product=38 release=0200\nplug b type=16 serial=CD000001\nunplug a\n");
   Emit("usb_emulator_control", "steering",
        "temperature b 31.5\nbusy b 3\nfault b short 2\nfault b timeout on\nfault b flip off\nlog clear\n");
+  Emit("usb_emulator_control", "cables", "cable a A=2 B=1 resource=PXI1Slot2\ncable a none\ncable b C=1 D=2\n");
+  // A type-3 standards file (18 blocks) of two rows after its line.
+  std::string standards = "plug a type=3 serial=AB123456\ncable a B=1 A=2\nstandards a file=x\n# ref\n25\n";
+  for (double f : {1e9, 2e9}) {
+    standards += FormatGeneral(f, 15);
+    for (int k = 0; k < 18; ++k) standards += " " + FormatGeneral(0.01 * k, 6) + " -0.2 0.01 0.5";
+    standards += "\n";
+  }
+  Emit("usb_emulator_control", "standards", standards);
 }
 
 void WriteControlSeeds() {
@@ -851,6 +862,50 @@ void WriteBridgeSeeds() {
   Emit("registry", "classes.reg", tree.Text());
 }
 
+// Module images by our own record savers: the part from address 0 (identity, factory header and
+// blocks) and the thermal record, as the record target splits its input; and whole images for
+// the recovery, of a small type and with one byte short.
+void WriteCalModuleSeeds() {
+  using orbel::test::LinearHeader;
+  using orbel::test::ModuleImage;
+  auto records = [](const std::string& name, int type, const CharacterizationHeader& header, int blocks) {
+    ModuleImage image(type, "SD000001");
+    std::vector<std::vector<Complex>> data;
+    std::vector<std::pair<std::vector<double>, std::vector<double>>> tables;
+    for (int k = 0; k < blocks; ++k) {
+      std::vector<Complex> block;
+      for (int i = 0; i < header.points; ++i) block.push_back({0.1 + 0.01 * k - 0.003 * i, 0.02 * i - 0.05});
+      data.push_back(block);
+      tables.push_back({{0.01, -0.02, 0.005}, {0.3, 0.1, -0.2}});
+    }
+    image.PutCharacterization(0, header, data);
+    image.PutThermal({"2026/01/02", "03:04:05", 1e9, 3e9, 3}, tables);
+    const std::size_t first = CharacterizationAddress(type, 0) + kHeaderRecordSize +
+                              static_cast<std::size_t>(blocks) * (6 * static_cast<std::size_t>(header.points) + 8);
+    const std::size_t thermal = kThermalRecordHeaderSize + static_cast<std::size_t>(blocks) * (4 * 3 + 16);
+    std::string bytes{static_cast<char>(type), static_cast<char>(first & 0xFF), static_cast<char>(first >> 8)};
+    const auto* b = reinterpret_cast<const char*>(image.bytes().data());
+    bytes.append(b, first);
+    bytes.append(b + ModuleCapacity(type), thermal);
+    Emit("calmodule_records", name, bytes);
+  };
+  records("two-port", 1, LinearHeader(4, 1e9, 3e9, 25), 18);
+  CharacterizationHeader segments = LinearHeader(5, 0, 0, 23.5);
+  segments.sweepKind = kSweepSegments;
+  segments.segmentCount = 2;
+  segments.segments[0] = {3, 1e9, 2e9};
+  segments.segments[1] = {2, 2e9, 3e9};
+  records("four-port-segments", 5, segments, 60);
+  for (int type : {0, 16}) {
+    ModuleImage image(type, "SD000002");
+    image.PutCharacterization(0, LinearHeader(2, 1e9, 2e9, 25), {{{0.5, 0}, {0, 0.5}}});
+    std::string bytes{static_cast<char>(type), '\x01'};
+    Emit("calmodule_restore", "image-" + std::to_string(type),
+         bytes + std::string(reinterpret_cast<const char*>(image.bytes().data()), 4096));
+  }
+  Emit("calmodule_restore", "short-image", std::string{'\x01', '\x03'} + std::string(200, 'x'));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seed_writer <corpus folder>\n");
@@ -885,5 +940,6 @@ int main(int argc, char** argv) {
   WriteMeterReplySeeds();
   WriteSensorControlSeeds();
   WriteBridgeSeeds();
+  WriteCalModuleSeeds();
   return 0;
 }

@@ -54,6 +54,7 @@
 #include "sweep/qt/point_time_cal_form.h"
 #include "sweep/qt/synth_dialog_form.h"
 #include "sweep/scanner/scanner.h"
+#include "vovizor/qt/ecal_form_presenter.h"
 
 namespace orbel {
 namespace {
@@ -114,6 +115,7 @@ int RunProgram(int argc, char** argv) {
   QtFreqExtSetupPresenter freqExtSetup;
   QtPointTimeCalPresenter pointTimeCal;
   QtSynthDialogPresenter synthDialogs;
+  QtECalFormPresenter ecalForms;
   InstallFreqExtSetupPresenter(&freqExtSetup);
   InstallPointTimeCalPresenter(&pointTimeCal);
   InstallSynthDialogPresenter(&synthDialogs);
@@ -142,6 +144,7 @@ int RunProgram(int argc, char** argv) {
   frontEnd.fontRegistrar = QtFontRegistrar();
   frontEnd.messageBoxes = &messageBoxes;
   frontEnd.dialogs = &dialogs;
+  frontEnd.ecalForms = &ecalForms;
   frontEnd.printImages = &printImages;
   frontEnd.screenWidth = QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() : 1024;
   // The splash: the logo written to the System folder and shown where the main window will be.

@@ -18,17 +18,23 @@ constexpr std::uint32_t ReflectedPolynomial() {
 }
 static_assert(ReflectedPolynomial() == 0xEDB88320u);
 
-constexpr std::array<std::uint32_t, 256> MakeTable() {
-  std::array<std::uint32_t, 256> table{};
+// Table k gives the CRC of a byte followed by k zero bytes, so eight bytes are folded at once
+// (slicing by eight): the module records' checked blocks are read at USB speed.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+constexpr CrcTables MakeTables() {
+  CrcTables t{};
   for (std::uint32_t n = 0; n < 256; ++n) {
     std::uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? ReflectedPolynomial() ^ (c >> 1) : c >> 1;
-    table[n] = c;
+    t[0][n] = c;
   }
-  return table;
+  for (std::size_t k = 1; k < 8; ++k)
+    for (std::uint32_t n = 0; n < 256; ++n) t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
+  return t;
 }
 
-constexpr std::array<std::uint32_t, 256> kTable = MakeTable();
+constexpr CrcTables kTables = MakeTables();
+constexpr const std::array<std::uint32_t, 256>& kTable = kTables[0];
 
 }  // namespace
 
@@ -38,7 +44,14 @@ std::uint32_t CalcCrc32(std::uint32_t crc, const void* data, std::uint32_t lengt
   if (!data) return 0;
   const auto* bytes = static_cast<const unsigned char*>(data);
   crc = ~crc;
-  for (std::uint32_t i = 0; i < length; ++i) crc = kTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+  std::uint32_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    const unsigned char* b = bytes + i;
+    const std::uint32_t lo = crc ^ (b[0] | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24);
+    crc = kTables[7][lo & 0xFF] ^ kTables[6][(lo >> 8) & 0xFF] ^ kTables[5][(lo >> 16) & 0xFF] ^ kTables[4][lo >> 24] ^
+          kTables[3][b[4]] ^ kTables[2][b[5]] ^ kTables[1][b[6]] ^ kTables[0][b[7]];
+  }
+  for (; i < length; ++i) crc = kTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 

@@ -132,11 +132,20 @@ using OrbelFpgaEmuSetDecoderFn = void (*)(OrbelFpgaEmuDecoderFn decoder, void* c
 // port's error box at that frequency, in watts, and that frequency in Hz. -1 while no command
 // drives the port (the emulated power sensor then reads its floor), 0 otherwise.
 using OrbelFpgaEmuPortPowerFn = int (*)(const char* resource, int port, double* watts, double* frequency);
+// Connects a two-port table to the named module ("" every module, also those opened later,
+// until a command for every module replaces it), as "connect dut file=" with rows of nine
+// numbers: `count` rows of a frequency in Hz, then S11, S21, S12, S22 as real and imaginary
+// part, interpolated and held as the file's. -1 (nothing changed) for no row, more than
+// kEmuNetworkRowLimit rows or a number that isn't finite. The emulated calibration modules
+// call it with what their cabled ports show (platform/usb/emulator_control.h).
+using OrbelFpgaEmuConnectNetworkFn = int (*)(const char* resource, const double* rows, std::size_t count);
 }
+inline constexpr std::size_t kEmuNetworkRowLimit = 100000;
 
 inline constexpr const char* kEmuCommandName = "OrbelFpgaEmu_Command";
 inline constexpr const char* kEmuCallLogName = "OrbelFpgaEmu_CallLog";
 inline constexpr const char* kEmuSetDecoderName = "OrbelFpgaEmu_SetDecoder";
 inline constexpr const char* kEmuPortPowerName = "OrbelFpgaEmu_PortPower";
+inline constexpr const char* kEmuConnectNetworkName = "OrbelFpgaEmu_ConnectNetwork";
 
 }  // namespace orbel::platform::fpga

@@ -20,7 +20,25 @@
 //       product 0x5678), low-release (release 0x0100), overlong (an in-request claims one byte
 //       more than asked, writing only what was asked), unplug (the next request pulls the
 //       module and fails). A count arms the fault for that many requests; "on" without end.
+//   standards <id> file=<path>     the module's standards: the first number line is the
+//       reference temperature, then rows of a frequency in Hz (increasing) and, per data block of
+//       the type in the characterization's block order, re, im, dB/degree C and degree/degree C
+//       (blocks: 18 on two-port types with OPEN2, 14 on the others, 10 on the in-line type 16,
+//       60 on four-port types; "!" and "#" start a comment line). At the module's temperature
+//       each value drifts by its coefficients times (temperature - reference). A file that
+//       can't be read or doesn't fit the type refuses the line and keeps the former standards.
+//   cable <id> A=<1|2> [B=<1|2>] [C=<1|2>] [D=<1|2>] [resource=<PXI resource>] | cable <id> none
+//       module ports to analyzer ports of the emulated PXI module (resource: that module; none:
+//       every module); an analyzer port claimed twice refuses the line.
 //   log clear
+// The bench: after every switch word and reset it takes, its unplug, and every cable, standards
+// and temperature line, a cabled module hands what the analyzer ports see to the emulated PXI
+// module (OrbelFpgaEmu_ConnectNetwork of platform/fpga/emulator_control.h, found in the process
+// with dlopen(RTLD_NOLOAD) of $ORBEL_NIFPGA_LIBRARY) as one two-port table: each analyzer port
+// reflects what its module port shows in the state; a thru with both ends cabled is its 2 x 2
+// block (an end alone its reflection), the check state the module's check matrix; an unplugged
+// module, a state the standards lack (or none loaded) and an uncabled port are a match, with no
+// transmission. An uncabled module sends nothing. Switches act at once; settling is the host's.
 // Through OrbelUsbEmu_Command (below) or the file named by $ORBEL_USB_EMU_CONTROL when the
 // first context starts (libusb_init), applied then and again in full whenever it changes (its
 // folder is watched through the descriptors that libusb_get_pollfds gives, so a host that

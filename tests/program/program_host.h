@@ -25,6 +25,7 @@
 #include "link/power_meter/power_meter_replies.h"
 #include "platform/ipc/process.h"
 #include "platform/tcp_socket.h"
+#include "platform/usb/emulator_control.h"
 #include "support/emulated_module_env.h"
 #include "support/free_loopback_port.h"
 #include "support/remote_clients/line_client.h"
@@ -56,6 +57,9 @@ protected:
     // meter in its "Setup.dat".
     bool powerSensor = false;
     bool hislip = false;  // the HiSLIP server on a free port of its own besides the raw socket
+    // The emulated calibration modules' control file for the child (its lines, as
+    // platform/usb/emulator_control.h gives them); empty: no file, no module.
+    std::string usbControl;
   };
   static Launch& NextLaunch() {
     static Launch launch;
@@ -109,6 +113,9 @@ private:
     SetPowerSensor(launch.powerSensor ? writeFile(*r.folder / "sensor.txt", "nrpz NRP-Z21\nsource module " +
                                                                                  r.resource + " port1\n")
                                       : std::filesystem::path());
+    if (launch.usbControl.empty()) unsetenv(platform::usb::kUsbEmulatorControlFileEnv);
+    else setenv(platform::usb::kUsbEmulatorControlFileEnv,
+                writeFile(*r.folder / "usb_control.txt", launch.usbControl).c_str(), 1);
     r.port = FreeLoopbackPort();
     if (launch.hislip) r.hislipPort = FreeLoopbackPort();  // another port than the raw socket's
     std::vector<std::string> words = {ORBEL_PROGRAM, "/socketserver:on",

@@ -28,6 +28,7 @@
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
+#include "scpi/servers/remote_startup.h"
 #include "platform/tcp_socket.h"
 #include "program/program_modules.h"
 #include "scpi/servers/remote_startup.h"

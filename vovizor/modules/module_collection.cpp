@@ -16,6 +16,7 @@
 #include "link/transports/usb_io.h"
 #include "vovizor/modules/module_forms.h"
 #include "vovizor/modules/module_types.h"
+#include "vovizor/records/little_endian.h"
 
 namespace orbel {
 namespace {
@@ -29,15 +30,6 @@ constexpr std::uint8_t kRequestReset = 7;
 constexpr std::uint8_t kIn = 1;
 constexpr std::uint8_t kOut = 0;
 constexpr const char* kNoSerial = "00000000";
-
-std::uint32_t LittleEndian32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void PutLittleEndian32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 // The length of the next piece: up to the next 4096-byte boundary of the address.
 std::uint32_t PieceAt(std::uint32_t address, std::uint32_t left) {
@@ -328,7 +320,7 @@ void TECalModuleCollection::Sleep(int ms) {
 bool TECalModuleCollection::ReadCheckedBlock(int slot, std::uint32_t& address, void* buffer, std::uint32_t length) {
   std::uint8_t crc[4] = {};
   if (!ReadMemory(slot, address, buffer, length) || !ReadMemory(slot, address, crc, 4)) return false;
-  return CalcCrc32(0, buffer, length) == LittleEndian32(crc);
+  return CalcCrc32(0, buffer, length) == LittleEndianAt<std::uint32_t>(crc);
 }
 
 bool TECalModuleCollection::WriteCheckedBlock(int slot, std::uint32_t& address, const void* buffer,
@@ -348,7 +340,7 @@ bool TECalModuleCollection::WriteCheckedBlockOfAny(int slot, std::uint32_t& addr
     return false;
   }
   if (length > 0) std::memcpy(work.data(), buffer, length);
-  PutLittleEndian32(work.data() + length, CalcCrc32(0, buffer, length));
+  PutLittleEndian(work.data() + length, CalcCrc32(0, buffer, length));
   std::uint32_t start = address;
   if (!WriteMemoryOfAny(*s, address, work.data(), length + 4)) return false;
   if (!ReadCheckedBlock(slot, start, work.data(), length)) return false;
@@ -425,7 +417,7 @@ bool TECalModuleCollection::RestoreFromFile(int slot, const std::string& fileNam
   file.seekg(0);
   const bool fits = size == static_cast<std::streamoff>(blocks) * kBackupBlockSize &&
                     file.read(reinterpret_cast<char*>(identity), sizeof identity) &&
-                    CalcCrc32(0, identity, kIdentitySize) == LittleEndian32(identity + kIdentitySize) &&
+                    CalcCrc32(0, identity, kIdentitySize) == LittleEndianAt<std::uint32_t>(identity + kIdentitySize) &&
                     (identity[kIdentityDeviceOffset] | identity[kIdentityDeviceOffset + 1] << 8) == type;
   if (!fits) {
     FailureBox("   The file is no image of this VoviZor Module   ", "VoviZor Module Recovery");

@@ -91,6 +91,12 @@ std::uint32_t CharacterizationAddress(int type, int n) {
   return CharacterizationArea(type, n, size);
 }
 
+std::uint32_t ThermalRecordArea(int type, std::uint32_t& size) {
+  const TypeRow& row = Row(type);
+  size = row.capacity == 0 ? 0 : row.userBase - row.capacity;
+  return row.capacity;
+}
+
 int FactoryMaxPoints(int type) { return Row(type).factoryMaxPoints; }
 int UserMaxPoints(int type) { return Row(type).userMaxPoints; }
 int ModuleSettleTime(int type) { return Row(type).settleMs; }

@@ -27,6 +27,8 @@ std::uint32_t ModuleImageSize(int type);
 // n = 0 factory (from 128 to the capacity), 1..3 user; other n: 0 with size 0.
 std::uint32_t CharacterizationArea(int type, int n, std::uint32_t& size);
 std::uint32_t CharacterizationAddress(int type, int n);
+// The thermal coefficient record: from the capacity up to the first user characterization.
+std::uint32_t ThermalRecordArea(int type, std::uint32_t& size);
 int FactoryMaxPoints(int type);
 int UserMaxPoints(int type);
 int ModuleSettleTime(int type);  // ms

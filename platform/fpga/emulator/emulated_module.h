@@ -58,6 +58,8 @@ public:
 
   // A steering command (emulator_control.h); false when not understood.
   bool command(const std::string& line);
+  // The in-memory form of "connect dut file=" with a two-port table (rows sorted).
+  void connectNetwork(TwoPortTable network);
   std::string callLog() const;
   // The power the port (1 or 2) delivers into a matched load now, in watts, and its frequency:
   // false while no point command drives the port.

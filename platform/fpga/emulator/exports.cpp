@@ -95,4 +95,12 @@ int OrbelFpgaEmu_PortPower(const char* resource, int port, double* watts, double
   return ModuleRegistry::Instance().portPower(resource, port, *watts, *frequency) ? 0 : -1;
 }
 
+int OrbelFpgaEmu_ConnectNetwork(const char* resource, const double* rows, std::size_t count) {
+  orbel::platform::fpga::emu::TwoPortTable network;
+  if (!resource || count > kEmuNetworkRowLimit || !orbel::platform::fpga::emu::NetworkOfRows(rows, count, network))
+    return -1;
+  ModuleRegistry::Instance().connectNetwork(resource, network);
+  return 0;
+}
+
 }  // extern "C"

@@ -60,6 +60,7 @@ EmulatedModule& ModuleRegistry::moduleLocked(const std::string& resource) {
     slot = std::make_unique<EmulatedModule>(resource);
     slot->setDecoder(decoder_, decoderContext_);
     for (const auto& c : commonCommands_) slot->command(c);
+    if (commonNetwork_) slot->connectNetwork(*commonNetwork_);
   }
   return *slot;
 }
@@ -108,6 +109,7 @@ bool ModuleRegistry::command(const std::string& resource, const std::string& lin
   EmulatedModule probe("probe");
   if (!probe.command(line)) return false;
   commonCommands_.push_back(line);
+  commonNetwork_.reset();
   for (auto& [name, module] : modules_) module->command(line);
   return true;
 }
@@ -116,6 +118,13 @@ std::string ModuleRegistry::callLog(const std::string& resource) {
   std::lock_guard lock(mutex_);
   auto it = modules_.find(upper(resource));
   return it == modules_.end() ? std::string() : it->second->callLog();
+}
+
+void ModuleRegistry::connectNetwork(const std::string& resource, const TwoPortTable& network) {
+  std::lock_guard lock(mutex_);
+  if (!resource.empty()) return moduleLocked(resource).connectNetwork(network);
+  commonNetwork_ = network;
+  for (auto& [name, module] : modules_) module->connectNetwork(network);
 }
 
 bool ModuleRegistry::portPower(const std::string& resource, int port, double& watts, double& frequency) {

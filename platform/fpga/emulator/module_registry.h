@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,9 @@ public:
   // The named module's port power (EmulatedModule::portPower); false for a module not yet made.
   bool portPower(const std::string& resource, int port, double& watts, double& frequency);
   void setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context);
+  // The network on the named module ("" every module, also those made later, until a common
+  // command replaces it).
+  void connectNetwork(const std::string& resource, const TwoPortTable& network);
 
 private:
   ModuleRegistry();
@@ -51,6 +55,7 @@ private:
   std::map<Session, SessionEntry> sessions_;
   Session nextSession_ = 1;
   std::vector<std::string> commonCommands_;  // replayed on every module opened later
+  std::optional<TwoPortTable> commonNetwork_;  // after them
   OrbelFpgaEmuDecoderFn decoder_ = nullptr;
   void* decoderContext_ = nullptr;
 

@@ -66,6 +66,13 @@ PortModel withBoxesOf(const PortModel& boxes, const PortModel& old) {
 
 }  // namespace
 
+void EmulatedModule::connectNetwork(TwoPortTable network) {
+  std::lock_guard lock(mutex_);
+  connection_ = Connection{};
+  connection_.mode = Connection::Mode::Table;
+  connection_.network = std::move(network);
+}
+
 bool EmulatedModule::command(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> w;

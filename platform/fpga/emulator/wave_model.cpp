@@ -120,6 +120,21 @@ int TableFileColumns(const std::string& path) {
   return static_cast<int>(rows.front().size());
 }
 
+bool NetworkOfRows(const double* rows, std::size_t count, TwoPortTable& out) {
+  if (!rows || count == 0) return false;
+  TwoPortTable t;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double* r = rows + 9 * i;
+    if (!std::all_of(r, r + 9, [](double x) { return std::isfinite(x); })) return false;
+    TwoPortTable::Row row{r[0], {}};
+    for (std::size_t k = 0; k < 4; ++k) row.values[k] = Complex(r[1 + 2 * k], r[2 + 2 * k]);
+    t.rows.push_back(row);
+  }
+  std::stable_sort(t.rows.begin(), t.rows.end(), [](const auto& a, const auto& b) { return a.frequency < b.frequency; });
+  out = std::move(t);
+  return true;
+}
+
 template struct FrequencyTable<1>;
 template struct FrequencyTable<3>;
 template struct FrequencyTable<4>;

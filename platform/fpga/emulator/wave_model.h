@@ -39,6 +39,9 @@ template <std::size_t N>
 bool ReadFrequencyTable(const std::string& path, FrequencyTable<N>& out);
 // The number of values per row of a table file (its first row), 0 when it has none.
 int TableFileColumns(const std::string& path);
+// The same two-port table from `count` rows of nine numbers in memory (frequency, then S11, S21,
+// S12, S22 as real and imaginary part); false for no row or a number that isn't finite.
+bool NetworkOfRows(const double* rows, std::size_t count, TwoPortTable& out);
 
 // A frequency-converting device from port 1 to port 2 (a mixer with its own LO, or a
 // multiplier): driven at f on port 1 it sends a tone at |f m / d + offset + error| with the

@@ -76,6 +76,14 @@ bool CalModule::loadImage(const std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
+bool CalModule::cabled() const {
+  return std::any_of(cabling_.begin(), cabling_.end(), [](int port) { return port != 0; });
+}
+
+std::vector<double> CalModule::analyzerNetwork(bool plugged) const {
+  return AnalyzerNetwork(type_, switchState_, hasStandards_ ? &standards_ : nullptr, cabling_, temperature_, plugged);
+}
+
 std::vector<std::uint8_t> CalModule::deviceDescriptor() const {
   std::vector<std::uint8_t> d = {18, 1, 0x00, 0x02, 0xFF, 0, 0, 64, 0, 0, 0, 0, 0, 0, 1, 2, 3, 1};
   const bool wrong = faultArmed("wrong-ids");
@@ -123,9 +131,11 @@ Answer CalModule::control(const Setup& s, std::uint8_t* data, std::string& logLi
     if (takeFault("short")) --result;
     else if (takeFault("overlong")) ++result;
   }
-  if (s.request == 5 && result == 0 && !in) logLine += " state " + std::to_string(switchState_);
+  const bool vendor = (s.requestType & 0x60) == 0x40;
+  const bool switched = vendor && !in && (s.request == 5 || s.request == 7) && result == 0;
+  if (vendor && s.request == 5 && result == 0 && !in) logLine += " state " + std::to_string(switchState_);
   logLine += result < 0 ? " stall" : "";
-  return {result};
+  return {result, false, switched};
 }
 
 int CalModule::vendorIn(const Setup& s, std::uint8_t* data) {

@@ -1,6 +1,8 @@
 #pragma once
 // One emulated calibration module: its identity, memory, temperature, busy count, switch state
 // and armed faults, and its answers to the control requests (emulator_control.h).
+#include "platform/usb/emulator/module_standards.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -21,6 +23,7 @@ struct Setup {
 struct Answer {
   int result = 0;
   bool unplugged = false;  // the module pulled itself (the unplug fault)
+  bool switched = false;   // a switch word or reset taken: what its ports show changed
 };
 
 class CalModule {
@@ -39,6 +42,18 @@ public:
   // count < 0 arms without end, 0 clears.
   void setFault(const std::string& name, int count) { faults_[name] = count; }
   static bool isFaultName(const std::string& name);
+
+  // The bench: the module's standards, its cables to the PXI module's ports, and what those
+  // ports see now (AnalyzerNetwork); nothing is sent while it is uncabled.
+  void setStandards(StandardsTable table) { standards_ = std::move(table); hasStandards_ = true; }
+  void setCabling(const Cabling& cabling, std::string resource) {
+    cabling_ = cabling;
+    resource_ = std::move(resource);
+  }
+  int type() const { return type_; }
+  bool cabled() const;
+  const std::string& resource() const { return resource_; }
+  std::vector<double> analyzerNetwork(bool plugged) const;
 
   // Runs one control request; log gets its line.
   Answer control(const Setup& setup, std::uint8_t* data, std::string& logLine);
@@ -59,6 +74,10 @@ private:
   int busyPolls_ = 0;
   int switchState_ = -1;
   std::map<std::string, int> faults_;
+  StandardsTable standards_;
+  bool hasStandards_ = false;
+  Cabling cabling_{};
+  std::string resource_;
 };
 
 }  // namespace orbel::platform::usb::emu

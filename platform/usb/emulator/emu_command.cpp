@@ -73,6 +73,31 @@ std::optional<EmuCommand> ParsePlug(const std::vector<std::string_view>& w) {
   return c;
 }
 
+// "none", or A=..D= in this order (each 1 or 2, no analyzer port twice), then resource=.
+std::optional<EmuCommand> ParseCable(const std::vector<std::string_view>& w) {
+  EmuCommand c;
+  c.kind = EmuCommand::Kind::Cable;
+  c.id = std::string(w[1]);
+  if (w.size() == 3 && w[2] == "none") return c;
+  std::size_t at = 2;
+  bool any = false;
+  static constexpr std::string_view kPorts[] = {"A", "B", "C", "D"};
+  for (std::size_t m = 0; m < 4 && at < w.size(); ++m) {
+    const auto port = Keyed(w[at], kPorts[m]);
+    if (!port) continue;
+    int analyzer = 0;
+    if (!Number(*port, analyzer) || (analyzer != 1 && analyzer != 2)) return std::nullopt;
+    for (int other : c.cabling)
+      if (other == analyzer) return std::nullopt;  // an analyzer port takes one cable
+    c.cabling[m] = analyzer;
+    any = true;
+    ++at;
+  }
+  if (at < w.size() && Keyed(w[at], "resource")) c.resource = std::string(*Keyed(w[at++], "resource"));
+  if (!any || at != w.size()) return std::nullopt;
+  return c;
+}
+
 }  // namespace
 
 std::optional<EmuCommand> ParseEmuCommand(std::string_view line) {
@@ -91,6 +116,12 @@ std::optional<EmuCommand> ParseEmuCommand(std::string_view line) {
     if (!Real(w[2], c.temperature) || c.temperature <= -128 || c.temperature >= 128) return std::nullopt;
     return c;
   }
+  if (w[0] == "standards" && w.size() == 3 && Keyed(w[2], "file")) {
+    c.kind = EmuCommand::Kind::Standards;
+    c.file = std::string(*Keyed(w[2], "file"));
+    return c;
+  }
+  if (w[0] == "cable" && w.size() >= 3) return ParseCable(w);
   if (w[0] == "busy" && w.size() == 3) {
     c.kind = EmuCommand::Kind::Busy;
     if (!Number(w[2], c.count) || c.count < 0) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The emulator's command lines (emulator_control.h) read into values; applying them is the
 // bus's job.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@
 namespace orbel::platform::usb::emu {
 
 struct EmuCommand {
-  enum class Kind { Plug, Unplug, Temperature, Busy, Fault, LogClear } kind = Kind::LogClear;
+  enum class Kind { Plug, Unplug, Temperature, Busy, Fault, Standards, Cable, LogClear } kind = Kind::LogClear;
   std::string id;
   int type = 0;
   std::string serial;
@@ -18,6 +19,9 @@ struct EmuCommand {
   double temperature = 0;   // temperature
   int count = 0;            // busy polls; fault count (-1 without end, 0 off)
   std::string fault;
+  std::string file;                 // standards
+  std::array<int, 4> cabling{};     // cable: analyzer port (1, 2; 0 none) of module ports A..D
+  std::string resource;             // cable: the PXI module ("" every module)
 };
 
 // nullopt for a line that is not one whole command with valid values.

@@ -1,8 +1,11 @@
 #include "platform/usb/emulator/module_bus.h"
 
 #include "platform/usb/emulator/emu_command.h"
+#include "platform/fpga/emulator_control.h"
+#include "platform/fpga/nifpga_library.h"
 #include "platform/usb/emulator_control.h"
 
+#include <dlfcn.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -24,6 +27,18 @@ std::string ReadBounded(const std::string& path, std::size_t limit, bool& ok) {
   ok = in.good() || in.eof();
   if (text.size() > limit) ok = false;
   return text;
+}
+
+// The emulated PXI module's entry point, when the process has loaded it (as the program's
+// FPGA layer does); a process without it sends nothing.
+void ConnectNetwork(const std::string& resource, const std::vector<double>& rows) {
+  const char* path = std::getenv(fpga::kNiFpgaLibraryEnv);
+  if (!path || !*path || rows.empty()) return;
+  void* handle = ::dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) return;
+  if (auto fn = reinterpret_cast<fpga::OrbelFpgaEmuConnectNetworkFn>(::dlsym(handle, fpga::kEmuConnectNetworkName)))
+    fn(resource.c_str(), rows.data(), rows.size() / 9);
+  ::dlclose(handle);  // drops the reference RTLD_NOLOAD took
 }
 
 void Drain(int fd) {
@@ -104,7 +119,21 @@ bool ModuleBus::commandLocked(const std::string& line) {
   if (!dev) return false;
   switch (c->kind) {
     case EmuCommand::Kind::Unplug: unplugLocked(dev); break;
-    case EmuCommand::Kind::Temperature: dev->module->setTemperature(c->temperature); break;
+    case EmuCommand::Kind::Temperature:
+      dev->module->setTemperature(c->temperature);
+      sendViewLocked(dev);
+      break;
+    case EmuCommand::Kind::Standards: {
+      StandardsTable table;
+      if (!ReadStandardsFile(c->file, dev->module->type(), table)) return false;
+      dev->module->setStandards(std::move(table));
+      sendViewLocked(dev);
+      break;
+    }
+    case EmuCommand::Kind::Cable:
+      dev->module->setCabling(c->cabling, c->resource);
+      sendViewLocked(dev);
+      break;
     case EmuCommand::Kind::Busy: dev->module->setBusyPolls(c->count); break;
     case EmuCommand::Kind::Fault: dev->module->setFault(c->fault, c->count); break;
     default: break;
@@ -116,6 +145,11 @@ void ModuleBus::unplugLocked(libusb_device* dev) {
   if (!dev->plugged) return;
   dev->plugged = false;
   notifyLocked(dev, LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT);
+  sendViewLocked(dev);
+}
+
+void ModuleBus::sendViewLocked(libusb_device* dev) {
+  if (dev->module->cabled()) ConnectNetwork(dev->module->resource(), dev->module->analyzerNetwork(dev->plugged));
 }
 
 void ModuleBus::notifyLocked(libusb_device* dev, libusb_hotplug_event event) {
@@ -213,6 +247,7 @@ int ModuleBus::control(libusb_device* dev, const Setup& setup, std::uint8_t* dat
   if (log_.size() >= kCallLogLimit) log_.pop_front();
   log_.push_back(std::move(line));
   if (answer.unplugged) unplugLocked(dev);
+  else if (answer.switched) sendViewLocked(dev);
   return answer.result;
 }
 

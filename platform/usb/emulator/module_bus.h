@@ -71,6 +71,8 @@ private:
   bool commandLocked(const std::string& line);
   void unplugLocked(libusb_device* dev);
   void notifyLocked(libusb_device* dev, libusb_hotplug_event event);
+  // Hands what a cabled module's ports show to the emulated PXI module.
+  void sendViewLocked(libusb_device* dev);
   void applyControlFileLocked();
   void watchControlFileLocked();
 

@@ -27,6 +27,24 @@ TEST(Crc32, CheckValuesAndChaining) {
   EXPECT_EQ(CalcCrc32(CalcCrc32(first, nullptr, 0), digits + 4, 5), 0xCBF43926u);
 }
 
+// Eight bytes at a time give the bit-by-bit CRC at every length and starting offset.
+TEST(Crc32, FoldedBytesAgreeWithTheBitwiseDefinition) {
+  std::string data(300, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 131 + 7);
+  auto bitwise = [](const char* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < n; ++i) {
+      c ^= static_cast<unsigned char>(p[i]);
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+  };
+  for (std::size_t offset : {0, 1, 3, 7})
+    for (std::size_t n = 0; n + offset <= data.size(); n += 13)
+      EXPECT_EQ(CalcCrc32(0, data.data() + offset, static_cast<std::uint32_t>(n)), n ? bitwise(data.data() + offset, n) : 0u)
+          << offset << " " << n;
+}
+
 // size data bytes followed by their CRC-32, least significant byte first.
 std::string Record(const std::string& data) {
   const std::uint32_t crc = CalcCrc32(0, data.data(), static_cast<std::uint32_t>(data.size()));
