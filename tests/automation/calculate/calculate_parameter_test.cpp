@@ -11,6 +11,7 @@
 #include "calculate_tree.h"
 
 namespace orbel::automation::test {
+namespace calculate_parameter_test {
 namespace {
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
@@ -128,4 +129,5 @@ TEST_F(CalculateParameterMembers, FormatOfTheActiveTraceAtEachCall) {
 }
 
 }  // namespace
+}  // namespace calculate_parameter_test
 }  // namespace orbel::automation::test
