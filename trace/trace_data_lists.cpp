@@ -53,6 +53,14 @@ std::vector<double> StimulusValues(const TTrace& trace) {
   return values;
 }
 
+std::vector<Complex> FunctionResultPairs(const TTrace& trace) {
+  const std::vector<TFuncResult>& results = trace.Searches().GetFuncResults();
+  std::vector<Complex> pairs;
+  pairs.reserve(results.size());
+  for (const TFuncResult& r : results) pairs.push_back({r.Value, r.Stimulus});
+  return pairs;
+}
+
 void MemorizeAndShow(TTrace& trace) {
   trace.Memories().Memorize();
   if (trace.Settings().TraceDisplay == kDisplayData) trace.SetTraceDisplay(kDisplayDataAndMemory);

@@ -21,6 +21,9 @@ std::vector<Complex> DataMemoryValues(const TTrace& trace);
 // 1 value a point.
 std::vector<double> StimulusValues(const TTrace& trace);
 
+// The last analysis function's results as (value, stimulus) pairs, in list order.
+std::vector<Complex> FunctionResultPairs(const TTrace& trace);
+
 // Memorize: the memory is shown beside the data once there is one; a trace that shows memory
 // only or nothing keeps its display.
 void MemorizeAndShow(TTrace& trace);

@@ -18,6 +18,11 @@ TTrace& IndexedTraceOf(const Node& node) {
 }
 
 template <class Node>
+TMarkers& MarkerSetOf(const Node& node) {
+  return SelectedTraceOf(node).Markers();
+}
+
+template <class Node>
 TChannel& ChannelOf(const Node& node) {
   return GetChannel(SessionChannels(node.Context()), node.Index(0));
 }
