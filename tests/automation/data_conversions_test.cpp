@@ -10,7 +10,7 @@
 #include <string>
 
 #include "automation/variant_to_double_vector.h"
-#include "calculate/calculate_tree.h"
+#include "automation/calculate/calculate_tree.h"
 #include "foundation/text/ascii_case.h"
 #include "platform/com/safe_array.h"
 #include "support/expect_abort.h"

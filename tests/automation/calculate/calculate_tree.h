@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "automation/root_object.h"
-#include "../automation_fixture.h"
+#include "automation/automation_fixture.h"
 #include "instrument/analyzer_context.h"
-#include "../member_rows.h"
+#include "automation/member_rows.h"
 #include "platform/com/com_object.h"
 #include "scpi/calculate_channels.h"
 
