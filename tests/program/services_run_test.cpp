@@ -30,6 +30,7 @@
 #include "platform/poll_event_loop.h"
 #include "platform/tcp_socket.h"
 #include "program/program_modules.h"
+#include "scpi/servers/remote_startup.h"
 #include "support/free_loopback_port.h"
 #include "support/remote_clients/hislip_client.h"
 #include "support/remote_clients/line_client.h"
