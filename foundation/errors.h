@@ -187,6 +187,8 @@ inline constexpr ErrorKind IncorrectMeasuredParameters{237, "Incorrect set of me
 inline constexpr ErrorKind InvalidThruMeasurementData{238, "Invalid Thru measurement data"};
 // A solve that failed; raised with the solver's own message.
 inline constexpr ErrorKind CalibrationExecutionError{238, "Calibration Execution Error"};
+// A single sweep that the engine left before its cycle ended (ABORt, a change of settings).
+inline constexpr ErrorKind SingleSweepInterrupted{239, "TRIG:SING interrupted"};
 inline constexpr ErrorKind AnalyzerNotReady{240, "Analyzer not ready"};
 inline constexpr ErrorKind VovizorModuleNotReady{241, "VoviZor Module not ready"};
 

@@ -23,6 +23,7 @@ class TECal;
 class TECalCollection;
 class TPowerMeter;
 class TScannerModule;
+class SweepEventListeners;
 
 struct AnalyzerContext {
   TAnalyzer* analyzer = nullptr;
@@ -45,6 +46,8 @@ struct AnalyzerContext {
   // The main window's services (app/main_window_services.h, WindowOf); none without a window.
   MainWindowServices* window = nullptr;
   platform::SystemClock* clock = nullptr;
+  // The sweep events for the waits of the automation members (relayed by the status registers).
+  SweepEventListeners* sweepEvents = nullptr;
   // The data root the session's folders are under (GetDataRoot() when the program made it).
   std::string dataRoot;
 };

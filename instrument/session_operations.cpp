@@ -20,6 +20,12 @@ TScanner* SessionScanner(const AnalyzerContext* context) {
   return InstalledScanner();
 }
 
+TScanner& RequiredSessionScanner(const AnalyzerContext* context) {
+  TScanner* scanner = SessionScanner(context);
+  if (!scanner) throw AnalyzerNotReady();
+  return *scanner;
+}
+
 ChannelViews& SessionChannels(const AnalyzerContext* context) {
   if (context && context->channels) return *context->channels;
   if (context && context->analyzer) return *context->analyzer;

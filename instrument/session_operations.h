@@ -14,6 +14,8 @@ struct AnalyzerContext;
 
 // Null when the session has no engine (none made yet, or destroyed).
 TScanner* SessionScanner(const AnalyzerContext* context);
+// The same engine; "Analyzer not ready" (240) without one, so every front end refuses alike.
+TScanner& RequiredSessionScanner(const AnalyzerContext* context);
 // The context's channel windows, else its analyzer's channels, else the installed ones.
 ChannelViews& SessionChannels(const AnalyzerContext* context);
 // The context's channel registers; "No channel registers" (200) without them (there are no

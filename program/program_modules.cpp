@@ -41,6 +41,7 @@
 #include "model/touchstone_read.h"
 #include "platform/event_loop.h"
 #include "scpi/servers/remote_startup.h"
+#include "sweep/sweep_event_listeners.h"
 #include "scpi/status/sweep_status_sources.h"
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
@@ -330,6 +331,10 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   context_.messageBoxes = frontEnd_.messageBoxes;
   context_.clock = &platform::InstalledSystemClock();
   context_.dataRoot = GetDataRoot();
+  // The automation members' waits hear the sweep events the global registers receive.
+  sweepEvents_ = std::make_unique<SweepEventListeners>();
+  context_.sweepEvents = sweepEvents_.get();
+  remote_->GlobalRegisters().SetSweepListener(SweepEventsFor(*sweepEvents_));
   // The parts made before the session work on its engine and channels: the record of a
   // standard's measurement, the pulse set-ups, the cable selections and the system impedance.
   calMeasure_->Engine = scannerModule_.get();
@@ -340,6 +345,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   remote_->SetContext(&context_);
   contextSeam_ = Undo([this] {
     remote_->SetContext(nullptr);
+    remote_->GlobalRegisters().SetSweepListener({});
     calMeasure_->Engine = nullptr;
     calMeasure_->Channels = nullptr;
     pulseMeas_->AttachChannels(nullptr);

@@ -211,6 +211,8 @@ private:
   std::unique_ptr<TService> service_;
   std::unique_ptr<SweepConnection> connection_;
   std::unique_ptr<TAnalyzer> analyzer_;
+  // The sweep events for the automation members' waits, relayed by the global registers.
+  std::unique_ptr<SweepEventListeners> sweepEvents_;
   AnalyzerContext context_;
   Undo contextSeam_, windowlessViewsSeam_;
   std::unique_ptr<TMain> main_;

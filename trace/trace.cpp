@@ -142,6 +142,11 @@ void TTrace::SetMeasParameter(int kind, int rport, int sport) {
   Changed();
 }
 
+void TTrace::SetMeasSourcePort(std::int64_t port) {
+  if (port < 1 || port > 2) throw InvalidMeasurementParameterSpecifier();
+  SetMeasParameter(MeasType, RPort, static_cast<int>(port - 1));
+}
+
 void TTrace::SetBalun(bool on) {
   if (!StoreSwitch(Balun, on)) return;
   Changed();

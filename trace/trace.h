@@ -10,6 +10,7 @@
 // (trace_limits.h), TimeDomain() (trace_time_domain.h), beside Markers(). Files: trace.cpp
 // (object, notifications), trace_chain.cpp (processing chain and display values),
 // trace_axis.cpp (stimulus axis and point values), trace_tracking.cpp (marker tracking, x-axis).
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <span>
@@ -56,6 +57,9 @@ public:
   int Receiver() const override { return RPort; }
   int Source() const override { return SPort; }
   void SetMeasParameter(int kind, int rport, int sport) override;
+  // The source port alone by its 1-based number (kind and receive port kept), reduced in 64
+  // bits so that no client number wraps: 208 outside 1..2, nothing changed.
+  void SetMeasSourcePort(std::int64_t port);
   // The balanced flag of the state section; a new measurement parameter clears it.
   void SetBalun(bool on);
   TMarkers& Markers() override { return markers_; }

@@ -44,32 +44,32 @@ std::vector<double> Interleaved(int n, Value value) {
 }  // namespace
 
 ReceiverName ParseReceiverName(std::string_view text) {
-  if (text.size() < 3 || text.size() > 5) throw BareParameterError();
+  if (text.size() < 3 || text.size() > 5) throw ParameterError();
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   const std::string_view rest = text.substr(1);
   ReceiverName name;
   switch (letter) {
     case 'S':
-      if (rest.size() != 2 || !TwoPorts(rest, name.receiver, name.source)) throw BareParameterError();
+      if (rest.size() != 2 || !TwoPorts(rest, name.receiver, name.source)) throw ParameterError();
       name.kind = ReceiverKind::SParameter;
       return name;
     case 'T':
     case 'R':
-      if (!TwoPorts(rest, name.receiver, name.source)) throw BareParameterError();
+      if (!TwoPorts(rest, name.receiver, name.source)) throw ParameterError();
       name.kind = letter == 'T' ? ReceiverKind::Test : ReceiverKind::Reference;
       return name;
     case 'A':
     case 'B':
     case 'C':
     case 'D':
-      if (rest.size() != 3 || rest[0] != '(' || rest[2] != ')') throw BareParameterError();
+      if (rest.size() != 3 || rest[0] != '(' || rest[2] != ')') throw ParameterError();
       name.receiver = letter - 'A';
       name.source = PortDigit(rest[1]);
-      if (name.source < 0) throw BareParameterError();
+      if (name.source < 0) throw ParameterError();
       name.kind = ReceiverKind::Test;
       return name;
     default:
-      throw BareParameterError();
+      throw ParameterError();
   }
 }
 

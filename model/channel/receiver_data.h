@@ -19,7 +19,7 @@ struct ReceiverName {
 };
 
 // "S21", "T1(2)", "R22", "A(1)" .. "D(4)", any case, matched whole; ports 1..4 give 0..3.
-// Any other text raises "Parameter error" (220) with an empty message.
+// Any other text raises "Parameter error" (220).
 ReceiverName ParseReceiverName(std::string_view text);
 
 // 2 x Count() reals. A receiving or source port above the analyzer's two raises "Invalid port

@@ -2,13 +2,13 @@
 // execution and its result list) and the statistics readout of its marker set (switch, marker
 // range and the mean, deviation and peak-to-peak), each in both addressing forms.
 #include <cstdint>
-#include <vector>
 
-#include "foundation/numerics/complex.h"
 #include "model/channel/channel_accessors.h"
 #include "scpi/commands/calculate_targets.h"
 #include "scpi/commands/command_handlers.h"
 #include "trace/markers/marker_functions.h"
+#include "trace/markers/marker_operations.h"
+#include "trace/trace_data_lists.h"
 
 namespace orbel {
 
@@ -18,13 +18,7 @@ namespace analysis_commands {
 using Id = CommandId;
 
 // Each record as a value and stimulus pair, in list order (403 when the list is empty).
-void WriteFunctionData(CScpiParser& parser, TTrace& trace) {
-  const std::vector<TFuncResult>& results = trace.Searches().GetFuncResults();
-  std::vector<Complex> pairs;
-  pairs.reserve(results.size());
-  for (const TFuncResult& r : results) pairs.push_back({r.Value, r.Stimulus});
-  parser.WriteComplexBlock(pairs);
-}
+void WriteFunctionData(CScpiParser& parser, TTrace& trace) { parser.WriteComplexBlock(FunctionResultPairs(trace)); }
 
 // At most one record per point of the trace, so the count fits.
 void WriteFunctionPoints(CScpiParser& parser, TTrace& trace) {
@@ -35,9 +29,8 @@ void ExecuteFunction(CScpiParser&, TTrace& trace) { trace.Searches().ExecuteFunc
 
 void SetFunctionDomainCouple(TTrace& trace, bool on) { trace.Channel().SetFunctionDomainCouple(on); }
 
-// Statistics range markers are markers 1..16: another number is 203 and changes nothing.
-void SetStatisticsStart(TTrace& trace, std::int32_t n) { trace.Markers().SetStatStart(CheckMarkerIndex(trace, n - 1)); }
-void SetStatisticsStop(TTrace& trace, std::int32_t n) { trace.Markers().SetStatStop(CheckMarkerIndex(trace, n - 1)); }
+void SetStatisticsStartOf(TTrace& trace, std::int32_t n) { SetStatisticsStart(trace, n); }
+void SetStatisticsStopOf(TTrace& trace, std::int32_t n) { SetStatisticsStop(trace, n); }
 
 // Over the marker range while it is on, else the x-axis; zeros when the range holds nothing.
 // The readout switch is not consulted.
@@ -102,11 +95,11 @@ void RegisterStatistics(CommandHandlerTable& table) {
       table, Id::CalculateSelectedMstatisticsDomainState, Id::CalculateTraceMstatisticsDomainState);
   SetTwinBody<WriteOfPart<PartMarkers, &TMarkers::StatRange, kWriteBool>>(
       table, Id::CalculateSelectedMstatisticsDomainStateQuery, Id::CalculateTraceMstatisticsDomainStateQuery);
-  SetTwinSetting<ReadInteger, SetStatisticsStart, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadInteger, SetStatisticsStartOf, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedMstatisticsDomainMarkerStart, Id::CalculateTraceMstatisticsDomainMarkerStart);
   SetTwinBody<[](CScpiParser& parser, TTrace& trace) { parser.WriteInt(trace.Markers().StatStart + 1); }>(
       table, Id::CalculateSelectedMstatisticsDomainMarkerStartQuery, Id::CalculateTraceMstatisticsDomainMarkerStartQuery);
-  SetTwinSetting<ReadInteger, SetStatisticsStop, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadInteger, SetStatisticsStopOf, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedMstatisticsDomainMarkerStop, Id::CalculateTraceMstatisticsDomainMarkerStop);
   SetTwinBody<[](CScpiParser& parser, TTrace& trace) { parser.WriteInt(trace.Markers().StatStop + 1); }>(
       table, Id::CalculateSelectedMstatisticsDomainMarkerStopQuery, Id::CalculateTraceMstatisticsDomainMarkerStopQuery);

@@ -1,14 +1,11 @@
 // CALCulate: the traces of a channel (count, measurement parameters, the active trace) and,
 // for a trace in either addressing form, its format, data math, smoothing, hold, electrical
 // delay, phase offset, conversion, correction indicator, and its data and memories as lists.
-#include <algorithm>
-#include <cstddef>
-#include <vector>
-
 #include "model/channel/channel_accessors.h"
 #include "scpi/commands/calculate_targets.h"
 #include "scpi/commands/command_handlers.h"
 #include "trace/trace_correction_status.h"
+#include "trace/trace_data_lists.h"
 #include "trace/trace_measured_data.h"
 
 namespace orbel {
@@ -17,68 +14,17 @@ namespace {
 
 using Id = CommandId;
 
-// ---- the lists of the data queries, 2 values a point unless named otherwise
+// ---- the data queries (the lists are the trace's; an empty list is answered with 403)
 
-void WriteFormattedData(CScpiParser& parser, TTrace& trace) {
-  const int n = static_cast<int>(trace.GetDisplayData().size());
-  std::vector<double> values(2 * static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const ValuePair v = trace.GetFormattedValue(i);
-    values[2 * static_cast<std::size_t>(i)] = v.first;
-    values[2 * static_cast<std::size_t>(i) + 1] = v.second;
-  }
-  parser.WriteRealBlock(values);
-}
-
+void WriteFormattedData(CScpiParser& parser, TTrace& trace) { parser.WriteRealBlock(FormattedDataValues(trace)); }
 void WriteMeasuredData(CScpiParser& parser, TTrace& trace) { parser.WriteComplexValues(trace.MeasuredValues()); }
-
-// The memory queries count the points of the first memory and read the active one; without a
-// memory the list is empty, which the writer answers with 403.
-std::size_t MemoryPoints(const TTrace& trace) {
-  const auto& raw = trace.Memories().GetRawMemories();
-  const auto& formatted = trace.Memories().GetFormattedMemories();
-  const auto active = static_cast<std::size_t>(trace.Settings().ActiveMemory);
-  if (raw.empty() || active >= raw.size() || active >= formatted.size()) return 0;
-  return std::min({raw.front().size(), raw[active].size(), formatted[active].size()});
-}
-
-void WriteFormattedMemory(CScpiParser& parser, TTrace& trace) {
-  const std::size_t n = MemoryPoints(trace);
-  const int active = trace.Settings().ActiveMemory;
-  std::vector<double> values(2 * n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const ValuePair v = trace.Memories().GetMemoryFormattedValue(active, static_cast<int>(i));
-    values[2 * i] = v.first;
-    values[2 * i + 1] = v.second;
-  }
-  parser.WriteRealBlock(values);
-}
-
-void WriteDataMemory(CScpiParser& parser, TTrace& trace) {
-  const std::size_t n = MemoryPoints(trace);
-  std::vector<Complex> values(n);
-  if (n > 0) {
-    const auto& memory = trace.Memories().GetRawMemories()[static_cast<std::size_t>(trace.Settings().ActiveMemory)];
-    std::copy_n(memory.begin(), n, values.begin());
-  }
-  parser.WriteComplexBlock(values);
-}
-
-void WriteStimulus(CScpiParser& parser, TTrace& trace) {
-  const int n = trace.PointCount();
-  std::vector<double> values(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) values[static_cast<std::size_t>(i)] = trace.GetStimulus(i);
-  parser.WriteRealBlock(values);
-}
+void WriteFormattedMemory(CScpiParser& parser, TTrace& trace) { parser.WriteRealBlock(FormattedMemoryValues(trace)); }
+void WriteDataMemory(CScpiParser& parser, TTrace& trace) { parser.WriteComplexBlock(DataMemoryValues(trace)); }
+void WriteStimulus(CScpiParser& parser, TTrace& trace) { parser.WriteRealBlock(StimulusValues(trace)); }
 
 // ---- bodies of the twins
 
-// The memory is shown beside the data once there is one; a trace that shows memory only or
-// nothing keeps its display.
-void MemorizeAndShow(CScpiParser&, TTrace& trace) {
-  trace.Memories().Memorize();
-  if (trace.Settings().TraceDisplay == kDisplayData) trace.SetTraceDisplay(kDisplayDataAndMemory);
-}
+void MemorizeAndShowTrace(CScpiParser&, TTrace& trace) { MemorizeAndShow(trace); }
 
 void RestartHold(CScpiParser&, TTrace& trace) { trace.RestartHold(); }
 
@@ -116,9 +62,8 @@ void RegisterParameterCommands(CommandHandlerTable& table) {
   });
   // The source port alone changes; the kind and the receive port stay.
   table.Set(Id::CalculateParameterSport, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
-    const std::int32_t port = ReadInteger(p[0]);  // within +-(2^31 - 1), so port - 1 fits
-    TTrace& trace = IndexedTrace(parser, s);
-    trace.SetMeasParameter(trace.Kind(), trace.Receiver(), port - 1);
+    const std::int32_t port = ReadInteger(p[0]);
+    IndexedTrace(parser, s).SetMeasSourcePort(port);
   });
   table.Set(Id::CalculateParameterSportQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
     parser.WriteInt(IndexedTrace(parser, s).Source() + 1);
@@ -134,7 +79,7 @@ void RegisterTraceSettings(CommandHandlerTable& table) {
       table, Id::CalculateSelectedMathFunction, Id::CalculateTraceMathFunction);
   SetTwinBody<WriteOfPart<PartMemories, &TraceMemories::GetDataMathText, WriteTextReply>>(
       table, Id::CalculateSelectedMathFunctionQuery, Id::CalculateTraceMathFunctionQuery);
-  SetTwinBody<MemorizeAndShow>(table, Id::CalculateSelectedMathMemorize, Id::CalculateTraceMathMemorize);
+  SetTwinBody<MemorizeAndShowTrace>(table, Id::CalculateSelectedMathMemorize, Id::CalculateTraceMathMemorize);
 
   SetTwinSetting<ReadReal, OnPart<PartResponse, &TraceResponse::SetSmoothAperture>>(
       table, Id::CalculateSelectedSmoothingAperture, Id::CalculateTraceSmoothingAperture);

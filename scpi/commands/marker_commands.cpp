@@ -3,16 +3,14 @@
 // single markers (switch, activate, place, read, marker-to functions, searches, tracking and
 // the search settings, the bandwidth readout), each in both addressing forms. The marker
 // number is the second suffix of the [:SELected] form and the third of the TRACe# form.
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "model/channel/channel_accessors.h"
 #include "scpi/commands/calculate_targets.h"
 #include "scpi/commands/command_handlers.h"
 #include "trace/markers/marker_functions.h"
+#include "trace/markers/marker_operations.h"
 
 namespace orbel {
 
@@ -76,41 +74,18 @@ void WriteOfEnabledMarker(CScpiParser& parser, const ParsedParameters&, TTrace& 
 
 // ---- bodies
 
-// n markers on from the first, the others off, each switched alone (no lower-marker rule);
-// the reference marker is on only for n = 16.
-void SetMarkerCount(TTrace& trace, std::uint32_t n) {
-  TMarkers& set = trace.Markers();
-  const auto count = std::min<std::uint32_t>(n, TMarkers::kMarkerCount);
-  for (int i = 0; i < TMarkers::kMarkerCount; ++i) set.Marker(i).SetEnabled(static_cast<std::uint32_t>(i) < count);
-}
+// The count as SCPI reads it (unsigned); the operation clamps it.
+void SetMarkerCountOf(TTrace& trace, std::uint32_t n) { SetMarkerCount(trace, n); }
 
-// The number of markers in use, then each one's stimulus and value pair; the reference marker,
-// when on, is the last entry.
-void WriteMarkerData(CScpiParser& parser, TTrace& trace) {
-  const TMarkers& set = trace.Markers();
-  const int n = set.GetEnabledCount();
-  const bool withReference = set.Marker(TMarkers::kReferenceMarker).Enabled;
-  std::vector<double> values;
-  values.reserve(3 * static_cast<std::size_t>(n) + 1);
-  values.push_back(n);
-  for (int i = 0; i < n; ++i) {
-    const TMarker& m = set.Marker(withReference && i == n - 1 ? TMarkers::kReferenceMarker : i);
-    const ValuePair v = m.GetValue();
-    values.push_back(m.GetRelativeStimulus());
-    values.push_back(v.first);
-    values.push_back(v.second);
-  }
-  parser.WriteRealBlock(values);
-}
+void WriteMarkerData(CScpiParser& parser, TTrace& trace) { parser.WriteRealBlock(MarkerDataValues(trace)); }
 
 void WriteFlatness(CScpiParser& parser, TTrace& trace) {
   const MarkerFlatnessReadout r = RequireMarkerFlatness(trace);
   parser.WriteRealList({r.span, r.gain, r.slope, r.flatness});
 }
 
-// Flatness range markers are markers 1..16: another number is 203 and changes nothing.
-void SetFlatnessStart(TTrace& trace, std::int32_t n) { trace.Markers().SetFlatnessStart(CheckMarkerIndex(trace, n - 1)); }
-void SetFlatnessStop(TTrace& trace, std::int32_t n) { trace.Markers().SetFlatnessStop(CheckMarkerIndex(trace, n - 1)); }
+void SetFlatnessStartOf(TTrace& trace, std::int32_t n) { SetFlatnessStart(trace, n); }
+void SetFlatnessStopOf(TTrace& trace, std::int32_t n) { SetFlatnessStop(trace, n); }
 
 void SetReferenceMarker(TTrace& trace, bool on) { trace.Markers().Marker(TMarkers::kReferenceMarker).SetEnabled(on); }
 void WriteReferenceMarker(CScpiParser& parser, TTrace& trace) {
@@ -121,7 +96,7 @@ void SetMarkersCoupled(TTrace& trace, bool on) { trace.Channel().SetMarkersCoupl
 void SetSearchRangeCoupled(TTrace& trace, bool on) { trace.Channel().SetMarkerSearchRangeCoupled(on); }
 
 void RegisterMarkerSet(CommandHandlerTable& table) {
-  SetTwinSetting<ReadUnsigned, SetMarkerCount>(table, Id::CalculateSelectedMarkerCount, Id::CalculateTraceMarkerCount);
+  SetTwinSetting<ReadUnsigned, SetMarkerCountOf>(table, Id::CalculateSelectedMarkerCount, Id::CalculateTraceMarkerCount);
   SetTwinBody<WriteOfPart<PartMarkers, &TMarkers::GetEnabledCount, kWriteInt>>(table, Id::CalculateSelectedMarkerCountQuery,
                                                            Id::CalculateTraceMarkerCountQuery);
   SetTwinSetting<ReadBool, SetMarkersCoupled>(table, Id::CalculateSelectedMarkerCouple, Id::CalculateTraceMarkerCouple);
@@ -176,11 +151,11 @@ void RegisterMarkerSet(CommandHandlerTable& table) {
       table, Id::CalculateSelectedMarkerMathFlatnessState, Id::CalculateTraceMarkerMathFlatnessState);
   SetTwinBody<WriteOfPart<PartMarkers, &TMarkers::Flatness, kWriteBool>>(table, Id::CalculateSelectedMarkerMathFlatnessStateQuery,
                                                      Id::CalculateTraceMarkerMathFlatnessStateQuery);
-  SetTwinSetting<ReadInteger, SetFlatnessStart, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadInteger, SetFlatnessStartOf, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedMarkerMathFlatnessDomainStart, Id::CalculateTraceMarkerMathFlatnessDomainStart);
   SetTwinBody<[](CScpiParser& parser, TTrace& trace) { parser.WriteInt(trace.Markers().FlatnessStart + 1); }>(
       table, Id::CalculateSelectedMarkerMathFlatnessDomainStartQuery, Id::CalculateTraceMarkerMathFlatnessDomainStartQuery);
-  SetTwinSetting<ReadInteger, SetFlatnessStop, TwinCheckOrder::IndexedTraceFirst>(
+  SetTwinSetting<ReadInteger, SetFlatnessStopOf, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedMarkerMathFlatnessDomainStop, Id::CalculateTraceMarkerMathFlatnessDomainStop);
   SetTwinBody<[](CScpiParser& parser, TTrace& trace) { parser.WriteInt(trace.Markers().FlatnessStop + 1); }>(
       table, Id::CalculateSelectedMarkerMathFlatnessDomainStopQuery, Id::CalculateTraceMarkerMathFlatnessDomainStopQuery);
@@ -219,9 +194,8 @@ void WriteBandwidth(CScpiParser& parser, const ParsedParameters&, TTrace& trace,
 }
 
 // On, then the active marker; the TRACe# form makes its trace the channel's active one between.
-void ActivateMarker(CScpiParser&, const ParsedParameters&, TTrace& trace, int marker) {
-  SetMarkerEnabled(trace, marker, true);
-  trace.Markers().SetActiveMarker(marker);
+void ActivateSelectedMarker(CScpiParser&, const ParsedParameters&, TTrace& trace, int marker) {
+  ActivateMarker(trace, marker);
 }
 
 void ActivateIndexedMarker(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
@@ -237,7 +211,7 @@ void RegisterSingleMarkers(CommandHandlerTable& table) {
       table, Id::CalculateSelectedMarkerState, Id::CalculateTraceMarkerState);
   SetMarkerTwinBody<WriteOfMarker<&TMarker::Enabled, kWriteBool>>(table, Id::CalculateSelectedMarkerStateQuery,
                                                             Id::CalculateTraceMarkerStateQuery);
-  table.Set(Id::CalculateSelectedMarkerActivate, MarkerBodyHandler<ActivateMarker, SelectedTrace>);
+  table.Set(Id::CalculateSelectedMarkerActivate, MarkerBodyHandler<ActivateSelectedMarker, SelectedTrace>);
   table.Set(Id::CalculateTraceMarkerActivate, ActivateIndexedMarker);
 
   SetMarkerTwinSetting<ReadPowerLevel, OnMarker<&TMarker::SetStimulus>>(table, Id::CalculateSelectedMarkerX,

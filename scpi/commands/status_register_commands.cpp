@@ -1,8 +1,6 @@
 // The STATus commands: the global registers' event, condition, enable and transition
 // filters, and STATus:PRESet.
-#include "foundation/errors.h"
 #include "scpi/commands/command_handlers.h"
-#include "scpi/parser/engine_hooks.h"
 #include "scpi/status/gpib.h"
 #include "scpi/parser/scpi_parser.h"
 
@@ -10,25 +8,19 @@ namespace orbel {
 
 namespace {
 
-TGPIB& Registers() {
-  TGPIB* registers = EngineHooks().globalRegisters;
-  if (!registers) throw StatusRegistersUnavailable();
-  return *registers;
-}
-
 std::uint16_t LowWord(const ParsedParameter& p) { return static_cast<std::uint16_t>(ReadInteger(p) & 0xFFFF); }
 
 using RegisterOf = StatusRegister& (*)(const HeaderSuffixes&);
 
-StatusRegister& Operation(const HeaderSuffixes&) { return Registers().Operation(); }
-StatusRegister& Questionable(const HeaderSuffixes&) { return Registers().Questionable(); }
-StatusRegister& Limit(const HeaderSuffixes&) { return Registers().QuestionableLimit(); }
-StatusRegister& RippleLimit(const HeaderSuffixes&) { return Registers().QuestionableRippleLimit(); }
+StatusRegister& Operation(const HeaderSuffixes&) { return GlobalStatusRegisters().Operation(); }
+StatusRegister& Questionable(const HeaderSuffixes&) { return GlobalStatusRegisters().Questionable(); }
+StatusRegister& Limit(const HeaderSuffixes&) { return GlobalStatusRegisters().QuestionableLimit(); }
+StatusRegister& RippleLimit(const HeaderSuffixes&) { return GlobalStatusRegisters().QuestionableRippleLimit(); }
 StatusRegister& LimitChannel(const HeaderSuffixes& s) {
-  return Registers().GetLimitChannelRegister(static_cast<int>(s[0]) - 1);
+  return GlobalStatusRegisters().GetLimitChannelRegister(static_cast<int>(s[0]) - 1);
 }
 StatusRegister& RippleLimitChannel(const HeaderSuffixes& s) {
-  return Registers().GetRippleLimitChannelRegister(static_cast<int>(s[0]) - 1);
+  return GlobalStatusRegisters().GetRippleLimitChannelRegister(static_cast<int>(s[0]) - 1);
 }
 
 // The eight ids of one register, in the table's order.
@@ -84,7 +76,7 @@ void RegisterStatusRegisterCommands(CommandHandlerTable& table) {
   Fill<LimitChannel>(table, ORBEL_REGISTER_COMMANDS(StatusQuestionableLimitChannel));
   Fill<RippleLimitChannel>(table, ORBEL_REGISTER_COMMANDS(StatusQuestionableRlimitChannel));
   table.Set(CommandId::StatusPreset,
-            [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { Registers().Preset(); });
+            [](CScpiParser&, const ParsedParameters&, const HeaderSuffixes&) { GlobalStatusRegisters().Preset(); });
 }
 
 }  // namespace orbel

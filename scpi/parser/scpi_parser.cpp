@@ -5,7 +5,6 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "foundation/text/ascii_case.h"
 #include "foundation/errors.h"
 #include "foundation/text/text_encoding.h"
 #include "foundation/waits/waits.h"
@@ -37,10 +36,6 @@ std::size_t UnitEnd(std::string_view text, std::size_t pos) {
 }
 
 constexpr std::uint8_t kOperationCompleteBit = 1;
-
-bool StartsWithNoCase(std::string_view text, std::string_view token) {
-  return text.size() >= token.size() && SameTextAscii(text.substr(0, token.size()), token);
-}
 
 // How often a parked wait tests its condition without an event: the sweep events relayed to
 // the parser test it at once.
@@ -240,28 +235,9 @@ void CScpiParser::QueryOperationComplete() {
 }
 
 void CScpiParser::TriggerWait(std::string_view item, const std::function<TriggerState()>& currentState) {
-  waitSatisfied_ = false;
-  waitForEndOfMeasurement_ = false;
-  if (StartsWithNoCase(item, "HOLD")) {
-    waitTarget_ = TriggerState::Hold;
-  } else if (StartsWithNoCase(item, "WAIT") || StartsWithNoCase(item, "WTRG")) {
-    waitTarget_ = TriggerState::WaitingForTrigger;
-  } else if (StartsWithNoCase(item, "MEAS")) {
-    waitTarget_ = TriggerState::Measuring;
-  } else if (StartsWithNoCase(item, "ENDM")) {
-    waitForEndOfMeasurement_ = true;
-    // A connection opened during a measurement has seen no state yet: start from the
-    // engine's, so the measurement in progress counts.
-    lastTriggerState_ = currentState();
-  } else {
-    throw ParameterError();
-  }
-  WaitWhile(
-      [this, currentState] {
-        if (waitSatisfied_) return false;
-        return waitForEndOfMeasurement_ || currentState() != waitTarget_;
-      },
-      {});
+  const TriggerWaitTarget target = ParseTriggerWaitTarget(item);
+  triggerWait_.Start(target, currentState());
+  WaitWhile([this, currentState] { return !triggerWait_.Reached(currentState()); }, {});
 }
 
 void CScpiParser::SweepComplete() {
@@ -273,19 +249,13 @@ void CScpiParser::SweepComplete() {
 
 void CScpiParser::SweepInterrupted() {
   if (!singlePending_) return;
-  status_.PushError(239, "TRIG:SING interrupted");
+  status_.PushError(SingleSweepInterrupted.number, SingleSweepInterrupted.text);
   SweepComplete();
 }
 
 void CScpiParser::TriggerStateChanged(TriggerState state) {
   wait_.PostRecheck();
-  if (!waitSatisfied_) {
-    if (waitForEndOfMeasurement_)
-      waitSatisfied_ = lastTriggerState_ == TriggerState::Measuring && state != TriggerState::Measuring;
-    else
-      waitSatisfied_ = state == waitTarget_;
-  }
-  lastTriggerState_ = state;
+  triggerWait_.StateChanged(state);
 }
 
 void CScpiParser::ClearStatus() {

@@ -24,6 +24,7 @@
 #include "scpi/status/global_status_sources.h"
 #include "scpi/parser/program_unit.h"
 #include "scpi/parser/response_buffer.h"
+#include "scpi/parser/trigger_wait.h"
 #include "scpi/status/status_reporting.h"
 
 namespace orbel {
@@ -164,10 +165,7 @@ private:
   bool singlePending_ = false;
   std::uint64_t calPending_ = 0;
   bool opcArmed_ = false;
-  bool waitSatisfied_ = false;
-  bool waitForEndOfMeasurement_ = false;
-  TriggerState waitTarget_ = TriggerState::Hold;
-  TriggerState lastTriggerState_ = TriggerState::Hold;
+  TriggerWaitLatch triggerWait_;
 };
 
 }  // namespace orbel

@@ -60,6 +60,7 @@ void TGPIB::CreateRegisters() {
 void TGPIB::DestroyRegisters() {
   if (sources_.connectSweepEvents) sources_.connectSweepEvents(SweepEventHandlers{});
   relay_ = {};
+  listener_ = {};
 }
 
 StatusRegister& TGPIB::GetLimitChannelRegister(int index) { return ChannelRegister(limitChannels_, index); }
@@ -99,6 +100,7 @@ void TGPIB::SweepStateChanged(TriggerState state) {
   if (state == TriggerState::Measuring) condition |= kMeasuringBit;
   operation_.SetCondition(condition);
   if (relay_.triggerState) relay_.triggerState(state);
+  if (listener_.sweepStateChanged) listener_.sweepStateChanged(state);
 }
 
 void TGPIB::UpdateLimitConditions() {
@@ -118,15 +120,23 @@ void TGPIB::UpdateLimitConditions() {
     rippleLimitChannels_[i].SetCondition(ripple);
   }
   if (relay_.sweepComplete) relay_.sweepComplete();
+  if (listener_.sweepCycleComplete) listener_.sweepCycleComplete();
 }
 
 void TGPIB::RelaySweepInterrupted() {
   if (relay_.sweepInterrupted) relay_.sweepInterrupted();
+  if (listener_.sweepInterrupted) listener_.sweepInterrupted();
 }
 
 void TGPIB::RelaySummary(bool summary, std::uint8_t bit) {
   auto& hook = summary ? relay_.statusBitsSet : relay_.statusBitsCleared;
   if (hook) hook(bit);
+}
+
+TGPIB& GlobalStatusRegisters() {
+  TGPIB* registers = EngineHooks().globalRegisters;
+  if (!registers) throw StatusRegistersUnavailable();
+  return *registers;
 }
 
 }  // namespace orbel

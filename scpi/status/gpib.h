@@ -22,6 +22,11 @@ struct GlobalStatusRelay {
   std::function<void()> sweepInterrupted;
 };
 
+// The program's global registers, for every front end (the STATus commands, the automation
+// STATus members): "Status registers not available" (200) while there are none.
+class TGPIB;
+TGPIB& GlobalStatusRegisters();
+
 class TGPIB {
 public:
   static constexpr int kChannelRegisters = 14;
@@ -40,6 +45,9 @@ public:
   StatusRegister& GetRippleLimitChannelRegister(int index);
 
   GlobalStatusRelay& Relay() { return relay_; }
+  // A listener of the sweep events beside the connections (the automation server's waits);
+  // empty handlers remove it.
+  void SetSweepListener(SweepEventHandlers listener) { listener_ = std::move(listener); }
   // The session whose windows the limit registers follow; it must outlive the registers or be
   // replaced first (null before it goes).
   void SetContext(const AnalyzerContext* context) { context_ = context; }
@@ -69,6 +77,7 @@ private:
   GlobalStatusSources sources_;
   const AnalyzerContext* context_ = nullptr;
   GlobalStatusRelay relay_;
+  SweepEventHandlers listener_;
   StatusRegister operation_;
   StatusRegister questionable_;
   StatusRegister limit_;

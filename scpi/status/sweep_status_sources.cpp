@@ -3,6 +3,7 @@
 #include "instrument/session_operations.h"
 #include "model/channel/channel_accessors.h"
 #include "scpi/commands/sweep_engine_access.h"
+#include "sweep/sweep_event_listeners.h"
 
 namespace orbel {
 
@@ -33,6 +34,12 @@ GlobalStatusSources SweepEngineStatusSources(TScanner& scanner) {
     scanner.SetStatusHooks(std::move(hooks));
   };
   return sources;
+}
+
+SweepEventHandlers SweepEventsFor(SweepEventListeners& listeners) {
+  // The registers name the engine's states in the engine's order.
+  return SweepEventHandlers{[&listeners](TriggerState state) { listeners.StateChanged(static_cast<TSweepState>(state)); },
+                            [&listeners] { listeners.CycleComplete(); }, [&listeners] { listeners.Interrupted(); }};
 }
 
 }  // namespace orbel

@@ -7,6 +7,7 @@
 namespace orbel {
 
 class ChannelViews;
+class SweepEventListeners;
 
 // The windows in use as the registers see them: the channels in use, each with its traces'
 // limit and ripple limit results.
@@ -15,5 +16,9 @@ std::vector<std::vector<TraceLimitResult>> ChannelsInUseLimitResults(const Chann
 // The windows in use are the channels of the registers' session (SessionChannels: without a
 // session, the installed ones). The engine must outlive the registers made from these sources.
 GlobalStatusSources SweepEngineStatusSources(TScanner& scanner);
+
+// The registers' sweep events passed on to a list of listeners (TGPIB::SetSweepListener), for
+// the waits that no connection relays; the list must outlive the registers' use of them.
+SweepEventHandlers SweepEventsFor(SweepEventListeners& listeners);
 
 }  // namespace orbel

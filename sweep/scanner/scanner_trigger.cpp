@@ -90,7 +90,8 @@ void TScanner::SetTriggerPosition(int position) {
 }
 
 void TScanner::SetTriggerDelay(double seconds) {
-  double v = std::clamp(std::isnan(seconds) ? 0.0 : seconds, 0.0, 100.0);
+  if (std::isnan(seconds)) return;  // no value: the delay stays (infinities clamp)
+  double v = std::clamp(seconds, 0.0, 100.0);
   const double q = device_.TriggerTimeQuantum;
   if (q > 0) v = q * std::floor(v / q + 0.5);
   if (v != TriggerDelay) StoreAndRearm(TriggerSource == kTriggerSourceExternal, false, [&] { TriggerDelay = v; });

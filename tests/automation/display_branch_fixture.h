@@ -13,7 +13,7 @@
 #include "automation/root_object.h"
 #include "display/view_accessors.h"
 #include "instrument/session_operations.h"
-#include "member_rows.h"
+#include "shown_member_rows.h"
 #include "support/scpi/keyed_parser_window.h"
 #include "support/app/full_hd_screen.h"
 
@@ -43,7 +43,7 @@ protected:
   }
 
   template <class I>
-  void Run(const com::ComPtr<I>& node, const std::vector<MemberRow>& rows) {
+  void Run(const com::ComPtr<I>& node, const std::vector<ShownRow>& rows) {
     RunRows(I::kInfo, *node.Get(), rows, [this](const std::string& query) { return Ask(query); });
   }
 

@@ -55,44 +55,44 @@ TEST_F(DisplayScreenNodes, ColoursAreTruncatedClampedAndRefusedUnlessThreeFinite
       {u"RESet", Call::Method, {}, com::S_OK, "", back, "0,0,0"},
       {u"BACK", Call::Get, {}, com::S_OK, "r8[0,0,0]"},
       {u"GRATicule", Call::Get, {}, com::S_OK, "r8[160,160,164]", "DISP:COL:GRAT?", "160,160,164"},
-      {u"BACK", Call::Put, {Doubles({255, 128, 0})}, com::S_OK, "", back, "255,128,0"},
+      {u"BACK", Call::Put, {DoubleArray({255, 128, 0})}, com::S_OK, "", back, "255,128,0"},
       {u"BACK", Call::Get, {}, com::S_OK, "r8[255,128,0]"},
-      {u"BACK", Call::Put, {Doubles({300, 12.9, 0})}, com::S_OK, "", back, "255,12,0"},
-      {u"BACK", Call::Put, {Doubles({-1, 256, -0.9})}, com::S_OK, "", back, "0,255,0"},
-      {u"BACK", Call::Put, {Doubles({-2147483649.0, 1e300, 3})}, com::S_OK, "", back, "0,255,3"},
-      {u"BACK", Call::Put, {Doubles({std::nan(""), 1, 2})}, Refused(220), "", back, "0,255,3"},
-      {u"BACK", Call::Put, {Doubles({1, 2, HUGE_VAL})}, Refused(220), "", back, "0,255,3"},
-      {u"BACK", Call::Put, {Doubles({1, 2})}, Refused(220), "", back, "0,255,3"},
-      {u"BACK", Call::Put, {Doubles({1, 2, 3, 4})}, Refused(220), "", back, "0,255,3"},
+      {u"BACK", Call::Put, {DoubleArray({300, 12.9, 0})}, com::S_OK, "", back, "255,12,0"},
+      {u"BACK", Call::Put, {DoubleArray({-1, 256, -0.9})}, com::S_OK, "", back, "0,255,0"},
+      {u"BACK", Call::Put, {DoubleArray({-2147483649.0, 1e300, 3})}, com::S_OK, "", back, "0,255,3"},
+      {u"BACK", Call::Put, {DoubleArray({std::nan(""), 1, 2})}, Refused(220), "", back, "0,255,3"},
+      {u"BACK", Call::Put, {DoubleArray({1, 2, HUGE_VAL})}, Refused(220), "", back, "0,255,3"},
+      {u"BACK", Call::Put, {DoubleArray({1, 2})}, Refused(220), "", back, "0,255,3"},
+      {u"BACK", Call::Put, {DoubleArray({1, 2, 3, 4})}, Refused(220), "", back, "0,255,3"},
       {u"BACK", Call::Put, {Variant::I4(7)}, Refused(220), "", back, "0,255,3"},
       // An element that is no number: the conversion's own failure, without a number.
       {u"BACK", Call::Put, {Mixed({Utf8("red"), Variant::I4(0), Variant::I4(0)})}, Refused(0), "", back, "0,255,3"},
       {u"BACK", Call::Put, {Mixed({Utf8("12"), Variant::I4(34), Variant::R8(56.7)})}, com::S_OK, "", back, "12,34,56"},
       {u"BACK", Call::Put, {OneByThree(9, 8, 7)}, com::S_OK, "", back, "9,8,7"},
-      {u"GRATicule", Call::Put, {Doubles({1, 2, 3})}, com::S_OK, "", "DISP:COL:GRAT?", "1,2,3"},
-      {u"GRATicule", Call::Put, {Doubles({1, 2})}, Refused(220), "", "DISP:COL:GRAT?", "1,2,3"},
+      {u"GRATicule", Call::Put, {DoubleArray({1, 2, 3})}, com::S_OK, "", "DISP:COL:GRAT?", "1,2,3"},
+      {u"GRATicule", Call::Put, {DoubleArray({1, 2})}, Refused(220), "", "DISP:COL:GRAT?", "1,2,3"},
   });
   EXPECT_EQ(displaySettings.Settings().BkgndColor, RGB(9, 8, 7));
 }
 
 TEST_F(DisplayScreenNodes, TraceColoursAreOneTableForEveryWindowCheckedByTheirNumber) {
   Run(TraceColors(2), {
-      {u"DATA", Call::Put, {Doubles({10, 20, 30})}, com::S_OK, "", "DISP:COL:TRAC2:DATA?", "10,20,30"},
+      {u"DATA", Call::Put, {DoubleArray({10, 20, 30})}, com::S_OK, "", "DISP:COL:TRAC2:DATA?", "10,20,30"},
       {u"DATA", Call::Get, {}, com::S_OK, "r8[10,20,30]"},
-      {u"MEMory", Call::Put, {Doubles({40.9, 50, 60})}, com::S_OK, "", "DISP:COL:TRAC2:MEM?", "40,50,60"},
+      {u"MEMory", Call::Put, {DoubleArray({40.9, 50, 60})}, com::S_OK, "", "DISP:COL:TRAC2:MEM?", "40,50,60"},
       {u"MEMory", Call::Get, {}, com::S_OK, "r8[40,50,60]"},
-      {u"DATA", Call::Put, {Doubles({1, 2})}, Refused(220), "", "DISP:COL:TRAC2:DATA?", "10,20,30"},
+      {u"DATA", Call::Put, {DoubleArray({1, 2})}, Refused(220), "", "DISP:COL:TRAC2:DATA?", "10,20,30"},
   });
   EXPECT_EQ(displaySettings.Settings().TraceColor[1], RGB(10, 20, 30)) << "the second trace of every window";
-  Run(TraceColors(16), {{u"DATA", Call::Put, {Doubles({4, 5, 6})}, com::S_OK, "", "DISP:COL:TRAC16:DATA?", "4,5,6"}});
+  Run(TraceColors(16), {{u"DATA", Call::Put, {DoubleArray({4, 5, 6})}, com::S_OK, "", "DISP:COL:TRAC16:DATA?", "4,5,6"}});
   const DisplaySettings before = displaySettings.Settings();
   for (const std::int32_t number : {0, 17, -1, kMinI4, kMaxI4}) {
     SCOPED_TRACE(number);
     Run(TraceColors(number), {
         {u"DATA", Call::Get, {}, Refused(114)},
-        {u"DATA", Call::Put, {Doubles({1, 1, 1})}, Refused(114)},
+        {u"DATA", Call::Put, {DoubleArray({1, 1, 1})}, Refused(114)},
         {u"MEMory", Call::Get, {}, Refused(114)},
-        {u"MEMory", Call::Put, {Doubles({1, 1, 1})}, Refused(114)},
+        {u"MEMory", Call::Put, {DoubleArray({1, 1, 1})}, Refused(114)},
     });
   }
   for (int i = 0; i < kDisplayColors; ++i) {
@@ -104,7 +104,7 @@ TEST_F(DisplayScreenNodes, TraceColoursAreOneTableForEveryWindowCheckedByTheirNu
   ASSERT_EQ(CallByName(*Colors().Get(), u"TRACe", com::kDispatchPropertyGet, {}, &made), com::S_OK);
   ASSERT_EQ(made.Type(), com::VT_DISPATCH);
   Run(ComPtr<ISCPI_DISPlay_COLor_TRACe>::Share(static_cast<ISCPI_DISPlay_COLor_TRACe*>(made.DispatchValue())),
-      {{u"DATA", Call::Put, {Doubles({7, 8, 9})}, com::S_OK, "", "DISP:COL:TRAC1:DATA?", "7,8,9"}});
+      {{u"DATA", Call::Put, {DoubleArray({7, 8, 9})}, com::S_OK, "", "DISP:COL:TRAC1:DATA?", "7,8,9"}});
 }
 
 // DISPlay.FONT and PARTition.FONT are the same node; the rows run on each.

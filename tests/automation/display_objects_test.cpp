@@ -118,22 +118,22 @@ TEST_F(DisplayNode, PositionTakesFourFiniteNumbersAndKeepsTheWindowOnItsDesktop)
   const Variant twoByTwo = Variant::Array(std::make_shared<const com::SafeArray>(std::move(square)));
   const std::string kept = "100,50,1280,720";
   Run(display, {
-      {u"POSition", Call::Put, {Doubles({100, 50, 1280, 720})}, com::S_OK, "", "DISP:POS?", kept},
+      {u"POSition", Call::Put, {DoubleArray({100, 50, 1280, 720})}, com::S_OK, "", "DISP:POS?", kept},
       {u"POSition", Call::Get, {}, com::S_OK, "i4[100,50,1280,720]"},
-      {u"POSition", Call::Put, {Doubles({nan, 0, 800, 600})}, Refused(220), "", "DISP:POS?", kept},
-      {u"POSition", Call::Put, {Doubles({0, 0, 800, HUGE_VAL})}, Refused(220), "", "DISP:POS?", kept},
-      {u"POSition", Call::Put, {Doubles({1, 2, 3})}, Refused(220), "", "DISP:POS?", kept},
-      {u"POSition", Call::Put, {Doubles({1, 2, 3, 4, 5})}, Refused(220), "", "DISP:POS?", kept},
+      {u"POSition", Call::Put, {DoubleArray({nan, 0, 800, 600})}, Refused(220), "", "DISP:POS?", kept},
+      {u"POSition", Call::Put, {DoubleArray({0, 0, 800, HUGE_VAL})}, Refused(220), "", "DISP:POS?", kept},
+      {u"POSition", Call::Put, {DoubleArray({1, 2, 3})}, Refused(220), "", "DISP:POS?", kept},
+      {u"POSition", Call::Put, {DoubleArray({1, 2, 3, 4, 5})}, Refused(220), "", "DISP:POS?", kept},
       {u"POSition", Call::Put, {twoByTwo}, Refused(220), "", "DISP:POS?", kept},
       {u"POSition", Call::Put, {Variant::I4(5)}, Refused(220), "", "DISP:POS?", kept},
       // No size and off the corner: the least size at the corner.
-      {u"POSition", Call::Put, {Doubles({-100, -100, 0, 0})}, com::S_OK, "", "DISP:POS?", "0,0,320,240"},
+      {u"POSition", Call::Put, {DoubleArray({-100, -100, 0, 0})}, com::S_OK, "", "DISP:POS?", "0,0,320,240"},
       // Larger than the desktop and far off: the whole desktop.
-      {u"POSition", Call::Put, {Doubles({1e9, 1e9, 1e9, 1e9})}, com::S_OK, "", "DISP:POS?", "0,0,1920,1080"},
+      {u"POSition", Call::Put, {DoubleArray({1e9, 1e9, 1e9, 1e9})}, com::S_OK, "", "DISP:POS?", "0,0,1920,1080"},
       // Beyond the int range: saturated, then kept on the desktop.
-      {u"POSition", Call::Put, {Doubles({1e40, -1e40, 800, 600})}, com::S_OK, "", "DISP:POS?", "1120,0,800,600"},
+      {u"POSition", Call::Put, {DoubleArray({1e40, -1e40, 800, 600})}, com::S_OK, "", "DISP:POS?", "1120,0,800,600"},
       // Truncated toward zero.
-      {u"POSition", Call::Put, {Doubles({10.9, 20.99, 800.7, 600.2})}, com::S_OK, "", "DISP:POS?", "10,20,800,600"},
+      {u"POSition", Call::Put, {DoubleArray({10.9, 20.99, 800.7, 600.2})}, com::S_OK, "", "DISP:POS?", "10,20,800,600"},
       {u"POSition", Call::Get, {}, com::S_OK, "i4[10,20,800,600]"},
   });
   EXPECT_EQ(main->Controllers().Placement().GetWindowBounds(), (WindowBounds{10, 20, 800, 600}));

@@ -70,7 +70,7 @@ TEST_F(DisplayTraceNodes, DataAndMemorySwitchesStepThroughTheDisplayModes) {
                         {false, true, kDisplayData, "1;0"}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.mode);
-    const MemberRow put{u"STATe", Call::Put, {s.on ? True() : False()}, com::S_OK, "", both, s.reads};
+    const ShownRow put{u"STATe", Call::Put, {s.on ? True() : False()}, com::S_OK, "", both, s.reads};
     s.memorySwitch ? Run(memory, {put}) : Run(data, {put});
     EXPECT_EQ(trace.Settings().TraceDisplay, s.mode);
     const bool shows[] = {s.mode == kDisplayData || s.mode == kDisplayDataAndMemory,

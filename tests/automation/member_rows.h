@@ -1,83 +1,30 @@
 #pragma once
-// Tables of automation members for the branch suites. A row calls one member of a node with
-// its arguments, twice: through the member's own slot (the interface's member table, the
-// arguments as they are) and by Invoke by name as a late-binding client calls it. Each way
-// must give the row's HRESULT (a failure with the interface's error information) and, for a
-// get, the row's value; a row may also name a SCPI query whose reply shows the change.
+// Tables of automation member calls: a row names a member as a client spells it (any case),
+// its arguments (a put's value last; optional ones may be left out) and what it must give:
+// a value, or a failure with the error information's interface and description. Each row
+// runs twice, through the member's slot (the interface's own member table, as a compiled
+// client calls it) and by Invoke by name (as a late-binding client), with the table's reset
+// before each run so that both start from the same model.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cmath>
 #include <functional>
-#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "automation/com_text.h"
 #include "automation/dispatch.h"
 #include "automation_fixture.h"
+#include "foundation/text/ascii_case.h"
+#include "foundation/text/text_encoding.h"
 #include "platform/com/error_info.h"
-#include "platform/com/safe_array.h"
-#include "platform/com/variant_coerce.h"
 
 namespace orbel::automation::test {
 
 enum class Call { Get, Put, Method };
 
-inline constexpr std::int32_t kMinI4 = std::numeric_limits<std::int32_t>::min();
-inline constexpr std::int32_t kMaxI4 = std::numeric_limits<std::int32_t>::max();
-
-struct MemberRow {
-  std::u16string name;
-  Call call;
-  std::vector<com::Variant> args;  // a put's value last
-  com::HRESULT hr = com::S_OK;
-  std::string value = {};  // a get's result as Shown gives it; empty: not compared
-  std::string query = {};  // a SCPI query after the call, and its reply
-  std::string reply = {};
-};
-
-// The HRESULT of a member that fails with the error number.
-inline com::HRESULT Refused(int number) { return com::MakeHresult(0x80040000u | static_cast<std::uint32_t>(number + 512)); }
-
-inline com::Variant True() { return com::Variant::Bool(com::kVariantTrue); }
-inline com::Variant False() { return com::Variant::Bool(0); }
-inline com::Variant Utf8(const std::string& text) { return com::Variant::Text(Utf8ToBstr(text)); }
-
-// A one-dimensional R8 array with lower bound 0.
-inline com::Variant Doubles(std::vector<double> values) {
-  return com::Variant::Array(std::make_shared<const com::SafeArray>(com::SafeArray::OfDoubles(values)));
-}
-
-inline std::string ShownNumber(double x) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.15g", x);
-  return text;
-}
-
-// "i4:5", "bool:1", "r8:37.5", "text:NORM", "i4[0,0,320,240]", "r8[255,12,0]"; an array that
-// is not one-dimensional from 0 shows as "shape?".
-inline std::string Shown(const com::Variant& v) {
-  switch (v.Type()) {
-    case com::VT_I4: return "i4:" + std::to_string(v.IntValue());
-    case com::VT_BOOL: return "bool:" + std::to_string(v.IntValue());
-    case com::VT_R8: return "r8:" + ShownNumber(v.R8Value());
-    case com::VT_BSTR: return "text:" + BstrToUtf8(v.TextValue());
-    default: break;
-  }
-  const com::SafeArray* a = v.ArrayValue();
-  if (!(v.Type() & com::VT_ARRAY) || !a) return "type " + std::to_string(v.Type());
-  if (a->Dimensions() != 1 || a->Bound(0).lowerBound != 0) return "shape?";
-  std::string out = a->ElementType() == com::VT_I4 ? "i4[" : a->ElementType() == com::VT_R8 ? "r8[" : "?[";
-  for (std::uint32_t i = 0; i < a->Bound(0).count; ++i) {
-    com::Variant e;
-    if (com::Failed(a->GetFlat(i, e))) return "unreadable";
-    out += (i ? "," : "") + (e.Type() == com::VT_R8 ? ShownNumber(e.R8Value()) : std::to_string(e.IntValue()));
-  }
-  return out + "]";
-}
-
-// The child a node getter hands out, as its interface: `get` is called with the out argument.
+// The child a node getter hands out (the getter must succeed): `get` takes the out argument.
 template <class I, class Get>
 com::ComPtr<I> Child(Get&& get) {
   I* raw = nullptr;
@@ -85,68 +32,164 @@ com::ComPtr<I> Child(Get&& get) {
   return com::ComPtr<I>::Adopt(raw);
 }
 
-// The member through its slot: its entry in the interface's member table, each argument
-// taken as its parameter's type.
-inline com::HRESULT CallDirect(const InterfaceInfo& info, com::IDispatch& node, const MemberRow& row,
-                               com::Variant* result) {
-  const typelib::MemberKind kind = row.call == Call::Get   ? typelib::MemberKind::Get
-                                   : row.call == Call::Put ? typelib::MemberKind::Put
-                                                           : typelib::MemberKind::Method;
+struct MemberRow {
+  std::string member;
+  Call call = Call::Get;
+  std::vector<com::Variant> args;
+  com::HRESULT hr = com::S_OK;
+  std::optional<com::Variant> value;  // a get's or method's result, compared when given
+  std::u16string description;         // a failure's text
+  std::function<void(const com::Variant&)> check = {};  // after the call, with its result
+};
+
+using RowCheck = std::function<void(const com::Variant&)>;
+
+// A get (or a method with a result) that gives value.
+inline MemberRow Reads(std::string member, com::Variant value, std::vector<com::Variant> args = {}) {
+  MemberRow row;
+  row.member = std::move(member);
+  row.args = std::move(args);
+  row.value = std::move(value);
+  return row;
+}
+// A get whose result check looks at (an array).
+inline MemberRow ReadsAs(std::string member, RowCheck check) {
+  MemberRow row;
+  row.member = std::move(member);
+  row.check = std::move(check);
+  return row;
+}
+inline MemberRow Writes(std::string member, com::Variant value, RowCheck check = {}) {
+  MemberRow row;
+  row.member = std::move(member);
+  row.call = Call::Put;
+  row.args = {std::move(value)};
+  row.check = std::move(check);
+  return row;
+}
+inline MemberRow Runs(std::string member, std::vector<com::Variant> args = {}, RowCheck check = {}) {
+  MemberRow row;
+  row.member = std::move(member);
+  row.call = Call::Method;
+  row.args = std::move(args);
+  row.check = std::move(check);
+  return row;
+}
+// A call that fails with the error number and text; check then sees that nothing changed.
+inline MemberRow Refuses(Call call, std::string member, std::vector<com::Variant> args, int number,
+                         std::u16string text, RowCheck check = {});
+
+inline com::Variant I4(std::int32_t v) { return com::Variant::I4(v); }
+inline com::Variant R8(double v) { return com::Variant::R8(v); }
+inline com::Variant Flag(std::int16_t v) { return com::Variant::Bool(v); }
+inline com::Variant Str(std::string_view text) { return Text(Utf8ToUtf16(text)); }
+
+// The HRESULT of an error number.
+inline com::HRESULT Fails(int number) { return com::MakeHresult(0x80040000u | static_cast<std::uint32_t>(number + 512)); }
+
+inline MemberRow Refuses(Call call, std::string member, std::vector<com::Variant> args, int number,
+                         std::u16string text, RowCheck check) {
+  MemberRow row;
+  row.member = std::move(member);
+  row.call = call;
+  row.args = std::move(args);
+  row.hr = Fails(number);
+  row.description = std::move(text);
+  row.check = std::move(check);
+  return row;
+}
+
+inline void ExpectSameValue(const com::Variant& got, const com::Variant& want) {
+  ASSERT_EQ(got.Type(), want.Type());
+  switch (want.Type()) {
+    case com::VT_R8:
+      if (std::isnan(want.R8Value()))
+        EXPECT_TRUE(std::isnan(got.R8Value()));
+      else
+        EXPECT_DOUBLE_EQ(got.R8Value(), want.R8Value());
+      break;
+    case com::VT_BSTR: EXPECT_EQ(Utf16ToUtf8(got.TextValue().Units()), Utf16ToUtf8(want.TextValue().Units())); break;
+    default: EXPECT_EQ(got.IntValue(), want.IntValue()); break;
+  }
+}
+
+namespace member_rows_detail {
+
+inline typelib::MemberKind KindOf(Call call) {
+  return call == Call::Get ? typelib::MemberKind::Get
+         : call == Call::Put ? typelib::MemberKind::Put
+                             : typelib::MemberKind::Method;
+}
+
+inline Argument ArgumentOf(typelib::ValueType type, const com::Variant& v) {
+  Argument a;
+  switch (type) {
+    case typelib::ValueType::I4: a.i4 = static_cast<std::int32_t>(v.IntValue()); break;
+    case typelib::ValueType::R8: a.r8 = v.R8Value(); break;
+    case typelib::ValueType::Bool: a.boolean = static_cast<std::int16_t>(v.IntValue()); break;
+    case typelib::ValueType::Bstr: a.text = v.TextValue(); break;
+    default: a.variant = v; break;
+  }
+  return a;
+}
+
+// Through the slot: the member's thunk calls it with the arguments as their own types.
+inline com::HRESULT CallSlot(com::IDispatch& node, const InterfaceInfo& info, const MemberRow& row, com::Variant* result) {
   for (int m = 0; m < info.memberCount; ++m) {
     const MemberInfo& member = info.members[m];
-    if (member.kind != kind || BstrToUtf8(com::Bstr(row.name)) != member.name) continue;
-    std::vector<Argument> a(row.args.size());
-    for (std::size_t i = 0; i < row.args.size(); ++i) {
-      const typelib::ValueType type =
-          static_cast<int>(i) < member.paramCount ? member.params[i].type : member.value;
-      const com::Variant& v = row.args[i];
-      bool on = false;
-      switch (type) {
-        case typelib::ValueType::I4: EXPECT_EQ(com::CoerceToI4(v, a[i].i4), com::S_OK); break;
-        case typelib::ValueType::R8: EXPECT_EQ(com::CoerceToR8(v, a[i].r8), com::S_OK); break;
-        case typelib::ValueType::Bool:
-          EXPECT_EQ(com::CoerceToBool(v, on), com::S_OK);
-          a[i].boolean = v.Type() == com::VT_BOOL ? static_cast<std::int16_t>(v.IntValue()) : (on ? -1 : 0);
-          break;
-        case typelib::ValueType::Bstr: a[i].text = v.TextValue(); break;
-        default: a[i].variant = v; break;
-      }
+    if (member.kind != KindOf(row.call) || !SameTextAscii(member.name, row.member)) continue;
+    std::vector<Argument> args;
+    const std::size_t given = row.args.size() - (row.call == Call::Put ? 1 : 0);
+    for (int p = 0; p < member.paramCount; ++p) {
+      const ParamInfo& param = member.params[p];
+      if (static_cast<std::size_t>(p) < given)
+        args.push_back(ArgumentOf(param.type, row.args[static_cast<std::size_t>(p)]));
+      else
+        args.push_back(ArgumentOf(param.type, com::Variant::I4(param.defaultValue)));
     }
-    return member.thunk(node, a.data(), result);
+    if (row.call == Call::Put) args.push_back(ArgumentOf(member.value, row.args.back()));
+    return member.thunk(node, args.data(), result);
   }
-  ADD_FAILURE() << "no such member";
+  ADD_FAILURE() << "no member " << row.member;
   return com::E_FAIL;
 }
 
-inline com::HRESULT CallNamed(com::IDispatch& node, const MemberRow& row, com::Variant* result) {
-  const std::uint16_t flags = row.call == Call::Get   ? com::kDispatchPropertyGet
-                              : row.call == Call::Put ? com::kDispatchPropertyPut
-                                                      : com::kDispatchMethod;
-  com::ExcepInfo excep;
-  const com::HRESULT hr = CallByName(node, row.name, flags, row.args, result, nullptr, &excep);
-  return hr == com::DISP_E_EXCEPTION ? excep.scode : hr;
+inline std::uint16_t FlagsOf(Call call) {
+  return call == Call::Get   ? com::kDispatchPropertyGet
+         : call == Call::Put ? com::kDispatchPropertyPut
+                             : com::kDispatchMethod;
 }
 
-// Every row both ways, in order; `ask` answers a SCPI query on the same session.
-inline void RunRows(const InterfaceInfo& info, com::IDispatch& node, const std::vector<MemberRow>& rows,
-                    const std::function<std::string(const std::string&)>& ask) {
+}  // namespace member_rows_detail
+
+// Runs every row both ways; the library must be registered for the calls by name.
+inline void RunMemberRows(com::IDispatch& node, const InterfaceInfo& info, std::span<const MemberRow> rows,
+                          const std::function<void()>& reset = {}) {
   for (const MemberRow& row : rows) {
-    for (const bool named : {false, true}) {
-      SCOPED_TRACE(BstrToUtf8(com::Bstr(row.name)) + (named ? " by name" : " direct") + " " +
-                   (row.args.empty() ? std::string() : Shown(row.args.back())));
+    for (const bool byName : {false, true}) {
+      SCOPED_TRACE(row.member + (byName ? " by name" : " through its slot") + " (row with " +
+                   std::to_string(row.args.size()) + " arguments)");
+      if (reset) reset();
       com::TakeErrorInfo();
       com::Variant result;
-      const com::HRESULT hr = named ? CallNamed(node, row, &result) : CallDirect(info, node, row, &result);
+      const com::HRESULT hr = byName ? CallByName(node, Utf8ToUtf16(row.member), member_rows_detail::FlagsOf(row.call),
+                                                  row.args, &result)
+                                     : member_rows_detail::CallSlot(node, info, row, &result);
       EXPECT_EQ(hr, row.hr);
-      if (com::Failed(row.hr) && !named) {
-        const auto error = com::TakeErrorInfo();
-        EXPECT_TRUE(error && error->guid == info.iid) << "the interface's error information";
+      const auto error = com::TakeErrorInfo();
+      if (com::Failed(row.hr)) {
+        if (!error) {
+          ADD_FAILURE() << "no error information";
+        } else {
+          EXPECT_EQ(error->guid, info.iid);
+          EXPECT_EQ(Utf16ToUtf8(error->description), Utf16ToUtf8(row.description));
+        }
+      } else if (row.value) {
+        ExpectSameValue(result, *row.value);
       }
-      if (!row.value.empty()) EXPECT_EQ(Shown(result), row.value);
-      if (!row.query.empty()) EXPECT_EQ(ask(row.query), row.reply) << row.query;
+      if (row.check) row.check(result);
     }
   }
-  EXPECT_EQ(ask("SYST:ERR?"), "0,\"No error\"") << "automation failures stay out of the SCPI error queue";
 }
 
 }  // namespace orbel::automation::test

@@ -1,5 +1,6 @@
 // The trace's analysis function: its settings, and one execution over the displayed values
 // that replaces the result records.
+#include <cmath>
 #include <vector>
 
 #include "foundation/numerics/numeric.h"
@@ -22,8 +23,9 @@ bool StoreExact(T& field, T value) {
   field = value;
   return true;
 }
+// A value that is no number or infinite is ignored: a range or level built on it means nothing.
 bool StoreReal(double& field, double value) {
-  if (IsSameDouble(field, value)) return false;
+  if (!std::isfinite(value) || IsSameDouble(field, value)) return false;
   field = value;
   return true;
 }

@@ -41,7 +41,7 @@ TEST(ReceiverData, NamesParseWholeInAnyCase) {
                                  std::string("S(21)"), std::string("S2(1)"), std::string("A1"), std::string("T1(2"),
                                  std::string("\"S21\""), std::string("S05"), std::string(1000, 'S')}) {
     SCOPED_TRACE(bad);
-    test::ExpectAbort([&] { ParseReceiverName(bad); }, 220, "");
+    test::ExpectAbort([&] { ParseReceiverName(bad); }, 220, "Parameter error");
   }
 }
 

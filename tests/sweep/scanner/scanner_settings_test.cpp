@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace orbel {
 namespace {
 
@@ -50,7 +52,11 @@ TEST_F(SettingsTest, TriggerDelayIsClampedAndQuantized) {
   EXPECT_NEAR(scanner.Settings().TriggerDelay, 12.3e-6, 1e-15);
   events.clear();
   scanner.SetTriggerDelay(12.34e-6);
+  scanner.SetTriggerDelay(std::nan(""));
   EXPECT_EQ(events, "");
+  EXPECT_NEAR(scanner.Settings().TriggerDelay, 12.3e-6, 1e-15);
+  scanner.SetTriggerDelay(INFINITY);
+  EXPECT_EQ(scanner.Settings().TriggerDelay, 100);
 }
 
 TEST_F(SettingsTest, RoutesRefuseWhatTheyCannotCarryAndAvoidClashes) {
