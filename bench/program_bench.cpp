@@ -11,7 +11,7 @@
 // the main window on the offscreen platform and the Qt loop, with its view clock, held and with
 // every window asking for a repaint as often as a sweep does. Exits 1 when a figure could not be
 // measured for an error (the program did not answer, or ended badly); "--smoke" runs the
-// program once, with windows of a second and one change, only to show that every step works.
+// program once, with windows of half a second and one change, only to show that every step works.
 #include <poll.h>
 #include <time.h>
 #include <stdlib.h>
@@ -59,7 +59,7 @@ namespace fs = std::filesystem;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // How long each measurement lasts: ten-second windows and three runs of the program, or in the
-// smoke run one run with windows of a second.
+// smoke run one run with windows of half a second.
 struct Durations {
   int runs = 3;
   int windowMs = 10000;  // each load or count window
@@ -426,6 +426,8 @@ std::optional<double> FirstTraceAfterMapping(const orbel::live::XSession& x, orb
   const auto t0 = Clock::now();
   window = *mapped;
   if (!WaitUntil([&] {
+        // Where the window is now: the program may still place it.
+        if (const std::optional<orbel::live::ScreenRect> now = orbel::live::FindMainWindow(x)) window = *now;
         const orbel::live::ScreenImage image = x.Capture(window);
         return orbel::live::TraceAcross(orbel::live::LocateParts(image, window), image);
       }, kScreenLimit, kScreenStep))
@@ -455,7 +457,8 @@ std::string TimeChangesToTheScreen(const orbel::live::XSession& x, orbel::test::
   const orbel::live::ScreenRect area = orbel::live::LocateParts(x.Capture(window), window).graphArea;
   for (int i = 0; i < count; ++i) {
     const orbel::live::ScreenImage before = StillScreen(x, area);
-    if (before.Empty()) return "the held window's graph area did not keep still within " + std::to_string(kScreenLimit.count()) + " s";
+    if (before.Empty())
+      return "the held window's graph area did not keep still within " + std::to_string(kScreenLimit.count()) + " s";
     const std::string change = std::string(":DISP:WIND1:TRAC1:Y:PDIV ") + (i % 2 ? "10" : "7") + ";*OPC?";
     if (line.Query(change) != "1") return orbel::bench::AnswerFailure(line, change);
     const auto t0 = Clock::now();
@@ -544,7 +547,7 @@ int main(int argc, char** argv) {
   // "--in-process" measures the sixteen windows alone, for a profiler that the children's
   // runs would only dilute.
   const bool inProcessOnly = argc > 1 && std::string(argv[1]) == "--in-process";
-  const Durations d = orbel::bench::SmokeRun(argc, argv) ? Durations{1, 1000, 500, 1} : Durations{};
+  const Durations d = orbel::bench::SmokeRun(argc, argv) ? Durations{1, 500, 200, 1} : Durations{};
   if (!inProcessOnly && !ReportChildRuns(d)) return 1;
   bool failed = false;
 #if ORBEL_BENCH_LIVE_DISPLAY
