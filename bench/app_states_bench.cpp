@@ -32,7 +32,7 @@ namespace {
 
 using namespace orbel;
 
-constexpr int kPoints = 1601;
+int windowPoints = 1601;  // the smoke run's windows have 201
 constexpr int kSaveType = 4;  // state, calibration and memories
 
 // The window of sixteen channels, each calibrated and with two memories on every trace.
@@ -68,7 +68,7 @@ struct States {
     for (int c = 0; c < main->Analyzer().ViewCount(); ++c) {
       TChannel& channel = main->Controllers().ChannelWindows().View(c).Channel();
       TScanRange& r = *channel.ScanRange;
-      r.Plan().SetPoints(kPoints);
+      r.Plan().SetPoints(windowPoints);
       for (int a = 0; a < 2; ++a)
         for (int b = 0; b < 2; ++b) {
           auto t = std::make_unique<TCorrRange>(5, ports, r.Plan());  // a full two-port set
@@ -92,8 +92,8 @@ struct States {
     main->Analyzer().SaveState(path, kSaveType, false);
     // What the figures stand for: the last window's second memory and calibration are in the file.
     const TFastIni saved{std::filesystem::path(path)};
-    if (saved.SectionLineCount("Channel15\\Trace0\\Memory\\1") < kPoints ||
-        saved.SectionLineCount("Channel15\\Correction\\12\\Data") < kPoints) {
+    if (saved.SectionLineCount("Channel15\\Trace0\\Memory\\1") < windowPoints ||
+        saved.SectionLineCount("Channel15\\Correction\\12\\Data") < windowPoints) {
       std::fprintf(stderr, "the state file lacks its memories or calibration\n");
       std::exit(1);
     }
@@ -167,8 +167,9 @@ void Judge(const std::map<std::string, double>& ns, const std::string& name, con
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (orbel::bench::SmokeRun(argc, argv)) windowPoints = 201;
   const orbel::bench::RowTimes ns = orbel::bench::RunForMedians(argc, argv, "5");
-  std::printf("\nmedians (sixteen windows, %d points, full two-port calibrations, two memories a trace):\n", kPoints);
+  std::printf("\nmedians (sixteen windows, %d points, full two-port calibrations, two memories a trace):\n", windowPoints);
   Judge(ns, "BM_StateSave", "BM_StoreWriteFloor", 500);
   Judge(ns, "BM_StateRecall", "BM_StoreReadFloor", 500);
   Judge(ns, "BM_PresetFromState", "", 300);

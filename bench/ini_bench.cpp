@@ -27,6 +27,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -157,21 +158,31 @@ void BM_WriteFloor(benchmark::State& state) {
   std::filesystem::remove(copy);
 }
 
+// The sizes and forms of the file: 200001 points plain and 20001 encrypted, or in the smoke
+// run 2001 plain and 201 encrypted.
+std::vector<std::pair<int, bool>> Forms(bool smoke) {
+  if (smoke) return {{2001, false}, {201, true}};
+  return {{200001, false}, {20001, true}};
+}
+
 // Real time: a save's sync to disk is spent waiting, not on the CPU. One load or save per run,
 // repeated (five times unless the command line says otherwise) for the medians.
-#define ORBEL_INI_BENCH(fn)                                                                        \
-  BENCHMARK(fn)->ArgNames({"points", "encrypted"})->Args({200001, 0})->Args({20001, 1})           \
-      ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()
-ORBEL_INI_BENCH(BM_ReadFloor);
-ORBEL_INI_BENCH(BM_Load);
-ORBEL_INI_BENCH(BM_WriteFloor);
-ORBEL_INI_BENCH(BM_Save);
+void RegisterRows(const std::vector<std::pair<int, bool>>& forms) {
+  using Row = void (*)(benchmark::State&);
+  for (const auto& [name, row] : {std::pair<const char*, Row>{"BM_ReadFloor", BM_ReadFloor}, {"BM_Load", BM_Load},
+                                  {"BM_WriteFloor", BM_WriteFloor}, {"BM_Save", BM_Save}}) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, row)->ArgNames({"points", "encrypted"});
+    for (const auto& [points, encrypted] : forms) b->Args({points, encrypted ? 1 : 0});
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const orbel::bench::RowTimes ns =
-      orbel::bench::RunForMedians(argc, argv, "5", orbel::bench::RepetitionOrder::Grouped, "points:20001/");
+  const std::vector<std::pair<int, bool>> forms = Forms(orbel::bench::SmokeRun(argc, argv));
+  RegisterRows(forms);
+  const orbel::bench::RowTimes ns = orbel::bench::RunForMedians(argc, argv, "5");
   // The median real time of a row, in seconds (0 when it did not run).
   auto seconds = [&](const char* name, int points, bool encrypted) {
     const std::string prefix =
@@ -181,7 +192,7 @@ int main(int argc, char** argv) {
     return 0.0;
   };
   std::printf("\nSettings store, medians of real time against the floors of the same run\n");
-  for (const auto& [points, encrypted] : {std::pair{200001, false}, std::pair{20001, true}}) {
+  for (const auto& [points, encrypted] : forms) {
     const std::string form = std::to_string(points) + " points" + (encrypted ? ", encrypted" : "");
     const double read = seconds("BM_ReadFloor", points, encrypted), load = seconds("BM_Load", points, encrypted);
     const double write = seconds("BM_WriteFloor", points, encrypted), save = seconds("BM_Save", points, encrypted);

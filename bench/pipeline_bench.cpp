@@ -36,7 +36,7 @@
 namespace orbel {
 namespace {
 
-constexpr int kPoints = 200001;
+int sweepPoints = 200001;  // the smoke run sweeps 2001
 constexpr double kTargetNsPerPoint = 150;  // full chain, quiet machine
 constexpr double kTargetFloorRatio = 8;    // full chain against the streaming floor
 constexpr double kTargetArrivalRatio = 4;  // the arrival with every stage off against the floor
@@ -50,8 +50,8 @@ const char* const kStageNames[kStageCount] = {"Arrival", "FullTwoPort", "PortExt
                                               "FullChain"};
 
 std::vector<TRawPointData> MakeRecords(int source) {
-  std::vector<TRawPointData> v(kPoints);
-  for (int i = 0; i < kPoints; ++i) {
+  std::vector<TRawPointData> v(sweepPoints);
+  for (int i = 0; i < sweepPoints; ++i) {
     const double x = 1e-5 * i;
     v[static_cast<size_t>(i)].ref[0] = v[static_cast<size_t>(i)].ref[1] = Complex{0.9 + x, 0.1};
     v[static_cast<size_t>(i)].test[0] = Complex{0.3 - x, 0.2 + source * 0.1};
@@ -93,7 +93,7 @@ std::unique_ptr<TScanRange> MakeChannelRange(int stage) {
   auto r = std::make_unique<TScanRange>();
   r->Plan().SetStopFrequency(kBandStop);
   r->Plan().SetStartFrequency(kBandStart);
-  r->Plan().SetPoints(kPoints);
+  r->Plan().SetPoints(sweepPoints);
   const int req[2][2] = {{1, 1}, {1, 1}};
   r->Raw().SetMeasurementRequests(req);
   if (stage >= kFullTwoPort) {
@@ -134,23 +134,23 @@ const Records& SweepRecords() {
 void Sweep(TScanRange& r, benchmark::State* timed) {
   const Records& rec = SweepRecords();
   for (int s = 0; s < 2; ++s)
-    for (int i = 0; i < kPoints; ++i) r.PointArrived(s, i, rec.source[s][static_cast<size_t>(i)]);
+    for (int i = 0; i < sweepPoints; ++i) r.PointArrived(s, i, rec.source[s][static_cast<size_t>(i)]);
   if (timed) timed->PauseTiming();
   r.ClearReadyPoints();
-  benchmark::DoNotOptimize(r.ScanPoint(kPoints / 2)->Data[1][0]);
+  benchmark::DoNotOptimize(r.ScanPoint(sweepPoints / 2)->Data[1][0]);
   if (timed) timed->ResumeTiming();
 }
 
 void PerPoint(benchmark::State& state) {
   state.counters["ns/point"] = benchmark::Counter(
-      static_cast<double>(kPoints), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      static_cast<double>(sweepPoints), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Steady state: the first sweep (untimed) builds the resampled tables, networks and caches.
 // Each stage must change the corrected data, or the row would time a stage that is off.
 bool StageChangesTheData(int stage, const TScanRange& r) {
   static Complex previous[kStageCount];
-  const Complex now = r.ScanPoint(kPoints / 2)->Data[1][0];
+  const Complex now = r.ScanPoint(sweepPoints / 2)->Data[1][0];
   previous[stage] = now;
   return stage == kArrival || !(now == previous[stage - 1]);
 }
@@ -209,7 +209,7 @@ constexpr int kFloorBytes = (kRawIn + kTerms + kFactors + kNetworks + kWavesOut 
 
 void BM_StreamFloor(benchmark::State& state) {
   auto stream = [](int perPoint, double seed) {
-    std::vector<Complex> v(static_cast<size_t>(kPoints) * perPoint);
+    std::vector<Complex> v(static_cast<size_t>(sweepPoints) * perPoint);
     for (size_t k = 0; k < v.size(); ++k) v[k] = Complex{seed + 1e-9 * static_cast<double>(k), seed};
     return v;
   };
@@ -217,7 +217,7 @@ void BM_StreamFloor(benchmark::State& state) {
              networks = stream(kNetworks, 0.2);
   auto waves = stream(kWavesOut, 0), data = stream(kDataOut, 0);
   for (auto _ : state) {
-    for (size_t i = 0; i < static_cast<size_t>(kPoints); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(sweepPoints); ++i) {
       const Complex* in = &raw[i * kRawIn];
       Complex sum{};
       for (int k = 0; k < kTerms; ++k) sum = sum + terms[i * kTerms + k];
@@ -231,7 +231,7 @@ void BM_StreamFloor(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   PerPoint(state);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kPoints * kFloorBytes);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * sweepPoints * kFloorBytes);
 }
 
 BENCHMARK(BM_StreamFloor)->Unit(benchmark::kMillisecond);
@@ -267,7 +267,7 @@ public:
   void Finalize() override {
     ConsoleReporter::Finalize();
     const Figures* floor = Find("BM_StreamFloor");
-    std::printf("\nPipeline over %d points, two source ports (medians of the repetitions)\n", kPoints);
+    std::printf("\nPipeline over %d points, two source ports (medians of the repetitions)\n", sweepPoints);
     std::printf("%-34s %12s %12s %10s %10s %12s\n", "row", "cpu ns/pt", "wall ns/pt", "x floor", "stage +ns",
                 "wall ms/sweep");
     if (floor) Row("StreamFloor (" + std::to_string(kFloorBytes) + " B/pt)", *floor, floor, nullptr);
@@ -308,7 +308,7 @@ private:
     int repetitions = 0;
   };
 
-  static double PerPointNs(double seconds) { return seconds / kPoints * 1e9; }
+  static double PerPointNs(double seconds) { return seconds / sweepPoints * 1e9; }
 
   const Figures* Find(const std::string& prefix) const {
     for (const auto& [name, f] : figures_)
@@ -335,6 +335,7 @@ private:
 }  // namespace orbel
 
 int main(int argc, char** argv) {
+  if (orbel::bench::SmokeRun(argc, argv)) orbel::sweepPoints = 2001;
   const auto dir = std::filesystem::temp_directory_path() / "orbel-bench-data";
   std::filesystem::create_directories(dir);
   setenv("ORBEL_DATA_DIR", dir.c_str(), 1);

@@ -6,7 +6,7 @@
 // same per-point arrays from the frequency.
 // The change of a sweeping channel on the emulated module to 200001 points (the point list
 // with the DAC fits of the module's own tables, and the engine's programme), judged against
-// 1 s of the main thread.
+// 1 s of the main thread. The smoke run does all of it on lists of 2001 points.
 #include "bench/bench_engine_support.h"
 #include "bench/median_collector.h"
 #include "bench/target_report.h"
@@ -36,7 +36,7 @@
 namespace orbel {
 namespace {
 
-constexpr int kPoints = 200001;
+int listPoints = 200001;  // the smoke run's lists are of 2001
 
 struct Engine {
   Engine() : scanner(device, TLinkContext{&device, nullptr, {}, {}, nullptr}) {
@@ -52,16 +52,16 @@ void Rebuild(benchmark::State& state, int sweepType) {
   Engine engine;
   TScanRange range;
   range.Plan().BeginUpdate();
-  range.Plan().SetPoints(kPoints);
+  range.Plan().SetPoints(listPoints);
   range.Plan().SetSweepType(sweepType);
   range.Plan().SetFixedFrequency(2.5e9);
   range.Plan().EndUpdate();
-  if (range.Plan().Count() != kPoints) state.SkipWithError("the model limits the points");
+  if (range.Plan().Count() != listPoints) state.SkipWithError("the model limits the points");
   for (auto _ : state) {
     range.Plan().PlanChanged(true);
-    benchmark::DoNotOptimize(range.Raw().RawPoint(kPoints / 2)->RfWords[0].data());
+    benchmark::DoNotOptimize(range.Raw().RawPoint(listPoints / 2)->RfWords[0].data());
   }
-  state.counters["s_per_point"] = benchmark::Counter(static_cast<double>(kPoints),
+  state.counters["s_per_point"] = benchmark::Counter(static_cast<double>(listPoints),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
@@ -81,11 +81,11 @@ struct FloorPoint {
 };
 
 void PlainLoopFloor(benchmark::State& state) {
-  std::vector<FloorPoint> points(kPoints);
+  std::vector<FloorPoint> points(listPoints);
   for (auto _ : state) {
-    for (int i = 0; i < kPoints; ++i) {
+    for (int i = 0; i < listPoints; ++i) {
       FloorPoint& p = points[static_cast<std::size_t>(i)];
-      const double f = 300e3 + (9e9 - 300e3) * i / (kPoints - 1);
+      const double f = 300e3 + (9e9 - 300e3) * i / (listPoints - 1);
       p.PortFrequency[0] = p.PortFrequency[1] = f;
       for (int port = 0; port < 2; ++port) {
         std::memcpy(p.Words.RfWords[port].data(), &f, sizeof f);
@@ -98,7 +98,7 @@ void PlainLoopFloor(benchmark::State& state) {
     benchmark::DoNotOptimize(points.data());
     benchmark::ClobberMemory();
   }
-  state.counters["s_per_point"] = benchmark::Counter(static_cast<double>(kPoints),
+  state.counters["s_per_point"] = benchmark::Counter(static_cast<double>(listPoints),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(PlainLoopFloor)->Unit(benchmark::kMillisecond);
@@ -124,7 +124,7 @@ double MainThreadCpuSeconds() {
 // main thread's from the setter's call until the engine sweeps the new plan. A new channel
 // each time (fresh point storage, the first change a user makes), or one channel changed back
 // to 201 points between the timed changes.
-void ChangeTo200001Points(benchmark::State& state, bool newChannel) {
+void ChangeToListPoints(benchmark::State& state, bool newChannel) {
   static int counter = 0;
   ProgramResourcesEnvironment env("PXI7Slot" + std::to_string(++counter));
   TDevice device;
@@ -144,8 +144,8 @@ void ChangeTo200001Points(benchmark::State& state, bool newChannel) {
     state.SkipWithError(env.errors.empty() ? "the engine did not start" : env.errors.front().c_str());
     return;
   }
-  // The channel changed again has had its 200001 points once before.
-  if (!newChannel) channel->ScanRange->Plan().SetPoints(kPoints);
+  // The channel changed again has had its many points once before.
+  if (!newChannel) channel->ScanRange->Plan().SetPoints(listPoints);
   double cpu = 0;
   long faults = 0;
   for (auto _ : state) {
@@ -159,13 +159,13 @@ void ChangeTo200001Points(benchmark::State& state, bool newChannel) {
     const long faults0 = MainThreadFaults();
     const double cpu0 = MainThreadCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
-    channel->ScanRange->Plan().SetPoints(kPoints);
+    channel->ScanRange->Plan().SetPoints(listPoints);
     loop.RunPending();
     const auto t1 = std::chrono::steady_clock::now();
     cpu += MainThreadCpuSeconds() - cpu0;
     faults += MainThreadFaults() - faults0;
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    if (channel->ScanRange->Plan().Count() != kPoints || scanner.SweepState() != TSweepState::Meas) {
+    if (channel->ScanRange->Plan().Count() != listPoints || scanner.SweepState() != TSweepState::Meas) {
       state.SkipWithError("the engine does not sweep the new plan");
       break;
     }
@@ -177,11 +177,16 @@ void ChangeTo200001Points(benchmark::State& state, bool newChannel) {
   scanner.Disconnect();
 }
 
-void ChangeOfANewChannelTo200001Points(benchmark::State& state) { ChangeTo200001Points(state, true); }
-BENCHMARK(ChangeOfANewChannelTo200001Points)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// The rows of the change, named by the points they change to (registered once those are known).
+std::string NewChannelRow() { return "ChangeOfANewChannelTo" + std::to_string(listPoints) + "Points"; }
+std::string AgainRow() { return "ChangeTo" + std::to_string(listPoints) + "PointsAgain"; }
 
-void ChangeTo200001PointsAgain(benchmark::State& state) { ChangeTo200001Points(state, false); }
-BENCHMARK(ChangeTo200001PointsAgain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+void RegisterChangeRows() {
+  benchmark::RegisterBenchmark(NewChannelRow().c_str(), [](benchmark::State& s) { ChangeToListPoints(s, true); })
+      ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+  benchmark::RegisterBenchmark(AgainRow().c_str(), [](benchmark::State& s) { ChangeToListPoints(s, false); })
+      ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+}
 
 }  // namespace
 }  // namespace orbel
@@ -190,17 +195,20 @@ int main(int argc, char** argv) {
   const auto dir = std::filesystem::temp_directory_path() / ("orbel-point-list-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   setenv("ORBEL_DATA_DIR", dir.c_str(), 1);
+  if (orbel::bench::SmokeRun(argc, argv)) orbel::listPoints = 2001;
+  orbel::RegisterChangeRows();
   const orbel::bench::RowTimes ns = orbel::bench::RunForMedians(argc, argv, "5");
   const auto seconds = [&](const std::string& name) {
     const auto it = ns.find(name);
     return it == ns.end() ? -1.0 : it->second * 1e-9;
   };
   std::printf("\n");
-  orbel::bench::PrintLimitTarget("a new channel changed to 200001 points on the emulated module, main thread",
-                                 seconds("ChangeOfANewChannelTo200001Points/iterations:3/manual_time"), "s",
+  const std::string points = std::to_string(orbel::listPoints) + " points";
+  orbel::bench::PrintLimitTarget("a new channel changed to " + points + " on the emulated module, main thread",
+                                 seconds(orbel::NewChannelRow() + "/iterations:3/manual_time"), "s",
                                  orbel::kTargetChangeSeconds, true);
-  orbel::bench::PrintLimitTarget("a channel changed to 200001 points again, main thread",
-                                 seconds("ChangeTo200001PointsAgain/iterations:3/manual_time"), "s",
+  orbel::bench::PrintLimitTarget("a channel changed to " + points + " again, main thread",
+                                 seconds(orbel::AgainRow() + "/iterations:3/manual_time"), "s",
                                  orbel::kTargetChangeSeconds, true);
   std::filesystem::remove_all(dir);
   return orbel::bench::ExitStatus(ns);

@@ -2,13 +2,16 @@
 // to its first finished sweep, its shut-down time after SIGTERM, and its main thread's load,
 // held and sweeping, with where that time goes (records' filing, the traces' chain, painting,
 // timers, the rest: the loop itself, sockets, posted calls) read from the program's ledger.
-// Each run starts on a fresh data root and lock folder; figures are medians
-// of the runs, each target printed with the load and met or not met. The program starts in layout 0 and no remote
-// command changes the layout yet, so the sixteen windows of layout 15 are measured in-process:
-// the main window on the offscreen platform and the Qt loop, with its view clock, held and
-// with every window asking for a repaint as often as a sweep does. Exits 1 when a figure could
-// not be measured for an error (the program did not answer, or ended badly); "--smoke" runs
-// the program once, with windows of a second, only to show that every step still works.
+// Each run starts on a fresh data root and lock folder; figures are medians of the runs, each
+// target printed with the load and met or not met. On an X server of its own (Xvfb, no window
+// manager) the latencies a user sees: from the window's mapping until the first trace spans the
+// diagram (under 3 s), from a remote change's *OPC? answer until the window's pixels change
+// (under 1 s, the median of five changes); then, all sixteen windows of layout 15 sweeping, its
+// load and the flushes that reach the screen. The same sixteen windows are measured in-process:
+// the main window on the offscreen platform and the Qt loop, with its view clock, held and with
+// every window asking for a repaint as often as a sweep does. Exits 1 when a figure could not be
+// measured for an error (the program did not answer, or ended badly); "--smoke" runs the
+// program once, with windows of half a second and one change, only to show that every step works.
 #include <poll.h>
 #include <time.h>
 #include <stdlib.h>
@@ -39,7 +42,10 @@
 #include "platform/qt/qt_event_loop.h"
 
 #if ORBEL_BENCH_LIVE_DISPLAY
+#include "gui_live/analyzer_screen.h"
+#include "gui_live/live_process.h"
 #include "gui_live/x_session.h"
+#include "support/scoped_env.h"
 // Last: Xlib's macros (None, Bool, Status) would rename what the headers above declare.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -53,11 +59,12 @@ namespace fs = std::filesystem;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // How long each measurement lasts: ten-second windows and three runs of the program, or in the
-// smoke run one run with windows of a second.
+// smoke run one run with windows of half a second.
 struct Durations {
   int runs = 3;
   int windowMs = 10000;  // each load or count window
   int settleMs = 2000;   // the live layout's settling
+  int changes = 5;       // remote changes timed to the screen on the live display
 };
 
 double Median(std::vector<double> v) {
@@ -397,13 +404,76 @@ private:
 
 struct LiveFigures {
   double load = -1, updatesPerSecond = -1;
+  double firstTrace = -1;       // s from the window's mapping until the first trace spans the diagram
+  std::vector<double> changes;  // s from each change's *OPC? answer until the window's pixels changed
   WorkShares shares;
   std::string failure;  // the program's: empty when it measured
 };
 
-// The program on an X server of its own (Xvfb, no window manager), sixteen channel windows in
-// layout 15, every channel sweeping continuously: its main thread's load and the flushes that
-// reach the screen, over a window. Nothing without an X server (said on the console).
+// How long a look for something on the screen may take (the sanitized program on loaded cores
+// takes many times a user's), and how often the screen is read meanwhile.
+constexpr std::chrono::seconds kScreenLimit{30};
+constexpr std::chrono::milliseconds kScreenStep{5};
+
+// The time from the main window's mapping until the first trace spans its diagram, read off the
+// screen; the window is then where. Empty when either did not come within its bound.
+std::optional<double> FirstTraceAfterMapping(const orbel::live::XSession& x, orbel::live::ScreenRect& window) {
+  using orbel::live::WaitUntil;
+  std::optional<orbel::live::ScreenRect> mapped;
+  if (!WaitUntil([&] { return (mapped = orbel::live::FindMainWindow(x)).has_value(); },
+                 orbel::bench::kProgramStartLimit, kScreenStep))
+    return std::nullopt;
+  const auto t0 = Clock::now();
+  window = *mapped;
+  if (!WaitUntil([&] {
+        // Where the window is now: the program may still place it.
+        if (const std::optional<orbel::live::ScreenRect> now = orbel::live::FindMainWindow(x)) window = *now;
+        const orbel::live::ScreenImage image = x.Capture(window);
+        return orbel::live::TraceAcross(orbel::live::LocateParts(image, window), image);
+      }, kScreenLimit, kScreenStep))
+    return std::nullopt;
+  return Seconds(Clock::now() - t0);
+}
+
+// Waits until `part` of the screen keeps still over two looks a tenth of a second apart; the
+// still image, empty when it kept changing for kScreenLimit.
+orbel::live::ScreenImage StillScreen(const orbel::live::XSession& x, orbel::live::ScreenRect part) {
+  orbel::live::ScreenImage last = x.Capture(part), still;
+  orbel::live::WaitUntil([&] {
+    orbel::live::ScreenImage now = x.Capture(part);
+    const bool same = !now.Empty() && !now.Differs(last, part);
+    last = std::move(now);
+    if (same) still = last;
+    return same;
+  }, kScreenLimit, std::chrono::milliseconds(100));
+  return still;
+}
+
+// Remote changes of a held window's scale, alternately 7 and 10 dB a division, each timed from
+// its *OPC? answer until the graph area's pixels change. Empty when it worked, else what failed.
+std::string TimeChangesToTheScreen(const orbel::live::XSession& x, orbel::test::LineClient& line,
+                                   orbel::live::ScreenRect window, int count, std::vector<double>& seconds) {
+  if (line.Query(":INIT1:CONT OFF;*OPC?") != "1") return orbel::bench::AnswerFailure(line, ":INIT1:CONT OFF;*OPC?");
+  const orbel::live::ScreenRect area = orbel::live::LocateParts(x.Capture(window), window).graphArea;
+  for (int i = 0; i < count; ++i) {
+    const orbel::live::ScreenImage before = StillScreen(x, area);
+    if (before.Empty())
+      return "the held window's graph area did not keep still within " + std::to_string(kScreenLimit.count()) + " s";
+    const std::string change = std::string(":DISP:WIND1:TRAC1:Y:PDIV ") + (i % 2 ? "10" : "7") + ";*OPC?";
+    if (line.Query(change) != "1") return orbel::bench::AnswerFailure(line, change);
+    const auto t0 = Clock::now();
+    if (!orbel::live::WaitUntil([&] { return x.Capture(area).Differs(before, area); }, kScreenLimit, kScreenStep))
+      return "the scale change did not reach the screen within " + std::to_string(kScreenLimit.count()) + " s";
+    seconds.push_back(Seconds(Clock::now() - t0));
+  }
+  return {};
+}
+
+// The program on an X server of its own (Xvfb, no window manager): the time until its first
+// trace spans the diagram after the window's mapping, and remote changes timed to the screen, in
+// the start-up's layout; then sixteen channel windows in layout 15, every channel sweeping
+// continuously: its main thread's load and the flushes that reach the screen, over a window.
+// Nothing without an X server (said on the console).
 std::optional<LiveFigures> LiveSixteenWindows(const Durations& d) {
   orbel::live::XSession x(orbel::live::XSession::Options{1920, 1200, false, ""});
   if (!x.Ready()) {
@@ -414,11 +484,16 @@ std::optional<LiveFigures> LiveSixteenWindows(const Durations& d) {
   orbel::bench::ChildRoot root;
   const LedgerFile ledger;
   setenv(orbel::platform::kMainThreadLedgerEnv, ledger.path().c_str(), 1);
-  setenv("DISPLAY", x.Name().c_str(), 1);
   unsetenv("QT_QPA_PLATFORM");
   const std::uint16_t port = orbel::bench::FreePort(), hislip = orbel::bench::FreePort();
-  auto child = orbel::bench::StartProgram(ORBEL_PROGRAM, port, hislip, {"/simulate:on", "Simulator1"});
-  unsetenv("DISPLAY");
+  std::optional<orbel::platform::ChildProcess> child;
+  {
+    // The child's environment on this display (the bench's own stays offscreen).
+    std::vector<std::unique_ptr<orbel::test::ScopedEnv>> env;
+    for (const auto& [name, value] : x.ProgramEnvironment())
+      env.push_back(std::make_unique<orbel::test::ScopedEnv>(name.c_str(), value));
+    child = orbel::bench::StartProgram(ORBEL_PROGRAM, port, hislip, {"/simulate:on", "Simulator1"});
+  }
   LiveFigures f;
   if (!updates.Ready()) {
     std::printf("live row not measured: no damage reports from the X server\n");
@@ -429,26 +504,32 @@ std::optional<LiveFigures> LiveSixteenWindows(const Durations& d) {
     f.failure = "the program did not start";
     return f;
   }
+  orbel::live::ScreenRect window;
+  if (const std::optional<double> first = FirstTraceAfterMapping(x, window))
+    f.firstTrace = *first;
+  else
+    f.failure = "no main window with a trace across its diagram within " +
+                std::to_string(orbel::bench::kProgramStartLimit.count() + kScreenLimit.count()) + " s";
   orbel::test::LineClient line;
-  if (orbel::bench::AwaitFirstAnswer(line, port)) {
+  if (f.failure.empty() && !orbel::bench::AwaitFirstAnswer(line, port)) f.failure = orbel::bench::NoFirstAnswer();
+  if (f.failure.empty()) f.failure = TimeChangesToTheScreen(x, line, window, d.changes, f.changes);
+  if (f.failure.empty()) {
     std::string setup = ":DISP:SPL 16;:TRIG:SOUR INT";
     for (int c = 1; c <= 16; ++c) setup += ";:INIT" + std::to_string(c) + ":CONT ON";
     if (line.Query(setup + ";*OPC?") == "1") {
       updates.Count(d.settleMs / 1000.0);  // the layout settles
       const long ticks0 = orbel::bench::MainThreadTicks(child->pid());
       const auto t0 = Clock::now();
-      WorkWindow window(ledger.path(), child->pid());
+      WorkWindow workWindow(ledger.path(), child->pid());
       const long reports = updates.Count(d.windowMs / 1000.0);
       const double seconds = Seconds(Clock::now() - t0);
-      f.shares = window.Close(seconds);
+      f.shares = workWindow.Close(seconds);
       const long ticks = orbel::bench::MainThreadTicks(child->pid()) - ticks0;
       f.load = 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
       f.updatesPerSecond = static_cast<double>(reports) / seconds;
     } else {
       f.failure = orbel::bench::AnswerFailure(line, "the sixteen windows' set-up");
     }
-  } else {
-    f.failure = orbel::bench::NoFirstAnswer();
   }
   line.Disconnect();
   const auto code = orbel::bench::EndProgram(*child);
@@ -466,7 +547,7 @@ int main(int argc, char** argv) {
   // "--in-process" measures the sixteen windows alone, for a profiler that the children's
   // runs would only dilute.
   const bool inProcessOnly = argc > 1 && std::string(argv[1]) == "--in-process";
-  const Durations d = orbel::bench::SmokeRun(argc, argv) ? Durations{1, 1000, 500} : Durations{};
+  const Durations d = orbel::bench::SmokeRun(argc, argv) ? Durations{1, 500, 200, 1} : Durations{};
   if (!inProcessOnly && !ReportChildRuns(d)) return 1;
   bool failed = false;
 #if ORBEL_BENCH_LIVE_DISPLAY
@@ -475,7 +556,13 @@ int main(int argc, char** argv) {
       std::printf("error: live row not measured: %s\n", live->failure.c_str());
       failed = true;
     } else if (live) {
-      std::printf("program on Xvfb (no window manager, sixteen windows in layout 15, all sweeping), one run\n");
+      std::printf("program on Xvfb (no window manager), one run\n");
+      orbel::bench::PrintLimitTarget("first trace across the diagram, from the window's mapping", live->firstTrace, "s",
+                                     3, true);
+      orbel::bench::PrintLimitTarget("remote scale change on the screen, from its *OPC? answer (" +
+                                         std::to_string(live->changes.size()) + " changes)",
+                                     Median(live->changes), "s", 1, true);
+      std::printf("  then sixteen windows in layout 15, all sweeping:\n");
       orbel::bench::PrintLimitTarget("main thread live, % of a core over " + WindowText(d), live->load, "%", 2, true);
       std::printf("  flushes reaching the screen: %.1f a second (the view clock refreshes a window at most 22 times a second)\n",
                   live->updatesPerSecond);

@@ -7,7 +7,8 @@
 // yet sweeps what it starts with, and the run says so. The main thread's load and the share of
 // samples in which TRIGger:STATus? answered MEAS show that it swept.
 // Exits 1 when a variant could not be measured (the program did not answer in time, ended
-// badly); "--smoke" runs each variant without warm-up for one sample, only to show that it runs.
+// badly); "--smoke" runs each variant without warm-up for one sample, on channels of 201 points,
+// only to show that it runs.
 //   bench_program_soak_bench [run seconds, default 180] [warm-up seconds, default 30]
 //   bench_program_soak_bench --smoke
 #include <poll.h>
@@ -57,15 +58,16 @@ std::string DrainErrors(LineClient& line) {
   return all.empty() ? "none" : all;
 }
 
-// Asks for sixteen channels of 1601 points; what the program made of it, in a line.
-std::string AskForSixteenChannels(LineClient& line) {
+// Asks for sixteen channels of `points` points; what the program made of it, in a line.
+std::string AskForSixteenChannels(LineClient& line, int points) {
+  const std::string n = std::to_string(points);
   DrainErrors(line);
   line.Send("DISP:SPL 16\n");
-  for (int c = 1; c <= 16; ++c) line.Send("SENS" + std::to_string(c) + ":SWE:POIN 1601\n");
+  for (int c = 1; c <= 16; ++c) line.Send("SENS" + std::to_string(c) + ":SWE:POIN " + n + "\n");
   // The error queue's answer comes after the commands ahead of it have run.
   const std::string errors = DrainErrors(line);
-  if (errors == "none" && line.Query("SENS16:SWE:POIN?", 2000) == "1601") return "sixteen channels of 1601 points";
-  return "the start-up layout: one channel, its default points (sixteen of 1601 refused: " + errors + ")";
+  if (errors == "none" && line.Query("SENS16:SWE:POIN?", 2000) == n) return "sixteen channels of " + n + " points";
+  return "the start-up layout: one channel, its default points (sixteen of " + n + " refused: " + errors + ")";
 }
 
 struct SoakFigures {
@@ -76,7 +78,7 @@ struct SoakFigures {
   double perMinuteKb = 0, load = 0, measuring = 0;
 };
 
-SoakFigures Soak(const std::vector<std::string>& extra, double runSeconds, double warmSeconds) {
+SoakFigures Soak(const std::vector<std::string>& extra, int points, double runSeconds, double warmSeconds) {
   SoakFigures f;
   orbel::bench::ChildRoot root;
   if (!root.ok()) {
@@ -91,7 +93,7 @@ SoakFigures Soak(const std::vector<std::string>& extra, double runSeconds, doubl
   }
   LineClient line;
   if (orbel::bench::AwaitFirstAnswer(line, port)) {
-    f.setup = AskForSixteenChannels(line);
+    f.setup = AskForSixteenChannels(line, points);
     // Continuous sweeping on the internal trigger, the program's default, said once more.
     f.ok = line.Query("TRIG:SOUR INT;:INIT:CONT:ALL ON;*OPC?", 500000) == "1";
     if (!f.ok) f.failure = orbel::bench::AnswerFailure(line, "TRIG:SOUR INT;:INIT:CONT:ALL ON;*OPC?");
@@ -165,14 +167,15 @@ int main(int argc, char** argv) {
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each variant's lines as it ends, minutes apart
   std::printf("program sweeping continuously, offscreen, %.0f s warm-up, %.0f s run\n", warmSeconds, runSeconds);
-  const SoakFigures simulation = Soak({"/simulate:on", "Simulator1"}, runSeconds, warmSeconds);
+  const int points = smoke ? 201 : 1601;
+  const SoakFigures simulation = Soak({"/simulate:on", "Simulator1"}, points, runSeconds, warmSeconds);
   Print("simulation", simulation, runSeconds);
 
   // The emulated module: the enumeration lists it, the FPGA interface library is the emulator.
   setenv("ORBEL_EMULATED_MODULES", "PXI1Slot5", 1);
   setenv("ORBEL_NIFPGA_LIBRARY", ORBEL_EMULATOR_LIBRARY, 1);
   unsetenv("ORBEL_FPGA_EMU_CONTROL");
-  const SoakFigures emulated = Soak({"/simulate:off", "PXI1Slot5"}, runSeconds, warmSeconds);
+  const SoakFigures emulated = Soak({"/simulate:off", "PXI1Slot5"}, points, runSeconds, warmSeconds);
   Print("emulated PXI module", emulated, runSeconds);
   return simulation.ok && emulated.ok ? 0 : 1;
 }

@@ -28,7 +28,7 @@
 namespace orbel {
 namespace {
 
-constexpr int kPoints = 200001;
+int transferPoints = 200001;  // the smoke run's are 2001
 
 // The engine's sweep services for the point lists, and one channel in use.
 struct Analyzer {
@@ -59,9 +59,9 @@ Analyzer& TheAnalyzer() {
 }
 
 std::string SegmentList() {
-  std::string text = "5,0,0,0,0,0," + std::to_string(kPoints);
+  std::string text = "5,0,0,0,0,0," + std::to_string(transferPoints);
   char buf[48];
-  for (int i = 0; i < kPoints; ++i) {
+  for (int i = 0; i < transferPoints; ++i) {
     std::snprintf(buf, sizeof buf, ",%d,%d,1", 1000000000 + 10 * i, 1000000000 + 10 * i);
     text += buf;
   }
@@ -81,7 +81,7 @@ void SegmentDataCommand(benchmark::State& state) {
     a.Range().Plan().ResetSegments();  // each run replaces a default table
     parser.ProcessMessage(message);
   }
-  if (a.Range().Plan().Count() != kPoints) state.SkipWithError("the table was not taken");
+  if (a.Range().Plan().Count() != transferPoints) state.SkipWithError("the table was not taken");
 }
 BENCHMARK(SegmentDataCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -101,7 +101,7 @@ void LinearRebuild(benchmark::State& state) {
   Analyzer& a = TheAnalyzer();
   TScanRange range;
   range.Plan().BeginUpdate();
-  range.Plan().SetPoints(kPoints);
+  range.Plan().SetPoints(transferPoints);
   range.Plan().SetStartFrequency(1e9);
   range.Plan().SetStopFrequency(3e9);
   range.Plan().EndUpdate();
@@ -115,7 +115,7 @@ void CorrectedDataBlock(benchmark::State& state) {
   Analyzer& a = TheAnalyzer();
   a.Range().Plan().BeginUpdate();
   a.Range().Plan().SetSweepType(kSweepLin);
-  a.Range().Plan().SetPoints(kPoints);
+  a.Range().Plan().SetPoints(transferPoints);
   a.Range().Plan().EndUpdate();
   CScpiParser parser;
   parser.SetContext(&a.context);
@@ -123,13 +123,13 @@ void CorrectedDataBlock(benchmark::State& state) {
   parser.SetOutputCallback([&](std::string_view r) { bytes = r.size(); });
   parser.ProcessMessage("FORM:DATA REAL");
   for (auto _ : state) parser.ProcessMessage("SENS:DATA:CORR? \"S21\"");
-  if (bytes != 10 + 8 * 2 * static_cast<std::size_t>(kPoints)) state.SkipWithError("no block");
+  if (bytes != 10 + 8 * 2 * static_cast<std::size_t>(transferPoints)) state.SkipWithError("no block");
 }
 BENCHMARK(CorrectedDataBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the writer's block of the same values, from a list made once.
 void WriterBlock(benchmark::State& state) {
-  static const std::vector<double> values(2 * static_cast<std::size_t>(kPoints), 0.25);
+  static const std::vector<double> values(2 * static_cast<std::size_t>(transferPoints), 0.25);
   CommandHandlerTable handlers = CommandHandlers();
   handlers.Replace(CommandId::SenseDataCorrdataQuery,
                    [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes&) { p.WriteRealBlock(values); });
@@ -144,6 +144,7 @@ BENCHMARK(WriterBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace orbel
 
 int main(int argc, char** argv) {
+  if (orbel::bench::SmokeRun(argc, argv)) orbel::transferPoints = 2001;
   const orbel::bench::RowTimes ns = orbel::bench::RunForMedians(argc, argv, "5");
   auto at = [&](const char* name) {
     for (const auto& [key, value] : ns)
@@ -154,9 +155,9 @@ int main(int argc, char** argv) {
   const double block = at("CorrectedDataBlock"), writer = at("WriterBlock");
   std::printf("SENS:SEGM:DATA %d one-point segments: %.1f ms, floor (list read + linear rebuild) %.1f ms, ratio %.2f "
               "(target <= 2)\n",
-              orbel::kPoints, segment / 1e6, floor / 1e6, floor > 0 ? segment / floor : 0.0);
+              orbel::transferPoints, segment / 1e6, floor / 1e6, floor > 0 ? segment / floor : 0.0);
   std::printf("SENS:DATA:CORR? S21 REAL block of %d points: %.2f ms, writer's block %.2f ms, ratio %.2f "
               "(target <= 1.5)\n",
-              orbel::kPoints, block / 1e6, writer / 1e6, writer > 0 ? block / writer : 0.0);
+              orbel::transferPoints, block / 1e6, writer / 1e6, writer > 0 ? block / writer : 0.0);
   return orbel::bench::ExitStatus(ns);
 }

@@ -102,6 +102,12 @@ std::vector<ScreenRect> AnalyzerScreen::FooterLabels(const ScreenImage& image) c
   return labels;
 }
 
+std::optional<ScreenRect> FindMainWindow(const XSession& x) {
+  const std::optional<ScreenRect> w = x.FindWindow("orbel");
+  if (!w || w->width < 400 || w->height < 300) return std::nullopt;
+  return w;
+}
+
 AnalyzerScreen LocateParts(const ScreenImage& image, ScreenRect window) {
   AnalyzerScreen s;
   s.window = window;
@@ -129,6 +135,10 @@ double ColumnShareWith(const ScreenImage& image, ScreenRect plot, std::uint32_t 
         break;
       }
   return static_cast<double>(columns) / plot.width;
+}
+
+bool TraceAcross(const AnalyzerScreen& s, const ScreenImage& image) {
+  return s.plot && ColumnShareWith(image, *s.plot, kTrace1Colour) >= 0.9;
 }
 
 }  // namespace orbel::live

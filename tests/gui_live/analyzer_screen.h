@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui_live/screen_image.h"
+#include "gui_live/x_session.h"
 
 namespace orbel::live {
 
@@ -36,10 +37,18 @@ struct AnalyzerScreen {
   std::vector<ScreenRect> FooterLabels(const ScreenImage& image) const;
 };
 
+// The analyzer's main window on the display, once it is mapped (the start-up's smaller intro
+// window is not it).
+std::optional<ScreenRect> FindMainWindow(const XSession& x);
+
 // Reads the parts off an image that holds the whole window.
 AnalyzerScreen LocateParts(const ScreenImage& image, ScreenRect window);
 
 // Of the plot's pixel columns, the share that holds a pixel of `colour`.
 double ColumnShareWith(const ScreenImage& image, ScreenRect plot, std::uint32_t colour);
+
+// Whether the first trace is drawn across the diagram: across at least nine tenths of its
+// pixel columns.
+bool TraceAcross(const AnalyzerScreen& s, const ScreenImage& image);
 
 }  // namespace orbel::live

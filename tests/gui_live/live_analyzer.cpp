@@ -10,11 +10,7 @@ namespace orbel::live {
 LiveAnalyzer::LiveAnalyzer(const XSession& display, const std::string& logPath)
     : logPath_(logPath), port_(test::FreeLoopbackPort()) {
   LiveProcess::Options o;
-  o.env = {{"DISPLAY", display.Name()}};
-  // The system's libraries (D-Bus, fontconfig, the X client libraries) keep what they take until
-  // the process ends; the leak check covers the program's own.
-  if (const char* supp = ORBEL_LIVE_LSAN_SUPPRESSIONS; *supp)
-    o.env.emplace_back("LSAN_OPTIONS", std::string("suppressions=") + supp + ":print_suppressions=0");
+  o.env = display.ProgramEnvironment();
   o.unset = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"};
   o.log = logPath;
   process_ = LiveProcess(ORBEL_PROGRAM,

@@ -94,22 +94,16 @@ protected:
       ADD_FAILURE() << "the program did not serve SCPI within " << kStartLimit.count() << " s";
       return nullptr;
     }
-    if (!WaitUntil([&] { return MainWindow(x).has_value(); }, kScreenLimit)) {
+    if (!WaitUntil([&] { return FindMainWindow(x).has_value(); }, kScreenLimit)) {
       ADD_FAILURE() << "no main window mapped";
       return nullptr;
     }
     return program;
   }
 
-  static std::optional<ScreenRect> MainWindow(XSession& x) {
-    const std::optional<ScreenRect> w = x.FindWindow("orbel");
-    if (!w || w->width < 400 || w->height < 300) return std::nullopt;
-    return w;
-  }
-
   // The screen now, and the window's parts in it; the image is kept for a failure's record.
   AnalyzerScreen Look(XSession& x, const std::string& shot) {
-    const std::optional<ScreenRect> w = MainWindow(x);
+    const std::optional<ScreenRect> w = FindMainWindow(x);
     // The window alone: the rest of the screen is the server's background.
     ScreenImage image = x.Capture(w ? *w : ScreenRect{});
     AnalyzerScreen s = w ? LocateParts(image, *w) : AnalyzerScreen{};
@@ -187,11 +181,6 @@ protected:
   std::map<std::string, ScreenImage> shots_;
   std::string last_;
 };
-
-// The first trace drawn across at least nine tenths of the diagram's pixel columns.
-bool TraceAcross(const AnalyzerScreen& s, const ScreenImage& image) {
-  return s.plot && ColumnShareWith(image, *s.plot, kTrace1Colour) >= 0.9;
-}
 
 // Pixels of a colour in a part of the screen.
 int CountColour(const ScreenImage& image, ScreenRect part, std::uint32_t colour) {

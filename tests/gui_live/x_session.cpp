@@ -144,7 +144,7 @@ XSession::XSession(const Options& options) : options_(options) {
   }
   if (!options.windowManager) return;
   LiveProcess::Options wm;
-  wm.env = {{"DISPLAY", name_}};
+  wm.env = ProgramEnvironment();
   wm.log = options.logFolder.empty() ? "" : options.logFolder + "/openbox.log";
   windowManager_ = LiveProcess("/usr/bin/openbox", {"openbox", "--sm-disable"}, wm);
   if (!windowManager_.Started() || !WaitUntil([&] { return WindowManagerRunning(display_); }, 30s)) {
@@ -163,6 +163,15 @@ XSession::~XSession() {
 ScreenRect XSession::Screen() const {
   if (!display_) return {};
   return {0, 0, DisplayWidth(display_, DefaultScreen(display_)), DisplayHeight(display_, DefaultScreen(display_))};
+}
+
+std::vector<std::pair<std::string, std::string>> XSession::ProgramEnvironment() const {
+  // A path that is no socket: the connection is refused at once.
+  std::vector<std::pair<std::string, std::string>> env{{"DISPLAY", name_},
+                                                       {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null"}};
+  if (const char* supp = ORBEL_LIVE_LSAN_SUPPRESSIONS; *supp)
+    env.emplace_back("LSAN_OPTIONS", std::string("suppressions=") + supp + ":print_suppressions=0");
+  return env;
 }
 
 ScreenImage XSession::Capture(ScreenRect part) const {

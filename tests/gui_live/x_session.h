@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui_live/live_process.h"
@@ -36,6 +37,11 @@ public:
   // ":N", for the DISPLAY of the programs started on it.
   const std::string& Name() const { return name_; }
   ScreenRect Screen() const;
+  // What a program started on this display gets in its environment: the display; a session
+  // bus address where no bus listens, else D-Bus (Qt's accessibility bridge and menu-bar probe
+  // reach for the bus) launches a bus through the X server, or leaks when it cannot; and the
+  // leak check's suppressions of the system's libraries (lsan.supp), when it has them.
+  std::vector<std::pair<std::string, std::string>> ProgramEnvironment() const;
 
   // The pixels the server shows in `part` (the whole screen when empty).
   ScreenImage Capture(ScreenRect part = {}) const;
