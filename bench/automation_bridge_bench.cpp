@@ -202,6 +202,9 @@ int main(int argc, char** argv) {
   char folder[] = "/tmp/orbel-bridge-bench-XXXXXX";
   if (!::mkdtemp(folder)) return 1;
   setenv("XDG_RUNTIME_DIR", folder, 1);
+  // A registry of its own, where the class is not registered: activation then only ever finds
+  // the bench's server, and never starts the analyzer a user registered.
+  setenv("XDG_CONFIG_HOME", folder, 1);
   com::BridgeReplyFrame readyReply;
   readyReply.kind = com::BridgeRequest::Invoke;
   readyReply.result = com::Variant::Bool(1);
