@@ -3,14 +3,18 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/usb/emulator_control.h"
 #include "support/free_loopback_port.h"
 
 namespace orbel::live {
 
-LiveAnalyzer::LiveAnalyzer(const XSession& display, const std::string& logPath)
+LiveAnalyzer::LiveAnalyzer(const XSession& display, const std::string& logPath, const std::string& usbControl)
     : logPath_(logPath), port_(test::FreeLoopbackPort()) {
   LiveProcess::Options o;
   o.env = {{"DISPLAY", display.Name()}};
+  // The emulated library itself comes with this process's environment (the test entry's).
+  if (!usbControl.empty()) o.env.emplace_back(platform::usb::kUsbEmulatorControlFileEnv, usbControl);
+  else o.unset.push_back(platform::usb::kUsbEmulatorControlFileEnv);
   // The system's libraries (D-Bus, fontconfig, the X client libraries) keep what they take until
   // the process ends; the leak check covers the program's own.
   if (const char* supp = ORBEL_LIVE_LSAN_SUPPRESSIONS; *supp)
