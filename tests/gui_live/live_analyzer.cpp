@@ -3,15 +3,19 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/usb/emulator_control.h"
 #include "support/free_loopback_port.h"
 
 namespace orbel::live {
 
-LiveAnalyzer::LiveAnalyzer(const XSession& display, const std::string& logPath)
+LiveAnalyzer::LiveAnalyzer(const XSession& display, const std::string& logPath, const std::string& usbControl)
     : logPath_(logPath), port_(test::FreeLoopbackPort()) {
   LiveProcess::Options o;
   o.env = display.ProgramEnvironment();
   o.unset = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"};
+  // The emulated library itself comes with this process's environment (the test entry's).
+  if (!usbControl.empty()) o.env.emplace_back(platform::usb::kUsbEmulatorControlFileEnv, usbControl);
+  else o.unset.push_back(platform::usb::kUsbEmulatorControlFileEnv);
   o.log = logPath;
   process_ = LiveProcess(ORBEL_PROGRAM,
                          {ORBEL_PROGRAM, "Simulator1", "/simulate:on", "/socketserver:on",

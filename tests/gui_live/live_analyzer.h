@@ -1,7 +1,9 @@
 #pragma once
 // The built analyzer started as a user starts it on a display (a resource name on the command
 // line skips the launcher), serving SCPI on a raw socket of the tests' port helper; the data
-// and lock folders are the test's own (the test entry gives each test fresh ones).
+// and lock folders are the test's own (the test entry gives each test fresh ones), and so is its
+// USB bus: the emulated calibration modules (the test entry's library), steered by a control file
+// the test writes while the program runs.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -15,7 +17,9 @@ namespace orbel::live {
 
 class LiveAnalyzer {
 public:
-  LiveAnalyzer(const XSession& display, const std::string& logPath);
+  // usbControl: the emulated modules' control file (platform/usb/emulator_control.h), watched by
+  // the program for as long as it runs; empty: none, so no module.
+  LiveAnalyzer(const XSession& display, const std::string& logPath, const std::string& usbControl = {});
 
   bool Started() const { return process_.Started(); }
   LiveProcess& Process() { return process_; }

@@ -36,6 +36,9 @@ constexpr auto kExitLimit = 60s;    // until the program has ended (the leak che
 // The bytes of a program's log shown with a failure: its end, where the trouble is.
 constexpr std::size_t kLogShown = 16000;
 
+int KeyCentreY(const AnalyzerScreen& s, std::size_t key) { return s.keys[key].y + s.keys[key].height / 2; }
+int KeyCentreX(const AnalyzerScreen& s) { return s.softKeys.x + s.softKeys.width / 2; }
+
 class LiveDisplay : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -83,9 +86,11 @@ protected:
 
   // Starts the program on the display and waits until it serves SCPI and shows its window;
   // nothing when it did not (the failure said why, its log follows in the record).
-  std::unique_ptr<LiveAnalyzer> Start(XSession& x, const std::string& name = "orbel") {
+  // usbControl: the emulated modules' control file, empty at the start (no module).
+  std::unique_ptr<LiveAnalyzer> Start(XSession& x, const std::string& name = "orbel", const fs::path& usbControl = {}) {
     logs_.push_back(folder_ / (name + ".log"));
-    auto program = std::make_unique<LiveAnalyzer>(x, logs_.back().string());
+    if (!usbControl.empty()) std::ofstream{usbControl};
+    auto program = std::make_unique<LiveAnalyzer>(x, logs_.back().string(), usbControl.string());
     if (!program->Started()) {
       ADD_FAILURE() << "the program could not be started";
       return nullptr;
@@ -176,6 +181,73 @@ protected:
     })) << "the title set on a held window did not reach the screen";
   }
 
+  // Presses key `index` of the page in front from the keyboard: the selection up to the page's
+  // first key (it stops there), down to the key (a lower key's part of the page comes into view),
+  // and Return when `press`.
+  static void SelectKey(XSession& x, int index, bool press) {
+    for (int i = 0; i < 30; ++i) x.Key("Up");
+    for (int i = 0; i < index; ++i) x.Key("Down");
+    if (press) x.Key("Return");
+  }
+
+  // A calibration module plugged while the program runs: the keys of the module page follow it
+  // ("Switch Control" enabled), and a manual-state key clicked on its page switches the module.
+  // The forms of the module's service page (serial editor, backup and recovery progress) have no
+  // key a user can reach: the start-up trims that page away.
+  void PluggedModuleReachesItsKeys(XSession& x, LiveAnalyzer& program, const fs::path& usbControl) {
+    ASSERT_EQ(program.Query("SYST:COMM:ECAL:READ?"), "0");
+    // The module page from the menu (Calibration, its last item "VoviZor"), which also gives the
+    // soft keys the keyboard.
+    ASSERT_TRUE(WaitUntil([&] { return x.HasFocus("orbel"); }, kScreenLimit)) << "the main window did not get the focus";
+    const AnalyzerScreen before = Look(x, "before module page");
+    x.Key("alt+c");
+    ASSERT_TRUE(WaitForPopup(x, "calibration menu", [](const ScreenImage& now, ScreenRect at) {
+      return now.DistinctColours(at) >= 8;
+    })) << "the Calibration menu was not shown; the last look is kept as " << ShotPath("calibration menu");
+    x.Key("Up");
+    x.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return x.FindPopups("orbel").empty(); }, kScreenLimit)) << "the menu stayed open";
+    // The module page's thirteen keys fill the panel (the limit editor's page before it holds five).
+    ASSERT_LT(before.keys.size(), 10u);
+    ASSERT_TRUE(WaitForScreen(x, "module page", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage&) {
+      return s.keys.size() >= 10;
+    })) << "the module page was not shown";
+    // Without a module its keys are disabled, and they keep still.
+    ASSERT_TRUE(WaitUntil([&] {
+      const std::string earlier = last_;
+      const AnalyzerScreen s = Look(x, earlier == "no module" ? "no module 2" : "no module");
+      return !Shot(last_).Differs(Shot(earlier), s.softKeys);
+    }, kScreenLimit, 200ms)) << "the module page did not keep still";
+    const std::string unplugged = last_;
+    const AnalyzerScreen module = Look(x, unplugged);
+    ASSERT_GE(module.keys.size(), 2u);
+    {
+      // Written whole, then renamed into place: the emulated bus reads the file once it is there.
+      const fs::path next = usbControl.string() + ".new";
+      std::ofstream(next) << "plug live type=1 serial=LV000001\n";
+      fs::rename(next, usbControl);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return program.Query("SYST:COMM:ECAL:READ?") == "1"; }, kScreenLimit))
+        << "the plugged module was not found";
+    // The title names the module's type, "1-Port VoviZor" is enabled.
+    EXPECT_TRUE(WaitForScreen(x, "module plugged", kScreenLimit, [&](const AnalyzerScreen&, const ScreenImage& now) {
+      return now.Differs(Shot(unplugged), module.keys[0]) && now.Differs(Shot(unplugged), module.keys[1]);
+    })) << "the module page's keys did not follow the plugged module";
+    // "Switch Control" (the page's thirteenth key): its page, and "Open All" on it switches the
+    // module.
+    SelectKey(x, 12, true);
+    ASSERT_TRUE(WaitForScreen(x, "switch page", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage& image) {
+      return s.keys.size() > 4 && CaptionReading(CaptionInk(image, s.keys[1]), "Short All") == "Short All";
+    })) << "the Switch Control page was not shown";
+    const AnalyzerScreen switches = Look(x, "switch page");
+    x.Click(KeyCentreX(switches), KeyCentreY(switches, 4));
+    EXPECT_TRUE(WaitUntil([&] { return program.Query("SYST:COMM:ECAL:IMP? 1") == "OPEN"; }, kScreenLimit))
+        << "the Open All key did not switch the module";
+    EXPECT_TRUE(WaitForScreen(x, "open all", kScreenLimit, [&](const AnalyzerScreen&, const ScreenImage& now) {
+      return now.Differs(Shot("switch page"), switches.keys[4]);
+    })) << "the Open All key did not show its choice";
+  }
+
   fs::path folder_;
   std::vector<fs::path> logs_;  // of the programs this scenario started
   std::map<std::string, ScreenImage> shots_;
@@ -187,13 +259,12 @@ int CountColour(const ScreenImage& image, ScreenRect part, std::uint32_t colour)
   return image.Count(part, [colour](std::uint32_t p) { return p == colour; });
 }
 
-int KeyCentreY(const AnalyzerScreen& s, std::size_t key) { return s.keys[key].y + s.keys[key].height / 2; }
-int KeyCentreX(const AnalyzerScreen& s) { return s.softKeys.x + s.softKeys.width / 2; }
 
 TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
   auto x = Display(true);
   ASSERT_TRUE(x->Ready());
-  auto program = Start(*x);
+  const fs::path usbControl = folder_ / "usb_control.txt";
+  auto program = Start(*x, "orbel", usbControl);
   ASSERT_TRUE(program);
 
   // The simulated trace across the whole diagram within 3 s of the window's mapping.
@@ -400,6 +471,7 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
   }
 
   TitleOnAHeldWindowReachesTheScreen(*x, *program);
+  PluggedModuleReachesItsKeys(*x, *program, usbControl);
 
   EXPECT_EQ(program->Process().Terminate(kExitLimit), 0) << program->LogText();
 }
