@@ -284,8 +284,6 @@ bool TECalFrontEnd::Unavailable() {
   return false;
 }
 
-bool TECalFrontEnd::StartVoviZor(int, const std::vector<int>&, bool, ProcedureCaller) { return Unavailable(); }
-bool TECalFrontEnd::StartAutoOrientation(ProcedureCaller) { return Unavailable(); }
 bool TECalFrontEnd::StartConfidenceCheck(ProcedureCaller) { return Unavailable(); }
 bool TECalFrontEnd::StartScalarMixerCal(TChannel&, ProcedureCaller) { return Unavailable(); }
 bool TECalFrontEnd::StartVmcCharacterization(TChannel&, int, ProcedureCaller) { return Unavailable(); }
@@ -395,7 +393,13 @@ void TECalFrontEnd::EndProcedureLock() {
   procedureRunning_ = false;
 }
 
-bool TECalFrontEnd::ProcedureCancelled() const { return cancelled_ || (lock_ && lock_->Cancelled()); }
+bool TECalFrontEnd::ProcedureCancelled() const {
+  return cancelled_ || (lock_ && lock_->Cancelled()) || (presetCancel_ && presetCancel_());
+}
+
+ModuleRecords TECalFrontEnd::Records() {
+  return {modules_, selected_, [this] { return ProcedureCancelled() || IsFinalizing(); }, nullptr};
+}
 
 // ---- forms and files
 

@@ -14,6 +14,7 @@
 #include "vovizor/front_end/procedure_status.h"
 #include "vovizor/procedures/module_steps.h"
 #include "vovizor/procedures/procedure_task.h"
+#include "vovizor/records/characterization_records.h"
 
 namespace orbel {
 
@@ -155,7 +156,16 @@ private:
   // The analyzer's readiness, then the module's presence: 240, 241 (recorded), else true.
   bool CheckReadyAndPresent();
   TChannel* ActiveChannel() const;
+  ModuleRecords Records();
   ProcedureTask<bool> CharacterizationTask(int mask);
+  ProcedureTask<bool> AutoOrientationTask();
+  ProcedureTask<bool> VoviZorTask(int portCount, std::vector<int> ports, bool onePath);
+  // The search on the channel; on success both analyzer ports' orientation set, else 230.
+  ProcedureTask<bool> SearchOrientation(TChannel& channel);
+  // Each listed analyzer port on a module port of its own within the module's ports (the
+  // in-line module's last one on port A); else the list of bad ports recorded, 230 after a
+  // search, 231 for the settings.
+  bool CheckOrientation(const std::vector<int>& ports, const ModulePortTable& table, bool searched);
   // The error a switch of the selected module meets before it is asked: 241, 236, or none.
   const ErrorKind* ModuleProblem() const;
   void RequireModule() const;
@@ -178,6 +188,8 @@ private:
   bool cancelled_ = false;
   std::unique_ptr<MeasurementLock> lock_;
   ModuleProcedureSetting setting_;
+  ModulePortTable found_{-1, -1};
+  std::function<bool()> presetCancel_;
   CharacterizationStore store_;
   std::uint64_t procedureOwner_ = 0;
   // Last: destroyed first, so a task still running goes before what its steps use.
