@@ -1,10 +1,11 @@
 #pragma once
 // The automatic calibration module's front end as the remote commands and the soft keys reach
-// it: the module procedures (each runs to its end before it returns and records its error
-// when it fails), the orientation table, the options and the selected characterization. The
+// it: the module procedures (each a start and a completion, with a nested form for the keys;
+// a failure records its error), the orientation table, the options and the selected characterization. The
 // program puts one in the session's context (the module issues' form replaces the least form
 // behind this same interface); a front end whose context has none gives "VoviZor Module not
 // ready" (241).
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +17,12 @@ namespace orbel {
 
 class ChannelViews;
 class TChannel;
+
+// Who starts a procedure: a remote connection (its parser's identity) or a user (owner 0).
+struct ProcedureCaller {
+  std::uint64_t owner = 0;
+  bool remote = false;
+};
 
 // The error a failed procedure recorded: its SCPI number and message.
 struct ECalError {
@@ -32,15 +39,34 @@ class TECal {
 public:
   virtual ~TECal() = default;
 
-  // Procedures: true on success; false after recording the error (SetLastError).
+  // Procedures, each one start and one completion. A start records its error and answers
+  // false when the procedure cannot run or ended at once with a failure; otherwise the
+  // procedure runs on the main loop while ProcedureRunning() and FinishProcedure() gives its
+  // result (false after recording the error). A start while one runs records "Execution Error"
+  // (200); every start clears the last error first, so each caller sees its own run's.
   // Ports 0-based; for one-path the receiving port, then the source port.
-  virtual bool RunVoviZor(int portCount, const std::vector<int>& ports, bool onePath) = 0;
-  virtual bool RunAutoOrientation() = 0;
-  virtual bool RunConfidenceCheck() = 0;
-  virtual bool RunScalarMixerCal(TChannel& channel) = 0;
-  virtual bool RunVmcCharacterization(TChannel& channel, int port) = 0;
+  virtual bool StartVoviZor(int portCount, const std::vector<int>& ports, bool onePath, ProcedureCaller caller = {}) = 0;
+  virtual bool StartAutoOrientation(ProcedureCaller caller = {}) = 0;
+  virtual bool StartConfidenceCheck(ProcedureCaller caller = {}) = 0;
+  virtual bool StartScalarMixerCal(TChannel& channel, ProcedureCaller caller = {}) = 0;
+  virtual bool StartVmcCharacterization(TChannel& channel, int port, ProcedureCaller caller = {}) = 0;
   // The adapter removal's standards measured by the module at the reflection port given.
-  virtual bool RunAdapterRemoval(TChannel& channel, int port) = 0;
+  virtual bool StartAdapterRemoval(TChannel& channel, int port, ProcedureCaller caller = {}) = 0;
+  virtual bool ProcedureRunning() const = 0;
+  virtual bool FinishProcedure() = 0;
+  // A connection that went away: the cancel flag of a procedure it started.
+  virtual void CancelProcedureOf(std::uint64_t owner) = 0;
+
+  // The nested forms of the keys: the start, events run while the procedure runs (a shut-down
+  // meanwhile raises "Finalized"), then the completion.
+  bool RunVoviZor(int portCount, const std::vector<int>& ports, bool onePath);
+  bool RunAutoOrientation();
+  bool RunConfidenceCheck();
+  bool RunScalarMixerCal(TChannel& channel);
+  bool RunVmcCharacterization(TChannel& channel, int port);
+  bool RunAdapterRemoval(TChannel& channel, int port);
+  // Runs events while a started procedure runs, then its completion.
+  bool WaitProcedure(bool started);
 
   // The module port (0-based, -1 automatic) at an analyzer port; an analyzer port outside 0..1:
   // "Invalid port index" (221). The setter clamps the module port to -1 .. the selected module
@@ -168,10 +194,13 @@ TECal& RequireECal(TECal* ecal);
 
 // The remote forms of the procedures on a channel (0-based) of the session's channels with its
 // front end: the channel becomes the active one (201), then the front end is required (241) and
-// the procedure runs; a failure raises the error it recorded.
-void RunECalCalibration(TECal* ecal, ChannelViews& channels, int channel, int portCount, const std::vector<int>& ports,
-                        bool onePath);
-void RunECalOrientation(TECal* ecal, ChannelViews& channels, int channel);
-void RunECalConfidenceCheck(TECal* ecal, ChannelViews& channels, int channel);
+// the procedure starts; a start that fails raises the error it recorded. A remote caller then
+// parks while ecal.ProcedureRunning() and ends with FinishECalProcedure.
+TECal& StartECalCalibration(TECal* ecal, ChannelViews& channels, int channel, int portCount,
+                            const std::vector<int>& ports, bool onePath, ProcedureCaller caller);
+TECal& StartECalOrientation(TECal* ecal, ChannelViews& channels, int channel, ProcedureCaller caller);
+TECal& StartECalConfidenceCheck(TECal* ecal, ChannelViews& channels, int channel, ProcedureCaller caller);
+// The completion of a remote form: raises the error of a failed procedure.
+void FinishECalProcedure(TECal& ecal);
 
 }  // namespace orbel

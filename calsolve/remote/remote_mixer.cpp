@@ -74,10 +74,12 @@ void SetScalarMixerPair(TChannel& channel, int p1, int p2) {
   GetTCalData(channel).SetSMCPair(UnorderedPairIndex(p1, p2));
 }
 
-void RunScalarMixerModuleCal(TECal* front, const ChannelViews& views, int channel, int p1, int p2) {
+TECal& StartScalarMixerModuleCal(TECal* front, const ChannelViews& views, int channel, int p1, int p2,
+                                 ProcedureCaller caller) {
   SetScalarMixerPair(GetChannel(views, channel), p1, p2);
   TECal& ecal = RequireECal(front);
-  if (!ecal.RunScalarMixerCal(GetChannel(views, channel))) RaiseECalError(ecal);
+  if (!ecal.StartScalarMixerCal(GetChannel(views, channel), caller)) RaiseECalError(ecal);
+  return ecal;
 }
 
 void SaveScalarMixerCal(TChannel& channel) { ApplyScalarMixerCal(CalibrationRecordOf(channel), channel, {0, 1}); }
@@ -101,30 +103,42 @@ void SaveVmcCharacterization(TChannel& channel, const std::string& name) {
   CharacterizeVmcMixer(CalibrationRecordOf(channel), channel, path);
 }
 
-void SaveVmcModuleCharacterization(TECal* front, const ChannelViews& views, int channel, const std::string& name) {
-  const std::string path = VmcRemoteFilePath(name);
+void EndVmcModuleMeasurement(const ChannelViews& views) {
+  if (IsFinalizing()) return;
+  AbortCalMeasurement();
+  if (TCalKitsDM* kits = TCalKitsDM::Current()) kits->RestoreSelectedKit();
+  try {
+    GetTCalData(GetActiveChannel(views)).SetModuleMeasured(false);
+  } catch (const EAbort&) {
+    // No channel window is shown any more: no mark is left to clear.
+  }
+}
+
+TECal& StartVmcModuleCharacterization(TECal* front, const ChannelViews& views, int channel, const std::string& name,
+                                      ProcedureCaller caller) {
+  VmcRemoteFilePath(name);
   TECal& ecal = RequireECal(front);
-  // The module pumps events while it measures: the channel is looked up again afterwards.
-  const auto cleanUp = [&views] {
-    if (IsFinalizing()) return;
-    AbortCalMeasurement();
-    if (TCalKitsDM* kits = TCalKitsDM::Current()) kits->RestoreSelectedKit();
-    try {
-      GetTCalData(GetActiveChannel(views)).SetModuleMeasured(false);
-    } catch (const EAbort&) {
-      // No channel window is shown any more: no mark is left to clear.
-    }
-  };
   try {
     TChannel& c = GetChannel(views, channel);
-    if (!ecal.RunVmcCharacterization(c, GetTCalData(c).Setup().VMCPort)) RaiseECalError(ecal);
-    TChannel& after = GetChannel(views, channel);
-    CharacterizeVmcMixer(CalibrationRecordOf(after), after, path);
+    if (!ecal.StartVmcCharacterization(c, GetTCalData(c).Setup().VMCPort, caller)) RaiseECalError(ecal);
   } catch (...) {
-    cleanUp();
+    EndVmcModuleMeasurement(views);
     throw;
   }
-  cleanUp();
+  return ecal;
+}
+
+void FinishVmcModuleCharacterization(TECal& ecal, const ChannelViews& views, int channel, const std::string& name) {
+  // The module passed the loop while it measured: the channel is looked up again.
+  try {
+    if (!ecal.FinishProcedure()) RaiseECalError(ecal);
+    TChannel& after = GetChannel(views, channel);
+    CharacterizeVmcMixer(CalibrationRecordOf(after), after, VmcRemoteFilePath(name));
+  } catch (...) {
+    EndVmcModuleMeasurement(views);
+    throw;
+  }
+  EndVmcModuleMeasurement(views);
 }
 
 }  // namespace orbel

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "calkit/ecal_front_end.h"
+
 namespace orbel {
 
 class ChannelViews;
 class TChannel;
-class TECal;
 struct CalMeasureState;
 
 // Open, Short or Load (class 0..2) connected at port p1, second port p2, with the store's
@@ -27,10 +28,12 @@ std::uint64_t StartScalarMixerThru(CalMeasureState& state, TChannel& channel, in
 void MeasureScalarMixerPowerSteps(CalMeasureState& state, const ChannelViews& views, int channel, int p1, int p2);
 // The store's scalar mixer pair: the index of the unordered pair p1, p2 (different ports).
 void SetScalarMixerPair(TChannel& channel, int p1, int p2);
-// The store's mixer pair of p1 and p2, then the module's scalar mixer measurement on the
-// channel (0-based among the given channel windows) with the session's front end (241 when
-// null); a failure raises the module's recorded error.
-void RunScalarMixerModuleCal(TECal* ecal, const ChannelViews& views, int channel, int p1, int p2);
+// The store's mixer pair of p1 and p2, then the start of the module's scalar mixer measurement
+// on the channel (0-based among the given channel windows) with the session's front end (241
+// when null); a start that fails raises the module's recorded error. A remote caller parks
+// while the front end's procedure runs, then FinishECalProcedure (calkit/ecal_front_end.h).
+TECal& StartScalarMixerModuleCal(TECal* ecal, const ChannelViews& views, int channel, int p1, int p2,
+                                 ProcedureCaller caller);
 // The frequency-offset tables of ports 0 and 1 from the measured mixer data.
 void SaveScalarMixerCal(TChannel& channel);
 
@@ -39,10 +42,16 @@ std::uint64_t StartVmcStandard(CalMeasureState& state, TChannel& channel, int st
 // The mixer characterized from the measured standards into the remote file of name
 // (VmcRemoteFilePath); a refused name or a failure leaves an existing file whole.
 void SaveVmcCharacterization(TChannel& channel, const std::string& name);
-// The same after the module measured the standards at the store's vector-mixer port (its
-// recorded error on failure). Afterwards, success or not and unless the program is closing,
-// the running measurement ends, the selected kit is restored and the active channel's mark of
-// module-measured standards is cleared (channels among the given channel windows).
-void SaveVmcModuleCharacterization(TECal* ecal, const ChannelViews& views, int channel, const std::string& name);
+// The same with the module measuring the standards at the store's vector-mixer port: the
+// start (the name checked first; a start that fails raises its recorded error), then, once the
+// procedure no longer runs, the completion (its recorded error, else the file). After either
+// fails, and after the completion, unless the program is closing, the running measurement
+// ends, the selected kit is restored and the active channel's mark of module-measured
+// standards is cleared (channels among the given channel windows).
+TECal& StartVmcModuleCharacterization(TECal* ecal, const ChannelViews& views, int channel, const std::string& name,
+                                      ProcedureCaller caller);
+void FinishVmcModuleCharacterization(TECal& ecal, const ChannelViews& views, int channel, const std::string& name);
+// The clean-up above alone (a caller that went away).
+void EndVmcModuleMeasurement(const ChannelViews& views);
 
 }  // namespace orbel

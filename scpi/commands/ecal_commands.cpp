@@ -1,7 +1,7 @@
 // The automatic calibration module commands: the module calibrations of one to four ports and
 // the one-path one (ports checked before the channel becomes the active one), the orientation
 // table, the characterization, the options, the description and the confidence check, all
-// through the session's module front end.
+// through the session's module front end. The procedures park their connection while they run.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "foundation/errors.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
+#include "scpi/commands/procedure_wait.h"
 #include "scpi/commands/scan_range_bindings.h"
 #include "scpi/parser/scpi_parser.h"
 #include "scpi/commands/session_ecal.h"
@@ -36,13 +37,16 @@ std::vector<int> DistinctPorts(const ParsedParameters& p, int count) {
 template <int Ports>
 void Calibrate(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::vector<int> ports = DistinctPorts(p, Ports);
-  RunECalCalibration(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), Ports, ports, false);
+  StartECalCalibration(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), Ports, ports, false,
+                       ProcedureCallerOf(parser));
+  ParkForModuleProcedure(parser);
 }
 
 // The enhanced response: receiving port, then source port.
 void CalibrateOnePath(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const std::vector<int> ports = DistinctPorts(p, 2);
-  RunECalCalibration(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), 2, ports, true);
+  StartECalCalibration(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), 2, ports, true, ProcedureCallerOf(parser));
+  ParkForModuleProcedure(parser);
 }
 
 void SetPath(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
@@ -101,11 +105,14 @@ void RegisterEcalCommands(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionCollectEcalThermoCompensationStateQuery, WriteOption<&TECal::ThermoCompensation>);
   table.Set(Id::SenseCorrectionCollectEcalOrientationExecute,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              RunECalOrientation(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s));
+              StartECalOrientation(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), ProcedureCallerOf(parser));
+              ParkForModuleProcedure(parser);
             });
   table.Set(Id::SenseCorrectionCollectEcalCcheckAcquire,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              RunECalConfidenceCheck(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s));
+              StartECalConfidenceCheck(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s),
+                                       ProcedureCallerOf(parser));
+              ParkForModuleProcedure(parser);
             });
 }
 

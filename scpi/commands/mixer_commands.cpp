@@ -15,6 +15,7 @@
 #include "foundation/abort.h"
 #include "model/channel/channel_accessors.h"
 #include "scpi/commands/cal_measurement_wait.h"
+#include "scpi/commands/procedure_wait.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/commands/scan_range_bindings.h"
@@ -84,7 +85,9 @@ void RegisterScalarMixer(CommandHandlerTable& table) {
   table.Set(Id::SenseCorrectionOffsetCollectAcquireEcal,
             [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
               const auto [p1, p2] = MixerPair(p);
-              RunScalarMixerModuleCal(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), p1, p2);
+              StartScalarMixerModuleCal(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), p1, p2,
+                                        ProcedureCallerOf(parser));
+              ParkForModuleProcedure(parser);
             });
   table.Set(Id::SenseCorrectionOffsetCollectClear, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
     MixerData(parser, s).ClearMeasurements();
@@ -188,7 +191,11 @@ void RegisterVectorMixer(CommandHandlerTable& table) {
   });
   table.Set(Id::SenseCorrectionVmcCollectEcalSave, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::string name = VmcFileName(p);
-    SaveVmcModuleCharacterization(FindSessionECal(parser), ChannelsOf(parser), ChannelIndexOf(s), name);
+    const int channel = ChannelIndexOf(s);
+    StartVmcModuleCharacterization(FindSessionECal(parser), ChannelsOf(parser), channel, name, ProcedureCallerOf(parser));
+    ParkForModuleProcedure(parser, [&parser, channel, name](TECal& ecal) {
+      FinishVmcModuleCharacterization(ecal, ChannelsOf(parser), channel, name);
+    });
   });
 }
 

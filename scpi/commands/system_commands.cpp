@@ -31,6 +31,7 @@
 #include "scpi/commands/session_ecal.h"
 #include "scpi/commands/session_window.h"
 #include "sweep/options/extender_ports.h"
+#include "sweep/scanner/scanner.h"
 #include "sweep/factory/verification_dates.h"
 
 namespace orbel {

@@ -30,13 +30,8 @@ protected:
     ASSERT_TRUE(Command("tables neutral"));
     ASSERT_TRUE(Command("errors identity"));
     ASSERT_TRUE(h.swept.Connect());
-    // Boxes that differ per port and move over the sweep; switch terms on the idle ports.
-    const std::vector<TableRow> box1 = {{0.5e9, {{0.05, 0.01}, {0.08, -0.02}, {0.95, 0.05}}},
-                                        {3.5e9, {{0.02, -0.04}, {0.12, 0.03}, {0.7, -0.3}}}};
-    const std::vector<TableRow> box2 = {{1e9, {{-0.03, 0.02}, {0.05, 0.05}, {0.9, -0.1}}},
-                                        {3e9, {{0.01, 0.03}, {0.1, -0.06}, {0.8, 0.2}}}};
-    ASSERT_TRUE(Command("errors port1 file=" + WriteTableFile(h.files / "box1.txt", box1).string()));
-    ASSERT_TRUE(Command("errors port2 file=" + WriteTableFile(h.files / "box2.txt", box2).string()));
+    // Error boxes over the sweep; switch terms on the idle ports.
+    for (const std::string& line : ErrorBoxCommands(h.files.path())) ASSERT_TRUE(Command(line));
     ASSERT_TRUE(Command("switch 0.04,0.01 -0.02,0.03"));
 
     const SoltKit k = DefineSoltKit(Kit());

@@ -15,6 +15,7 @@
 #include "foundation/waits/waits.h"
 #include "instrument/analyzer_context.h"
 #include "link/device.h"
+#include "model/channel/channel_accessors.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "vovizor/front_end/switch_states.h"
@@ -283,12 +284,98 @@ bool TECalFrontEnd::Unavailable() {
   return false;
 }
 
-bool TECalFrontEnd::RunVoviZor(int, const std::vector<int>&, bool) { return Unavailable(); }
-bool TECalFrontEnd::RunAutoOrientation() { return Unavailable(); }
-bool TECalFrontEnd::RunConfidenceCheck() { return Unavailable(); }
-bool TECalFrontEnd::RunScalarMixerCal(TChannel&) { return Unavailable(); }
-bool TECalFrontEnd::RunVmcCharacterization(TChannel&, int) { return Unavailable(); }
-bool TECalFrontEnd::RunAdapterRemoval(TChannel&, int) { return Unavailable(); }
+bool TECalFrontEnd::StartConfidenceCheck(ProcedureCaller) { return Unavailable(); }
+bool TECalFrontEnd::StartScalarMixerCal(TChannel&, ProcedureCaller) { return Unavailable(); }
+bool TECalFrontEnd::StartVmcCharacterization(TChannel&, int, ProcedureCaller) { return Unavailable(); }
+bool TECalFrontEnd::StartAdapterRemoval(TChannel&, int, ProcedureCaller) { return Unavailable(); }
+
+bool TECalFrontEnd::StartProcedure(ProcedureCaller caller, const std::function<ProcedureTask<bool>()>& make) {
+  if (runner_.Running()) {
+    SetLastError(ExecutionErrorCapitalised.number, ExecutionErrorCapitalised.text);
+    return false;
+  }
+  lastError_ = {};
+  procedureOwner_ = caller.owner;
+  setting_ = {};
+  setting_.modules = &modules_;
+  setting_.slot = selected_;
+  setting_.calMeasure = context_ ? context_->calMeasure : nullptr;
+  setting_.engine = context_ ? context_->engine : nullptr;
+  setting_.cancelled = [this] { return ProcedureCancelled() || IsFinalizing(); };
+  setting_.recheck = [this] { runner_.PostRecheck(); };
+  setting_.owner = caller.owner;
+  setting_.requester = caller.remote ? CalRequester::Remote : CalRequester::User;
+  setting_.status = &status_;
+  try {
+    runner_.Start(make());
+  } catch (...) {
+    return RecordRaised(std::current_exception());
+  }
+  return runner_.Running() || FinishProcedure();
+}
+
+bool TECalFrontEnd::FinishProcedure() {
+  if (runner_.Running()) return false;
+  try {
+    return runner_.Result();
+  } catch (...) {
+    return RecordRaised(std::current_exception());
+  }
+}
+
+bool TECalFrontEnd::RecordRaised(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EAbort& e) {
+    const int number = e.HelpContext() > 0 ? e.HelpContext() : ExecutionErrorCapitalised.number;
+    SetLastError(number, e.what());
+  }
+  return false;
+}
+
+void TECalFrontEnd::CancelProcedureOf(std::uint64_t owner) {
+  if (runner_.Running() && owner != 0 && owner == procedureOwner_) cancelled_ = true;
+}
+
+bool TECalFrontEnd::CheckReadyAndPresent() {
+  const TScanner* engine = context_ && context_->engine ? context_->engine->Engine() : nullptr;
+  const ErrorKind* why = nullptr;
+  if (!engine || !engine->Ready()) why = &AnalyzerNotReady;
+  else if (!IsModulePresent()) why = &VovizorModuleNotReady;
+  if (!why) return true;
+  SetLastError(why->number, why->text);
+  return false;
+}
+
+TChannel* TECalFrontEnd::ActiveChannel() const {
+  if (!context_ || !context_->channels) return nullptr;
+  try {
+    return &GetActiveChannel(*context_->channels);
+  } catch (const EAbort&) {
+    return nullptr;
+  }
+}
+
+bool TECalFrontEnd::StartCharacterizationMeasurement(int mask, ProcedureCaller caller) {
+  return StartProcedure(caller, [this, mask] { return CharacterizationTask(mask); });
+}
+
+ProcedureTask<bool> TECalFrontEnd::CharacterizationTask(int mask) {
+  if (!CheckReadyAndPresent()) co_return false;
+  TChannel* channel = ActiveChannel();
+  if (!channel) co_return Unavailable();
+  const ModulePortTable table{settings_.Orientation[0], settings_.Orientation[1]};
+  BeginProcedureLock(TranslateText("VoviZor Module Characterization"), "");
+  TScanner& engine = *context_->engine->Engine();
+  engine.BeginUpdate();
+  ProcedureGuard guard([&] {
+    engine.EndUpdate();
+    EndProcedureLock();
+  });
+  const bool ok = co_await MeasureCharacterization(setting_, *channel, table, mask, store_);
+  if (!ok) SetLastError(AcmCharacterizationError.number, AcmCharacterizationError.text);
+  co_return ok;
+}
 
 void TECalFrontEnd::SetLastError(int number, const std::string& message) {
   lastError_ = {number, message};
@@ -306,7 +393,13 @@ void TECalFrontEnd::EndProcedureLock() {
   procedureRunning_ = false;
 }
 
-bool TECalFrontEnd::ProcedureCancelled() const { return cancelled_ || (lock_ && lock_->Cancelled()); }
+bool TECalFrontEnd::ProcedureCancelled() const {
+  return cancelled_ || (lock_ && lock_->Cancelled()) || (presetCancel_ && presetCancel_());
+}
+
+ModuleRecords TECalFrontEnd::Records() {
+  return {modules_, selected_, [this] { return ProcedureCancelled() || IsFinalizing(); }, nullptr};
+}
 
 // ---- forms and files
 

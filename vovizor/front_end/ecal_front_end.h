@@ -12,6 +12,9 @@
 #include "calkit/ecal_front_end.h"
 #include "vovizor/front_end/ecal_settings.h"
 #include "vovizor/front_end/procedure_status.h"
+#include "vovizor/procedures/module_steps.h"
+#include "vovizor/procedures/procedure_task.h"
+#include "vovizor/records/characterization_records.h"
 
 namespace orbel {
 
@@ -48,7 +51,7 @@ public:
   // CancelProcedure and a module change meanwhile set the cancel flag.
   void BeginProcedureLock(const std::string& caption, const std::string& subCaption);
   void EndProcedureLock();
-  bool ProcedureRunning() const { return procedureRunning_; }
+  bool LockHeld() const { return procedureRunning_; }
   void CancelProcedure() { cancelled_ = true; }
   bool ProcedureCancelled() const;
   // The collection's module-change event: the selection rule, then OnChange.
@@ -57,12 +60,19 @@ public:
   // The status cell of the procedures (status, warning, hide).
   ProcedureStatusCell& StatusCell() { return status_; }
 
-  bool RunVoviZor(int portCount, const std::vector<int>& ports, bool onePath) override;
-  bool RunAutoOrientation() override;
-  bool RunConfidenceCheck() override;
-  bool RunScalarMixerCal(TChannel& channel) override;
-  bool RunVmcCharacterization(TChannel& channel, int port) override;
-  bool RunAdapterRemoval(TChannel& channel, int port) override;
+  bool StartVoviZor(int portCount, const std::vector<int>& ports, bool onePath, ProcedureCaller caller = {}) override;
+  bool StartAutoOrientation(ProcedureCaller caller = {}) override;
+  bool StartConfidenceCheck(ProcedureCaller caller = {}) override;
+  bool StartScalarMixerCal(TChannel& channel, ProcedureCaller caller = {}) override;
+  bool StartVmcCharacterization(TChannel& channel, int port, ProcedureCaller caller = {}) override;
+  bool StartAdapterRemoval(TChannel& channel, int port, ProcedureCaller caller = {}) override;
+  bool ProcedureRunning() const override { return runner_.Running(); }
+  bool FinishProcedure() override;
+  void CancelProcedureOf(std::uint64_t owner) override;
+  // The characterization's standards measured into the store (mask: port bits 1..8, pair bits
+  // 16..512) on the active channel, with the cabling of the orientation table.
+  bool StartCharacterizationMeasurement(int mask, ProcedureCaller caller = {});
+  const CharacterizationStore& Store() const { return store_; }
 
   void SetOrientation(int analyzerPort, int modulePort) override;
   int GetOrientation(int analyzerPort) const override;
@@ -138,6 +148,24 @@ public:
 private:
   // Records why a procedure cannot run (240, 241, 236, else 200); always false.
   bool Unavailable();
+  // The one start of every procedure: refused (200) while one runs; the last error cleared,
+  // the steps' setting filled, the task run to its first wait.
+  bool StartProcedure(ProcedureCaller caller, const std::function<ProcedureTask<bool>()>& make);
+  // The error a procedure's step raised, recorded; false.
+  bool RecordRaised(std::exception_ptr error);
+  // The analyzer's readiness, then the module's presence: 240, 241 (recorded), else true.
+  bool CheckReadyAndPresent();
+  TChannel* ActiveChannel() const;
+  ModuleRecords Records();
+  ProcedureTask<bool> CharacterizationTask(int mask);
+  ProcedureTask<bool> AutoOrientationTask();
+  ProcedureTask<bool> VoviZorTask(int portCount, std::vector<int> ports, bool onePath);
+  // The search on the channel; on success both analyzer ports' orientation set, else 230.
+  ProcedureTask<bool> SearchOrientation(TChannel& channel);
+  // Each listed analyzer port on a module port of its own within the module's ports (the
+  // in-line module's last one on port A); else the list of bad ports recorded, 230 after a
+  // search, 231 for the settings.
+  bool CheckOrientation(const std::vector<int>& ports, const ModulePortTable& table, bool searched);
   // The error a switch of the selected module meets before it is asked: 241, 236, or none.
   const ErrorKind* ModuleProblem() const;
   void RequireModule() const;
@@ -159,6 +187,13 @@ private:
   bool procedureRunning_ = false;
   bool cancelled_ = false;
   std::unique_ptr<MeasurementLock> lock_;
+  ModuleProcedureSetting setting_;
+  ModulePortTable found_{-1, -1};
+  std::function<bool()> presetCancel_;
+  CharacterizationStore store_;
+  std::uint64_t procedureOwner_ = 0;
+  // Last: destroyed first, so a task still running goes before what its steps use.
+  ProcedureRunner runner_;
 };
 
 }  // namespace orbel

@@ -1,6 +1,7 @@
 #pragma once
 // A module front end that records its calls and answers with scripted results and recorded
 // errors, for the commands that run the module's procedures.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,31 +21,39 @@ struct VoviZorCall {
 
 class FakeECal final : public TECal {
 public:
-  bool RunVoviZor(int count, const std::vector<int>& ports, bool onePath) override {
+  // Each start records its call and ends at once with the scripted answer, unless `hold` keeps
+  // the procedure running until Complete().
+  bool StartVoviZor(int count, const std::vector<int>& ports, bool onePath, ProcedureCaller caller = {}) override {
     calls.push_back("VoviZor");
     voviZor.push_back({count, ports, onePath});
-    return Answer();
+    return Begin(caller);
   }
-  bool RunAutoOrientation() override {
+  bool StartAutoOrientation(ProcedureCaller caller = {}) override {
     calls.push_back("AutoOrientation");
-    return Answer();
+    return Begin(caller);
   }
-  bool RunConfidenceCheck() override {
+  bool StartConfidenceCheck(ProcedureCaller caller = {}) override {
     calls.push_back("ConfidenceCheck");
-    return Answer();
+    return Begin(caller);
   }
-  bool RunScalarMixerCal(TChannel&) override {
+  bool StartScalarMixerCal(TChannel&, ProcedureCaller caller = {}) override {
     calls.push_back("ScalarMixerCal");
-    return Answer();
+    return Begin(caller);
   }
-  bool RunVmcCharacterization(TChannel&, int port) override {
+  bool StartVmcCharacterization(TChannel&, int port, ProcedureCaller caller = {}) override {
     calls.push_back("VmcCharacterization " + std::to_string(port));
-    return Answer();
+    return Begin(caller);
   }
-  bool RunAdapterRemoval(TChannel&, int port) override {
+  bool StartAdapterRemoval(TChannel&, int port, ProcedureCaller caller = {}) override {
     calls.push_back("AdapterRemoval " + std::to_string(port));
-    return Answer();
+    return Begin(caller);
   }
+  bool ProcedureRunning() const override { return running; }
+  bool FinishProcedure() override { return hold ? Answer() : outcome; }
+  void CancelProcedureOf(std::uint64_t owner) override {
+    if (running && owner != 0 && owner == caller.owner) cancelledByOwner = true;
+  }
+  void Complete() { running = false; }
   void SetOrientation(int a, int m) override {
     if (a < 0 || a > 1) throw InvalidPortIndex();
     orientation[a] = m < -1 ? -1 : (m > 3 ? 3 : m);
@@ -168,6 +177,9 @@ public:
   ECalError failWith, last;
   // What happens while a procedure runs (the module's procedures pass the loop).
   std::function<void()> during;
+  // Starts leave the procedure running until Complete(); the last start's caller.
+  bool hold = false, running = false, cancelledByOwner = false, outcome = false;
+  ProcedureCaller caller;
   // The module's switch states and stored data.
   int modulePorts = 2;
   std::string states[4] = {"UNKN", "UNKN", "UNKN", "UNKN"};
@@ -177,6 +189,15 @@ public:
   std::vector<Complex> data{{0.5, -0.25}, {-1, 0}};
 
 private:
+  bool Begin(ProcedureCaller by) {
+    caller = by;
+    if (hold) {
+      running = true;
+      return true;
+    }
+    outcome = Answer();
+    return outcome;
+  }
   bool Called(std::string call) {
     calls.push_back(std::move(call));
     return Answer();

@@ -32,4 +32,17 @@ inline std::filesystem::path WriteTableFile(const std::filesystem::path& path, c
   return writeFile(path, text);
 }
 
+// The end-to-end calibrations' error boxes (directivity, source match, tracking per row): they
+// differ per port and move over the sweep; the module's "errors port1|port2 file=" lines.
+inline std::vector<TableRow> ErrorBoxRows(int port) {
+  if (port == 0)
+    return {{0.5e9, {{0.05, 0.01}, {0.08, -0.02}, {0.95, 0.05}}}, {3.5e9, {{0.02, -0.04}, {0.12, 0.03}, {0.7, -0.3}}}};
+  return {{1e9, {{-0.03, 0.02}, {0.05, 0.05}, {0.9, -0.1}}}, {3e9, {{0.01, 0.03}, {0.1, -0.06}, {0.8, 0.2}}}};
+}
+// The command lines that connect both boxes, their tables written into folder.
+inline std::vector<std::string> ErrorBoxCommands(const std::filesystem::path& folder) {
+  return {"errors port1 file=" + WriteTableFile(folder / "box1.txt", ErrorBoxRows(0)).string(),
+          "errors port2 file=" + WriteTableFile(folder / "box2.txt", ErrorBoxRows(1)).string()};
+}
+
 }  // namespace orbel::test

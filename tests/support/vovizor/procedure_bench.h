@@ -1,0 +1,62 @@
+#pragma once
+// The module procedures' bench: the emulated PXI module (EmulatedCalHost) and the emulated
+// calibration module cabled to it, the front end on the session's engine, measurement record
+// and kit library, and a module whose characterization (the factory one) equals the standards
+// the bench shows: physical standards (offset short and open, a near match, a delayed thru, an
+// unequal attenuator as the check state, a mismatched second load and a longer second open).
+// The front end's procedures run on the main loop's manual clock: RunProcedure drives both
+// loops until the running procedure has ended.
+#include <complex>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/calkit/emulated_cal_host.h"
+#include "support/vovizor/front_end_fixture.h"
+
+namespace orbel::test {
+
+// The standard that data block k of a two-port type shows at frequency f (module ports A, B).
+std::complex<double> BenchStandard(int block, double f);
+// The same for a four-port type's block.
+std::complex<double> BenchStandardFourPort(int block, double f);
+
+class ProcedureBench : public FrontEndFixture {
+public:
+  ProcedureBench();
+  ~ProcedureBench();
+
+  // Plugs module "bench" of the type with its standards written into its factory
+  // characterization (at `characterizationTemperature`, drift coefficients per degree) over
+  // the channel's frequencies widened by `margin` Hz at both ends (as many points; with no
+  // margin the rows are the channel's points, where nothing is interpolated), and the same
+  // standards on the bench; then the collection's refresh.
+  struct Plugging {
+    int type = 1;
+    double margin = 0;
+    double characterizationTemperature = 25;
+    double dBPerDegree = 0, degreesPerDegree = 0;
+    // The bench's standards differ from the characterization by this factor - 1 (0 none).
+    std::complex<double> deviation{0, 0};
+  };
+  bool Plug(const Plugging& p);
+  bool Plug() { return Plug(Plugging{}); }
+  bool Cable(const std::string& ports);
+  bool Command(const std::string& line) { return h.swept.Command(line); }
+
+  // Drives the engine's loop and the main loop (its manual clock moves while idle) until the
+  // front end's procedure has ended (bounded); then its result.
+  bool RunProcedure();
+  // Drives the loops until pred holds (bounded).
+  bool DriveUntil(const std::function<bool()>& pred);
+  // The switch words the module took since the last call, as state codes (-1 unknown).
+  std::vector<int> SwitchedStates();
+
+  EmulatedCalHost h;
+  std::vector<double> f;  // the channel's frequencies
+  int moduleType = -1;
+  std::size_t switchesSeen = 0;
+};
+
+}  // namespace orbel::test
