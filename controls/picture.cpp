@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <optional>
 
 namespace orbel {
@@ -106,10 +108,17 @@ TPicture TPicture::FromPng(std::span<const unsigned char> png, std::string name)
   return TPicture(width, height, std::move(pixels), std::move(name));
 }
 
+// Decoded once per name in a process: the resources never change, and a picture's pixels are
+// shared and never written.
 TPicture TPicture::FromResource(std::string_view name) {
-  TResourceFile file(name);
-  if (!file.Exists()) return {};
-  return FromPng({file.Data(), file.Size()}, std::string(name));
+  static std::mutex lock;
+  static std::map<std::string, TPicture, std::less<>> decoded;
+  const std::lock_guard<std::mutex> hold(lock);
+  if (auto at = decoded.find(name); at != decoded.end()) return at->second;
+  const TResourceFile file(name);
+  TPicture picture = file.Exists() ? FromPng({file.Data(), file.Size()}, std::string(name)) : TPicture();
+  decoded.emplace(std::string(name), picture);
+  return picture;
 }
 
 TColor TPicture::Pixel(int x, int y) const {

@@ -38,6 +38,18 @@ TScanRange::TScanRange()
   ClearReadyPoints();
 }
 
+TScanRange::TScanRange(LoadedLater)
+    : raw_(plan_, static_cast<RawRangeHost&>(*this)),
+      plan_(static_cast<PlanHost&>(raw_)),
+      correction_(*this),
+      simulator_(*this) {
+  const ModelLimits m = CurrentModelLimits();
+  AutoExtUserStart = m.minFrequency;
+  AutoExtUserStop = m.maxFrequency;
+  plan_.DeferConstruction();
+  ClearReadyPoints();
+}
+
 TScanRange::~TScanRange() = default;
 
 void TScanRange::ResetPointStorage(int n) {

@@ -87,6 +87,10 @@ private:
 class TScanRange : private RawRangeHost {
 public:
   TScanRange();
+  // A range read from a store before anyone sees it (the load's fresh range): its first point
+  // list waits for the load's end and is built only when the load needs it.
+  struct LoadedLater {};
+  explicit TScanRange(LoadedLater);
   virtual ~TScanRange();
 
   // ---- the parts beneath: the sweep plan and the raw range that holds its points and waves

@@ -211,9 +211,14 @@ void TScanRange::Load(const TFastIni& store, const std::string& section, int sav
 std::unique_ptr<TScanRange> TScanRange::LoadKeeping(const TFastIni& store, const std::string& section, int saveType) {
   if (!store.SectionExists(section)) throw NoChannelSettingsInFile();
   // Read into a fresh range first: a load that raises part-way leaves this one as it was.
-  auto fresh = std::make_unique<TScanRange>();
+  auto fresh = std::make_unique<TScanRange>(LoadedLater{});
   fresh->LoadFresh(store, section, saveType);
-  TakeLoadedState(*fresh, LoadsCorrection(saveType), HasPointData(saveType));
+  // Its points are built only when they are to replace this range's: a list at the same
+  // stimuli would be dropped unseen (TakeLoadedState keeps this range's then), so it stays
+  // unbuilt, its update bracket open, and hands nothing back either.
+  const bool withData = HasPointData(saveType);
+  if (withData || !fresh->plan_.PointListPending() || !fresh->raw_.WouldBuildPointsOf(raw_)) fresh->plan_.EndUpdate();
+  TakeLoadedState(*fresh, LoadsCorrection(saveType), withData);
   return fresh;  // now holding what the load replaced
 }
 
@@ -224,7 +229,7 @@ void TScanRange::PutBack(TScanRange& displaced, int saveType) {
 }
 
 void TScanRange::LoadCorrections(const TFastIni& store, const std::string& section) {
-  TScanRange fresh;  // as above
+  TScanRange fresh{LoadedLater{}};  // as above; its tables alone change hands, its points are never built
   fresh.plan_.BeginUpdate();
   fresh.LoadCorrectionSettings(store, section);
   fresh.plan_.EndUpdate();
@@ -412,8 +417,9 @@ bool TScanRange::SamePointList(const TScanRange& o) const {
 }
 
 void TScanRange::TakeLoadedState(TScanRange& fresh, bool withCorrection, bool withData) {
-  // Without point data in the file, points at the same stimuli keep what they measured.
-  const bool takePoints = withData || !SamePointList(fresh);
+  // Without point data in the file, points at the same stimuli keep what they measured. A
+  // fresh list left unbuilt is at this range's stimuli (LoadKeeping).
+  const bool takePoints = withData || (!fresh.plan_.PointListPending() && !SamePointList(fresh));
   raw_.SwapRawSettings(fresh.raw_);
   SwapSimulatorState(fresh);
   if (withCorrection) SwapCorrectionState(fresh);

@@ -34,6 +34,11 @@ void TStimulusRange::FinishConstruction() {
   pendingRebuilds_ = 0;
 }
 
+void TStimulusRange::DeferConstruction() {
+  BeginUpdate();
+  pendingRebuilds_ = kRebuildPointList;
+}
+
 // ---- sweep type and points
 
 void TStimulusRange::SetSweepType(int type) {

@@ -106,6 +106,12 @@ public:
 
   // Builds the first point list; the scan range's constructor calls it once, its parts made.
   void FinishConstruction();
+  // Instead of FinishConstruction, for a range that is loaded before anyone reads it: the
+  // first point list waits, as a rebuild inside an update bracket that the loader closes
+  // (EndUpdate builds it) or leaves open when the list is never needed.
+  void DeferConstruction();
+  // True while a rebuild of the point list waits for the end of an update bracket.
+  bool PointListPending() const { return (pendingRebuilds_ & kRebuildPointList) != 0; }
 
   // ---- sweep type and points
   void SetSweepType(int type);

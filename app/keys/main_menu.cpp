@@ -211,7 +211,12 @@ std::vector<MainMenuRow> ReadMainMenuTable(std::string_view text) {
   return rows;
 }
 
-TMainMenu::TMainMenu(TMain& main, TMainWindowKeys& keys) : TMainMenu(main, keys, ReadMainMenuTable(MainMenuTableText())) {}
+// The built-in table never changes: it is read once per process, each menu takes a copy.
+TMainMenu::TMainMenu(TMain& main, TMainWindowKeys& keys)
+    : TMainMenu(main, keys, [] {
+        static const std::vector<MainMenuRow> builtIn = ReadMainMenuTable(MainMenuTableText());
+        return builtIn;
+      }()) {}
 
 TMainMenu::TMainMenu(TMain& main, TMainWindowKeys& keys, std::vector<MainMenuRow> rows)
     : main_(main), rows_(std::move(rows)), states_(rows_.size()) {

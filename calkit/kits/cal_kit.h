@@ -128,6 +128,9 @@ public:
   // Replaces the kit by the store's content (missing keys give defaults); Modified, OnChange.
   void LoadFromStore(const TFastIni& store);
   void SaveToStore(TFastIni& store) const;
+  // Replaces the kit by a copy of the other's content, as LoadFromStore of the store the other
+  // was loaded from would; Modified, OnChange.
+  void CopyFrom(const TCalKit& source);
   // Empty: no label, standards or class entries, default offsets. Fires nothing.
   void Reset();
 

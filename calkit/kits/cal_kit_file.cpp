@@ -90,6 +90,24 @@ void TCalKit::LoadFromStore(const TFastIni& store) {
   Changed();
 }
 
+void TCalKit::CopyFrom(const TCalKit& source) {
+  if (&source == this) return;
+  Reset();
+  Label = source.Label;
+  Description = source.Description;
+  OffsetUnit = source.OffsetUnit;
+  OffsetEpsilon = source.OffsetEpsilon;
+  Open = source.Open;
+  Short = source.Short;
+  Load = source.Load;
+  TRLRefl = source.TRLRefl;
+  Thru = source.Thru;
+  TRLLine = source.TRLLine;
+  TRLThru = source.TRLThru;
+  for (int i = 0; i < source.StdCount(); ++i) CreateStd().Assign(source.GetStd(i));
+  Changed();
+}
+
 void TCalKit::SaveToStore(TFastIni& store) const {
   WriteIniString(store, kKitSection, "Label", "", Label);
   WriteIniString(store, kKitSection, "Description", "", Description);

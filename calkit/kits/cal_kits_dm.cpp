@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 namespace orbel {
 
@@ -63,11 +65,24 @@ std::string TwoDigits(int slot) {
   return text;
 }
 
-// The store of a built-in kit text; empty when the resource is missing.
-TFastIni BuiltInStore(const std::string& name) {
-  TFastIni store;
-  store.Parse(TResourceFile(name).ReadLines());
-  return store;
+// The built-in kit of the named resource, decoded once per process (the resources never
+// change) and copied into a slot at each load; null when the resource holds no kit.
+const TCalKit* BuiltInKit(const std::string& name) {
+  static std::mutex lock;
+  static std::map<const resources::ResourceEntry*, FObjectPtr<TCalKit>> decoded;
+  const resources::ResourceEntry* entry = FindResource(name, resources::ResourceTable());
+  if (!entry) return nullptr;
+  const std::lock_guard<std::mutex> hold(lock);
+  auto [at, added] = decoded.try_emplace(entry);
+  if (added) {
+    TFastIni store;
+    store.Parse(TResourceFile(name).ReadLines());
+    if (TCalKit::IsKitStore(store)) {
+      at->second = CreateFObject<TCalKit>(nullptr);
+      at->second->LoadFromStore(store);
+    }
+  }
+  return at->second.get();
 }
 
 }  // namespace
@@ -183,9 +198,8 @@ void TCalKitsDM::ReloadSelectedKit() { LoadBuiltInKit(SelectedKitIndex); }
 
 void TCalKitsDM::LoadBuiltInKit(int slot) {
   TCalKit& kit = GetKit(slot);
-  const TFastIni store = BuiltInStore(kit.PredefinedIsTRL ? TrlResourceName(slot) : SoltResourceName(slot));
-  if (TCalKit::IsKitStore(store))
-    kit.LoadFromStore(store);
+  if (const TCalKit* builtIn = BuiltInKit(kit.PredefinedIsTRL ? TrlResourceName(slot) : SoltResourceName(slot)))
+    kit.CopyFrom(*builtIn);
   else
     kit.Reset();
   std::error_code ec;

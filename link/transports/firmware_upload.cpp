@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace orbel {
 namespace {
@@ -65,24 +64,32 @@ bool SendEmpty(TAbstractUsbIO& transport, int handle, std::uint8_t req) {
 
 }  // namespace
 
+// The text image holds some forty thousand lines and is decoded at every connect: one pass over
+// the characters, without a view or a conversion call per line.
 std::optional<std::vector<std::uint8_t>> DecodeDspImage(std::string_view resourceName,
                                                         std::string_view resource) {
   if (IsBinaryDspImage(resourceName)) return std::vector<std::uint8_t>(resource.begin(), resource.end());
+  auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    const char lower = static_cast<char>(c | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+  };
   std::vector<std::uint8_t> bytes;
-  std::size_t pos = 0;
-  while (pos < resource.size()) {
-    std::size_t end = resource.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = resource.size();
-    std::string_view line = resource.substr(pos, end - pos);
-    pos = end + 1;
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    if (line.empty()) continue;  // runs of line ends
-    if (line.size() != 4 || line[0] != '0' || (line[1] != 'x' && line[1] != 'X')) return std::nullopt;
-    unsigned v = 0;
-    auto r = std::from_chars(line.data() + 2, line.data() + 4, v, 16);
-    if (r.ec != std::errc() || r.ptr != line.data() + 4) return std::nullopt;
-    bytes.push_back(static_cast<std::uint8_t>(v));
+  bytes.reserve(resource.size() / 5);  // "0xNN" and a line end
+  const char* p = resource.data();
+  const char* const end = p + resource.size();
+  while (p < end) {
+    const char* first = p;
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    const char* last = p;
+    if (p < end) ++p;
+    while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+    while (first < last && (*first == ' ' || *first == '\t')) ++first;
+    if (first == last) continue;  // runs of line ends
+    if (last - first != 4 || first[0] != '0' || (first[1] != 'x' && first[1] != 'X')) return std::nullopt;
+    const int high = digit(first[2]), low = digit(first[3]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
   }
   return bytes;
 }

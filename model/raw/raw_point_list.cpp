@@ -19,11 +19,10 @@ void TRawScanRange::RebuildPoints() {
   RecalcPowerPlan();
 }
 
-void TRawScanRange::BuildPointList() {
-  ISweepServices& synth = SweepServices();
+void TRawScanRange::ComputePointFrequencies() {
   const int n = std::max(plan_.GetPointCount(), 0);
   const auto count = static_cast<std::size_t>(n);
-  const double s = synth.FrequencyTolerance();
+  const double s = SweepServices().FrequencyTolerance();
   const ModelLimits m = CurrentModelLimits();
   auto round = [s](double f) { return s > 0 ? std::floor(f / s + 0.5) * s : f; };
 
@@ -31,12 +30,9 @@ void TRawScanRange::BuildPointList() {
   stimulus.resize(count);
   for (int i = 0; i < n; ++i) stimulus[static_cast<std::size_t>(i)] = plan_.GetPointFrequency(i);
 
-  // Without offset mode port 1 runs as port 0: its lists are port 0's.
-  std::vector<double>* frequencies = pointListLists_.Frequencies;
-  std::vector<TSynthSetting>* settings = pointListLists_.Settings;
   const int ports = FomState ? 2 : 1;
   for (int p = 0; p < ports; ++p) {
-    std::vector<double>& F = frequencies[p];
+    std::vector<double>& F = pointListLists_.Frequencies[p];
     F.resize(count);
     const double adjust = FomState ? GetFomAdjValueFor(p) : 0.0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -44,11 +40,40 @@ void TRawScanRange::BuildPointList() {
       if (FomState) f = std::clamp(GetFomPortFrequency(p, f) + adjust, m.minFrequency, m.maxFrequency);
       F[i] = round(f);
     }
+  }
+}
+
+bool TRawScanRange::WouldBuildPointsOf(const TRawScanRange& built) {
+  ComputePointFrequencies();
+  const std::vector<double>& stimulus = pointListLists_.Stimulus;
+  const std::vector<double>& first = pointListLists_.Frequencies[0];
+  const std::vector<double>& second = pointListLists_.Frequencies[FomState ? 1 : 0];
+  if (static_cast<std::size_t>(built.plan_.Count()) != stimulus.size()) return false;
+  for (std::size_t i = 0; i < stimulus.size(); ++i) {
+    const TRawScanPoint& p = *built.RawPoint(static_cast<int>(i));
+    if (p.Stimulus != stimulus[i] || p.PortFrequency[0] != first[i] || p.PortFrequency[1] != second[i]) return false;
+  }
+  return true;
+}
+
+void TRawScanRange::BuildPointList() {
+  ISweepServices& synth = SweepServices();
+  ComputePointFrequencies();
+  const std::vector<double>& stimulus = pointListLists_.Stimulus;
+  const auto count = stimulus.size();
+  const double s = synth.FrequencyTolerance();
+
+  // Without offset mode port 1 runs as port 0: its lists are port 0's.
+  std::vector<double>* frequencies = pointListLists_.Frequencies;
+  std::vector<TSynthSetting>* settings = pointListLists_.Settings;
+  const int ports = FomState ? 2 : 1;
+  for (int p = 0; p < ports; ++p) {
     synth.SetOffsetMode(FomState);
-    BuildSynthSettings(synth, F, s, settings[p], pointListLists_.Search);
+    BuildSynthSettings(synth, frequencies[p], s, settings[p], pointListLists_.Search);
     synth.SetOffsetMode(false);
   }
   const int second = FomState ? 1 : 0;
+  const int n = static_cast<int>(count);
 
   plan_.points_.clear();
   plan_.points_.reserve(count);

@@ -318,6 +318,12 @@ private:
   // Takes a whole value over, with the notifications its setters give.
   void TakeRawSettings(const RawRangeSettings& s);
   void BuildPointList();
+  // The stimulus and port frequencies of the point list the plan would build now, into the
+  // working lists (port 1's are port 0's without offset mode).
+  void ComputePointFrequencies();
+  // True when the list the plan would build has the stimuli and port frequencies of the
+  // other range's built list (the synthesizer words follow from them).
+  bool WouldBuildPointsOf(const TRawScanRange& built);
   void RecalcPowerWords();
   void CalcPointPowerWord(int i);
   void CalcPointFactoryData(int i);

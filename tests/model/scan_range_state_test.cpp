@@ -304,6 +304,49 @@ TEST(ScanRangeState, AnEmptyCorrectionTableLoadsTheSameAfterEachSave) {
   }
 }
 
+// A load builds the file's point list only when it replaces this range's: at the same stimuli
+// (without point data) the points stay, measured values and all. Either way PutBack returns
+// the range to where it was.
+TEST(ScanRangeState, ALoadKeepsOrReplacesThePointsByTheirStimuliAndPutsThemBack) {
+  struct Case {
+    const char* what;
+    int saveType;
+    int points;  // of the range saved into the file (the range loaded into has 17)
+    bool keepsPoints;
+  };
+  const Case cases[] = {{"same stimuli", kStat, 17, true},
+                        {"same stimuli, calibration", kCst, 17, true},
+                        {"other stimuli", kStat, 9, false},
+                        {"same stimuli, point data", kDst, 17, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TScanRange r;
+    SetUpFullRange(r);
+    FeedSame(r);
+    const auto before = SavedText(r, kCdst);
+    const TScanPoint* first = r.ScanPoint(0);
+    const Complex measured = first->Data[0][0];
+    ASSERT_NE(measured, Complex{});
+
+    TScanRange saved;
+    SetUpFullRange(saved);
+    if (c.points != 17) saved.Plan().SetSegmentPoints(0, c.points - 6);
+    saved.Plan().SetIFBW(1000);
+    TFastIni store;
+    saved.Save(store, kSection, c.saveType);
+
+    auto displaced = r.LoadKeeping(store, kSection, c.saveType);
+    EXPECT_EQ(r.Plan().Count(), c.points);
+    EXPECT_EQ(r.Plan().IFBW, 1000);
+    EXPECT_EQ(r.ScanPoint(0) == first, c.keepsPoints);
+    EXPECT_EQ(r.ScanPoint(0)->Data[0][0] == measured, c.keepsPoints);
+    EXPECT_EQ(r.Raw().RawPoint(16 % c.points)->Stimulus, saved.Raw().RawPoint(16 % c.points)->Stimulus);
+    r.PutBack(*displaced, c.saveType);
+    EXPECT_EQ(SavedText(r, kCdst), before);
+    EXPECT_EQ(r.ScanPoint(0)->Data[0][0], measured);
+  }
+}
+
 TEST(ScanRangeState, UnreadableStateFileLeavesTheRangeAsItWas) {
   test::TempDir dir;
   // The signature of the encrypted form followed by bytes that decode to nothing.

@@ -140,6 +140,53 @@ TEST_F(KitLibraryTest, RenamedKitIsWrittenAndReadAtTheNextStart) {
   EXPECT_FALSE(fs::exists(KitFile(0)));
 }
 
+// The built-in kits are decoded once and copied into the slots: a restore after edits gives
+// what the resource reads as, whatever another library or an earlier edit did with its copy.
+TEST_F(KitLibraryTest, RestoredKitsAreTheResourceWhateverTheEditsBefore) {
+  auto text = [](const TCalKit& kit) {
+    TFastIni store;
+    kit.SaveToStore(store);
+    std::string all;
+    for (const char* section : {"CalKit", "CLSs"}) {
+      std::vector<std::string> lines;
+      store.ReadSectionValues(section, lines);
+      for (const auto& l : lines) all += std::string(section) + ":" + l + "\n";
+    }
+    for (int i = 0; i < kit.StdCount(); ++i) {
+      std::vector<std::string> lines;
+      store.ReadSectionValues("STD" + std::string(i < 10 ? "0" : "") + std::to_string(i + 1), lines);
+      for (const auto& l : lines) all += std::to_string(i) + ":" + l + "\n";
+    }
+    return all;
+  };
+  TCalKitsDM first;
+  for (int slot : {0, 18, 30}) {
+    SCOPED_TRACE("slot " + std::to_string(slot + 1));
+    const std::string name = slot == 18 ? TCalKitsDM::TrlResourceName(slot) : TCalKitsDM::SoltResourceName(slot);
+    TFastIni store;
+    store.Parse(TResourceFile(name).ReadLines());
+    auto fromResource = CreateFObject<TCalKit>(nullptr);
+    fromResource->LoadFromStore(store);
+    ASSERT_GT(fromResource->StdCount(), 0);
+
+    TCalKit& kit = first.GetKit(slot);
+    EXPECT_EQ(text(kit), text(*fromResource));
+    kit.GetStd(0).Label = "Edited";
+    kit.GetStd(0).C0 = 1e-15;
+    kit.SetOpenStd(0, 0, 2);
+    kit.DeleteStd(kit.StdCount() - 1);
+    kit.SetLabel("Edited kit");
+    int events = 0;
+    kit.OnChange = [&](TCalKit&) { ++events; };
+    first.LoadBuiltInKit(slot);
+    EXPECT_EQ(text(kit), text(*fromResource));
+    EXPECT_FALSE(kit.Modified);
+    EXPECT_EQ(events, 2) << "one change for the copy, one for the restore";
+    TCalKitsDM second;
+    EXPECT_EQ(text(second.GetKit(slot)), text(*fromResource));
+  }
+}
+
 TEST_F(KitLibraryTest, UnreadableKitFileIsKeptAsideForTheBuiltInKit) {
   const std::string damaged = "\xFF\xFE" "garbage without sections";
   writeFile(KitFile(2), damaged);

@@ -77,6 +77,12 @@ TEST(FirmwareUpload, DspImageIsDecodedAndSentInPiecesOfAtMost1024) {
   EXPECT_EQ(DecodeDspImage("DSPFirmware7614", "0x12")->size(), 4u);
   EXPECT_FALSE(DecodeDspImage("DSPFirmwareU7312_LP", "0x12\r\n0xZZ\r\n"));
   EXPECT_FALSE(DecodeDspImage("DSPFirmwareU7312_LP", "12\r\n"));
+  // Blanks around a line are dropped, the digits read in either case; a sign, a third digit,
+  // a character beside a digit or one digit alone is malformed.
+  EXPECT_EQ(DecodeDspImage("DSPFirmwareU7312_LP", " \t0XaB \r\n0x9c\t")->at(0), 0xAB);
+  EXPECT_EQ(DecodeDspImage("DSPFirmwareU7312_LP", "0XaB\r\n0x9c\t")->at(1), 0x9C);
+  for (const char* bad : {"0x+1", "0x123", "0x1G", "0x1@", "0x1`", "0x1", "0x 1", "0y12"})
+    EXPECT_FALSE(DecodeDspImage("DSPFirmwareU7312_LP", bad)) << bad;
   EXPECT_FALSE(UploadDspImageBytes(t, 0, {}));
 }
 
