@@ -25,6 +25,9 @@ struct ServiceAdjustments {
   int LoDacValue = 0;          // 0..65535
   int LoDacRampAmplitude = 0;  // -65536..65535
   bool LoDacMeander = false;
+  // The RF filter DAC: no model controls it, so it reads off and 0.
+  bool FltDacState = false;
+  int FltDacValue = 0;
   // The source port of the power tuning and of the test-receiver compensation (0 or 1).
   int PowerTuningPort = 0, TReceiverPort = 0;
   bool DdsSweep = false;

@@ -4,6 +4,7 @@
 #include "foundation/errors.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
+#include "instrument/state_keys.h"
 #include "link/power_meter/power_meter.h"
 #include "model/channel/channel_services.h"
 #include "model/channel/channel_store.h"
@@ -53,6 +54,36 @@ bool SessionReady(const AnalyzerContext* context) {
 
 void AbortSessionSweeps(const AnalyzerContext* context) {
   AbortSweeps(SessionScanner(context), SessionChannels(context));
+}
+
+TAnalyzer* SessionAnalyzer(const AnalyzerContext* context) { return context ? context->analyzer : nullptr; }
+
+const AnalyzerStateKeys& SessionStateKeys(const AnalyzerContext* context) {
+  static const AnalyzerStateKeys defaults;
+  const TAnalyzer* analyzer = SessionAnalyzer(context);
+  return analyzer ? analyzer->StateKeys() : defaults;
+}
+
+void ChangeSession(const AnalyzerContext* context, const std::function<void(TAnalyzer&)>& change) {
+  if (TAnalyzer* analyzer = SessionAnalyzer(context)) change(*analyzer);
+}
+
+void PresetSession(const AnalyzerContext* context) {
+  if (TAnalyzer* analyzer = SessionAnalyzer(context)) analyzer->Preset();
+}
+
+void ResetSession(const AnalyzerContext* context) {
+  PresetSession(context);
+  HoldChannelsInUse(SessionChannels(context));
+}
+
+bool RecallSessionState(const AnalyzerContext* context, const std::string& path) {
+  TAnalyzer* analyzer = SessionAnalyzer(context);
+  return analyzer && analyzer->RecallRemoteState(path);
+}
+
+void SaveSessionState(const AnalyzerContext* context, const std::string& path) {
+  if (TAnalyzer* analyzer = SessionAnalyzer(context)) analyzer->SaveRemoteState(path);
 }
 
 }  // namespace orbel

@@ -3,14 +3,19 @@
 // an automation object's), or, for a front end composed without them (tools, tests), the
 // installed ones. Operations that every front end runs on its session read them here, so the
 // fallback is decided in one place.
+#include <functional>
+#include <string>
+
 namespace orbel {
 
 class ChannelViews;
+class TAnalyzer;
 class TChannelStore;
 class TECal;
 class TPowerMeter;
 class TScanner;
 struct AnalyzerContext;
+struct AnalyzerStateKeys;
 
 // Null when the session has no engine (none made yet, or destroyed).
 TScanner* SessionScanner(const AnalyzerContext* context);
@@ -30,5 +35,18 @@ TECal* FindSessionECalOf(const AnalyzerContext* context);
 bool SessionReady(const AnalyzerContext* context);
 // Single sweeps end on hold, continuous channels keep running (ABOR, the automation ABORt).
 void AbortSessionSweeps(const AnalyzerContext* context);
+
+// The session's analyzer: the preset, the reset and the state files run on it. A front end
+// composed without one (tools, tests) has none: the preset does nothing, the state keys read as
+// their defaults and a change of them is not kept, a recall finds no file, a save writes none.
+TAnalyzer* SessionAnalyzer(const AnalyzerContext* context);
+const AnalyzerStateKeys& SessionStateKeys(const AnalyzerContext* context);
+void ChangeSession(const AnalyzerContext* context, const std::function<void(TAnalyzer&)>& change);
+void PresetSession(const AnalyzerContext* context);
+// The preset, then every channel in use on hold (*RST).
+void ResetSession(const AnalyzerContext* context);
+// A resolved path inside the data root; the recall returns whether the file existed.
+bool RecallSessionState(const AnalyzerContext* context, const std::string& path);
+void SaveSessionState(const AnalyzerContext* context, const std::string& path);
 
 }  // namespace orbel

@@ -6,6 +6,7 @@
 // program creates one and gives it to the calibrations' record (CalMeasureState::Service) and as
 // the session context's for the remote commands and the service keys (AnalyzerContext::service);
 // later service procedures extend this object.
+#include <cmath>
 #include <functional>
 
 #include "calkit/cal_hosts.h"
@@ -41,7 +42,10 @@ public:
   void SetRfPowerDac(int value) override { adjustments_.RfPowerDac = value; }
   void SetRfPowerDac2(int value) override { adjustments_.RfPowerDac2 = value; }
   void SetSynthDelayState(bool on) override { adjustments_.SynthDelayState = on; }
-  void SetSynthDelayValue(double seconds) override { adjustments_.SynthDelayValue = seconds; }
+  // A non-finite delay is ignored, as every scalar setter ignores one.
+  void SetSynthDelayValue(double seconds) override {
+    if (std::isfinite(seconds)) adjustments_.SynthDelayValue = seconds;
+  }
   bool GetSynthDelayState() const { return adjustments_.SynthDelayState; }
   double GetSynthDelayValue() const { return adjustments_.SynthDelayValue; }
 

@@ -61,11 +61,18 @@ void FireManualTrigger(TScanner* engine) {
   scanner.FireTrigger();
 }
 
-void FireBusTrigger(TScanner* engine) {
+void FireBusTrigger(TScanner* engine, bool quiet) {
+  if (!engine && quiet) return;
   TScanner& scanner = Existing(engine);
   if (scanner.Settings().TriggerSource != kTriggerSourceBus) return;
-  if (!scanner.Ready()) throw AnalyzerNotReady();
-  if (scanner.SweepState() != TSweepState::Wait) throw TriggerIgnored();
+  if (!scanner.Ready()) {
+    if (quiet) return;
+    throw AnalyzerNotReady();
+  }
+  if (scanner.SweepState() != TSweepState::Wait) {
+    if (quiet) return;
+    throw TriggerIgnored();
+  }
   scanner.FireTrigger();
 }
 

@@ -27,6 +27,7 @@ void AbortSweeps(TScanner* scanner, const ChannelViews& channels);
 void FireManualTrigger(TScanner* engine);
 // The bus trigger: nothing unless the trigger source is the bus; 240 without a ready engine,
 // 211 "Trigger ignored" when the trigger system is not waiting.
-void FireBusTrigger(TScanner* engine);
+// Quiet (the automation IEEE4882 TRG): a trigger that is not taken raises nothing.
+void FireBusTrigger(TScanner* engine, bool quiet = false);
 
 }  // namespace orbel

@@ -1,6 +1,7 @@
 #include "foundation/alerts/misc_setup.h"
 
 #include "foundation/abort.h"
+#include "foundation/errors.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "foundation/settings/settings_table.h"
@@ -141,6 +142,11 @@ TMiscSetup& MiscSetup() {
 }
 void InstallMiscSetup(TMiscSetup* setup) { InstalledSetup() = setup; }
 bool HasMiscSetup() { return InstalledSetup() != nullptr; }
+
+TMiscSetup& RequiredMiscSetup() {
+  if (!HasMiscSetup()) throw ExecutionError();
+  return MiscSetup();
+}
 
 void ShutDownMiscSetup() {
   if (!HasMiscSetup()) return;

@@ -99,6 +99,9 @@ bool DirectReceiverAccessOffered();
 TMiscSetup& MiscSetup();
 void InstallMiscSetup(TMiscSetup* setup);
 bool HasMiscSetup();
+// The installed setup for a remote or automation member; "Execution error" (200) in a tool
+// composed without one.
+TMiscSetup& RequiredMiscSetup();
 
 // The setup's part of the program's shut-down: saves the installed setup and lets its last
 // tone end. The program entry calls it inside its shut-down routine.

@@ -17,6 +17,7 @@
 #include "scpi/commands/session_engine.h"
 #include "scpi/commands/session_service.h"
 #include "scpi/parser/scpi_parser.h"
+#include "sweep/engine_service_writes.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/synth/engine_synt_7614.h"
 
@@ -148,13 +149,10 @@ void RegisterPowerControl(CommandHandlerTable& table) {
 
 // ---- factory sweeps and the engine's service writes
 
-// The engine's service writes answer false on every model; the file is never opened.
-
-template <bool (TScanner::*Write)(const std::string&)>
+template <EngineServiceWrite Write>
 void WriteThroughEngine(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
   const std::string text = ReadUnquotedString(p[0]);
-  TScanner* engine = FindSessionEngine(parser);
-  if (!engine || !(engine->*Write)(text)) throw ExecutionErrorCapitalised();
+  WriteEngineServiceData(FindSessionEngine(parser), Write, text);
 }
 
 // The family 23 power tables' save (kind 4 RF, 3 LO); its 200 carries no text of its own.
@@ -177,9 +175,9 @@ void RegisterAdjustmentData(CommandHandlerTable& table) {
   table.Set(Id::ServiceSweepFrequencyFact2, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     SessionService(parser).SetFactorySweep2();
   });
-  table.Set(Id::ServiceRfctlSlope, WriteThroughEngine<&TScanner::WriteRfCtlData>);
-  table.Set(Id::ServiceLoctlSlope, WriteThroughEngine<&TScanner::WriteRfCtlData>);
-  table.Set(Id::ServiceLoctlPwrcal, WriteThroughEngine<&TScanner::WriteLoPowerFromFile>);
+  table.Set(Id::ServiceRfctlSlope, WriteThroughEngine<EngineServiceWrite::RfControlData>);
+  table.Set(Id::ServiceLoctlSlope, WriteThroughEngine<EngineServiceWrite::RfControlData>);
+  table.Set(Id::ServiceLoctlPwrcal, WriteThroughEngine<EngineServiceWrite::LoPowerFromFile>);
   table.Set(Id::ServiceS7459LmxRfPowerCode, SetTableCode<T7614Table::RfPower>);
   table.Set(Id::ServiceS7459LmxLoPowerCode, SetTableCode<T7614Table::LoPower>);
   // One ALC row: code A the first value, code B the second.

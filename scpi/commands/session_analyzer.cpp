@@ -4,16 +4,11 @@
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
 #include "instrument/session_operations.h"
-#include "instrument/state_keys.h"
 #include "scpi/parser/scpi_parser.h"
-#include "sweep/trigger_operations.h"
 
 namespace orbel {
 
-TAnalyzer* SessionAnalyzer(const CScpiParser& parser) {
-  const AnalyzerContext* context = parser.Context();
-  return context ? context->analyzer : nullptr;
-}
+TAnalyzer* SessionAnalyzer(const CScpiParser& parser) { return SessionAnalyzer(parser.Context()); }
 
 TAnalyzer& RequiredSessionAnalyzer(const CScpiParser& parser) {
   TAnalyzer* analyzer = SessionAnalyzer(parser);
@@ -21,14 +16,10 @@ TAnalyzer& RequiredSessionAnalyzer(const CScpiParser& parser) {
   return *analyzer;
 }
 
-const AnalyzerStateKeys& SessionStateKeys(const CScpiParser& parser) {
-  static const AnalyzerStateKeys defaults;
-  const TAnalyzer* analyzer = SessionAnalyzer(parser);
-  return analyzer ? analyzer->StateKeys() : defaults;
-}
+const AnalyzerStateKeys& SessionStateKeys(const CScpiParser& parser) { return SessionStateKeys(parser.Context()); }
 
 void ChangeSession(const CScpiParser& parser, const std::function<void(TAnalyzer&)>& change) {
-  if (TAnalyzer* analyzer = SessionAnalyzer(parser)) change(*analyzer);
+  ChangeSession(parser.Context(), change);
 }
 
 bool SessionTouchLoadFrequency(const CScpiParser& parser) {
@@ -36,22 +27,13 @@ bool SessionTouchLoadFrequency(const CScpiParser& parser) {
   return analyzer && analyzer->TouchLoadFrequency();
 }
 
-void PresetSession(const CScpiParser& parser) {
-  if (TAnalyzer* analyzer = SessionAnalyzer(parser)) analyzer->Preset();
-}
-
-void ResetSession(const CScpiParser& parser) {
-  PresetSession(parser);
-  HoldChannelsInUse(SessionChannels(parser.Context()));
-}
+void PresetSession(const CScpiParser& parser) { PresetSession(parser.Context()); }
+void ResetSession(const CScpiParser& parser) { ResetSession(parser.Context()); }
 
 bool RecallSessionState(const CScpiParser& parser, const std::string& path) {
-  TAnalyzer* analyzer = SessionAnalyzer(parser);
-  return analyzer && analyzer->RecallRemoteState(path);
+  return RecallSessionState(parser.Context(), path);
 }
 
-void SaveSessionState(const CScpiParser& parser, const std::string& path) {
-  if (TAnalyzer* analyzer = SessionAnalyzer(parser)) analyzer->SaveRemoteState(path);
-}
+void SaveSessionState(const CScpiParser& parser, const std::string& path) { SaveSessionState(parser.Context(), path); }
 
 }  // namespace orbel

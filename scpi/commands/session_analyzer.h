@@ -1,7 +1,7 @@
 #pragma once
-// The analyzer session of a connection: the one its parser's context gives. The preset, the
-// reset, the state and calibration files, the Touchstone and CSV files and their options run on
-// it. A parser composed without one (tools, tests) has neither analyzer nor window: the preset
+// The analyzer session of a connection: the one its parser's context gives (the session
+// operations of instrument/session_operations.h on it). The preset, the reset, the state and
+// calibration files, the Touchstone and CSV files and their options run on it. A parser composed without one (tools, tests) has neither analyzer nor window: the preset
 // does nothing, the options read as their defaults and are not kept, a state recall finds no
 // file, a state save writes none, and the other files raise "No main window" (200), as they
 // did before the session existed.

@@ -47,10 +47,7 @@ using Suffixes = const HeaderSuffixes&;
 inline constexpr std::int64_t kExtenderTemperatureWait = 10 * platform::kStopwatchTicksPerSecond;
 
 // The program always installs its setup; a tool without one answers 200, never a logic error.
-TMiscSetup& Setup() {
-  if (!HasMiscSetup()) throw ExecutionError();
-  return MiscSetup();
-}
+TMiscSetup& Setup() { return RequiredMiscSetup(); }
 TDevice& Device() { return TDevice::Instance(); }
 
 // The connection's power meter: its session's (a parser composed without a context, in tools
@@ -103,7 +100,7 @@ double SupplyCurrentOf(const TScanner& scanner) { return scanner.Status().Supply
 
 void WriteTemperature(CScpiParser& parser, Args, Suffixes s) {
   const TScanner& scanner = SessionEngine(parser);
-  parser.WriteReal(s[0] == 1 ? scanner.Status().Temperature() : s[0] == 2 ? scanner.Status().Temperatures()[0] : 0.0);
+  parser.WriteReal(AnalyzerTemperature(scanner.Status(), static_cast<long long>(s[0])));
 }
 
 // The request goes out and the message parks until the record arrives, the analyzer is lost or
@@ -248,7 +245,7 @@ void RegisterSystemCommands(CommandHandlerTable& table) {
   table.BeginFamily(CommandFamily::System);
 
   // Remote state, preset, program.
-  table.Set(Id::SystemPreset, [](CScpiParser& parser, Args, Suffixes) { PresetSession(parser); });
+  table.Set(Id::SystemPreset, [](CScpiParser& parser, Args, Suffixes) { PresetSession(parser.Context()); });
   table.Set(Id::SystemLocal, [](CScpiParser& parser, Args, Suffixes) { SessionWindow(parser).GoToLocal(); });
   table.Set(Id::SystemRemote, [](CScpiParser& parser, Args, Suffixes) { SessionWindow(parser).GoToRemote(); });
   table.Set(Id::SystemRwlock, [](CScpiParser& parser, Args, Suffixes) { SessionWindow(parser).GoToRemoteLockout(); });

@@ -22,3 +22,11 @@ void TEngineStatus::SetBlocks(std::uint16_t blocks) {
 }
 
 }  // namespace orbel
+
+namespace orbel {
+
+double AnalyzerTemperature(const TEngineStatus& status, long long sensor) {
+  return sensor == 1 ? status.Temperature() : sensor == 2 ? status.Temperatures()[0] : 0.0;
+}
+
+}  // namespace orbel

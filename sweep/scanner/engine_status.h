@@ -18,6 +18,12 @@ struct TStartupChecks {
   bool RFLMXPowerCalOk = true, LOLMXPowerCalOk = true;
 };
 
+class TEngineStatus;
+
+// The analyzer's temperature that the remote and automation front ends read: sensor 1 the
+// averaged module temperature, sensor 2 the second sensor's, any other number 0.0.
+double AnalyzerTemperature(const TEngineStatus& status, long long sensor);
+
 class TEngineStatus {
 public:
   // Degrees Celsius of the module, averaged over the last reports.

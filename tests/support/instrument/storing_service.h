@@ -1,6 +1,7 @@
 #pragma once
 // A service object whose switches are stored, nothing more: what a session's keys and commands
 // reach when a test gives the session one.
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -11,17 +12,19 @@ namespace orbel::test {
 struct StoringService final : ServiceAccess {
   void SaveRawDataFile(const std::string&) override {}
   const ServiceAdjustments& Adjustments() const override { return a; }
-  void SetRfPowerControlState(bool) override {}
-  void SetRfPowerAttenMeander(bool) override {}
-  void SetRfPowerAttenRamp(bool) override {}
-  void SetRfPowerDacMeander(bool) override {}
-  void SetRfPowerDacRamp(bool) override {}
-  void SetRfPowerAtten(int) override {}
-  void SetRfPowerAtten2(int) override {}
-  void SetRfPowerDac(int) override {}
-  void SetRfPowerDac2(int) override {}
+  void SetRfPowerControlState(bool on) override { a.RfPowerControlState = on; }
+  void SetRfPowerAttenMeander(bool on) override { a.RfPowerAttenMeander = on; }
+  void SetRfPowerAttenRamp(bool on) override { a.RfPowerAttenRamp = on; }
+  void SetRfPowerDacMeander(bool on) override { a.RfPowerDacMeander = on; }
+  void SetRfPowerDacRamp(bool on) override { a.RfPowerDacRamp = on; }
+  void SetRfPowerAtten(int value) override { a.RfPowerAtten = value; }
+  void SetRfPowerAtten2(int value) override { a.RfPowerAtten2 = value; }
+  void SetRfPowerDac(int value) override { a.RfPowerDac = value; }
+  void SetRfPowerDac2(int value) override { a.RfPowerDac2 = value; }
   void SetSynthDelayState(bool on) override { a.SynthDelayState = on; }
-  void SetSynthDelayValue(double seconds) override { a.SynthDelayValue = seconds; }
+  void SetSynthDelayValue(double seconds) override {
+    if (std::isfinite(seconds)) a.SynthDelayValue = seconds;
+  }
   void SetExtenderLoControl(bool on) override { a.VxtLoControl = on; }
   bool GetExtenderPortLo(int port) const override { return a.VxtPortLo.at(static_cast<std::size_t>(port)); }
   void SetExtenderPortLo(int port, bool on) override { a.VxtPortLo.at(static_cast<std::size_t>(port)) = on; }
