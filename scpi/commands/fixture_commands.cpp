@@ -5,12 +5,13 @@
 #include <string>
 
 #include "foundation/errors.h"
+#include "foundation/files/remote_files.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range_settings.h"
 #include "scpi/commands/calculate_targets.h"
 #include "scpi/commands/command_handlers.h"
-#include "scpi/commands/remote_file_names.h"
 #include "scpi/commands/scan_range_bindings.h"
+#include "scpi/parser/parameters.h"
 
 namespace orbel {
 

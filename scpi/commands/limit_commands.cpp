@@ -16,14 +16,8 @@ namespace limit_commands {
 
 using Id = CommandId;
 
-// The stimuli of the failed points of the last test, in list order (403 when none failed).
-void WriteFailedStimuli(CScpiParser& parser, TTrace& trace) {
-  const std::vector<int>& failed = trace.Limits().GetLimitLine().FailedPoints();
-  std::vector<double> stimuli;
-  stimuli.reserve(failed.size());
-  for (int i : failed) stimuli.push_back(trace.GetStimulus(i));
-  parser.WriteRealBlock(stimuli);
-}
+// The stimuli of the failed points of the last test, each once (403 when none failed).
+void WriteFailedStimuli(CScpiParser& parser, TTrace& trace) { parser.WriteRealBlock(trace.Limits().FailedLimitStimuli()); }
 
 void WriteFailedCount(CScpiParser& parser, TTrace& trace) {
   parser.WriteInt(static_cast<std::int32_t>(trace.Limits().GetLimitLine().FailedPointCount()));
@@ -33,10 +27,7 @@ void WriteLimitReport(CScpiParser& parser, TTrace& trace) { parser.WriteRealBloc
 
 void SetLimitOffsetFromMarker(CScpiParser&, TTrace& trace) { trace.Limits().SetLimitOffsetFromMarker(); }
 
-// Band numbers from 1; the table clamps to its twelve bands.
-void SetShowBand(TTrace& trace, std::int32_t n) {
-  trace.Limits().GetRippleLimit().SetShowBand(n - 1);  // within +-(2^31 - 1), so n - 1 fits
-}
+void SetShowBand(TTrace& trace, std::int32_t n) { trace.Limits().GetRippleLimit().SetShowBandNumber(n); }
 
 void RegisterLimitLine(CommandHandlerTable& table) {
   SetTwinSetting<ReadBool, OnPart<PartLimits, &TraceLimits::SetLimitTest>, TwinCheckOrder::IndexedTraceFirst>(
@@ -84,7 +75,7 @@ void RegisterRippleLimit(CommandHandlerTable& table) {
   SetTwinSetting<ReadInteger, SetShowBand, TwinCheckOrder::IndexedTraceFirst>(
       table, Id::CalculateSelectedRlimitDisplaySelect, Id::CalculateTraceRlimitDisplaySelect);
   SetTwinBody<[](CScpiParser& parser, TTrace& trace) {
-    parser.WriteInt(trace.Limits().GetRippleLimit().RLimShowBand + 1);
+    parser.WriteInt(trace.Limits().GetRippleLimit().ShowBandNumber());
   }>(table, Id::CalculateSelectedRlimitDisplaySelectQuery, Id::CalculateTraceRlimitDisplaySelectQuery);
   SetTwinSetting<ReadCharData, OnPart<PartRippleLimit, &TRippleLimit::SetShowValueText>>(
       table, Id::CalculateSelectedRlimitDisplayValue, Id::CalculateTraceRlimitDisplayValue);

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "app/main_window_services.h"
+#include "automation/com_text.h"
 #include "automation/data_conversions.h"
 #include "automation/root_object.h"
+#include "automation/variant_to_double_vector.h"
 #include "automation_fixture.h"
 #include "foundation/alerts/misc_setup.h"
 #include "link/device.h"
@@ -24,6 +26,7 @@
 #include "model/channel/channel_accessors.h"
 #include "model/plan/model_limits.h"
 #include "scpi/status/gpib.h"
+#include "sweep/trigger_operations.h"
 #include "support/calkit/fake_ecal.h"
 #include "support/instrument/storing_service.h"
 #include "support/platform/fake_system_clock.h"

@@ -130,6 +130,10 @@ void TRippleLimit::SetShowBand(int band) {
   if (StoreInt(RLimShowBand, std::clamp(band, 0, kMaxBands - 1))) Changed();
 }
 
+void TRippleLimit::SetShowBandNumber(std::int64_t number) {
+  SetShowBand(static_cast<int>(std::clamp<std::int64_t>(number, 1, kMaxBands) - 1));
+}
+
 void TRippleLimit::SetShowValue(int value) {
   if (StoreInt(RLimShowValue, value)) Changed();
 }

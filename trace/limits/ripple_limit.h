@@ -3,6 +3,7 @@
 // its values may show. The trace's test stores each band's largest and smallest value and marks
 // the points outside the allowed window; the table also carries the ripple readout's display
 // settings. Saved with the trace's state and in ".rlm" files.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
   void SetShowLimit(bool on);
   // Clamped to the twelve bands.
   void SetShowBand(int band);
+  // The remote form: band numbers from 1, any 64-bit number clamped to the twelve bands.
+  void SetShowBandNumber(std::int64_t number);
+  int ShowBandNumber() const { return RLimShowBand + 1; }
   void SetShowValue(int value);
   // "OFF", "ABS", "MAR" for the readout codes; empty for others.
   std::string GetShowValueText() const;

@@ -12,10 +12,11 @@ void TestTable::SetFailed(bool failed) {
   if (turned && HasMiscSetup()) MiscSetup().BeepWarning();
 }
 
-std::size_t TestTable::FailedPointCount() const {
+std::vector<int> TestTable::DistinctFailedPoints() const {
   std::vector<int> points = failedPoints_;
   std::sort(points.begin(), points.end());
-  return static_cast<std::size_t>(std::unique(points.begin(), points.end()) - points.begin());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  return points;
 }
 
 void TestTable::UpdateFailState() { SetFailed(!FailedPoints().empty()); }

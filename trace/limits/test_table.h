@@ -13,8 +13,10 @@ public:
   bool Failed() const { return failed_; }
   // In the order the test found them: a point two segments fail is listed twice.
   const std::vector<int>& FailedPoints() const { return failedPoints_; }
-  // The number of points that failed, each counted once however many segments failed it.
-  std::size_t FailedPointCount() const;
+  // The points that failed, each once however many segments failed it, in point order: what
+  // remote clients read as the failed points and count.
+  std::vector<int> DistinctFailedPoints() const;
+  std::size_t FailedPointCount() const { return DistinctFailedPoints().size(); }
   void ClearFailedPoints() { failedPoints_.clear(); }
   void AddFailedPoint(int i) { failedPoints_.push_back(i); }
   // Fails while anything failed; the warning beep sounds when the state turns to fail.

@@ -141,6 +141,14 @@ std::vector<double> TraceLimits::LimitReport() const {
   return out;
 }
 
+std::vector<double> TraceLimits::FailedLimitStimuli() const {
+  const std::vector<int> failed = LimitLine.DistinctFailedPoints();
+  std::vector<double> stimuli;
+  stimuli.reserve(failed.size());
+  for (int i : failed) stimuli.push_back(trace_.GetStimulus(i));
+  return stimuli;
+}
+
 void TraceLimits::RunLimitTest() {
   TLimitLine& line = LimitLine;
   line.ClearFailedPoints();

@@ -32,6 +32,8 @@ public:
   // judges the points the limit test takes in; a point any segment fails stays failed, a value
   // that is no number fails, and a later segment's limit replaces an earlier one of its kind.
   std::vector<double> LimitReport() const;
+  // The stimuli of the points the last limit-line test failed, each point once, in point order.
+  std::vector<double> FailedLimitStimuli() const;
 
   // ---- test runs over the displayed values
   void RunLimitTest();

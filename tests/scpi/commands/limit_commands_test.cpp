@@ -33,9 +33,8 @@ std::string LimitList(const std::vector<Segment>& segments) {
 // What the limit test and its report give, evaluated here from the points: a MAX segment is an
 // upper, MIN and SINGLE a lower line over the points from its begin to its end, both included;
 // FAIL? also holds a single-point segment whose value, interpolated at its begin, lies outside
-// its two responses. The failed points are listed segment by segment (MAX and MIN ones), so a
-// point two segments fail is listed twice; the count of failed points and the point report
-// take it once.
+// its two responses. The failed points are gathered segment by segment (MAX and MIN ones); the
+// failed-point list, its count and the point report take a point two segments fail once.
 struct Expected {
   bool fail = false;
   std::vector<double> failedStimuli;
@@ -143,7 +142,7 @@ TEST_F(LimitTraces, ResultsAgreeWithTheirOwnEvaluation) {
       EXPECT_EQ(Ask("CALC1:LIM:REP?"), "<none>");
       EXPECT_EQ(Error(), "-403,\"Query error: no data\"");
     } else {
-      ExpectNear(Ask("CALC1:TRAC1:LIM:REP:DATA?"), e.failedStimuli);
+      ExpectNear(Ask("CALC1:TRAC1:LIM:REP:DATA?"), failedOnce);
     }
     ExpectNear(Ask("CALC1:LIM:REP:ALL?"), e.all);
     EXPECT_EQ(Error(), kNoError);
