@@ -13,6 +13,7 @@
 
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -78,7 +79,7 @@ void BM_AutomationSData(benchmark::State& state) {
 
 void BM_ScpiSDataBlock(benchmark::State& state) {
   Run& r = TheRun();
-  const std::size_t bytes = 16 * static_cast<std::size_t>(points);
+  const std::size_t bytes = 10 + 16 * static_cast<std::size_t>(points);  // "#8", eight digits, the data
   for (auto _ : state) {
     std::optional<std::string> block;
     if (r.line.Send("CALC1:DATA:SDAT?\n")) block = r.line.ReadBlock();
@@ -102,8 +103,10 @@ std::optional<std::string> OpenAll(const orbel::bench::ChildRoot& root) {
   setenv("ORBEL_NIFPGA_LIBRARY", ORBEL_EMULATOR_LIBRARY, 1);
   unsetenv("ORBEL_FPGA_EMU_CONTROL");
   auto registration = orbel::platform::ChildProcess::spawn(ORBEL_PROGRAM, {ORBEL_PROGRAM, "/regserver"}, false);
-  if (!registration || !Within(kProgramStartLimit, [&] { return !registration->running(); }) ||
-      registration->wait().value_or(-1) != 0)
+  int status = -1;
+  if (!registration || !Within(kProgramStartLimit, [&] {
+        return ::waitpid(registration->pid(), &status, WNOHANG) == registration->pid();
+      }) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return std::string("the program's /regserver run failed or did not end");
 
   const std::uint16_t port = orbel::bench::FreePort();
@@ -111,7 +114,13 @@ std::optional<std::string> OpenAll(const orbel::bench::ChildRoot& root) {
   if (!r.child) return std::string("the program did not start");
   if (!orbel::bench::AwaitFirstAnswer(r.line, port)) return orbel::bench::NoFirstAnswer();
   const std::string n = std::to_string(points);
-  const std::string setup = "SENS1:SWE:POIN " + n + ";:INIT:CONT OFF;:TRIG:SOUR BUS;:FORM:DATA REAL,64;BORD NORM";
+  const std::string setup = "SENS1:SWE:POIN " + n + ";:INIT:CONT OFF;:TRIG:SOUR BUS;:FORM:DATA REAL;BORD NORM";
+  // The module's link comes up and the engine starts some seconds after the first answer.
+  if (!Within(kProgramStartLimit, [&] {
+        const auto state = r.line.Query("TRIG:STAT?");
+        return !state || *state != "HOLD";
+      }) || r.line.TimedOut())
+    return std::string("the program did not start sweeping on the emulated module");
   if (r.line.Query(setup + ";:SYST:ERR?") != "0,\"No error\"")
     return orbel::bench::AnswerFailure(r.line, "the set-up (" + setup + ")");
   if (r.line.Query("INIT;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?") != "1" || r.line.Query("SENS1:SWE:POIN?") != n)
