@@ -3,18 +3,25 @@
 // client stays connected. Two traces, a bus-triggered single sweep through the tree, the data
 // arrays against the REAL,64 block of the same data, a maximum search, the bandwidth and
 // flatness readouts, the statistics against numpy, settings crossing between the two paths,
-// and the status preset.
+// and the status preset. Then, on the same program with its sweep held by the module's stall,
+// the waits: others served meanwhile, ended by the sweep or its abort, their callers gone, and
+// a data put beyond the bridge's frame bound.
+#include <poll.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "automation/com_text.h"
 #include "automation/type_library.h"
 #include "automation/variant_to_double_vector.h"
 #include "platform/com/safe_array.h"
+#include "platform/com/bridge_frames.h"
 #include "program_host.h"
+#include "support/emulated_module_env.h"
 #include "support/oracle.h"
 #include "support/python_reference.h"
 #include "support/remote_clients/automation_client.h"
@@ -53,11 +60,119 @@ protected:
     return a.Invoke(o, name, com::kDispatchPropertyPut, {std::move(v)}).hr;
   }
   static Variant Text(std::u16string t) { return Variant::Text(com::Bstr(std::move(t))); }
+  static com::BridgeHandle Node(AutomationClient& a, com::BridgeHandle parent, const std::u16string& name,
+                                std::vector<Variant> args = {}) {
+    const com::BridgeHandle h = AutomationClient::ObjectOf(a.Get(parent, name, std::move(args)));
+    EXPECT_NE(h, 0u) << std::string(name.begin(), name.end());
+    return h;
+  }
+  static void Steer(const std::string& command) {
+    ASSERT_TRUE(SteerEmulatedModule(Program().folder->path(), command)) << command;
+  }
+  void CheckWaits(LineClient* scpi);
+  static bool ReplyWaiting(const AutomationClient& a) {
+    pollfd p{a.Fd(), POLLIN, 0};
+    return ::poll(&p, 1, 0) != 0;
+  }
   static std::vector<double> Block(LineClient& c, const std::string& query) {
     if (!c.Send(query + "\n")) return {};
     return DecodeRealBlock(c.ReadBlock().value_or(""), 8, false);
   }
 };
+
+// A client of its own with the application's SCPI root and the trigger sequence.
+struct TreeClient {
+  std::optional<AutomationClient> client;
+  com::BridgeHandle root = 0, sequence = 0, initiate = 0;
+};
+
+// Each test has a lock folder of its own, where a later test's activation would find no class
+// entry of this program and start another: the waits run within the test that activated it.
+void AutomationCalculateProgram::CheckWaits(LineClient* scpi) {
+  const auto connect = [&] {
+    TreeClient t;
+    com::HRESULT hr = com::S_OK;
+    std::string why;
+    t.client = AutomationClient::Activate("Orbel.Application", hr, why);
+    EXPECT_TRUE(t.client.has_value()) << why;
+    if (!t.client) return t;
+    AutomationClient& a = *t.client;
+    t.root = Node(a, a.Create(automation::IOrbel::kClsid), u"SCPI");
+    t.sequence = Node(a, Node(a, t.root, u"TRIGger"), u"SEQuence");
+    t.initiate = Node(a, t.root, u"INITiate", {Variant::I4(1)});
+    return t;
+  };
+  TreeClient waiting = connect(), other = connect();
+  ASSERT_TRUE(waiting.client && other.client);
+  AutomationClient& a = *waiting.client;
+  AutomationClient& b = *other.client;
+  ASSERT_EQ(scpi->Query("TRIG:SOUR BUS;:INIT:CONT OFF;:ABOR;*OPC?"), "1");
+  // The channel armed, then the module stalled: the sweep the single trigger starts stays in MEAS.
+  const auto startHeld = [&](TreeClient& t, const std::u16string& member, std::vector<Variant> args) {
+    ASSERT_EQ(a.Method(waiting.initiate, u"IMMediate").hr, com::S_OK);
+    ASSERT_EQ(a.Method(waiting.sequence, u"WAIT", {Text(u"WTRG")}).hr, com::S_OK);
+    Steer("fault stall on");
+    ASSERT_FALSE(t.client->Start(t.sequence, member, com::kDispatchMethod, std::move(args)).has_value());
+    ASSERT_TRUE(PollUntil([&] { return scpi->Query("TRIG:STAT?") == "MEAS"; }));
+  };
+  const com::HRESULT interrupted = com::MakeHresult(0x80040000u | (239 + 512));
+
+  // While a SINGle waits, the second client and the SCPI connection get their replies; the
+  // module's stall lifted, the sweep ends and so does the SINGle.
+  startHeld(waiting, u"SINGle", {});
+  EXPECT_EQ(automation::BstrToUtf8(b.Get(other.sequence, u"STATus").value.TextValue()), "MEAS");
+  EXPECT_EQ(b.Get(other.initiate, u"CONTinuous").value.IntValue(), 0);
+  EXPECT_EQ(scpi->Query("TRIG:SOUR?;:INIT:CONT?"), "BUS;0");
+  EXPECT_FALSE(ReplyWaiting(a)) << "the SINGle ended while its sweep was held";
+  Steer("fault stall off");
+  const RemoteResult single = a.Finish(std::chrono::seconds(120));
+  EXPECT_EQ(single.hr, com::S_OK);
+  EXPECT_FALSE(single.error.has_value());
+
+  // A SINGle and a WAIT whose callers leave while they wait: their calls are dropped, the sweep
+  // runs on, and the program serves the clients that stay.
+  {
+    TreeClient leaving = connect();
+    ASSERT_TRUE(leaving.client);
+    startHeld(leaving, u"SINGle", {});
+    ASSERT_FALSE(b.Start(other.sequence, u"WAIT", com::kDispatchMethod, {Text(u"HOLD")}).has_value());
+  }
+  other.client.reset();
+  EXPECT_EQ(automation::BstrToUtf8(a.Get(waiting.sequence, u"STATus").value.TextValue()), "MEAS");
+  Steer("fault stall off");
+  ASSERT_TRUE(PollUntil([&] { return scpi->Query("TRIG:STAT?") == "HOLD"; }));
+  EXPECT_EQ(a.Method(waiting.sequence, u"WAIT", {Text(u"hold")}).hr, com::S_OK);
+  EXPECT_EQ(scpi->Query("SYST:ERR?"), "0,\"No error\"");
+
+  // ABORt over SCPI ends another with 239; SCPI's queue stays empty.
+  startHeld(waiting, u"SINGle", {});
+  EXPECT_EQ(scpi->Query("ABOR;*OPC?"), "1");
+  const RemoteResult aborted = a.Finish(std::chrono::seconds(120));
+  EXPECT_EQ(aborted.hr, interrupted);
+  ASSERT_TRUE(aborted.error.has_value());
+  EXPECT_EQ(aborted.error->guid, automation::ISCPI_TRIGger_SEQuence::kIid);
+  EXPECT_EQ(aborted.error->description, u"TRIG:SING interrupted");
+  Steer("fault stall off");
+  EXPECT_EQ(scpi->Query("SYST:ERR?"), "0,\"No error\"");
+
+  // A data put beyond the bridge's frame bound closes that connection alone, nothing stored.
+  const com::BridgeHandle data = Node(a, Node(a, Node(a, waiting.root, u"CALCulate", {Variant::I4(1)}), u"SELected"), u"DATA");
+  const std::vector<double> before = Doubles(a.Get(data, u"SDATa"));
+  ASSERT_FALSE(before.empty());
+  {
+    std::vector<double> huge(com::kDefaultMaxFrameSize / sizeof(double) + 2, 0.25);
+    Variant array = Variant::Array(std::make_shared<const com::SafeArray>(com::SafeArray::OfDoubles(huge)));
+    huge = {};
+    EXPECT_EQ(Put(a, data, u"SDATa", std::move(array)), com::RPC_E_DISCONNECTED);
+  }
+  EXPECT_FALSE(a.Open());
+  TreeClient next = connect();
+  ASSERT_TRUE(next.client);
+  const com::BridgeHandle again =
+      Node(*next.client, Node(*next.client, Node(*next.client, next.root, u"CALCulate", {Variant::I4(1)}), u"SELected"), u"DATA");
+  EXPECT_EQ(Doubles(next.client->Get(again, u"SDATa")), before);
+  EXPECT_EQ(scpi->Query("SYST:ERR?"), "0,\"No error\"");
+}
 
 TEST_F(AutomationCalculateProgram, MeasuresThroughTheTreeBesideTheRawSocket) {
   auto scpi = Client();
@@ -191,6 +306,9 @@ TEST_F(AutomationCalculateProgram, MeasuresThroughTheTreeBesideTheRawSocket) {
   EXPECT_EQ(scpi->Query("TRIG:WAIT xyz;:SYST:ERR?"), "-220,\"Parameter error\"");
   EXPECT_EQ(scpi->Query("SYST:ERR?"), "0,\"No error\"");
   EXPECT_EQ(a.Release(app), com::S_OK);
+
+  // 8. The waits, the same program with its sweep held by the module's stall.
+  CheckWaits(scpi.get());
 }
 
 }  // namespace automation_calculate_e2e_test

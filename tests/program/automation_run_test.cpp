@@ -154,21 +154,44 @@ TEST_F(AutomationRun, ActivationStartsTheProgramWhichEndsByItsNormalShutDownWhen
   EXPECT_FALSE(table.Find(resource).has_value());
   EXPECT_EQ(ServerPid(), 0);  // its entries went with it
 
-  // A client killed while it holds a root object: the program ends all the same.
+  // A client killed while its SINGle waits (the sweep held by the module's stall), beside one
+  // that stays: the program serves on, and ends all the same when the one that stays lets go,
+  // so nothing of the killed client's objects or its dropped call kept a lock.
+  auto stays = AutomationClient::Activate("Orbel.Application", hr, why);
+  ASSERT_TRUE(stays.has_value()) << why;
+  const pid_t second = ServerPid();
+  ASSERT_GT(second, 0);
+  const com::BridgeHandle kept = stays->Create(IOrbel::kClsid);
+  const com::BridgeHandle scpi = AutomationClient::ObjectOf(stays->Get(kept, u"SCPI"));
+  const com::BridgeHandle initiate = AutomationClient::ObjectOf(stays->Get(scpi, u"INITiate", {com::Variant::I4(1)}));
+  const com::BridgeHandle trigger = AutomationClient::ObjectOf(stays->Get(scpi, u"TRIGger"));
+  const com::BridgeHandle sequence = AutomationClient::ObjectOf(stays->Get(trigger, u"SEQuence"));
+  ASSERT_NE(sequence, 0u);
+  LineClient line;
+  ASSERT_TRUE(PollFor([&] { return line.Connect(port); }));
+  ASSERT_EQ(line.Query("TRIG:SOUR BUS;:INIT:CONT OFF;:ABOR;*OPC?"), "1");
+  ASSERT_EQ(stays->Method(initiate, u"IMMediate").hr, com::S_OK);
+  ASSERT_EQ(stays->Method(sequence, u"WAIT", {com::Variant::Text(com::Bstr(u"WTRG"))}).hr, com::S_OK);
+  ASSERT_TRUE(SteerEmulatedModule(home.path(), "fault stall on"));
   const fs::path out = home / "held.txt";
   auto python = platform::ChildProcess::spawn(
       "/usr/bin/python3",
       {"/usr/bin/python3", ORBEL_SOURCE_DIR "/tests/support/remote_clients/automation_client.py", "Tessel739.Application",
-       out.string(), "hold"},
+       out.string(), "single"},
       false);
   ASSERT_TRUE(python.has_value());
-  ASSERT_TRUE(PollFor([&] { return fs::exists(out) || !python->running(); }));
-  ASSERT_TRUE(fs::exists(out));
-  const pid_t second = ServerPid();
-  ASSERT_GT(second, 0);
+  // Its SINGle has come once the held sweep measures.
+  ASSERT_TRUE(PollFor([&] { return line.Query("TRIG:STAT?") == "MEAS" || !python->running(); }));
+  ASSERT_TRUE(python->running());
   EXPECT_EQ(readFile(out), Identification());  // the Python client read NAME
   ::kill(python->pid(), SIGKILL);
   EXPECT_EQ(python->wait(), 128 + SIGKILL);
+  EXPECT_EQ(automation::BstrToUtf8(stays->Get(sequence, u"STATus").value.TextValue()), "MEAS");
+  EXPECT_EQ(line.Query("*ESE?"), "0");
+  ASSERT_TRUE(SteerEmulatedModule(home.path(), "fault stall off"));
+  ASSERT_TRUE(PollFor([&] { return line.Query("TRIG:STAT?") == "HOLD"; }));
+  line.Disconnect();
+  for (com::BridgeHandle h : {sequence, trigger, initiate, scpi, kept}) EXPECT_EQ(stays->Release(h), com::S_OK);
   EXPECT_EQ(EndedWith(second), 0);
 }
 

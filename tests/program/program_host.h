@@ -96,6 +96,16 @@ protected:
     return c;
   }
 
+  // Polls ready up to `rounds` times, 20 ms apart (a bound, never a sleep to synchronise).
+  template <typename F>
+  static bool PollUntil(F ready, int rounds = 3000) {
+    for (int i = 0; i < rounds; ++i) {
+      if (ready()) return true;
+      ::poll(nullptr, 0, 20);
+    }
+    return ready();
+  }
+
 private:
   static std::filesystem::path DataFolderOf(const std::string& resource, const std::string& name) {
     return std::filesystem::path(std::getenv("ORBEL_DATA_DIR")) / "Stellwicktech" / "PXI Orbel" / resource / name;
@@ -156,14 +166,6 @@ private:
     else setenv(platform::powersensor::kPowerSensorEmuControlFileEnv, control.c_str(), 1);
   }
 
-  template <typename F>
-  static bool PollUntil(F ready, int rounds = 3000) {
-    for (int i = 0; i < rounds; ++i) {
-      if (ready()) return true;
-      ::poll(nullptr, 0, 20);
-    }
-    return ready();
-  }
 };
 
 // A test with one client of the program: replies as text or as reals, and the single sweep.

@@ -230,6 +230,20 @@ TEST_F(MarkerTree, SearchesBandwidthAndFlatness) {
   const MemberRow markerOutside[] = {Refuses(Call::Get, "DATA", {}, 203, u"Marker index out of range")};
   RunMemberRows(*Child<ISCPI_CALCulate_SELected_MARKer_BWIDth>([&](auto** r) { return MarkerNode(17)->get_BWIDth(r); }).Get(),
                 ISCPI_CALCulate_SELected_MARKer_BWIDth::kInfo, markerOutside);
+  // Both edges on the marker's own point (the valley at 1.5 GHz, a threshold of 0): a bandwidth
+  // of 0, and Q reads 0 rather than a division by zero.
+  ASSERT_EQ(bandwidth->put_THReshold(0), com::S_OK);
+  const MemberRow zeroWidth[] = {ReadsAs("DATA", [&](const com::Variant& v) {
+    const std::vector<double> d = Doubles(v);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[0], 0);
+    EXPECT_DOUBLE_EQ(d[1], 1.5e9);
+    EXPECT_EQ(d[2], 0);
+    EXPECT_NEAR(d[3], 20 * std::log10(0.3), 1e-9);
+    ExpectNearly(d, Scpi("CALC1:MARK1:BWID:DATA?"));
+  })};
+  RunMemberRows(*bandwidth.Get(), ISCPI_CALCulate_SELected_MARKer_BWIDth::kInfo, zeroWidth);
+  ASSERT_EQ(bandwidth->put_THReshold(-3), com::S_OK);
 
   // Flatness between markers 1 and 2: span, gain, slope; 200 while the readout is off.
   const auto math = Child<ISCPI_CALCulate_SELected_MARKer_MATH>([&](auto** r) { return MarkerNode(1)->get_MATH(r); });

@@ -1,5 +1,7 @@
 #include "support/remote_clients/automation_client.h"
 
+#include <iterator>
+
 namespace orbel::test {
 
 std::optional<AutomationClient> AutomationClient::Activate(const std::string& progId, com::HRESULT& hr,
@@ -35,24 +37,36 @@ com::BridgeHandle AutomationClient::Create(const com::Guid& clsid, com::HRESULT*
 
 RemoteResult AutomationClient::Invoke(com::BridgeHandle object, const std::u16string& name, std::uint16_t flags,
                                       std::vector<com::Variant> args) {
-  RemoteResult result;
+  if (auto failed = Start(object, name, flags, std::move(args))) return *failed;
+  return Finish();
+}
+
+std::optional<RemoteResult> AutomationClient::Start(com::BridgeHandle object, const std::u16string& name,
+                                                    std::uint16_t flags, std::vector<com::Variant> args) {
+  RemoteResult failed;
   com::BridgeRequestFrame ids;
   ids.kind = com::BridgeRequest::GetIDsOfNames;
   ids.handle = object;
   ids.names = {name};
   const auto found = connection_.Call(ids);
-  if (!found) return result;
+  if (!found) return failed;
   if (com::Failed(found->hr) || found->ids.size() != 1) {
-    result.hr = found->hr;
-    return result;
+    failed.hr = found->hr;
+    return failed;
   }
   com::BridgeRequestFrame q;
   q.kind = com::BridgeRequest::Invoke;
   q.handle = object;
   q.dispid = found->ids[0];
   q.flags = flags;
-  q.args.assign(args.rbegin(), args.rend());
-  const auto r = connection_.Call(q);
+  q.args.assign(std::make_move_iterator(args.rbegin()), std::make_move_iterator(args.rend()));
+  if (!connection_.Send(q)) return failed;
+  return std::nullopt;
+}
+
+RemoteResult AutomationClient::Finish(std::chrono::milliseconds timeout) {
+  RemoteResult result;
+  const auto r = connection_.Receive(com::BridgeRequest::Invoke, timeout);
   if (!r) return result;
   result.hr = r->hr;
   result.value = r->result;

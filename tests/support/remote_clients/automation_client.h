@@ -1,6 +1,8 @@
 #pragma once
 // A C++ client of the automation bridge as another program writes it from the frames'
-// description: activation, objects by handle, calls by name. Each call waits for its reply.
+// description: activation, objects by handle, calls by name. Each call waits for its reply,
+// or is sent and answered later (a member that waits).
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,11 @@ public:
   RemoteResult Method(com::BridgeHandle object, const std::u16string& name, std::vector<com::Variant> args = {});
   RemoteResult Invoke(com::BridgeHandle object, const std::u16string& name, std::uint16_t flags,
                       std::vector<com::Variant> args);
+  // The two halves of Invoke: Start sends the call (nothing when it went out, else the failure:
+  // an unknown name, a broken connection); Finish waits at most `timeout` for its reply.
+  std::optional<RemoteResult> Start(com::BridgeHandle object, const std::u16string& name, std::uint16_t flags,
+                                    std::vector<com::Variant> args = {});
+  RemoteResult Finish(std::chrono::milliseconds timeout = std::chrono::minutes(10));
   // The handle a result names (0 for none).
   static com::BridgeHandle ObjectOf(const RemoteResult& r) {
     return r.value.Type() == com::VT_DISPATCH || r.value.Type() == com::VT_UNKNOWN ? com::HandleOf(r.value) : 0;

@@ -2,10 +2,11 @@
 """A client of the analyzer's automation bridge, written from docs/automation_bridge.md with
 the standard library only: activates a ProgID and prints the application object's NAME.
 
-    automation_client.py ProgID OUT [hold]
+    automation_client.py ProgID OUT [single]
 
-writes the NAME to the file OUT; with "hold" it then takes a root object (the SCPI property)
-and keeps it, and the connection, until it is killed.
+writes the NAME to the file OUT; with "single" it then takes a root object (the SCPI property),
+calls its TRIGger.SEQuence.SINGle and keeps its objects and the connection, waiting for that
+reply and after it, until it is killed.
 """
 import os
 import re
@@ -102,15 +103,23 @@ def call(s, kind, body):
     return hr & 0xFFFFFFFF, reply[8:]
 
 
-def get(s, handle, name):
+def get(s, handle, name, flags=3):
     hr, body = call(s, 7, struct.pack("<II", handle, 1) + text(name))
     (count, dispid) = struct.unpack_from("<Ii", body)
-    return call(s, 8, struct.pack("<IiHII", handle, dispid, 3, 0, 0))
+    return call(s, 8, struct.pack("<IiHII", handle, dispid, flags, 0, 0))
+
+
+def node(s, handle, name):
+    hr, body = get(s, handle, name)
+    vt, child = struct.unpack_from("<HQ", body)
+    if hr or vt != 9:
+        raise RuntimeError("%s: 0x%08X" % (name, hr))
+    return child
 
 
 def main():
     prog_id, out = sys.argv[1], sys.argv[2]
-    hold = len(sys.argv) > 3 and sys.argv[3] == "hold"
+    single = len(sys.argv) > 3 and sys.argv[3] == "single"
     clsid, s = activate(prog_id)
     hr, body = call(s, 1, clsid.bytes + IID_IDISPATCH.bytes)
     if hr:
@@ -124,16 +133,15 @@ def main():
         raise RuntimeError("NAME is no text")
     (units,) = struct.unpack_from("<I", body, 3)
     name = body[7:7 + 2 * units].decode("utf-16-le")
-    if hold:
-        hr, body = get(s, handle, "SCPI")
-        if hr or struct.unpack_from("<H", body)[0] != 9:
-            raise RuntimeError("SCPI: 0x%08X" % hr)
+    root = node(s, handle, "SCPI") if single else 0
     call(s, 4, struct.pack("<I", handle))
     with open(out + ".tmp", "w", encoding="utf-8") as f:
         f.write(name)
     os.rename(out + ".tmp", out)
-    while hold:
-        time.sleep(60)
+    if single:
+        get(s, node(s, node(s, root, "TRIGger"), "SEQuence"), "SINGle", flags=1)
+        while True:
+            time.sleep(60)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,197 @@
+// The data arrays of the automation tree against the SCPI block of the same data, both from the
+// built program as a child on the emulated PXI module (a fresh data root, registered there by
+// its own /regserver run, activated by ProgID), channel 1 swept once at 200001 points on a held
+// bus trigger:
+// - SELected.DATA.SDATa get through the bridge: the Invoke by DISPID, the member's array, the
+//   frame and its decoding into a SAFEARRAY of 400002 doubles;
+// - the REAL,64 block of CALC1:DATA:SDAT? of the same data over the raw socket.
+// Target: the array within 2x of the block's time. Medians of nine repetitions (unless
+// --benchmark_repetitions says otherwise), the two rows interleaved. The smoke run (--smoke)
+// does the same on a sweep of 201 points. Every wait on the program is bounded
+// (program_child.h); a row whose call fails or times out ends with its error.
+#include <benchmark/benchmark.h>
+
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "automation/type_library.h"
+#include "bench/default_repetitions.h"
+#include "bench/median_collector.h"
+#include "bench/program_child.h"
+#include "bench/target_report.h"
+#include "platform/com/class_entries.h"
+#include "platform/com/safe_array.h"
+#include "platform/ipc/named_mutex.h"
+#include "support/remote_clients/automation_client.h"
+#include "support/remote_clients/line_client.h"
+
+namespace {
+
+using orbel::bench::kProgramAnswerLimit;
+using orbel::bench::kProgramStartLimit;
+namespace com = orbel::com;
+
+constexpr const char* kResource = "PXI1Slot6";
+int points = 200001;  // set by main before the run: the largest sweep, or the smoke run's
+
+struct Run {
+  std::optional<orbel::platform::ChildProcess> child;
+  orbel::test::LineClient line;
+  std::optional<orbel::test::AutomationClient> client;
+  com::BridgeRequestFrame get;  // SDATa's get by DISPID on the SELected.DATA node
+};
+
+Run& TheRun() {
+  static Run run;
+  return run;
+}
+
+template <typename F>
+bool Within(std::chrono::seconds limit, F ready) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    ::poll(nullptr, 0, 10);
+  }
+  return true;
+}
+
+void BM_AutomationSData(benchmark::State& state) {
+  Run& r = TheRun();
+  const std::size_t values = 2 * static_cast<std::size_t>(points);
+  for (auto _ : state) {
+    const auto reply = r.client->Connection().Call(r.get, kProgramAnswerLimit);
+    if (!reply || reply->hr != com::S_OK || reply->result.Type() != (com::VT_ARRAY | com::VT_R8) ||
+        reply->result.ArrayValue()->Bound(0).count != values) {
+      state.SkipWithError(reply ? "SDATa get failed or gave another array"
+                                : "the program did not answer the SDATa get within its limit");
+      return;
+    }
+    benchmark::DoNotOptimize(reply->result.ArrayValue());
+  }
+}
+
+void BM_ScpiSDataBlock(benchmark::State& state) {
+  Run& r = TheRun();
+  const std::size_t bytes = 10 + 16 * static_cast<std::size_t>(points);  // "#8", eight digits, the data
+  for (auto _ : state) {
+    std::optional<std::string> block;
+    if (r.line.Send("CALC1:DATA:SDAT?\n")) block = r.line.ReadBlock();
+    if (!block || block->size() != bytes) {
+      state.SkipWithError(orbel::bench::AnswerFailure(r.line, "CALC1:DATA:SDAT? as a REAL,64 block").c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(block->data());
+  }
+}
+
+BENCHMARK(BM_AutomationSData)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScpiSDataBlock)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The program registered and started on the emulated module, swept once at `points`, the
+// client connected to it by ProgID and the SDATa get resolved; the reason when a step fails.
+std::optional<std::string> OpenAll(const orbel::bench::ChildRoot& root) {
+  Run& r = TheRun();
+  setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
+  setenv("ORBEL_EMULATED_MODULES", kResource, 1);
+  setenv("ORBEL_NIFPGA_LIBRARY", ORBEL_EMULATOR_LIBRARY, 1);
+  unsetenv("ORBEL_FPGA_EMU_CONTROL");
+  auto registration = orbel::platform::ChildProcess::spawn(ORBEL_PROGRAM, {ORBEL_PROGRAM, "/regserver"}, false);
+  int status = -1;
+  if (!registration || !Within(kProgramStartLimit, [&] {
+        return ::waitpid(registration->pid(), &status, WNOHANG) == registration->pid();
+      }) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::string("the program's /regserver run failed or did not end");
+
+  const std::uint16_t port = orbel::bench::FreePort();
+  r.child = orbel::bench::StartProgram(ORBEL_PROGRAM, port, orbel::bench::FreePort(), {"/simulate:off", kResource});
+  if (!r.child) return std::string("the program did not start");
+  if (!orbel::bench::AwaitFirstAnswer(r.line, port)) return orbel::bench::NoFirstAnswer();
+  const std::string n = std::to_string(points);
+  const std::string setup = "SENS1:SWE:POIN " + n + ";:INIT:CONT OFF;:TRIG:SOUR BUS;:FORM:DATA REAL;BORD NORM";
+  // The module's link comes up and the engine starts some seconds after the first answer.
+  if (!Within(kProgramStartLimit, [&] {
+        const auto state = r.line.Query("TRIG:STAT?");
+        return !state || *state != "HOLD";
+      }) || r.line.TimedOut())
+    return std::string("the program did not start sweeping on the emulated module");
+  if (r.line.Query(setup + ";:SYST:ERR?") != "0,\"No error\"")
+    return orbel::bench::AnswerFailure(r.line, "the set-up (" + setup + ")");
+  if (r.line.Query("INIT;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?") != "1" || r.line.Query("SENS1:SWE:POIN?") != n)
+    return orbel::bench::AnswerFailure(r.line, "the single sweep of " + n + " points");
+
+  // The class entry is the started program's before the client looks for it, so activation
+  // never starts a second one.
+  const pid_t pid = r.child->pid();
+  const auto folder = orbel::platform::lockFolder();
+  if (!folder || !Within(kProgramStartLimit, [&] {
+        const auto entry = com::ReadClassEntry(*folder, orbel::automation::IOrbel::kClsid);
+        return entry && entry->pid == pid;
+      }))
+    return std::string("the program published no class entry");
+  com::HRESULT hr = com::S_OK;
+  std::string why;
+  r.client = orbel::test::AutomationClient::Activate("Orbel.Application", hr, why);
+  if (!r.client) return "activation failed: " + why;
+  orbel::test::AutomationClient& a = *r.client;
+  const auto node = [&](com::BridgeHandle parent, const std::u16string& name, std::vector<com::Variant> args = {}) {
+    return parent ? orbel::test::AutomationClient::ObjectOf(a.Get(parent, name, std::move(args))) : 0;
+  };
+  const com::BridgeHandle data = node(
+      node(node(node(a.Create(orbel::automation::IOrbel::kClsid), u"SCPI"), u"CALCulate", {com::Variant::I4(1)}),
+           u"SELected"),
+      u"DATA");
+  if (!data) return std::string("the SELected.DATA node was not reached");
+  com::BridgeRequestFrame ids;
+  ids.kind = com::BridgeRequest::GetIDsOfNames;
+  ids.handle = data;
+  ids.names = {u"SDATa"};
+  const auto found = a.Connection().Call(ids, kProgramAnswerLimit);
+  if (!found || found->hr != com::S_OK || found->ids.size() != 1) return std::string("SDATa has no DISPID");
+  r.get.kind = com::BridgeRequest::Invoke;
+  r.get.handle = data;
+  r.get.dispid = found->ids[0];
+  r.get.flags = com::kDispatchPropertyGet | com::kDispatchMethod;
+  return std::nullopt;
+}
+
+// The client's connection closed, then the program ended; false when it did not end well.
+bool CloseAll() {
+  Run& r = TheRun();
+  r.client.reset();
+  r.line.Disconnect();
+  if (!r.child) return false;
+  const std::optional<int> code = orbel::bench::EndProgram(*r.child);
+  if (code != 0) std::printf("the program ended with %d\n", code.value_or(-1));
+  return code == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (orbel::bench::SmokeRun(argc, argv)) points = 201;
+  orbel::bench::ChildRoot root;
+  if (!root.ok()) return 1;
+  if (const auto failure = OpenAll(root)) {
+    std::printf("error: %s\n", failure->c_str());
+    CloseAll();
+    return 1;
+  }
+  const orbel::bench::RowTimes medians =
+      orbel::bench::RunForMedians(argc, argv, "9", orbel::bench::RepetitionOrder::Interleaved);
+  const bool ended = CloseAll();
+  const auto milliseconds = [&](const char* name) {
+    const auto it = medians.find(std::string(name) + "/real_time");
+    return it == medians.end() ? 0.0 : it->second / 1e6;
+  };
+  orbel::bench::PrintRatioTarget("SELected.DATA.SDATa get of " + std::to_string(points) + " points", milliseconds("BM_AutomationSData"),
+                                 "ms", "REAL,64 block of CALC1:DATA:SDAT?", milliseconds("BM_ScpiSDataBlock"), 2.0);
+  const int status = orbel::bench::ExitStatus(medians);
+  return status != 0 ? status : ended ? 0 : 1;
+}
