@@ -128,8 +128,14 @@ std::string Catalog(const std::string& folder, std::size_t bound) {
 }
 
 std::string CatalogOfName(std::string_view name, std::size_t bound) {
+  // A folder may be named with its closing separator ("Data/"), which names no file.
+  while (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.remove_suffix(1);
   if (name.empty() || name == "\\" || name == "/") return Catalog(GetDataRoot(), bound);
-  return Catalog(ReadRootPath(name), bound);
+  // A missing folder (or a file) has no listing: an answer of two zeros would pass for an empty one.
+  const std::string folder = ReadRootPath(name);
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) throw FileNotFound();
+  return Catalog(folder, bound);
 }
 
 }  // namespace orbel
