@@ -1,6 +1,8 @@
 #pragma once
-// MMEMory (`TSCPI_MMEMoryImpl`: the plain files and folders of the data root), each the
-// operation its SCPI command calls (foundation/files/remote_files.h), with the same name rule.
+// MMEMory (`TSCPI_MMEMoryImpl`: the plain files and folders of the data root;
+// `TSCPI_MMEMory_LOAD_CHANnelImpl`, `TSCPI_MMEMory_STORe_CHANnelImpl`: the channel registers),
+// each the operation its SCPI command calls (foundation/files/remote_files.h,
+// app/remote_file_operations.h), with the same rules.
 #include "automation/type_library.h"
 
 namespace orbel::automation {
@@ -13,6 +15,18 @@ public:
   // Cut past the SCPI response bound, so both front ends answer alike and the answer fits the
   // bridge's frame.
   com::HRESULT get_CATalog(const com::Bstr& path, com::Bstr* value) override;
+};
+
+// A register name other than "A".."D" changes nothing, without an error.
+class TSCPI_MMEMory_LOAD_CHANnelImpl final : public TSCPI_MMEMory_LOAD_CHANnelImplBase {
+public:
+  com::HRESULT put_STATe(const com::Bstr& value) override;
+};
+
+class TSCPI_MMEMory_STORe_CHANnelImpl final : public TSCPI_MMEMory_STORe_CHANnelImplBase {
+public:
+  com::HRESULT put_STATe(const com::Bstr& value) override;
+  com::HRESULT CLEar() override;
 };
 
 }  // namespace orbel::automation

@@ -13,6 +13,7 @@
 
 #include "app/export/csv_option_text.h"
 #include "app/main_window_services.h"
+#include "app/remote_file_operations.h"
 #include "app/save_type_text.h"
 #include "app/touchstone_loads.h"
 #include "calkit/data/cal_data.h"
@@ -65,8 +66,6 @@ std::string WritePath(const ParsedParameter& p, TDataFolderKind kind, std::strin
 // The connection's channel registers: its session's.
 TChannelStore& SessionChannelStore(const CScpiParser& parser) { return SessionChannelStore(parser.Context()); }
 
-constexpr std::string_view kRegisterNames[] = {"A", "B", "C", "D"};
-
 int CheckedChannelIndexOf(const CScpiParser& parser, const HeaderSuffixes& s) {
   return CheckChannelIndex(ChannelsOf(parser), static_cast<int>(s[0]) - 1);
 }
@@ -90,16 +89,11 @@ void RegisterStates(CommandHandlerTable& table) {
     parser.WriteText(SaveTypeText(SessionStateKeys(parser).SaveTypeSelect));
   });
   table.Set(Id::MmemoryLoadChannelState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const unsigned index = ReadCharIndex(p[0]);
-    ChannelWindow* view = GetActiveView(ChannelsOf(parser));
-    if (!view || index >= 4) throw ExecutionError();
-    SessionChannelStore(parser).RecallByName(kRegisterNames[index], *view);
+    RecallChannelRegister(ChannelsOf(parser), SessionChannelStore(parser), ReadCharIndex(p[0]));
   });
   table.Set(Id::MmemoryStoreChannelState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const unsigned index = ReadCharIndex(p[0]);
-    const ChannelWindow* view = GetActiveView(ChannelsOf(parser));
-    if (!view || index >= 4) throw ExecutionError();
-    SessionChannelStore(parser).StoreByName(kRegisterNames[index], *view, SessionStateKeys(parser).SaveTypeSelect);
+    StoreChannelRegister(ChannelsOf(parser), SessionChannelStore(parser), ReadCharIndex(p[0]),
+                         SessionStateKeys(parser).SaveTypeSelect);
   });
   table.Set(Id::MmemoryStoreChannelClear, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     SessionChannelStore(parser).ClearAll();

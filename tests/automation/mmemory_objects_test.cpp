@@ -16,6 +16,7 @@
 #include "foundation/files/remote_files.h"
 #include "foundation/files/data_folders.h"
 #include "member_rows.h"
+#include "model/channel/channel_store.h"
 #include "scpi/parser/response_buffer.h"
 #include "support/scpi/keyed_parser_window.h"
 #include "support/temp_dir.h"
@@ -46,6 +47,7 @@ std::string Entries(const std::string& listing) {
 class MmemoryTree : public orbel::test::KeyedParserWindow {
 protected:
   MmemoryTree() {
+    context_.channelStore = &registers;
     ISCPI* raw = nullptr;
     EXPECT_EQ(CreateRootObject(&context_, &raw), com::S_OK);
     root = com::ComPtr<ISCPI>::Adopt(raw);
@@ -61,6 +63,7 @@ protected:
     return [this](const com::Variant&) { EXPECT_EQ(ReadText(sentinel), "keep"); };
   }
 
+  TChannelStore registers;
   orbel::test::TempDir outside{"mmem-outside"};
   fs::path sentinel = fs::path(outside.path()) / "secret.txt";
   RegisteredLibraryCopy registered{kOrbelLibInfo, ORBEL_TYPE_LIBRARY};
@@ -170,6 +173,37 @@ TEST_F(MmemoryTree, LargeFolderAnswersWithinTheBound) {
   EXPECT_NE(listing.find(",f4999,,0"), std::string::npos);
   // A tight bound cuts the same listing instead of growing with the folder.
   EXPECT_LT(CatalogOfName("many", 1000).size(), 1100u);
+}
+
+TEST_F(MmemoryTree, ChannelRegistersOfTheActiveChannel) {
+  auto load = Child<ISCPI_MMEMory_LOAD>([&](auto** r) { return mmem->get_LOAD(r); });
+  auto store = Child<ISCPI_MMEMory_STORe>([&](auto** r) { return mmem->get_STORe(r); });
+  auto loadChannel = Child<ISCPI_MMEMory_LOAD_CHANnel>([&](auto** r) { return load->get_CHANnel(r); });
+  auto storeChannel = Child<ISCPI_MMEMory_STORe_CHANnel>([&](auto** r) { return store->get_CHANnel(r); });
+  ASSERT_EQ(Ask("SENS:FREQ:STAR 2E9;*OPC?"), "1");
+  const MemberRow stores[] = {
+      Writes("STATe", Str("b"), [this](const com::Variant&) { EXPECT_TRUE(registers.IsFilled(1)); }),
+      Writes("STATe", Str("E"), [this](const com::Variant&) { EXPECT_FALSE(registers.IsFilled(0)); }),
+  };
+  RunMemberRows(*storeChannel.Get(), ISCPI_MMEMory_STORe_CHANnel::kInfo, stores);
+  const std::string stored = Ask("SENS:FREQ:STAR?");
+  ASSERT_EQ(Ask("SENS:FREQ:STAR 3E9;*OPC?"), "1");
+  const MemberRow loads[] = {
+      Writes("STATe", Str("AB"), [&](const com::Variant&) { EXPECT_EQ(Ask("SENS:FREQ:STAR?"), "+3.0000000000E+09"); }),
+      Writes("STATe", Str("B"), [&](const com::Variant&) { EXPECT_EQ(Ask("SENS:FREQ:STAR?"), stored); }),
+  };
+  RunMemberRows(*loadChannel.Get(), ISCPI_MMEMory_LOAD_CHANnel::kInfo, loads);
+  ASSERT_EQ(Ask("MMEM:STOR:CHAN:STAT A;*OPC?"), "1");
+  const MemberRow clear[] = {Runs("CLEar", {}, [this](const com::Variant&) {
+    EXPECT_FALSE(registers.IsFilled(0));
+    EXPECT_FALSE(registers.IsFilled(1));
+  })};
+  RunMemberRows(*storeChannel.Get(), ISCPI_MMEMory_STORe_CHANnel::kInfo, clear);
+  // Without the session's registers both members refuse.
+  context_.channelStore = nullptr;
+  const MemberRow none[] = {Refuses(Call::Put, "STATe", {Str("A")}, 200, u"No channel registers")};
+  RunMemberRows(*storeChannel.Get(), ISCPI_MMEMory_STORe_CHANnel::kInfo, none);
+  RunMemberRows(*loadChannel.Get(), ISCPI_MMEMory_LOAD_CHANnel::kInfo, none);
 }
 
 }  // namespace mmemory_objects_test
