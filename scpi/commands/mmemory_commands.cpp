@@ -4,21 +4,16 @@
 // resolves inside the data root: loaders and savers in their folder with their extension, the
 // plain file commands against the root itself. A refused name is "File not found" (256) to a
 // command that reads and "Execution error" (200) to one that writes.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/export/csv_option_text.h"
 #include "app/main_window_services.h"
+#include "app/remote_file_operations.h"
 #include "app/save_type_text.h"
 #include "app/touchstone_loads.h"
 #include "calkit/data/cal_data.h"
@@ -27,7 +22,6 @@
 #include "calkit/kits/cal_kits_dm.h"
 #include "calkit/data/loss_compen.h"
 #include "calsolve/apply/calibration_inputs.h"
-#include "foundation/files/atomic_file.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/files/remote_files.h"
 #include "foundation/errors.h"
@@ -54,72 +48,23 @@ namespace orbel {
 // Named after the file: the unity batches join the files of the folder.
 namespace mmemory_commands {
 
-namespace fs = std::filesystem;
 using Id = CommandId;
 
 // ---- names
 
-// A loader's name in its folder with its extension; refused or missing: 256. Several loaders
-// take a missing file as an empty or default table, which would lose the table for a typing
-// error of the client.
+// The shared name rule (foundation/files/remote_files.h) over a parameter's text.
 std::string ReadPath(const ParsedParameter& p, TDataFolderKind kind, std::string_view extension) {
-  const auto path = ResolveOutsideFilePath(kind, ReadUnquotedString(p), extension, false);
-  std::error_code ec;
-  if (!path || !fs::is_regular_file(*path, ec)) throw FileNotFound();
-  return *path;
+  return RemoteReadPath(ReadUnquotedString(p), kind, extension);
 }
 
-// A saver's name, its folder made when missing; refused: 200.
 std::string WritePath(const ParsedParameter& p, TDataFolderKind kind, std::string_view extension) {
-  const auto path = ResolveOutsideFilePath(kind, ReadUnquotedString(p), extension, true);
-  if (!path) throw FileNameRefused();
-  return *path;
-}
-
-// A name of the plain file commands: a relative one against the data root. The root's own
-// rule refuses drive letters before the name is joined to the root.
-std::optional<std::string> ResolveInRoot(std::string_view name, bool create) {
-  if (name.empty() || (name.size() >= 2 && name[1] == ':')) return std::nullopt;
-  if (name.front() == '/' || name.front() == '\\') return ResolveOutsideFilePath(DataFolder::Temp, name, "", create);
-  return ResolveOutsideFilePath(DataFolder::Temp, GetDataRoot() + std::string(name), "", create);
-}
-
-std::string ReadRootPath(const ParsedParameter& p) {
-  const auto path = ResolveInRoot(ReadUnquotedString(p), false);
-  if (!path) throw FileNotFound();
-  return *path;
-}
-
-std::string WriteRootPath(const ParsedParameter& p, bool create) {
-  const auto path = ResolveInRoot(ReadUnquotedString(p), create);
-  if (!path) throw FileNameRefused();
-  return *path;
-}
-
-// A save whose operation refuses the name itself (257) reports the saver's 200.
-template <class Save>
-void WriteNamedFile(Save&& save) {
-  try {
-    save();
-  } catch (const EAbort& e) {
-    if (e.HelpContext() != FileNameError.number) throw;
-    throw FileNameRefused();
-  }
-}
-
-// A regular file opened for reading without blocking (a FIFO or a device is refused); 256.
-platform::UniqueFd OpenRegularFile(const std::string& path, struct stat& info) {
-  platform::UniqueFd fd = platform::openFd(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) throw FileNotFound();
-  return fd;
+  return RemoteWritePath(ReadUnquotedString(p), kind, extension);
 }
 
 // ---- states, registers, calibrations
 
 // The connection's channel registers: its session's.
 TChannelStore& SessionChannelStore(const CScpiParser& parser) { return SessionChannelStore(parser.Context()); }
-
-constexpr std::string_view kRegisterNames[] = {"A", "B", "C", "D"};
 
 int CheckedChannelIndexOf(const CScpiParser& parser, const HeaderSuffixes& s) {
   return CheckChannelIndex(ChannelsOf(parser), static_cast<int>(s[0]) - 1);
@@ -144,16 +89,11 @@ void RegisterStates(CommandHandlerTable& table) {
     parser.WriteText(SaveTypeText(SessionStateKeys(parser).SaveTypeSelect));
   });
   table.Set(Id::MmemoryLoadChannelState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const unsigned index = ReadCharIndex(p[0]);
-    ChannelWindow* view = GetActiveView(ChannelsOf(parser));
-    if (!view || index >= 4) throw ExecutionError();
-    SessionChannelStore(parser).RecallByName(kRegisterNames[index], *view);
+    RecallChannelRegister(ChannelsOf(parser), SessionChannelStore(parser), ReadCharIndex(p[0]));
   });
   table.Set(Id::MmemoryStoreChannelState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const unsigned index = ReadCharIndex(p[0]);
-    const ChannelWindow* view = GetActiveView(ChannelsOf(parser));
-    if (!view || index >= 4) throw ExecutionError();
-    SessionChannelStore(parser).StoreByName(kRegisterNames[index], *view, SessionStateKeys(parser).SaveTypeSelect);
+    StoreChannelRegister(ChannelsOf(parser), SessionChannelStore(parser), ReadCharIndex(p[0]),
+                         SessionStateKeys(parser).SaveTypeSelect);
   });
   table.Set(Id::MmemoryStoreChannelClear, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     SessionChannelStore(parser).ClearAll();
@@ -384,99 +324,22 @@ void RegisterCsvRawImage(CommandHandlerTable& table) {
 
 // ---- plain files and folders
 
-// COPY: the source read whole into an atomic save of the destination, which a failed write
-// leaves as it was.
-void CopyFile(const std::string& source, const std::string& destination) {
-  struct stat info {};
-  platform::UniqueFd in = OpenRegularFile(source, info);
-  std::error_code ec;
-  if (fs::is_directory(destination, ec)) throw FileNameRefused();
-  bool readFailed = false;
-  const std::error_code written = WriteFileAtomic(destination, [&](const ByteSink& sink) {
-    std::vector<char> chunk(1 << 16);
-    for (;;) {
-      const ssize_t n = ::read(in.get(), chunk.data(), chunk.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) readFailed = true;
-      if (n <= 0) break;
-      sink(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
-    }
-    if (readFailed) throw SourceNotRead();
-  });
-  if (written) throw ExecutionError("Execution error; " + written.message());
-}
-
-// The listing: total and free bytes of the folder's file system, then the folders
-// (",name,<DIR>,0") and the files (",name,,size"), each group sorted by name. Names are
-// gathered only until the response could not hold more, so a huge folder costs no more.
-std::string Catalog(const std::string& folder, std::size_t bound) {
-  struct statvfs fsInfo {};
-  unsigned long long total = 0, free = 0;
-  if (::statvfs(folder.c_str(), &fsInfo) == 0) {
-    total = static_cast<unsigned long long>(fsInfo.f_blocks) * fsInfo.f_frsize;
-    free = static_cast<unsigned long long>(fsInfo.f_bavail) * fsInfo.f_frsize;
-  }
-  std::vector<std::string> folders, files;
-  std::size_t bytes = 0;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::error_code entryEc;
-    const std::string name = it->path().filename().string();
-    std::vector<std::string>& group = it->is_directory(entryEc) ? folders : files;
-    if (&group == &folders) {
-      group.push_back("," + name + ",<DIR>,0");
-    } else {
-      const std::uintmax_t size = it->is_regular_file(entryEc) ? it->file_size(entryEc) : 0;
-      group.push_back("," + name + ",," + std::to_string(entryEc ? 0 : size));
-    }
-    // Past the bound the answer is cut (404) whatever follows.
-    bytes += group.back().size();
-    if (bytes > bound) break;
-  }
-  std::sort(folders.begin(), folders.end());
-  std::sort(files.begin(), files.end());
-  std::string text = std::to_string(total) + "," + std::to_string(free);
-  for (const auto* group : {&folders, &files})
-    for (const std::string& entry : *group) {
-      if (text.size() > bound) return text;
-      text += entry;
-    }
-  return text;
-}
-
 void RegisterPlainFiles(CommandHandlerTable& table) {
   table.Set(Id::MmemoryCopy, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    const std::string source = ReadRootPath(p[0]);
-    CopyFile(source, WriteRootPath(p[1], true));
+    CopyRootFile(ReadUnquotedString(p[0]), ReadUnquotedString(p[1]));
   });
-  // A name that is not there already holds the end state asked for.
   table.Set(Id::MmemoryDelete, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    const std::string path = ReadRootPath(p[0]);
-    std::error_code ec;
-    fs::remove(path, ec);
-    if (ec) throw ExecutionError("Execution error; " + ec.message());
+    DeleteRootFile(ReadUnquotedString(p[0]));
   });
   table.Set(Id::MmemoryMdirectory, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes&) {
-    const std::string path = WriteRootPath(p[0], false);
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    if (ec || !fs::is_directory(path, ec)) throw FolderNotMade();
+    MakeRootFolder(ReadUnquotedString(p[0]));
   });
   table.Set(Id::MmemoryCatalogQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const std::string name = p[0].kind == ParamKind::None ? std::string() : ReadUnquotedString(p[0]);
-    std::string folder;
-    if (name.empty() || name == "\\" || name == "/") {
-      folder = GetDataRoot();
-    } else {
-      const auto path = ResolveInRoot(name, false);
-      if (!path) throw FileNotFound();
-      folder = *path;
-    }
-    parser.WriteQuotedString(Catalog(folder, parser.Response().Remaining()));
+    parser.WriteQuotedString(CatalogOfName(name, parser.Response().Remaining()));
   });
   table.Set(Id::MmemoryTransferQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const std::string path = ReadRootPath(p[0]);
+    const std::string path = ReadRootPath(ReadUnquotedString(p[0]));
     struct stat info {};
     platform::UniqueFd fd = OpenRegularFile(path, info);
     parser.Response().WriteFileBlock(fd.get(), static_cast<std::uint64_t>(info.st_size));

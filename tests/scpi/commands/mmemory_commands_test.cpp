@@ -510,7 +510,14 @@ TEST_F(MmemoryTest, CatalogAnswersSizesFoldersAndFilesWithQuotedNames) {
   EXPECT_EQ(std::count(empty.begin(), empty.end(), ','), 1);
   for (const char* q : {"MMEM:CAT? \"\\\"", "MMEM:CAT?", "MMEM:CAT? \"\""})
     EXPECT_NE(Ask(q).find(",cat,<DIR>,0"), std::string::npos) << q;
+  // A folder named with its closing separator is listed; a missing folder or a file has no listing.
+  for (const char* q : {"MMEM:CAT? \"cat/\"", "MMEM:CAT? \"cat\\\""})
+    EXPECT_NE(Ask(q).find(",empty,,0"), std::string::npos) << q;
   EXPECT_EQ(Ask("SYST:ERR?"), kNoError);
+  for (const std::string q : {"MMEM:CAT? \"missing\"", "MMEM:CAT? \"cat/empty\""}) {
+    ASSERT_TRUE(client->Send(q + ";:SYST:ERR?\n"));
+    EXPECT_EQ(client->ReadLine(), kNotFound) << q;  // a refused query answers only the error
+  }
 }
 
 TEST_F(MmemoryTest, TransferAnswersTheFilesBytesAndRefusesWhatIsNoFile) {
