@@ -8,7 +8,7 @@ namespace orbel {
 
 namespace {
 
-std::uint16_t LowWord(const ParsedParameter& p) { return static_cast<std::uint16_t>(ReadInteger(p) & 0xFFFF); }
+std::uint16_t WordOf(const ParsedParameter& p) { return LowWord(ReadInteger(p)); }
 
 using RegisterOf = StatusRegister& (*)(const HeaderSuffixes&);
 
@@ -39,19 +39,19 @@ void Fill(CommandHandlerTable& table, const RegisterCommands& ids) {
     p.WriteUInt16(R(s).Condition());
   });
   table.Set(ids.enable, [](CScpiParser&, const ParsedParameters& v, const HeaderSuffixes& s) {
-    R(s).SetEnable(LowWord(v[0]));
+    R(s).SetEnable(WordOf(v[0]));
   });
   table.Set(ids.enableQuery, [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes& s) {
     p.WriteUInt16(R(s).Enable());
   });
   table.Set(ids.negative, [](CScpiParser&, const ParsedParameters& v, const HeaderSuffixes& s) {
-    R(s).SetNegativeFilter(LowWord(v[0]));
+    R(s).SetNegativeFilter(WordOf(v[0]));
   });
   table.Set(ids.negativeQuery, [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes& s) {
     p.WriteUInt16(R(s).NegativeFilter());
   });
   table.Set(ids.positive, [](CScpiParser&, const ParsedParameters& v, const HeaderSuffixes& s) {
-    R(s).SetPositiveFilter(LowWord(v[0]));
+    R(s).SetPositiveFilter(WordOf(v[0]));
   });
   table.Set(ids.positiveQuery, [](CScpiParser& p, const ParsedParameters&, const HeaderSuffixes& s) {
     p.WriteUInt16(R(s).PositiveFilter());

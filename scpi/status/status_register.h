@@ -6,6 +6,11 @@
 
 namespace orbel {
 
+// A client's value as a register field: the low 16 bits (65536 stores 0, -1 all ones).
+inline std::uint16_t LowWord(std::int64_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
+// A field as the clients read it: a signed 16-bit number widened (all ones reads -1).
+inline std::int32_t SignedField(std::uint16_t field) { return static_cast<std::int16_t>(field); }
+
 class StatusRegister {
 public:
   using SummaryCallback = std::function<void(bool summary)>;
