@@ -245,8 +245,7 @@ ProcedureTask<bool> TECalFrontEnd::ConfidenceCheckTask() {
   if (!CheckReadyAndPresent()) co_return false;
   TChannel* channel = ActiveChannel();
   if (!channel) co_return Unavailable();
-  const std::vector<TTrace*> traces = SParameterTraces(*channel);
-  const std::vector<int> ports = MeasuredPorts(traces);
+  const std::vector<int> ports = MeasuredPorts(SParameterTraces(*channel));
   if (ports.empty() || static_cast<int>(ports.size()) > GetModulePortCount()) {
     SetLastError(IncorrectMeasuredParameters.number, IncorrectMeasuredParameters.text);
     co_return false;
@@ -283,7 +282,8 @@ ProcedureTask<bool> TECalFrontEnd::ConfidenceCheckTask() {
     SetLastError(ExecutionErrorCapitalised.number, ExecutionErrorCapitalised.text);
     co_return false;
   }
-  for (TTrace* t : traces) {
+  // Taken anew: the search measures on traces of its own and gives the channel's back remade.
+  for (TTrace* t : SParameterTraces(*channel)) {
     const auto m = static_cast<std::size_t>(table[static_cast<std::size_t>(t->Source())]);
     const auto r = static_cast<std::size_t>(table[static_cast<std::size_t>(t->Receiver())]);
     t->Memories().LoadMemoryData(data.frequencies, data.matrix[m][r]);
