@@ -284,7 +284,6 @@ bool TECalFrontEnd::Unavailable() {
   return false;
 }
 
-bool TECalFrontEnd::StartConfidenceCheck(ProcedureCaller) { return Unavailable(); }
 bool TECalFrontEnd::StartScalarMixerCal(TChannel&, ProcedureCaller) { return Unavailable(); }
 bool TECalFrontEnd::StartVmcCharacterization(TChannel&, int, ProcedureCaller) { return Unavailable(); }
 bool TECalFrontEnd::StartAdapterRemoval(TChannel&, int, ProcedureCaller) { return Unavailable(); }

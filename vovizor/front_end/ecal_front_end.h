@@ -160,6 +160,7 @@ private:
   ProcedureTask<bool> CharacterizationTask(int mask);
   ProcedureTask<bool> AutoOrientationTask();
   ProcedureTask<bool> VoviZorTask(int portCount, std::vector<int> ports, bool onePath);
+  ProcedureTask<bool> ConfidenceCheckTask();
   // The search on the channel; on success both analyzer ports' orientation set, else 230.
   ProcedureTask<bool> SearchOrientation(TChannel& channel);
   // Each listed analyzer port on a module port of its own within the module's ports (the

@@ -17,12 +17,16 @@
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
 #include "model/channel/channel.h"
+#include "model/measurement_kind.h"
 #include "model/scan_range.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
+#include "trace/trace.h"
+#include "trace/trace_memories.h"
 #include "vovizor/front_end/ecal_front_end.h"
 #include "vovizor/modules/module_collection.h"
 #include "vovizor/modules/module_types.h"
+#include "vovizor/procedures/check_state.h"
 #include "vovizor/procedures/orientation_search.h"
 #include "vovizor/procedures/vovizor_kit.h"
 
@@ -30,6 +34,28 @@ namespace orbel {
 namespace ecal_procedures {
 
 constexpr int kInLineThruState = 3;
+constexpr int kCheckStateCode = 6;
+constexpr int kShowDataAndMemory = 2;
+
+// The S-parameter traces of a channel.
+std::vector<TTrace*> SParameterTraces(TChannel& channel) {
+  std::vector<TTrace*> traces;
+  for (int i = 0; i < channel.TraceCount(); ++i)
+    if (auto* t = dynamic_cast<TTrace*>(&channel.Trace(i)); t && t->Kind() == kMeasSParameter) traces.push_back(t);
+  return traces;
+}
+
+// The analyzer ports (0, 1) the traces receive or drive at, ascending.
+std::vector<int> MeasuredPorts(const std::vector<TTrace*>& traces) {
+  bool used[2] = {false, false};
+  for (const TTrace* t : traces)
+    for (int p : {t->Receiver(), t->Source()})
+      if (p >= 0 && p <= 1) used[p] = true;
+  std::vector<int> ports;
+  for (int p = 0; p <= 1; ++p)
+    if (used[p]) ports.push_back(p);
+  return ports;
+}
 
 std::string Joined(const std::vector<int>& ports) {
   std::string text;
@@ -205,6 +231,63 @@ ProcedureTask<bool> TECalFrontEnd::VoviZorTask(int n, std::vector<int> ports, bo
   } catch (const EAbort& e) {
     SetLastError(e.HelpContext() > 0 ? e.HelpContext() : CalibrationExecutionError.number, e.what());
     co_return false;
+  }
+  co_return true;
+}
+
+bool TECalFrontEnd::StartConfidenceCheck(ProcedureCaller caller) {
+  return StartProcedure(caller, [this] { return ConfidenceCheckTask(); });
+}
+
+// Not ready, no module and a refused switch to the check state each record their error (240,
+// 241, 200), so a remote caller never raises an older run's error.
+ProcedureTask<bool> TECalFrontEnd::ConfidenceCheckTask() {
+  if (!CheckReadyAndPresent()) co_return false;
+  TChannel* channel = ActiveChannel();
+  if (!channel) co_return Unavailable();
+  const std::vector<int> ports = MeasuredPorts(SParameterTraces(*channel));
+  if (ports.empty() || static_cast<int>(ports.size()) > GetModulePortCount()) {
+    SetLastError(IncorrectMeasuredParameters.number, IncorrectMeasuredParameters.text);
+    co_return false;
+  }
+  BeginProcedureLock(TranslateText("Read VoviZor Module Data"), "");
+  TScanner& engine = *context_->engine->Engine();
+  engine.BeginUpdate();
+  ProcedureGuard guard([&] {
+    engine.EndUpdate();
+    EndProcedureLock();
+  });
+  if (settings_.AutoOrientation) {
+    if (!co_await SearchOrientation(*channel)) co_return false;
+    if (!CheckOrientation(ports, found_, true)) co_return false;
+  }
+  const ModulePortTable table{settings_.Orientation[0], settings_.Orientation[1]};
+  if (!CheckOrientation(ports, table, false)) co_return false;
+
+  status_.ShowStatus(TranslateText("Reading VoviZor Module..."));
+  TScanRange& range = *channel->ScanRange;
+  const CheckStateRequest request{.characterization = settings_.CharacterizationNum,
+                                  .thermoCompensation = settings_.ThermoCompensation,
+                                  .orientation = table,
+                                  .ports = ports,
+                                  .firstFrequency = range.Plan().GetFirstFrequency(),
+                                  .lastFrequency = range.Plan().GetLastFrequency()};
+  CheckStateData data;
+  if (const ErrorKind* error = ReadCheckStateData(Records(), request, data)) {
+    SetLastError(error->number, error->text);
+    co_return false;
+  }
+  status_.Hide();
+  if (modules_.SetSwitchState(selected_, kCheckStateCode) < 0) {
+    SetLastError(ExecutionErrorCapitalised.number, ExecutionErrorCapitalised.text);
+    co_return false;
+  }
+  // Taken anew: the search measures on traces of its own and gives the channel's back remade.
+  for (TTrace* t : SParameterTraces(*channel)) {
+    const auto m = static_cast<std::size_t>(table[static_cast<std::size_t>(t->Source())]);
+    const auto r = static_cast<std::size_t>(table[static_cast<std::size_t>(t->Receiver())]);
+    t->Memories().LoadMemoryData(data.frequencies, data.matrix[m][r]);
+    t->SetTraceDisplay(kShowDataAndMemory);
   }
   co_return true;
 }

@@ -215,6 +215,13 @@ int CheckBlock(int type) {
   return Row(type).ports == 2 ? 10 : 44;
 }
 
+int CheckStateBlock(int type, int row, int column) {
+  const int base = CheckBlock(type);
+  const int ports = base < 0 ? 0 : Row(type).ports;
+  if (row < 0 || column < 0 || row >= ports || column >= ports) return -1;
+  return base + column * ports + row;
+}
+
 int BackupBlockCount(int type) {
   if (HasGappedImage(type)) return 16;
   return static_cast<int>(ModuleImageSize(type) / kBackupBlockSize);

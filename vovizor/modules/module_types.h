@@ -57,6 +57,9 @@ int ThruStateOfPairMask(int mask);
 int OnePortBlock(int type, int portMask, int kind);
 int ThruBlock(int type, int pairMask);
 int CheckBlock(int type);
+// The check state's block of S_rc (receiving module port r, driving c; 0-based): the blocks
+// lie column by column, CheckBlock + c n + r; -1 without a check block or for a port outside.
+int CheckStateBlock(int type, int row, int column);
 
 // The memory copied by a backup: blocks of 65536 bytes; for the types whose image has a gap,
 // blocks 8..15 lie at 0x100000.. (0x80000..0xFFFFF is not copied).

@@ -66,18 +66,25 @@ const ErrorKind* AssignModulePorts(const ModulePortTable& orientation, const std
   return nullptr;
 }
 
-const ErrorKind* PrepareVoviZorKit(const ModuleRecords& at, TCalKitsDM& kits, const VoviZorKitRequest& request) {
+const ErrorKind* ReadUsableHeader(const ModuleRecords& at, int n, double first, double last,
+                                  CharacterizationHeader& header) {
   const int type = at.modules.GetModuleType(at.slot);
-  const int n = request.characterization;
   std::uint8_t identity[kIdentitySize];
   std::uint32_t address = 0;
-  CharacterizationHeader header;
   if (!at.modules.ReadCheckedBlock(at.slot, address, identity, kIdentitySize) || CharacterizationAddress(type, n) == 0 ||
       !LoadCharacterizationHeader(at, n, header))
     return &VovizorModuleReadingError;
-  if (request.firstFrequency < HeaderStartFrequency(header) ||
-      request.lastFrequency > CharacterizationStopFrequency(type, n, header))
+  if (first < HeaderStartFrequency(header) || last > CharacterizationStopFrequency(type, n, header))
     return &FrequencyRangeExceedsCharacterization;
+  return nullptr;
+}
+
+const ErrorKind* PrepareVoviZorKit(const ModuleRecords& at, TCalKitsDM& kits, const VoviZorKitRequest& request) {
+  const int type = at.modules.GetModuleType(at.slot);
+  const int n = request.characterization;
+  CharacterizationHeader header;
+  if (const ErrorKind* unusable = ReadUsableHeader(at, n, request.firstFrequency, request.lastFrequency, header))
+    return unusable;
   std::vector<double> frequencies;
   CharacterizationFrequencies(header, frequencies);
   KitAssignment assign;

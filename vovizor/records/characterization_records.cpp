@@ -109,13 +109,12 @@ bool WriteCheckBlocks(const ModuleRecords& at, int n, int i, int j, const std::v
                       const std::vector<Complex>& sji, const std::vector<Complex>& sij, const std::vector<Complex>& sjj,
                       bool diagonal) {
   const int type = at.modules.GetModuleType(at.slot);
-  const int check = CheckBlock(type), ports = ModulePortCount(type);
-  if (check < 0 || i < 0 || j < 0 || i >= ports || j >= ports) return false;
+  if (CheckStateBlock(type, i, j) < 0) return false;
   if (!(diagonal ? SameNonZeroLength({&sii, &sji, &sij, &sjj}) : SameNonZeroLength({&sji, &sij}))) return false;
-  if (diagonal && !WriteBlockAt(at, n, check + i * ports + i, sii)) return false;
-  if (!WriteBlockAt(at, n, check + i * ports + j, sji) || !WriteBlockAt(at, n, check + j * ports + i, sij))
+  if (diagonal && !WriteBlockAt(at, n, CheckStateBlock(type, i, i), sii)) return false;
+  if (!WriteBlockAt(at, n, CheckStateBlock(type, j, i), sji) || !WriteBlockAt(at, n, CheckStateBlock(type, i, j), sij))
     return false;
-  return !diagonal || WriteBlockAt(at, n, check + j * ports + j, sjj);
+  return !diagonal || WriteBlockAt(at, n, CheckStateBlock(type, j, j), sjj);
 }
 
 bool ApplyThermalCompensation(const ModuleRecords& at, int block, const std::vector<double>& frequencies, double tNow,

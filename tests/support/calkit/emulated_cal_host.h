@@ -21,7 +21,11 @@ namespace orbel::test {
 // library and the engine, which the record names; the record is installed for the remote forms.
 class EmulatedCalHost {
 public:
-  EmulatedCalHost() : swept_(std::make_unique<SweptChannels>(SweepBackend::EmulatedModule)), swept(*swept_) {
+  // channelParts (outliving the host), when given, make the channel in place of `parts`: a
+  // test that needs the trace folder's traces gives parts that make them with a TCalData.
+  explicit EmulatedCalHost(const ChannelParts* channelParts = nullptr)
+      : swept_(std::make_unique<SweptChannels>(SweepBackend::EmulatedModule)), swept(*swept_) {
+    if (channelParts) partsSeam = ScopedInstall{InstallChannelParts, channelParts};
     std::filesystem::remove_all(GetDataRoot());
     TDevice::Install(&swept.device);
     kits = std::make_unique<TCalKitsDM>();

@@ -66,7 +66,7 @@ std::complex<double> BenchStandardFourPort(int block, double f) {
   return Check(k % 4, k / 4, f);
 }
 
-ProcedureBench::ProcedureBench() {
+ProcedureBench::ProcedureBench(const ChannelParts* channelParts) : h(channelParts) {
   context.engine = h.module.get();
   context.calMeasure = &h.state;
   context.kits = h.kits.get();

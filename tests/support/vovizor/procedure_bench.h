@@ -24,7 +24,8 @@ std::complex<double> BenchStandardFourPort(int block, double f);
 
 class ProcedureBench : public FrontEndFixture {
 public:
-  ProcedureBench();
+  // channelParts as the host takes them (null: the host's own).
+  explicit ProcedureBench(const ChannelParts* channelParts = nullptr);
   ~ProcedureBench();
 
   // Plugs module "bench" of the type with its standards written into its factory
