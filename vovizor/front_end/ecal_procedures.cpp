@@ -33,6 +33,13 @@
 namespace orbel {
 namespace ecal_procedures {
 
+// The orientation the settings store, as the procedures' port table. These arrays are made by
+// calls: GCC 12 cannot brace-initialise an array aggregate or list in a coroutine's frame.
+ModulePortTable StoredOrientation(const ECalSettings& settings) {
+  return {settings.Orientation[0], settings.Orientation[1]};
+}
+std::array<int, 3> FirstThreePorts(const std::vector<int>& ports) { return {ports[0], ports[1], ports[2]}; }
+
 constexpr int kInLineThruState = 3;
 constexpr int kCheckStateCode = 6;
 constexpr int kShowDataAndMemory = 2;
@@ -171,7 +178,7 @@ ProcedureTask<bool> TECalFrontEnd::VoviZorTask(int n, std::vector<int> ports, bo
     if (!co_await SearchOrientation(channel)) co_return false;
     if (!CheckOrientation(ports, found_, true)) co_return false;
   }
-  const ModulePortTable table{settings_.Orientation[0], settings_.Orientation[1]};
+  const ModulePortTable table = StoredOrientation(settings_);
   if (!CheckOrientation(ports, table, false)) co_return false;
 
   status_.ShowStatus(TranslateText("Reading VoviZor Module..."));
@@ -200,7 +207,7 @@ ProcedureTask<bool> TECalFrontEnd::VoviZorTask(int n, std::vector<int> ports, bo
     const int receiver = ports[0], source = ports[1];
     method = CalMethod::OnePath;
     cal.ClearEnhancedResponseData(receiver, source);
-    measured = co_await MeasureVoviZorStandards(setting_, channel, false, table, {source}) &&
+    measured = co_await MeasureVoviZorStandards(setting_, channel, false, table, std::vector<int>(1, source)) &&
                co_await MeasureOnePathThru(setting_, channel, table, receiver, source);
   } else {
     if (n == 1) {
@@ -211,7 +218,7 @@ ProcedureTask<bool> TECalFrontEnd::VoviZorTask(int n, std::vector<int> ports, bo
       cal.ClearTwoPortData(ports[0], ports[1]);
     } else if (n == 3) {
       method = CalMethod::ThreePort;
-      cal.ClearThreePortData({ports[0], ports[1], ports[2]});
+      cal.ClearThreePortData(FirstThreePorts(ports));
     } else {
       method = CalMethod::FourPort;
       cal.ClearFullTwoPortData();
@@ -261,7 +268,7 @@ ProcedureTask<bool> TECalFrontEnd::ConfidenceCheckTask() {
     if (!co_await SearchOrientation(*channel)) co_return false;
     if (!CheckOrientation(ports, found_, true)) co_return false;
   }
-  const ModulePortTable table{settings_.Orientation[0], settings_.Orientation[1]};
+  const ModulePortTable table = StoredOrientation(settings_);
   if (!CheckOrientation(ports, table, false)) co_return false;
 
   status_.ShowStatus(TranslateText("Reading VoviZor Module..."));
