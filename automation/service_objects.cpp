@@ -25,9 +25,6 @@ namespace {
 using A = ServiceAdjustments;
 using S = ServiceAccess;
 
-// The analyzer's test ports as the service programs count them.
-constexpr std::int32_t kServicePortCount = 2;
-
 template <class Node>
 ServiceAccess& ServiceOf(const Node& node) {
   return ServiceOrStandIn(node.Context() ? node.Context()->service : nullptr);

@@ -10,6 +10,9 @@
 
 namespace orbel {
 
+// The analyzer's test ports as the service programs count them (SERVice:PORT:COUNt).
+inline constexpr int kServicePortCount = 2;
+
 // The service object's stored adjustment settings, read by the queries.
 struct ServiceAdjustments {
   // RF power control and the synthesizer delay: stored and answered.

@@ -31,8 +31,6 @@ TRawScanRange& ActiveRawRange(const CScpiParser& parser) { return GetActiveScanR
 
 using Id = CommandId;
 
-// The analyzer's test ports as the service programs count them.
-constexpr int kServicePortCount = 2;
 
 // Integer settings arrive as reals and are rounded.
 std::int32_t ReadRounded(const ParsedParameter& p) { return RoundSaturated(ReadReal(p)); }
