@@ -58,6 +58,12 @@ void AbortSessionSweeps(const AnalyzerContext* context) {
 
 TAnalyzer* SessionAnalyzer(const AnalyzerContext* context) { return context ? context->analyzer : nullptr; }
 
+TAnalyzer& RequiredSessionAnalyzer(const AnalyzerContext* context) {
+  TAnalyzer* analyzer = SessionAnalyzer(context);
+  if (!analyzer) throw MainWindowMissing();
+  return *analyzer;
+}
+
 const AnalyzerStateKeys& SessionStateKeys(const AnalyzerContext* context) {
   static const AnalyzerStateKeys defaults;
   const TAnalyzer* analyzer = SessionAnalyzer(context);

@@ -40,6 +40,8 @@ void AbortSessionSweeps(const AnalyzerContext* context);
 // composed without one (tools, tests) has none: the preset does nothing, the state keys read as
 // their defaults and a change of them is not kept, a recall finds no file, a save writes none.
 TAnalyzer* SessionAnalyzer(const AnalyzerContext* context);
+// The same analyzer; "No main window" (200) without one, for the files only it writes.
+TAnalyzer& RequiredSessionAnalyzer(const AnalyzerContext* context);
 const AnalyzerStateKeys& SessionStateKeys(const AnalyzerContext* context);
 void ChangeSession(const AnalyzerContext* context, const std::function<void(TAnalyzer&)>& change);
 void PresetSession(const AnalyzerContext* context);

@@ -15,13 +15,6 @@
 #include "app/main_window_services.h"
 #include "app/remote_file_operations.h"
 #include "app/save_type_text.h"
-#include "app/touchstone_loads.h"
-#include "calkit/data/cal_data.h"
-#include "calkit/data/cal_data_parts.h"
-#include "calkit/kits/cal_kit.h"
-#include "calkit/kits/cal_kits_dm.h"
-#include "calkit/data/loss_compen.h"
-#include "calsolve/apply/calibration_inputs.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/files/remote_files.h"
 #include "foundation/errors.h"
@@ -38,10 +31,6 @@
 #include "scpi/parser/scpi_parser.h"
 #include "scpi/commands/session_analyzer.h"
 #include "scpi/commands/session_service.h"
-#include "scpi/commands/session_window.h"
-#include "trace/trace.h"
-#include "trace/trace_accessors.h"
-#include "trace/export/trace_csv_export.h"
 
 namespace orbel {
 
@@ -72,18 +61,13 @@ int CheckedChannelIndexOf(const CScpiParser& parser, const HeaderSuffixes& s) {
 
 void RegisterStates(CommandHandlerTable& table) {
   table.Set(Id::MmemoryLoadState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const std::string path = ReadPath(p[0], DataFolder::State, ".sta");
-    bool existed = false;
-    ReadNamedFile([&] { existed = RecallSessionState(parser, path); });
-    if (!existed) throw FileNotFound();
+    LoadRemoteState(parser.Context(), ReadUnquotedString(p[0]));
   });
   table.Set(Id::MmemoryStoreState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const std::string path = WritePath(p[0], DataFolder::State, ".sta");
-    WriteNamedFile([&] { SaveSessionState(parser, path); });
+    StoreRemoteState(parser.Context(), ReadUnquotedString(p[0]));
   });
   table.Set(Id::MmemoryStoreStype, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const int type = SaveTypeOfText(ReadCharData(p[0]));
-    ChangeSession(parser, [type](TAnalyzer& analyzer) { analyzer.SetSaveType(type); });
+    SetRemoteSaveType(parser.Context(), ReadCharData(p[0]));
   });
   table.Set(Id::MmemoryStoreStypeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteText(SaveTypeText(SessionStateKeys(parser).SaveTypeSelect));
@@ -114,64 +98,28 @@ void RegisterStates(CommandHandlerTable& table) {
 
 // ---- kits and the tables of the active channel
 
-TCalKit& KitOf(const HeaderSuffixes& s) {
-  if (s[0] < 1 || s[0] > static_cast<std::uint32_t>(kKitSlots)) throw HeaderSuffixOutOfRange();
-  return CurrentKitLibrary().GetKit(static_cast<int>(s[0]) - 1);
+// A loader or saver of app/remote_file_operations.h; the header suffix numbers a kit or a port.
+template <RemoteTable Table>
+void LoadTableFile(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
+  LoadRemoteTable(ChannelsOf(parser), Table, ReadUnquotedString(p[0]), s[0]);
 }
 
-// The loss table of port # (1 or 2) of the active channel, reached directly: the channel's
-// power-calibration port stays as it is.
-TLossCompen& LossTableOf(const CScpiParser& parser, const HeaderSuffixes& s) {
-  if (s[0] < 1 || s[0] > 2) throw HeaderSuffixOutOfRange();
-  TCalData& cal = GetTCalData(GetActiveChannel(ChannelsOf(parser)));
-  return cal.LossTable(s[0] - 1);
+template <RemoteTable Table>
+void StoreTableFile(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
+  StoreRemoteTable(ChannelsOf(parser), Table, ReadUnquotedString(p[0]), s[0]);
 }
-
-// A loader or saver of a file of the active channel: Object(suffixes) is checked before the
-// name is resolved, so a wrong suffix is its own error.
-template <auto Object, auto Member, TDataFolderKind Kind, const char* Extension>
-void LoadFile(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
-  auto& object = ObjectFor<Object>(parser, s);
-  const std::string path = ReadPath(p[0], Kind, Extension);
-  ReadNamedFile([&] { (object.*Member)(path); });
-}
-
-template <auto Object, auto Member, TDataFolderKind Kind, const char* Extension>
-void SaveFile(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
-  auto& object = ObjectFor<Object>(parser, s);
-  const std::string path = WritePath(p[0], Kind, Extension);
-  WriteNamedFile([&] { (object.*Member)(path); });
-}
-
-TLimitLine& LimitLineOf(const CScpiParser& parser, const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel(ChannelsOf(parser)).Limits().GetLimitLine(); }
-TRippleLimit& RippleLimitOf(const CScpiParser& parser, const HeaderSuffixes&) { return GetActiveTraceOfActiveChannel(ChannelsOf(parser)).Limits().GetRippleLimit(); }
-TStimulusRange& ActivePlanOf(const CScpiParser& parser, const HeaderSuffixes&) { return GetActiveScanRange(ChannelsOf(parser)).Plan(); }
-TRawScanRange& ActiveRawRangeOf(const CScpiParser& parser, const HeaderSuffixes&) { return GetActiveScanRange(ChannelsOf(parser)).Raw(); }
-
-constexpr char kKitExtension[] = ".ckd";
-constexpr char kLimitExtension[] = ".lim";
-constexpr char kRippleExtension[] = ".rlm";
-constexpr char kSegmentExtension[] = ".seg";
-constexpr char kLossExtension[] = ".lct";
-constexpr char kRawExtension[] = ".raw";
 
 void RegisterTables(CommandHandlerTable& table) {
-  table.Set(Id::MmemoryLoadCkit, LoadFile<KitOf, &TCalKit::LoadFromFile, DataFolder::UserKit, kKitExtension>);
-  table.Set(Id::MmemoryStoreCkit, SaveFile<KitOf, &TCalKit::SaveToFile, DataFolder::UserKit, kKitExtension>);
-  table.Set(Id::MmemoryLoadLimit, LoadFile<LimitLineOf, &TLimitLine::LoadFromFile, DataFolder::Limit, kLimitExtension>);
-  table.Set(Id::MmemoryStoreLimit, SaveFile<LimitLineOf, &TLimitLine::SaveToFile, DataFolder::Limit, kLimitExtension>);
-  table.Set(Id::MmemoryLoadRlimit,
-            LoadFile<RippleLimitOf, &TRippleLimit::LoadFromFile, DataFolder::Limit, kRippleExtension>);
-  table.Set(Id::MmemoryStoreRlimit,
-            SaveFile<RippleLimitOf, &TRippleLimit::SaveToFile, DataFolder::Limit, kRippleExtension>);
-  table.Set(Id::MmemoryLoadSegment,
-            LoadFile<ActivePlanOf, &TStimulusRange::LoadSegmentFile, DataFolder::Segment, kSegmentExtension>);
-  table.Set(Id::MmemoryStoreSegment,
-            SaveFile<ActivePlanOf, &TStimulusRange::SaveSegmentFile, DataFolder::Segment, kSegmentExtension>);
-  table.Set(Id::MmemoryLoadPloss,
-            LoadFile<LossTableOf, &TLossCompen::LoadFromFile, DataFolder::LossCompensation, kLossExtension>);
-  table.Set(Id::MmemoryStorePloss,
-            SaveFile<LossTableOf, &TLossCompen::SaveToFile, DataFolder::LossCompensation, kLossExtension>);
+  table.Set(Id::MmemoryLoadCkit, LoadTableFile<RemoteTable::Kit>);
+  table.Set(Id::MmemoryStoreCkit, StoreTableFile<RemoteTable::Kit>);
+  table.Set(Id::MmemoryLoadLimit, LoadTableFile<RemoteTable::Limit>);
+  table.Set(Id::MmemoryStoreLimit, StoreTableFile<RemoteTable::Limit>);
+  table.Set(Id::MmemoryLoadRlimit, LoadTableFile<RemoteTable::Ripple>);
+  table.Set(Id::MmemoryStoreRlimit, StoreTableFile<RemoteTable::Ripple>);
+  table.Set(Id::MmemoryLoadSegment, LoadTableFile<RemoteTable::Segment>);
+  table.Set(Id::MmemoryStoreSegment, StoreTableFile<RemoteTable::Segment>);
+  table.Set(Id::MmemoryLoadPloss, LoadTableFile<RemoteTable::Loss>);
+  table.Set(Id::MmemoryStorePloss, StoreTableFile<RemoteTable::Loss>);
 }
 
 // ---- Touchstone and CSV files, raw data, images
@@ -193,21 +141,13 @@ std::vector<int> ReadPorts(const ParsedParameter& p, std::size_t count) {
 
 void RegisterTouchstone(CommandHandlerTable& table) {
   table.Set(Id::MmemoryStoreSnpData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const std::string extension = SessionStateKeys(parser).TouchType == 0 ? ".s1p" : ".s2p";
-    const std::string path = WritePath(p[0], DataFolder::Touchstone, extension);
-    const TAnalyzer& analyzer = RequiredSessionAnalyzer(parser);
-    analyzer.SaveTouchstoneFile(GetActiveTraceOfActiveChannel(ChannelsOf(parser)), path);
+    StoreRemoteTouchstone(parser.Context(), ReadUnquotedString(p[0]));
   });
   table.Set(Id::MmemoryStoreSnpTypeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteText(TouchstoneTypeText(SessionStateKeys(parser).TouchType));
   });
   table.Set(Id::MmemoryStoreSnpTypeS1p, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const std::int32_t port = ReadInteger(p[0]);
-    if (port != 1 && port != 2) throw InvalidPortIndex();
-    ChangeSession(parser, [port](TAnalyzer& analyzer) {
-      analyzer.SetS1PPort(port - 1);
-      analyzer.SetTouchstoneType(0);
-    });
+    SelectOnePortTouchstone(parser.Context(), ReadInteger(p[0]), InvalidPortIndex);
   });
   table.Set(Id::MmemoryStoreSnpTypeS1pQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteInt(SessionStateKeys(parser).S1PPort + 1);
@@ -251,15 +191,11 @@ void RegisterTouchstone(CommandHandlerTable& table) {
   table.Set(Id::MmemoryStoreSnpTraceTransformStateQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     parser.WriteBool(SessionStateKeys(parser).TouchIncludeTrace);
   });
-  // Loaded files are named as they are: the extension tells the reader the port count.
   table.Set(Id::MmemoryLoadSnpData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const std::string path = ReadPath(p[0], DataFolder::Touchstone, "");
-    LoadTouchstoneIntoChannel(path, ChannelsOf(parser), RequiredSessionAnalyzer(parser));
+    LoadRemoteTouchstone(parser.Context(), ReadUnquotedString(p[0]));
   });
   table.Set(Id::MmemoryLoadSnpTraceMemory, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
-    const int trace = CheckTraceIndex(GetActiveChannel(ChannelsOf(parser)), static_cast<int>(s[0]) - 1);
-    const std::string path = ReadPath(p[0], DataFolder::Touchstone, "");
-    LoadTouchstoneIntoTraceMemory(path, ChannelsOf(parser), trace, RequiredSessionAnalyzer(parser));
+    LoadRemoteTouchstoneMemory(parser.Context(), static_cast<int>(s[0]) - 1, ReadUnquotedString(p[0]));
   });
   table.Set(Id::MmemoryLoadSnpFrequencyState, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     const bool on = ReadBool(p[0]);
@@ -283,11 +219,11 @@ void SetCsvSwitch(CScpiParser& parser, const ParsedParameters& p, const HeaderSu
   ChangeSession(parser, [on](TAnalyzer& analyzer) { (analyzer.*Setter)(on); });
 }
 
+constexpr char kRawExtension[] = ".raw";
+
 void RegisterCsvRawImage(CommandHandlerTable& table) {
   table.Set(Id::MmemoryStoreFdata, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    const std::string path = WritePath(p[0], DataFolder::Csv, ".csv");
-    const AnalyzerStateKeys& k = SessionStateKeys(parser);
-    ExportTracesCsv(GetActiveChannel(ChannelsOf(parser)), path, k.SourceCSV, k.FormatCSV, k.HeaderCSV, k.StimulusCSV, k.LocalSepCSV);
+    StoreRemoteTraceCsv(parser.Context(), ReadUnquotedString(p[0]), CsvChoices::Session);
   });
   table.Set(Id::MmemoryStoreFdataScope, SetCsvOption<CsvScopeOfText, &TAnalyzer::SetCsvSource>);
   table.Set(Id::MmemoryStoreFdataScopeQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
@@ -313,12 +249,16 @@ void RegisterCsvRawImage(CommandHandlerTable& table) {
   table.Set(Id::MmemoryStoreRawData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     SessionService(parser).SaveRawDataFile(WritePath(p[0], DataFolder::RawData, kRawExtension));
   });
-  table.Set(Id::MmemoryLoadRawData, LoadFile<ActiveRawRangeOf, &TRawScanRange::LoadRawDataFile, DataFolder::RawData, kRawExtension>);
+  table.Set(Id::MmemoryLoadRawData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
+    TRawScanRange& raw = GetActiveScanRange(ChannelsOf(parser)).Raw();
+    const std::string path = ReadPath(p[0], DataFolder::RawData, kRawExtension);
+    ReadNamedFile([&] { raw.LoadRawDataFile(path); });
+  });
   table.Set(Id::MmemoryLoadRawDataClear, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes&) {
     GetActiveScanRange(ChannelsOf(parser)).Raw().LoadRawDataFile("");
   });
   table.Set(Id::MmemoryStoreImage, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    SessionWindow(parser).SaveScreenImage(WritePath(p[0], DataFolder::Image, ".bmp"));
+    StoreRemoteScreenImage(parser.Context(), ReadUnquotedString(p[0]));
   });
 }
 

@@ -1,6 +1,5 @@
 #include "scpi/commands/session_analyzer.h"
 
-#include "foundation/errors.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
 #include "instrument/session_operations.h"
@@ -10,11 +9,7 @@ namespace orbel {
 
 TAnalyzer* SessionAnalyzer(const CScpiParser& parser) { return SessionAnalyzer(parser.Context()); }
 
-TAnalyzer& RequiredSessionAnalyzer(const CScpiParser& parser) {
-  TAnalyzer* analyzer = SessionAnalyzer(parser);
-  if (!analyzer) throw MainWindowMissing();
-  return *analyzer;
-}
+TAnalyzer& RequiredSessionAnalyzer(const CScpiParser& parser) { return RequiredSessionAnalyzer(parser.Context()); }
 
 const AnalyzerStateKeys& SessionStateKeys(const CScpiParser& parser) { return SessionStateKeys(parser.Context()); }
 
