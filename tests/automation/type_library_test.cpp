@@ -269,6 +269,90 @@ TEST(AutomationTypeLibrary, HoldsEveryTypeOfTheFrozenLibrary) {
             std::make_tuple(std::string("INCLude"), 2, true));
 }
 
+// The node classes still generated as stubs (every leaf E_NOTIMPL), each waiting for the
+// branch that builds it; a branch that lands takes its own interfaces off this list.
+TEST(AutomationTypeLibrary, NamesTheInterfacesStillGeneratedAsStubs) {
+  const typelib::Library lib = LoadProgramLibrary();
+  std::vector<std::string> stubs;
+  for (const auto& i : lib.interfaces) {
+    if (i.declaredOnly || !i.builtHeader.empty()) continue;
+    if (std::any_of(i.members.begin(), i.members.end(), [](const typelib::Member& m) { return !m.node; }))
+      stubs.push_back(i.name);
+  }
+  const std::vector<std::string> expected = {
+      "ISCPI_CALCulate_FSIMulator",
+      "ISCPI_CALCulate_FSIMulator_SENDed_DEEMbed",
+      "ISCPI_CALCulate_FSIMulator_SENDed_DEEMbed_PORT",
+      "ISCPI_CALCulate_FSIMulator_SENDed_DEEMbed_PORT_USER",
+      "ISCPI_CALCulate_FSIMulator_SENDed_PMCircuit",
+      "ISCPI_CALCulate_FSIMulator_SENDed_PMCircuit_PORT",
+      "ISCPI_CALCulate_FSIMulator_SENDed_PMCircuit_PORT_USER",
+      "ISCPI_CALCulate_FSIMulator_SENDed_ZCONversion",
+      "ISCPI_CALCulate_FSIMulator_SENDed_ZCONversion_PORT_Z0",
+      "ISCPI_SENSe_AVERage",
+      "ISCPI_SENSe_BANDwidth",
+      "ISCPI_SENSe_FREQuency",
+      "ISCPI_SENSe_SEGMent",
+      "ISCPI_SENSe_SWEep",
+      "ISCPI_SENSe_SWEep_POINt",
+      "ISCPI_SENSe_SWEep_REVerse",
+      "ISCPI_SENSe_ROSCillator",
+      "ISCPI_SENSe_DATA",
+      "ISCPI_SENSe_OFFSet",
+      "ISCPI_SENSe_OFFSet_PORT_FREQuency",
+      "ISCPI_SENSe_OFFSet_SOURce_FREQuency",
+      "ISCPI_SENSe_OFFSet_RECeiver_FREQuency",
+      "ISCPI_SENSe_OFFSet_ADJust",
+      "ISCPI_SENSe_OFFSet_ADJust_CONTinuous",
+      "ISCPI_SENSe_CORRection",
+      "ISCPI_SENSe_CORRection_EXTension",
+      "ISCPI_SENSe_CORRection_EXTension_PORT",
+      "ISCPI_SENSe_CORRection_EXTension_PORT_INCLude",
+      "ISCPI_SENSe_CORRection_IMPedance_INPut",
+      "ISCPI_SENSe_CORRection_TRANsform_TIME",
+      "ISCPI_SENSe_CORRection_TRIGger_FREE",
+      "ISCPI_SENSe_CORRection_COEFficient",
+      "ISCPI_SENSe_CORRection_COEFficient_METHod",
+      "ISCPI_SENSe_CORRection_COEFficient_METHod_RESPonse",
+      "ISCPI_SENSe_CORRection_OFFSet",
+      "ISCPI_SENSe_CORRection_OFFSet_COLLect",
+      "ISCPI_SENSe_CORRection_OFFSet_COLLect_ACQuire",
+      "ISCPI_SENSe_CORRection_OFFSet_COLLect_METHod",
+      "ISCPI_SENSe_CORRection_RECeiver",
+      "ISCPI_SENSe_CORRection_RECeiver_COLLect",
+      "ISCPI_SENSe_CORRection_RECeiver_COLLect_RCHannel",
+      "ISCPI_SENSe_CORRection_RECeiver_COLLect_TCHannel",
+      "ISCPI_SENSe_CORRection_RECeiver_OFFSet",
+      "ISCPI_SENSe_CORRection_COLLect",
+      "ISCPI_SENSe_CORRection_COLLect_ACQuire",
+      "ISCPI_SENSe_CORRection_COLLect_METHod",
+      "ISCPI_SENSe_CORRection_COLLect_METHod_RESPonse",
+      "ISCPI_SENSe_CORRection_COLLect_DATA",
+      "ISCPI_SENSe_CORRection_COLLect_DATA_THRU",
+      "ISCPI_SENSe_CORRection_COLLect_CKIT",
+      "ISCPI_SENSe_CORRection_COLLect_CKIT_ORDer",
+      "ISCPI_SENSe_CORRection_COLLect_CKIT_STAN",
+      "ISCPI_SENSe_CORRection_COLLect_ECAL",
+      "ISCPI_SENSe_CORRection_COLLect_ECAL_ORIentation",
+      "ISCPI_SENSe_CORRection_COLLect_ECAL_UTHRu",
+      "ISCPI_SENSe_CORRection_COLLect_ECAL_CCHeck",
+      "ISCPI_SOURce_POWer",
+      "ISCPI_SOURce_POWer_LEVel_IMMediate",
+      "ISCPI_SOURce_POWer_LEVel_SLOPe",
+      "ISCPI_SOURce_POWer_PORT",
+      "ISCPI_SOURce_POWer_PORT_LEVel_IMMediate",
+      "ISCPI_SOURce_POWer_PORT_CORRection",
+      "ISCPI_SOURce_POWer_PORT_CORRection_COLLect",
+      "ISCPI_SOURce_POWer_PORT_CORRection_COLLect_TABLe_LOSS",
+  };
+  EXPECT_EQ(stubs, expected);
+  // The SYSTem, MMEMory, HCOPy, IEEE 488.2 and SERVice branches have none left.
+  for (const std::string& name : stubs) {
+    for (const char* built : {"ISCPI_SYSTem", "ISCPI_MMEMory", "ISCPI_HCOPy", "ISCPI_IEEE4882", "ISCPI_SERVice"})
+      EXPECT_NE(name.rfind(built, 0), 0u) << name;
+  }
+}
+
 // Every identifier but the library's is the name-based UUID (version 5) of its name in the
 // library's namespace.
 TEST(AutomationTypeLibrary, IdentifiersAreTheirNamesDerivations) {

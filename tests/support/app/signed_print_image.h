@@ -1,6 +1,6 @@
 #pragma once
 // A print painter for tests without Qt: the image writes only its file kind's first bytes, as
-// the program's painter begins a PNG or a bitmap, prints nowhere and shows no preview.
+// the program's painter begins a PNG, a bitmap or a PDF, prints nowhere and shows no preview.
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@ public:
   int Height() const override { return 8; }
   void Save(const std::string& path, bool png) const override { std::ofstream(path, std::ios::binary) << (png ? "\x89PNG" : "BM"); }
   bool PrintOnDefaultPrinter() const override { return false; }
-  void SavePdf(const std::string&) const override {}
+  void SavePdf(const std::string& path) const override { std::ofstream(path, std::ios::binary) << "%PDF"; }
   void SaveHtmlPdf(const std::string&, const std::function<std::string(const std::string&)>&) const override {}
   bool ShowPreview(const WindowBounds&) const override { return false; }
 };
