@@ -19,6 +19,7 @@
 #include "foundation/text/ascii_case.h"
 #include "foundation/text/text_encoding.h"
 #include "platform/com/error_info.h"
+#include "platform/com/variant_coerce.h"
 
 namespace orbel::automation::test {
 
@@ -113,6 +114,16 @@ inline void ExpectSameValue(const com::Variant& got, const com::Variant& want) {
   }
 }
 
+// ---- the one calling core of the row tables (this file's and shown_member_rows.h's)
+
+// One call of a row's member, through its slot or by Invoke by name: its HRESULT, its result
+// and the error information it left.
+struct MemberCall {
+  com::HRESULT hr = com::E_FAIL;
+  com::Variant result;
+  std::optional<com::ErrorInfo> error;
+};
+
 namespace member_rows_detail {
 
 inline typelib::MemberKind KindOf(Call call) {
@@ -121,46 +132,61 @@ inline typelib::MemberKind KindOf(Call call) {
                              : typelib::MemberKind::Method;
 }
 
-inline Argument ArgumentOf(typelib::ValueType type, const com::Variant& v) {
-  Argument a;
-  switch (type) {
-    case typelib::ValueType::I4: a.i4 = static_cast<std::int32_t>(v.IntValue()); break;
-    case typelib::ValueType::R8: a.r8 = v.R8Value(); break;
-    case typelib::ValueType::Bool: a.boolean = static_cast<std::int16_t>(v.IntValue()); break;
-    case typelib::ValueType::Bstr: a.text = v.TextValue(); break;
-    default: a.variant = v; break;
-  }
-  return a;
-}
-
-// Through the slot: the member's thunk calls it with the arguments as their own types.
-inline com::HRESULT CallSlot(com::IDispatch& node, const InterfaceInfo& info, const MemberRow& row, com::Variant* result) {
-  for (int m = 0; m < info.memberCount; ++m) {
-    const MemberInfo& member = info.members[m];
-    if (member.kind != KindOf(row.call) || !SameTextAscii(member.name, row.member)) continue;
-    std::vector<Argument> args;
-    const std::size_t given = row.args.size() - (row.call == Call::Put ? 1 : 0);
-    for (int p = 0; p < member.paramCount; ++p) {
-      const ParamInfo& param = member.params[p];
-      if (static_cast<std::size_t>(p) < given)
-        args.push_back(ArgumentOf(param.type, row.args[static_cast<std::size_t>(p)]));
-      else
-        args.push_back(ArgumentOf(param.type, com::Variant::I4(param.defaultValue)));
-    }
-    if (row.call == Call::Put) args.push_back(ArgumentOf(member.value, row.args.back()));
-    return member.thunk(node, args.data(), result);
-  }
-  ADD_FAILURE() << "no member " << row.member;
-  return com::E_FAIL;
-}
-
 inline std::uint16_t FlagsOf(Call call) {
   return call == Call::Get   ? com::kDispatchPropertyGet
          : call == Call::Put ? com::kDispatchPropertyPut
                              : com::kDispatchMethod;
 }
 
+// A value as the slot's parameter type takes it, converted as Invoke converts it.
+inline Argument ArgumentOf(typelib::ValueType type, const com::Variant& v) {
+  Argument a;
+  bool on = false;
+  switch (type) {
+    case typelib::ValueType::I4: EXPECT_EQ(com::CoerceToI4(v, a.i4), com::S_OK); break;
+    case typelib::ValueType::R8: EXPECT_EQ(com::CoerceToR8(v, a.r8), com::S_OK); break;
+    case typelib::ValueType::Bool:
+      EXPECT_EQ(com::CoerceToBool(v, on), com::S_OK);
+      a.boolean = v.Type() == com::VT_BOOL ? static_cast<std::int16_t>(v.IntValue()) : (on ? -1 : 0);
+      break;
+    case typelib::ValueType::Bstr: a.text = v.TextValue(); break;
+    default: a.variant = v; break;
+  }
+  return a;
+}
+
+// Through the slot: the member's thunk (any case of its name) with the arguments as their own
+// types; optional parameters left out take their defaults.
+inline com::HRESULT CallSlot(com::IDispatch& node, const InterfaceInfo& info, const std::string& name, Call call,
+                             const std::vector<com::Variant>& given, com::Variant* result) {
+  for (int m = 0; m < info.memberCount; ++m) {
+    const MemberInfo& member = info.members[m];
+    if (member.kind != KindOf(call) || !SameTextAscii(member.name, name)) continue;
+    std::vector<Argument> args;
+    const std::size_t params = given.size() - (call == Call::Put ? 1 : 0);
+    for (int p = 0; p < member.paramCount; ++p) {
+      const ParamInfo& param = member.params[p];
+      args.push_back(ArgumentOf(param.type, static_cast<std::size_t>(p) < params ? given[static_cast<std::size_t>(p)]
+                                                                                  : com::Variant::I4(param.defaultValue)));
+    }
+    if (call == Call::Put) args.push_back(ArgumentOf(member.value, given.back()));
+    return member.thunk(node, args.data(), result);
+  }
+  ADD_FAILURE() << "no member " << name;
+  return com::E_FAIL;
+}
+
 }  // namespace member_rows_detail
+
+inline MemberCall CallMember(com::IDispatch& node, const InterfaceInfo& info, const std::string& name, Call call,
+                             const std::vector<com::Variant>& args, bool byName) {
+  com::TakeErrorInfo();
+  MemberCall out;
+  out.hr = byName ? CallByName(node, Utf8ToUtf16(name), member_rows_detail::FlagsOf(call), args, &out.result)
+                  : member_rows_detail::CallSlot(node, info, name, call, args, &out.result);
+  out.error = com::TakeErrorInfo();
+  return out;
+}
 
 // Runs every row both ways; the library must be registered for the calls by name.
 inline void RunMemberRows(com::IDispatch& node, const InterfaceInfo& info, std::span<const MemberRow> rows,
@@ -170,13 +196,10 @@ inline void RunMemberRows(com::IDispatch& node, const InterfaceInfo& info, std::
       SCOPED_TRACE(row.member + (byName ? " by name" : " through its slot") + " (row with " +
                    std::to_string(row.args.size()) + " arguments)");
       if (reset) reset();
-      com::TakeErrorInfo();
-      com::Variant result;
-      const com::HRESULT hr = byName ? CallByName(node, Utf8ToUtf16(row.member), member_rows_detail::FlagsOf(row.call),
-                                                  row.args, &result)
-                                     : member_rows_detail::CallSlot(node, info, row, &result);
-      EXPECT_EQ(hr, row.hr);
-      const auto error = com::TakeErrorInfo();
+      const MemberCall call = CallMember(node, info, row.member, row.call, row.args, byName);
+      const com::Variant& result = call.result;
+      EXPECT_EQ(call.hr, row.hr);
+      const auto& error = call.error;
       if (com::Failed(row.hr)) {
         if (!error) {
           ADD_FAILURE() << "no error information";

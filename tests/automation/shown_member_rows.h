@@ -1,10 +1,9 @@
 #pragma once
-// Tables of automation members whose results are compared as shown text (the display branch;
-// the Call kinds are member_rows.h's). A row calls one member of a node with
-// its arguments, twice: through the member's own slot (the interface's member table, the
-// arguments as they are) and by Invoke by name as a late-binding client calls it. Each way
-// must give the row's HRESULT (a failure with the interface's error information) and, for a
-// get, the row's value; a row may also name a SCPI query whose reply shows the change.
+// Tables of automation members whose results are compared as shown text (the display branch),
+// called by member_rows.h's core: a row calls one member of a node with its arguments, twice,
+// through the member's own slot and by Invoke by name as a late-binding client calls it. Each
+// way must give the row's HRESULT (a failure with the interface's error information) and, for
+// a get, the row's value; a row may also name a SCPI query whose reply shows the change.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,7 +19,6 @@
 #include "member_rows.h"
 #include "platform/com/error_info.h"
 #include "platform/com/safe_array.h"
-#include "platform/com/variant_coerce.h"
 
 namespace orbel::automation::test {
 
@@ -77,48 +75,6 @@ inline std::string Shown(const com::Variant& v) {
   return out + "]";
 }
 
-// The member through its slot: its entry in the interface's member table, each argument
-// taken as its parameter's type.
-inline com::HRESULT CallDirect(const InterfaceInfo& info, com::IDispatch& node, const ShownRow& row,
-                               com::Variant* result) {
-  const typelib::MemberKind kind = row.call == Call::Get   ? typelib::MemberKind::Get
-                                   : row.call == Call::Put ? typelib::MemberKind::Put
-                                                           : typelib::MemberKind::Method;
-  for (int m = 0; m < info.memberCount; ++m) {
-    const MemberInfo& member = info.members[m];
-    if (member.kind != kind || BstrToUtf8(com::Bstr(row.name)) != member.name) continue;
-    std::vector<Argument> a(row.args.size());
-    for (std::size_t i = 0; i < row.args.size(); ++i) {
-      const typelib::ValueType type =
-          static_cast<int>(i) < member.paramCount ? member.params[i].type : member.value;
-      const com::Variant& v = row.args[i];
-      bool on = false;
-      switch (type) {
-        case typelib::ValueType::I4: EXPECT_EQ(com::CoerceToI4(v, a[i].i4), com::S_OK); break;
-        case typelib::ValueType::R8: EXPECT_EQ(com::CoerceToR8(v, a[i].r8), com::S_OK); break;
-        case typelib::ValueType::Bool:
-          EXPECT_EQ(com::CoerceToBool(v, on), com::S_OK);
-          a[i].boolean = v.Type() == com::VT_BOOL ? static_cast<std::int16_t>(v.IntValue()) : (on ? -1 : 0);
-          break;
-        case typelib::ValueType::Bstr: a[i].text = v.TextValue(); break;
-        default: a[i].variant = v; break;
-      }
-    }
-    return member.thunk(node, a.data(), result);
-  }
-  ADD_FAILURE() << "no such member";
-  return com::E_FAIL;
-}
-
-inline com::HRESULT CallNamed(com::IDispatch& node, const ShownRow& row, com::Variant* result) {
-  const std::uint16_t flags = row.call == Call::Get   ? com::kDispatchPropertyGet
-                              : row.call == Call::Put ? com::kDispatchPropertyPut
-                                                      : com::kDispatchMethod;
-  com::ExcepInfo excep;
-  const com::HRESULT hr = CallByName(node, row.name, flags, row.args, result, nullptr, &excep);
-  return hr == com::DISP_E_EXCEPTION ? excep.scode : hr;
-}
-
 // Every row both ways, in order; `ask` answers a SCPI query on the same session.
 inline void RunRows(const InterfaceInfo& info, com::IDispatch& node, const std::vector<ShownRow>& rows,
                     const std::function<std::string(const std::string&)>& ask) {
@@ -126,15 +82,12 @@ inline void RunRows(const InterfaceInfo& info, com::IDispatch& node, const std::
     for (const bool named : {false, true}) {
       SCOPED_TRACE(BstrToUtf8(com::Bstr(row.name)) + (named ? " by name" : " direct") + " " +
                    (row.args.empty() ? std::string() : Shown(row.args.back())));
-      com::TakeErrorInfo();
-      com::Variant result;
-      const com::HRESULT hr = named ? CallNamed(node, row, &result) : CallDirect(info, node, row, &result);
-      EXPECT_EQ(hr, row.hr);
+      const MemberCall call = CallMember(node, info, BstrToUtf8(com::Bstr(row.name)), row.call, row.args, named);
+      EXPECT_EQ(call.hr, row.hr);
       if (com::Failed(row.hr) && !named) {
-        const auto error = com::TakeErrorInfo();
-        EXPECT_TRUE(error && error->guid == info.iid) << "the interface's error information";
+        EXPECT_TRUE(call.error && call.error->guid == info.iid) << "the interface's error information";
       }
-      if (!row.value.empty()) EXPECT_EQ(Shown(result), row.value);
+      if (!row.value.empty()) EXPECT_EQ(Shown(call.result), row.value);
       if (!row.query.empty()) EXPECT_EQ(ask(row.query), row.reply) << row.query;
     }
   }
