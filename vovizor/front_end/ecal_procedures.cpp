@@ -147,7 +147,7 @@ ProcedureTask<bool> TECalFrontEnd::SearchOrientation(TChannel& channel) {
 
 ProcedureTask<bool> TECalFrontEnd::OrientPorts(TChannel& channel, std::vector<int> ports) {
   if (settings_.AutoOrientation) {
-    if (!co_await SearchOrientation(channel)) co_return false;
+    if (const bool ok = co_await SearchOrientation(channel); !ok) co_return false;
     if (!CheckOrientation(ports, found_, true)) co_return false;
   }
   co_return CheckOrientation(ports, StoredOrientation(settings_), false);
@@ -256,7 +256,7 @@ ProcedureTask<bool> TECalFrontEnd::VoviZorOn(TChannel& channel, int n, std::vect
   });
   presetCancel_ = presetSeen;
 
-  if (!co_await OrientPorts(channel, ports)) co_return false;
+  if (const bool ok = co_await OrientPorts(channel, ports); !ok) co_return false;
   const ModulePortTable table = StoredOrientation(settings_);
   if (!PrepareKit(channel, *kits, ports, settings_.ForceUnknThru && !onePath)) co_return false;
 
@@ -336,13 +336,14 @@ ProcedureTask<bool> TECalFrontEnd::OnePortModuleTask(TChannel& channel, int port
     if (IsInLineModule()) modules_.SetSwitchState(selected_, kInLineThruState);
   });
 
-  if (!co_await OrientPorts(channel, ports)) co_return false;
+  if (const bool ok = co_await OrientPorts(channel, ports); !ok) co_return false;
   if (!PrepareKit(channel, *kits, ports, false)) co_return false;
   InstalledCalMainWindow().ShowCalProgress();
   progressShown = true;
   range.Raw().SetCalTrigSource(0);
   cal.ClearOnePortData(port);
-  if (!co_await MeasureVoviZorStandards(setting_, channel, false, StoredOrientation(settings_), ports)) co_return false;
+  const bool measured = co_await MeasureVoviZorStandards(setting_, channel, false, StoredOrientation(settings_), ports);
+  if (!measured) co_return false;
   if (adapterRemoval) {
     try {
       ApplyAdapterRemoval(channel, port);
@@ -403,7 +404,7 @@ ProcedureTask<bool> TECalFrontEnd::ConfidenceCheckTask() {
     co_return false;
   }
   ProcedureGuard guard = ProcedureBracket(TranslateText("Read VoviZor Module Data"), "");
-  if (!co_await OrientPorts(*channel, ports)) co_return false;
+  if (const bool ok = co_await OrientPorts(*channel, ports); !ok) co_return false;
   const ModulePortTable table = StoredOrientation(settings_);
 
   status_.ShowStatus(TranslateText("Reading VoviZor Module..."));
