@@ -22,6 +22,7 @@ class TCalKit;
 class TChannel;
 class TCorrRange;
 class TFastIni;
+class TScanRange;
 class TScanner;
 class TScannerModule;
 class TStimulusRange;
@@ -165,6 +166,9 @@ void FinishCalMeasurement(CalMeasureState& state, std::uint64_t number);
 // failure puts back what it changed (the snapshot it made, the update bracket, the clear lock).
 void PrepareCalSweep(CalMeasureState& state, bool scalarMixer, int port, bool powerCalibration);
 void SetCalFomPortRange(CalMeasureState& state, int port);
+// The range swept over one port's adjusted offset range, lower end first, with frequency
+// offset off (a linear sweep only, else "Execution error", 200).
+void SweepFomPortRange(TScanRange& range, int port);
 // Ends whatever calibration sweep runs (Failed when one was running) and restores the channel.
 void EndCalSweep(CalMeasureState& state);
 // The completion and the abort of a calibration sweep. The completion raises nothing: an

@@ -124,8 +124,9 @@ void PrepareCalSweep(CalMeasureState& state, bool scalarMixer, int port, bool po
   InstalledCalMainWindow().ShowCalProgress();
 }
 
-void SetCalFomPortRange(CalMeasureState& state, int port) {
-  TScanRange& range = RangeOf(state);
+void SetCalFomPortRange(CalMeasureState& state, int port) { SweepFomPortRange(RangeOf(state), port); }
+
+void SweepFomPortRange(TScanRange& range, int port) {
   if (range.Plan().SweepType != kSweepLin) throw ExecutionError();
   range.Plan().BeginUpdate();
   try {

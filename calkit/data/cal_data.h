@@ -201,6 +201,8 @@ public:
   void ClearFourPortAdditionThru();
   void ClearTrlData(int a, int b);
   void ClearMixerData();
+  // The scalar mixer terms alone (of both mixer ports).
+  void ClearMixerCalTerms();
   void ClearUserCoefficients();  // fires nothing
 
   // ---- thru addition and scalar mixer

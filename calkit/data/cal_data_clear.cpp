@@ -149,6 +149,10 @@ void TCalData::ClearMixerData() {
   if (changed) FireChange();
 }
 
+void TCalData::ClearMixerCalTerms() {
+  if (ClearMixerTerms()) FireChange();
+}
+
 void TCalData::ClearUserCoefficients() {
   vectors_.Clear({CalVector::CoefES, CalVector::CoefER, CalVector::CoefED, CalVector::CoefET, CalVector::CoefEL,
                   CalVector::CoefEX});

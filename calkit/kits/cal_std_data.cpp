@@ -1,6 +1,8 @@
 // The data table of a data-based standard: element access through the port reversal, sizing,
 // rows, the remote array form, Touchstone import and interpolation.
 #include "calkit/kits/cal_std.h"
+
+#include <algorithm>
 #include "calkit/kits/std_touchstone.h"
 
 #include "foundation/files/data_folders.h"
@@ -11,6 +13,7 @@
 #include "foundation/numerics/numeric.h"
 #include "foundation/text/ascii_case.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -228,11 +231,14 @@ void TCalStd::ImportTouchstone(const std::string& fileName) {
 }
 
 namespace {
-// The segment of rows i - 1, i that the interpolation at f uses, and the fraction within it.
+// The segment of rows i - 1, i that the interpolation at f uses, and the fraction within it:
+// the segment ending at the first row above f, the last segment beyond them. A binary search
+// over the rows, which ascend in frequency: a channel of many points over a long standard
+// would otherwise scan the rows from the first for every point.
 std::pair<int, double> FindSegment(const std::vector<double>& freq, double f) {
-  const int n = static_cast<int>(freq.size());
-  int i = 1;
-  while (i < n - 1 && f >= freq[static_cast<std::size_t>(i)]) ++i;
+  const auto last = freq.end() - 1;
+  const auto after = std::partition_point(freq.begin() + 1, last, [f](double row) { return f >= row; });
+  const int i = static_cast<int>(after - freq.begin());
   const double f1 = freq[static_cast<std::size_t>(i - 1)];
   const double f2 = freq[static_cast<std::size_t>(i)];
   const double t = IsSameDouble(f1, f2) ? 0.0 : (f - f1) / (f2 - f1);

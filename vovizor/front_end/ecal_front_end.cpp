@@ -284,10 +284,6 @@ bool TECalFrontEnd::Unavailable() {
   return false;
 }
 
-bool TECalFrontEnd::StartScalarMixerCal(TChannel&, ProcedureCaller) { return Unavailable(); }
-bool TECalFrontEnd::StartVmcCharacterization(TChannel&, int, ProcedureCaller) { return Unavailable(); }
-bool TECalFrontEnd::StartAdapterRemoval(TChannel&, int, ProcedureCaller) { return Unavailable(); }
-
 bool TECalFrontEnd::StartProcedure(ProcedureCaller caller, const std::function<ProcedureTask<bool>()>& make) {
   if (runner_.Running()) {
     SetLastError(ExecutionErrorCapitalised.number, ExecutionErrorCapitalised.text);
@@ -364,13 +360,7 @@ ProcedureTask<bool> TECalFrontEnd::CharacterizationTask(int mask) {
   TChannel* channel = ActiveChannel();
   if (!channel) co_return Unavailable();
   const ModulePortTable table{settings_.Orientation[0], settings_.Orientation[1]};
-  BeginProcedureLock(TranslateText("VoviZor Module Characterization"), "");
-  TScanner& engine = *context_->engine->Engine();
-  engine.BeginUpdate();
-  ProcedureGuard guard([&] {
-    engine.EndUpdate();
-    EndProcedureLock();
-  });
+  ProcedureGuard guard = ProcedureBracket(TranslateText("VoviZor Module Characterization"), "");
   const bool ok = co_await MeasureCharacterization(setting_, *channel, table, mask, store_);
   if (!ok) SetLastError(AcmCharacterizationError.number, AcmCharacterizationError.text);
   co_return ok;

@@ -21,6 +21,7 @@ namespace orbel {
 struct AnalyzerContext;
 struct ErrorKind;
 class MeasurementLock;
+class TCalKitsDM;
 class TECalModuleCollection;
 
 class TECalFrontEnd final : public TECal {
@@ -160,9 +161,30 @@ private:
   ProcedureTask<bool> CharacterizationTask(int mask);
   ProcedureTask<bool> AutoOrientationTask();
   ProcedureTask<bool> VoviZorTask(int portCount, std::vector<int> ports, bool onePath);
+  // The VoviZor on a channel (the active one, or the scalar mixer calibration's).
+  ProcedureTask<bool> VoviZorOn(TChannel& channel, int portCount, std::vector<int> ports, bool onePath);
   ProcedureTask<bool> ConfidenceCheckTask();
+  // The module's one-port standards at an analyzer port with the kit from the
+  // characterization: the vector mixer's (the kit left selected for the caller's
+  // characterization) and the adapter removal's (then applied, and the kit given back).
+  ProcedureTask<bool> OnePortModuleTask(TChannel& channel, int port, bool adapterRemoval);
+  // Two-port VoviZors on port 1's and port 2's offset range (one without frequency offset)
+  // into the scalar mixer terms; the channel's frequencies and correction given back.
+  ProcedureTask<bool> ScalarMixerTask(TChannel& channel);
   // The search on the channel; on success both analyzer ports' orientation set, else 230.
   ProcedureTask<bool> SearchOrientation(TChannel& channel);
+  // With AutoOrientation the search and the check of its result, then the check of the
+  // settings for the ports.
+  ProcedureTask<bool> OrientPorts(TChannel& channel, std::vector<int> ports);
+  // The lock page and the engine's update bracket of a procedure, begun now; the guard's
+  // clean-up runs cleanUp, then ends both (nothing at shut-down).
+  ProcedureGuard ProcedureBracket(const std::string& caption, const std::string& subCaption,
+                                  std::function<void()> cleanUp = {});
+  // The characterization's kit for the ports of the channel's range, prepared under the
+  // calibration data's clear lock: false after recording its error.
+  bool PrepareKit(TChannel& channel, TCalKitsDM& kits, const std::vector<int>& ports, bool forceUnknownThru);
+  TCalKitsDM* Kits() const;
+  int PresetCount() const;
   // Each listed analyzer port on a module port of its own within the module's ports (the
   // in-line module's last one on port A); else the list of bad ports recorded, 230 after a
   // search, 231 for the settings.

@@ -1,19 +1,23 @@
-// The procedures of the module front end: the orientation search alone, and the VoviZor of
-// one to four ports and the one-path one, each a task of the procedure runner with its
-// clean-up on every path but the shut-down.
+// The procedures of the module front end: the orientation search alone, the VoviZor of one to
+// four ports and the one-path one, the confidence check, the vector mixer's and the adapter
+// removal's one-port standards and the scalar mixer calibration, each a task of the procedure
+// runner with its clean-up on every path but the shut-down.
 #include <string>
 #include <vector>
 
 #include "app/main_window_services.h"
 #include "calkit/cal_abort.h"
 #include "calkit/cal_hosts.h"
+#include "calkit/cal_measure.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
+#include "calsolve/apply/apply_adapter_removal.h"
 #include "calsolve/apply/apply_calibration.h"
 #include "calsolve/calibration_record.h"
 #include "foundation/errors.h"
 #include "foundation/localisation/translate_hook.h"
+#include "foundation/settings/fast_ini.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
 #include "model/channel/channel.h"
@@ -39,10 +43,46 @@ ModulePortTable StoredOrientation(const ECalSettings& settings) {
   return {settings.Orientation[0], settings.Orientation[1]};
 }
 std::array<int, 3> FirstThreePorts(const std::vector<int>& ports) { return {ports[0], ports[1], ports[2]}; }
+std::vector<int> PortsOneAndTwo() { return {0, 1}; }
 
 constexpr int kInLineThruState = 3;
 constexpr int kCheckStateCode = 6;
 constexpr int kShowDataAndMemory = 2;
+// The channel's correction while the scalar mixer calibration measures.
+constexpr const char* kSavedCalSection = "Save Cal";
+
+// The calibration data's clear lock held for a scope (no plan or kit change clears measured
+// standards meanwhile), then as it was.
+class HeldClearLock {
+public:
+  explicit HeldClearLock(TCalData& cal) : cal_(cal), was_(cal.IsClearLocked()) { cal.SetClearLock(true); }
+  ~HeldClearLock() { cal_.SetClearLock(was_); }
+  HeldClearLock(const HeldClearLock&) = delete;
+  HeldClearLock& operator=(const HeldClearLock&) = delete;
+
+private:
+  TCalData& cal_;
+  bool was_;
+};
+
+void GiveKitBack(TCalData& cal, TCalKitsDM& kits) {
+  HeldClearLock lock(cal);
+  kits.RestoreSelectedKit();
+}
+
+// The range's own frequencies again, frequency offset switched on last.
+void RestoreOffsetSweep(TScanRange& range, double start, double stop) {
+  range.Plan().BeginUpdate();
+  range.Plan().SetStartFrequency(start);
+  range.Plan().SetStopFrequency(stop);
+  range.Raw().SetFomState(true);
+  range.Plan().EndUpdate();
+}
+
+void SweepPortRange(TScanRange& range, TCalData& cal, int port) {
+  HeldClearLock lock(cal);
+  SweepFomPortRange(range, port);
+}
 
 // The S-parameter traces of a channel.
 std::vector<TTrace*> SParameterTraces(TChannel& channel) {
@@ -105,6 +145,54 @@ ProcedureTask<bool> TECalFrontEnd::SearchOrientation(TChannel& channel) {
   co_return true;
 }
 
+ProcedureTask<bool> TECalFrontEnd::OrientPorts(TChannel& channel, std::vector<int> ports) {
+  if (settings_.AutoOrientation) {
+    if (const bool ok = co_await SearchOrientation(channel); !ok) co_return false;
+    if (!CheckOrientation(ports, found_, true)) co_return false;
+  }
+  co_return CheckOrientation(ports, StoredOrientation(settings_), false);
+}
+
+ProcedureGuard TECalFrontEnd::ProcedureBracket(const std::string& caption, const std::string& subCaption,
+                                               std::function<void()> cleanUp) {
+  BeginProcedureLock(caption, subCaption);
+  TScanner& engine = *context_->engine->Engine();
+  engine.BeginUpdate();
+  return ProcedureGuard([this, &engine, cleanUp = std::move(cleanUp)] {
+    if (cleanUp) cleanUp();
+    engine.EndUpdate();
+    EndProcedureLock();
+  });
+}
+
+TCalKitsDM* TECalFrontEnd::Kits() const { return context_->kits ? context_->kits : TCalKitsDM::Current(); }
+
+int TECalFrontEnd::PresetCount() const { return context_->analyzer ? context_->analyzer->PresetCount() : 0; }
+
+bool TECalFrontEnd::PrepareKit(TChannel& channel, TCalKitsDM& kits, const std::vector<int>& ports,
+                               bool forceUnknownThru) {
+  status_.ShowStatus(TranslateText("Reading VoviZor Module..."));
+  const TScanRange& range = *channel.ScanRange;
+  const VoviZorKitRequest request{.characterization = settings_.CharacterizationNum,
+                                  .thermoCompensation = settings_.ThermoCompensation,
+                                  .forceUnknownThru = forceUnknownThru,
+                                  .orientation = StoredOrientation(settings_),
+                                  .ports = ports,
+                                  .firstFrequency = range.Plan().GetFirstFrequency(),
+                                  .lastFrequency = range.Plan().GetLastFrequency()};
+  const ErrorKind* error = nullptr;
+  {
+    HeldClearLock lock(GetTCalData(channel));
+    error = PrepareVoviZorKit(Records(), kits, request);
+  }
+  if (error) {
+    SetLastError(error->number, error->text);
+    return false;
+  }
+  status_.Hide();
+  return true;
+}
+
 bool TECalFrontEnd::StartAutoOrientation(ProcedureCaller caller) {
   return StartProcedure(caller, [this] { return AutoOrientationTask(); });
 }
@@ -113,13 +201,7 @@ ProcedureTask<bool> TECalFrontEnd::AutoOrientationTask() {
   if (!CheckReadyAndPresent()) co_return false;
   TChannel* channel = ActiveChannel();
   if (!channel) co_return Unavailable();
-  BeginProcedureLock(TranslateText("Auto-Orientation"), "");
-  TScanner& engine = *context_->engine->Engine();
-  engine.BeginUpdate();
-  ProcedureGuard guard([&] {
-    engine.EndUpdate();
-    EndProcedureLock();
-  });
+  ProcedureGuard guard = ProcedureBracket(TranslateText("Auto-Orientation"), "");
   co_return co_await SearchOrientation(*channel);
 }
 
@@ -128,6 +210,13 @@ bool TECalFrontEnd::StartVoviZor(int portCount, const std::vector<int>& ports, b
 }
 
 ProcedureTask<bool> TECalFrontEnd::VoviZorTask(int n, std::vector<int> ports, bool onePath) {
+  // Without a channel the reason is the same as the VoviZor's own first checks give.
+  TChannel* active = ActiveChannel();
+  if (!active) co_return Unavailable();
+  co_return co_await VoviZorOn(*active, n, std::move(ports), onePath);
+}
+
+ProcedureTask<bool> TECalFrontEnd::VoviZorOn(TChannel& channel, int n, std::vector<int> ports, bool onePath) {
   if (!CheckReadyAndPresent()) co_return false;
   const bool inLine = IsInLineModule();
   if ((!inLine && GetModulePortCount() < n) || (inLine && n >= 2 && !onePath) || (onePath && n != 2) ||
@@ -135,10 +224,8 @@ ProcedureTask<bool> TECalFrontEnd::VoviZorTask(int n, std::vector<int> ports, bo
     SetLastError(ExecutionErrorCapitalised.number, ExecutionErrorCapitalised.text);
     co_return false;
   }
-  TChannel* active = ActiveChannel();
-  TCalKitsDM* kits = context_->kits ? context_->kits : TCalKitsDM::Current();
-  if (!active || !kits || !setting_.calMeasure) co_return Unavailable();
-  TChannel& channel = *active;
+  TCalKitsDM* kits = Kits();
+  if (!kits || !setting_.calMeasure) co_return Unavailable();
   TScanRange& range = *channel.ScanRange;
   std::string caption, sub;
   if (onePath) {
@@ -152,51 +239,26 @@ ProcedureTask<bool> TECalFrontEnd::VoviZorTask(int n, std::vector<int> ports, bo
   const int trigger = range.Raw().CalTrigSource;
   // A preset meanwhile (from another connection) cancels; the clean-up then gives back only
   // the kit selection, not the channel's trigger source over the preset.
-  const int presets = context_->analyzer ? context_->analyzer->PresetCount() : 0;
-  const auto presetSeen = [this, presets] { return context_->analyzer && context_->analyzer->PresetCount() != presets; };
-  BeginProcedureLock(TranslateText(caption), sub);
-  presetCancel_ = presetSeen;
-  TScanner& engine = *context_->engine->Engine();
-  engine.BeginUpdate();
+  const int presets = PresetCount();
+  const auto presetSeen = [this, presets] { return PresetCount() != presets; };
   bool progressShown = false;
   TCalData& cal = GetTCalData(channel);
-  ProcedureGuard guard([&] {
+  ProcedureGuard guard = ProcedureBracket(TranslateText(caption), sub, [&] {
     const bool preset = presetSeen();
-    kits->RestoreSelectedKit();
+    GiveKitBack(cal, *kits);
     if (!preset) {
       cal.SetModuleMeasured(false);
       range.Raw().SetCalTrigSource(trigger);
     }
     AbortCalMeasurement();
     if (progressShown) InstalledCalMainWindow().HideCalProgress();
-    engine.EndUpdate();
     presetCancel_ = nullptr;
-    EndProcedureLock();
   });
+  presetCancel_ = presetSeen;
 
-  if (settings_.AutoOrientation) {
-    if (!co_await SearchOrientation(channel)) co_return false;
-    if (!CheckOrientation(ports, found_, true)) co_return false;
-  }
+  if (const bool ok = co_await OrientPorts(channel, ports); !ok) co_return false;
   const ModulePortTable table = StoredOrientation(settings_);
-  if (!CheckOrientation(ports, table, false)) co_return false;
-
-  status_.ShowStatus(TranslateText("Reading VoviZor Module..."));
-  const VoviZorKitRequest request{.characterization = settings_.CharacterizationNum,
-                                  .thermoCompensation = settings_.ThermoCompensation,
-                                  .forceUnknownThru = settings_.ForceUnknThru && !onePath,
-                                  .orientation = table,
-                                  .ports = ports,
-                                  .firstFrequency = range.Plan().GetFirstFrequency(),
-                                  .lastFrequency = range.Plan().GetLastFrequency()};
-  cal.SetClearLock(true);
-  const ErrorKind* kitError = PrepareVoviZorKit(Records(), *kits, request);
-  cal.SetClearLock(false);
-  if (kitError) {
-    SetLastError(kitError->number, kitError->text);
-    co_return false;
-  }
-  status_.Hide();
+  if (!PrepareKit(channel, *kits, ports, settings_.ForceUnknThru && !onePath)) co_return false;
 
   InstalledCalMainWindow().ShowCalProgress();
   progressShown = true;
@@ -242,6 +304,90 @@ ProcedureTask<bool> TECalFrontEnd::VoviZorTask(int n, std::vector<int> ports, bo
   co_return true;
 }
 
+bool TECalFrontEnd::StartVmcCharacterization(TChannel& channel, int port, ProcedureCaller caller) {
+  return StartProcedure(caller, [this, &channel, port] { return OnePortModuleTask(channel, port, false); });
+}
+
+bool TECalFrontEnd::StartAdapterRemoval(TChannel& channel, int port, ProcedureCaller caller) {
+  return StartProcedure(caller, [this, &channel, port] { return OnePortModuleTask(channel, port, true); });
+}
+
+// A failed measurement records no number of its own (the remote caller raises "Execution
+// error"); a failed adapter solve records its error.
+ProcedureTask<bool> TECalFrontEnd::OnePortModuleTask(TChannel& channel, int port, bool adapterRemoval) {
+  if (!CheckReadyAndPresent()) co_return false;
+  TCalKitsDM* kits = Kits();
+  if (!kits || !setting_.calMeasure) co_return Unavailable();
+  const std::vector<int> ports(1, port);
+  TScanRange& range = *channel.ScanRange;
+  TCalData& cal = GetTCalData(channel);
+  const int trigger = range.Raw().CalTrigSource;
+  bool progressShown = false;
+  const std::string caption = TranslateText(adapterRemoval ? "Adapter Removal" : "VMC");
+  ProcedureGuard guard = ProcedureBracket(caption, TranslateText("Port") + " " + std::to_string(port + 1), [&] {
+    // The vector mixer's callers characterize with the kit still selected, then give it back.
+    if (adapterRemoval) {
+      GiveKitBack(cal, *kits);
+      cal.SetModuleMeasured(false);
+    }
+    range.Raw().SetCalTrigSource(trigger);
+    if (adapterRemoval) AbortCalMeasurement();
+    if (progressShown) InstalledCalMainWindow().HideCalProgress();
+    if (IsInLineModule()) modules_.SetSwitchState(selected_, kInLineThruState);
+  });
+
+  if (const bool ok = co_await OrientPorts(channel, ports); !ok) co_return false;
+  if (!PrepareKit(channel, *kits, ports, false)) co_return false;
+  InstalledCalMainWindow().ShowCalProgress();
+  progressShown = true;
+  range.Raw().SetCalTrigSource(0);
+  cal.ClearOnePortData(port);
+  const bool measured = co_await MeasureVoviZorStandards(setting_, channel, false, StoredOrientation(settings_), ports);
+  if (!measured) co_return false;
+  if (adapterRemoval) {
+    try {
+      ApplyAdapterRemoval(channel, port);
+    } catch (const EAbort& e) {
+      SetLastError(e.HelpContext() > 0 ? e.HelpContext() : ExecutionErrorCapitalised.number, e.what());
+      co_return false;
+    }
+  }
+  co_return true;
+}
+
+bool TECalFrontEnd::StartScalarMixerCal(TChannel& channel, ProcedureCaller caller) {
+  return StartProcedure(caller, [this, &channel] { return ScalarMixerTask(channel); });
+}
+
+ProcedureTask<bool> TECalFrontEnd::ScalarMixerTask(TChannel& channel) {
+  if (!CheckReadyAndPresent()) co_return false;
+  TScanRange& range = *channel.ScanRange;
+  TCalData& cal = GetTCalData(channel);
+  TFastIni saved;
+  range.SaveCorrections(saved, kSavedCalSection);
+  const bool offset = range.Raw().FomState;
+  const double start = range.Plan().FrequencyStart, stop = range.Plan().FrequencyStop;
+  const int presets = PresetCount();
+  // Given back on every path, a cancel too; after a preset meanwhile the preset's channel holds.
+  ProcedureGuard restore([&] {
+    if (PresetCount() != presets) return;
+    HeldClearLock lock(cal);  // the new mixer terms stay
+    if (offset) RestoreOffsetSweep(range, start, stop);
+    range.LoadCorrections(saved, kSavedCalSection);
+  });
+  if (offset) SweepPortRange(range, cal, 0);
+  bool ok = co_await VoviZorOn(channel, 2, PortsOneAndTwo(), false);
+  if (!ok) co_return false;
+  cal.TakeMixerTermsFromCalibration(0, 1, range, 0);
+  if (offset) {
+    SweepPortRange(range, cal, 1);
+    ok = co_await VoviZorOn(channel, 2, PortsOneAndTwo(), false);
+  }
+  if (ok) cal.TakeMixerTermsFromCalibration(0, 1, range, 1);
+  else cal.ClearMixerCalTerms();
+  co_return ok;
+}
+
 bool TECalFrontEnd::StartConfidenceCheck(ProcedureCaller caller) {
   return StartProcedure(caller, [this] { return ConfidenceCheckTask(); });
 }
@@ -257,19 +403,9 @@ ProcedureTask<bool> TECalFrontEnd::ConfidenceCheckTask() {
     SetLastError(IncorrectMeasuredParameters.number, IncorrectMeasuredParameters.text);
     co_return false;
   }
-  BeginProcedureLock(TranslateText("Read VoviZor Module Data"), "");
-  TScanner& engine = *context_->engine->Engine();
-  engine.BeginUpdate();
-  ProcedureGuard guard([&] {
-    engine.EndUpdate();
-    EndProcedureLock();
-  });
-  if (settings_.AutoOrientation) {
-    if (!co_await SearchOrientation(*channel)) co_return false;
-    if (!CheckOrientation(ports, found_, true)) co_return false;
-  }
+  ProcedureGuard guard = ProcedureBracket(TranslateText("Read VoviZor Module Data"), "");
+  if (const bool ok = co_await OrientPorts(*channel, ports); !ok) co_return false;
   const ModulePortTable table = StoredOrientation(settings_);
-  if (!CheckOrientation(ports, table, false)) co_return false;
 
   status_.ShowStatus(TranslateText("Reading VoviZor Module..."));
   TScanRange& range = *channel->ScanRange;

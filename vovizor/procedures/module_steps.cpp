@@ -69,7 +69,8 @@ ProcedureTask<bool> SetModuleStateAndSettle(const ModuleProcedureSetting& s, int
   const int r = s.modules ? s.modules->SetSwitchState(s.slot, state) : -1;
   if (r == 1 && settleMs > 0) {
     const platform::TimePoint until = platform::addSaturated(platform::mainLoop().now(), std::chrono::milliseconds(settleMs));
-    co_await WaitWhile{[&s, until] { return !s.Cancelled() && platform::mainLoop().now() < until; }};
+    WaitWhile settling{[&s, until] { return !s.Cancelled() && platform::mainLoop().now() < until; }};
+    co_await settling;
     co_return !s.Cancelled();
   }
   co_return r >= 0;
@@ -86,12 +87,13 @@ ProcedureTask<bool> RunModuleSweep(const ModuleProcedureSetting& s, TScanRange& 
   };
   raw.RequestSweep(0, recheck, recheck);
   const auto stopped = [&s] { return s.Cancelled() || !s.AnalyzerReady(); };
-  co_await WaitWhile{[&raw, stopped] { return !raw.SweepDone && !raw.SweepAborted && !stopped(); }};
+  WaitWhile sweeping{[&raw, stopped] { return !raw.SweepDone && !raw.SweepAborted && !stopped(); }};
+  co_await sweeping;
   co_return raw.SweepDone && !raw.SweepAborted && !stopped();
 }
 
 ProcedureTask<bool> MeasureModuleState(const ModuleProcedureSetting& s, TScanRange& range, int state) {
-  if (!co_await SetModuleStateCancellable(s, state)) co_return false;
+  if (const bool ok = co_await SetModuleStateCancellable(s, state); !ok) co_return false;
   const bool swept = co_await RunModuleSweep(s, range);
   range.Raw().ClearSweepCallbacks();
   co_return swept;
@@ -110,7 +112,8 @@ ProcedureTask<bool> MeasureModuleStandard(const ModuleProcedureSetting& s, TChan
   if (number == 0) co_return false;
   CalMeasureState& state = *s.calMeasure;
   const auto stopped = [&s] { return s.Cancelled() || !s.AnalyzerReady(); };
-  co_await WaitWhile{[&state, number, stopped] { return CalMeasurementRunning(state, number) && !stopped(); }};
+  WaitWhile measuring{[&state, number, stopped] { return CalMeasurementRunning(state, number) && !stopped(); }};
+  co_await measuring;
   co_return !stopped() && !CalMeasurementRunning(state, number) && !CalMeasurementOutcome(state, number);
 }
 
@@ -137,10 +140,9 @@ ProcedureTask<bool> MeasureVoviZorStandards(const ModuleProcedureSetting& s, TCh
                         : k.kind == kKindLoad ? LoadStateForPort(type, modulePort)
                         : k.kind == kKindLoad2 ? Load2StateForPort(type, modulePort)
                                                 : Open2StateForPort(type, modulePort);
-      if (!co_await SetModuleStateCancellable(s, state)) co_return false;
-      if (!co_await MeasureModuleStandard(s, channel,
-                                          {.stdClass = k.stdClass, .subclass = k.subclass, .receiver = p, .source = p}))
-        co_return false;
+      if (const bool ok = co_await SetModuleStateCancellable(s, state); !ok) co_return false;
+      const CalStandardRequest request{.stdClass = k.stdClass, .subclass = k.subclass, .receiver = p, .source = p};
+      if (const bool ok = co_await MeasureModuleStandard(s, channel, request); !ok) co_return false;
       if (k.measured && !(cal.*k.measured)(p)) co_return false;
     }
     if (!k.measured) cal.SetModuleMeasured(true);
@@ -148,13 +150,11 @@ ProcedureTask<bool> MeasureVoviZorStandards(const ModuleProcedureSetting& s, TCh
   for (std::size_t l = 0; l < ports.size(); ++l)
     for (std::size_t m = l + 1; m < ports.size(); ++m) {
       const int pl = ports[l], pm = ports[m];
-      if (!co_await SetModuleStateCancellable(
-              s, ThruStateOf(table[static_cast<std::size_t>(pl)], table[static_cast<std::size_t>(pm)])))
-        co_return false;
-      if (!co_await MeasureModuleStandard(s, channel,
-                                          {.stdClass = kCalThru, .subclass = unknownThru ? 1 : 0, .receiver = pm,
-                                           .source = pl, .mode = kCalBothDirections}))
-        co_return false;
+      const int state = ThruStateOf(table[static_cast<std::size_t>(pl)], table[static_cast<std::size_t>(pm)]);
+      if (const bool ok = co_await SetModuleStateCancellable(s, state); !ok) co_return false;
+      const CalStandardRequest request{.stdClass = kCalThru, .subclass = unknownThru ? 1 : 0, .receiver = pm,
+                                       .source = pl, .mode = kCalBothDirections};
+      if (const bool ok = co_await MeasureModuleStandard(s, channel, request); !ok) co_return false;
       if (!cal.IsThruMeasured(pl, pm) || !cal.IsThruMeasured(pm, pl)) co_return false;
     }
   co_return true;
@@ -163,9 +163,9 @@ ProcedureTask<bool> MeasureVoviZorStandards(const ModuleProcedureSetting& s, TCh
 ProcedureTask<bool> MeasureOnePathThru(const ModuleProcedureSetting& s, TChannel& channel, ModulePortTable table,
                                        int receiver, int source) {
   const int state = ThruStateOf(table[static_cast<std::size_t>(receiver)], table[static_cast<std::size_t>(source)]);
-  if (!co_await SetModuleStateCancellable(s, state)) co_return false;
-  if (!co_await MeasureModuleStandard(s, channel, {.stdClass = kCalThru, .receiver = receiver, .source = source}))
-    co_return false;
+  if (const bool ok = co_await SetModuleStateCancellable(s, state); !ok) co_return false;
+  const CalStandardRequest request{.stdClass = kCalThru, .receiver = receiver, .source = source};
+  if (const bool ok = co_await MeasureModuleStandard(s, channel, request); !ok) co_return false;
   co_return GetTCalData(channel).IsThruMeasured(receiver, source);
 }
 
@@ -197,7 +197,7 @@ ProcedureTask<bool> MeasureCharacterizationParts(const ModuleProcedureSetting& s
                           : kind == kKindLoad ? LoadStateForPort(type, m)
                           : kind == kKindLoad2 ? Load2StateForPort(type, m)
                                                : Open2StateForPort(type, m);
-        if (!co_await MeasureModuleState(s, range, state)) co_return false;
+        if (const bool ok = co_await MeasureModuleState(s, range, state); !ok) co_return false;
         CopyCorrectedParameter(range, store.List(CharacterizationStore::OnePort(kind, m)), p, p);
       }
     }
@@ -207,7 +207,7 @@ ProcedureTask<bool> MeasureCharacterizationParts(const ModuleProcedureSetting& s
   const int pairMask = PairMask(ModulePairIndex(j, i));
   if (!(mask & pairMask)) co_return true;
   MeasurePaths(channel, {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
-  if (!co_await MeasureModuleState(s, range, ThruStateOfPairMask(pairMask))) co_return false;
+  if (const bool ok = co_await MeasureModuleState(s, range, ThruStateOfPairMask(pairMask)); !ok) co_return false;
   CopyCorrectedParameter(range, store.List(CharacterizationStore::ThruReflection(j, i)), 0, 0);
   CopyCorrectedParameter(range, store.List(CharacterizationStore::ThruTransmission(j, i)), 1, 0);
   CopyCorrectedParameter(range, store.List(CharacterizationStore::ThruTransmission(i, j)), 0, 1);
@@ -221,7 +221,7 @@ ProcedureTask<bool> MeasureCharacterizationParts(const ModuleProcedureSetting& s
   paths.push_back({0, 1});
   paths.push_back({1, 0});
   MeasurePaths(channel, paths);
-  if (!co_await MeasureModuleState(s, range, kCheckState)) co_return false;
+  if (const bool ok = co_await MeasureModuleState(s, range, kCheckState); !ok) co_return false;
   if (diagonal) {
     CopyCorrectedParameter(range, store.List(CharacterizationStore::Check(i, i)), 0, 0);
     CopyCorrectedParameter(range, store.List(CharacterizationStore::Check(j, j)), 1, 1);

@@ -71,8 +71,8 @@ ProcedureTask<bool> Search(const ModuleProcedureSetting& s, TScanRange& range, M
   const int type = s.ModuleType();
   const bool inLine = IsInLineModuleType(type);
   s.modules->ForgetSwitchState(s.slot);
-  if (!co_await SetModuleStateAndSettle(s, kAllShort, kOrientationSettleMs)) co_return false;
-  if (!co_await RunModuleSweep(s, range)) co_return false;
+  if (const bool ok = co_await SetModuleStateAndSettle(s, kAllShort, kOrientationSettleMs); !ok) co_return false;
+  if (const bool ok = co_await RunModuleSweep(s, range); !ok) co_return false;
   Complex reference[2];
   bool lowSignal[2];
   for (int k = 0; k < 2; ++k) {
@@ -80,12 +80,13 @@ ProcedureTask<bool> Search(const ModuleProcedureSetting& s, TScanRange& range, M
     lowSignal[k] = ReflectionSnr(range, k) < kLowSignalDb;
   }
   const Complex referenceThru = MeanTransmission(range, 1, 0);
-  if (!co_await SetModuleStateAndSettle(s, inLine ? kInLineLoadA : kLoadAt[0], kOrientationSettleMs)) co_return false;
-  if (!co_await RunModuleSweep(s, range)) co_return false;
+  const int firstLoad = inLine ? kInLineLoadA : kLoadAt[0];
+  if (const bool ok = co_await SetModuleStateAndSettle(s, firstLoad, kOrientationSettleMs); !ok) co_return false;
+  if (const bool ok = co_await RunModuleSweep(s, range); !ok) co_return false;
   if (!Hit(range, reference, lowSignal, 0, found)) co_return false;
   if (inLine) {
-    if (!co_await SetModuleStateAndSettle(s, kInLineThru, kOrientationSettleMs)) co_return false;
-    if (!co_await RunModuleSweep(s, range)) co_return false;
+    if (const bool ok = co_await SetModuleStateAndSettle(s, kInLineThru, kOrientationSettleMs); !ok) co_return false;
+    if (const bool ok = co_await RunModuleSweep(s, range); !ok) co_return false;
     if (TransmissionSnr(range, 1, 0) > kLowSignalDb && ChangeDb(MeanTransmission(range, 1, 0), referenceThru) > kChangeDb) {
       if (found[1] == -1 && found[0] == 0) found[1] = 1;
       else if (found[0] == -1 && found[1] == 0) found[0] = 1;
@@ -94,8 +95,8 @@ ProcedureTask<bool> Search(const ModuleProcedureSetting& s, TScanRange& range, M
   } else {
     const int ports = ModulePortCount(type);
     for (int m = 1; m < ports && m < 4; ++m) {
-      if (!co_await SetModuleStateAndSettle(s, kLoadAt[m], kOrientationSettleMs)) co_return false;
-      if (!co_await RunModuleSweep(s, range)) co_return false;
+      if (const bool ok = co_await SetModuleStateAndSettle(s, kLoadAt[m], kOrientationSettleMs); !ok) co_return false;
+      if (const bool ok = co_await RunModuleSweep(s, range); !ok) co_return false;
       if (!Hit(range, reference, lowSignal, m, found)) co_return false;
     }
   }

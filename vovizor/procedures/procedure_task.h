@@ -1,10 +1,14 @@
 #pragma once
 // A module procedure as one task that the main loop resumes: a coroutine whose waits are
-// `co_await WaitWhile{pending}` and whose sub-procedures are tasks it awaits. The runner holds
-// the outermost task, tests the present wait on a slice timer of the main loop and whenever a
+// `co_await wait` on a `WaitWhile wait{pending}` and whose sub-procedures are tasks it awaits.
+// The runner holds the outermost task, tests the present wait on a slice timer of the main loop and whenever a
 // recheck is posted, and resumes the task once the wait is over, so no step pumps events and
 // a remote caller can park on the runner instead of nesting a wait. At shut-down (IsFinalizing)
 // the runner destroys the task unresumed: what a step would still have done is skipped.
+// Two forms GCC 12 builds wrongly are kept out: a task awaited inside an if or while condition
+// (the task is never resumed past it; take its result in a statement or an init-statement), and
+// a WaitWhile made in the co_await expression itself (its function is destroyed twice; await a
+// named one).
 #include <chrono>
 #include <coroutine>
 #include <exception>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace orbel::test {
 namespace {
@@ -171,6 +172,21 @@ TEST(StdDataTable, Interpolation) {
   const TStdSParams p = s->InterpolateS(1.5e9);
   EXPECT_NEAR(p.S11.re, 0.3, 1e-15);  // S22 of the stored table
   EXPECT_NEAR(p.S21.re, 0.7, 1e-15);
+}
+
+// A long zigzag table read at its rows and between them: each point in its own segment.
+TEST(StdDataTable, InterpolationOverManyRowsFindsEachSegment) {
+  auto s = CreateFObject<TCalStd>(nullptr);
+  const auto value = [](int k) { return 1.0 + k % 7; };
+  std::vector<double> rows = {1};
+  for (int k = 1; k <= 1000; ++k) rows.insert(rows.end(), {k * 1e6, value(k), 0});
+  s->SetDataArray(rows);
+  for (int k : {1, 2, 499, 500, 777, 999})
+    for (double u : {0.0, 0.25, 0.5, 0.75}) {
+      const double want = value(k) + u * (value(k + 1) - value(k));
+      EXPECT_NEAR(s->InterpolateS11((k + u) * 1e6).re, want, 1e-9) << k << " " << u;
+    }
+  EXPECT_NEAR(s->InterpolateS11(1000e6).re, value(1000), 1e-9);
 }
 
 TEST(StdDataTable, InsertAndDeleteRows) {

@@ -22,14 +22,15 @@ namespace orbel::test {
 class EmulatedCalHost {
 public:
   // channelParts (outliving the host), when given, make the channel in place of `parts`: a
-  // test that needs the trace folder's traces gives parts that make them with a TCalData.
-  explicit EmulatedCalHost(const ChannelParts* channelParts = nullptr)
+  // test that needs the trace folder's traces gives parts that make them with a TCalData. The
+  // channel has `points` points from 1 to 3 GHz.
+  explicit EmulatedCalHost(const ChannelParts* channelParts = nullptr, int points = 5)
       : swept_(std::make_unique<SweptChannels>(SweepBackend::EmulatedModule)), swept(*swept_) {
     if (channelParts) partsSeam = ScopedInstall{InstallChannelParts, channelParts};
     std::filesystem::remove_all(GetDataRoot());
     TDevice::Install(&swept.device);
     kits = std::make_unique<TCalKitsDM>();
-    swept.AddMeasuringChannel(5);
+    swept.AddMeasuringChannel(points);
     module = std::make_unique<TScannerModule>(*swept.scanner);
     state.Engine = module.get();
   }

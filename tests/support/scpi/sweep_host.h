@@ -24,6 +24,7 @@
 #include "scpi/commands/sweep_engine_access.h"
 #include "sweep/scanner/scanner_module.h"
 #include "scpi/status/sweep_status_sources.h"
+#include "support/scpi/engine_servers.h"
 #include "support/scpi/server_fixture.h"
 #include "support/remote_clients/line_client.h"
 #include "support/sweep/swept_channels.h"
@@ -55,19 +56,7 @@ protected:
     module = std::make_unique<TScannerModule>(*scanner);
     InstallScannerModule(module.get());
 
-    // The servers' own settings as other tests of this process left them are not ours.
-    TFastIni setup(GetSetupFilePath(true));
-    setup.EraseSection("SocketSvrSetup");
-    setup.EraseSection("HislipSvrSetup");
-    setup.Save();
-    StartupOptions options;
-    options.socketServerGiven = options.socketServerOn = true;
-    options.socketPortGiven = true;
-    options.socketPort = FreeLoopbackPort();
-    options.hislipPortGiven = true;
-    options.hislipPort = FreeLoopbackPort();
-    remote = std::make_unique<RemoteStartup>(loop, options, std::vector<std::uint16_t>{}, nullptr,
-                                             SweepEngineStatusSources(*scanner));
+    remote = StartEngineServers(loop, *scanner);
     remote->SetContext(&context);
   }
   ~SweepHost() override {

@@ -66,7 +66,7 @@ std::complex<double> BenchStandardFourPort(int block, double f) {
   return Check(k % 4, k / 4, f);
 }
 
-ProcedureBench::ProcedureBench(const ChannelParts* channelParts) : h(channelParts) {
+ProcedureBench::ProcedureBench(const ChannelParts* channelParts, int points) : h(channelParts, points) {
   context.engine = h.module.get();
   context.calMeasure = &h.state;
   context.kits = h.kits.get();
@@ -90,7 +90,7 @@ bool ProcedureBench::Plug(const Plugging& p) {
   const auto value = [&](int k, double freq) {
     return ModulePortCount(p.type) == 4 ? BenchStandardFourPort(k, freq) : BenchStandard(k, freq);
   };
-  const int points = static_cast<int>(f.size());
+  const int points = p.rows > 0 ? p.rows : static_cast<int>(f.size());
   const double start = f.front() - p.margin, stop = f.back() + p.margin;
   std::vector<double> grid;
   for (int i = 0; i < points; ++i) grid.push_back(points > 1 ? start + (stop - start) * i / (points - 1) : start);
@@ -113,7 +113,7 @@ bool ProcedureBench::Plug(const Plugging& p) {
   file.close();
   for (int k = 0; k < blocks; ++k) tables.push_back({{p.dBPerDegree, p.dBPerDegree}, {p.degreesPerDegree, p.degreesPerDegree}});
   image.PutCharacterization(0, LinearHeader(points, start, stop, p.characterizationTemperature), data);
-  image.PutThermal({.start = start, .stop = stop, .points = 2}, tables);
+  image.PutThermal({.date = {}, .time = {}, .start = start, .stop = stop, .points = 2}, tables);
   const std::string imagePath = (h.files.path() / "image.bin").string();
   if (!image.Save(imagePath)) return false;
   if (!emu.plug("bench", p.type, "BN000001", "image=" + imagePath)) return false;

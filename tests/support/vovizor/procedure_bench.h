@@ -24,18 +24,19 @@ std::complex<double> BenchStandardFourPort(int block, double f);
 
 class ProcedureBench : public FrontEndFixture {
 public:
-  // channelParts as the host takes them (null: the host's own).
-  explicit ProcedureBench(const ChannelParts* channelParts = nullptr);
+  // channelParts as the host takes them (null: the host's own); the channel's points.
+  explicit ProcedureBench(const ChannelParts* channelParts = nullptr, int points = 5);
   ~ProcedureBench();
 
   // Plugs module "bench" of the type with its standards written into its factory
   // characterization (at `characterizationTemperature`, drift coefficients per degree) over
-  // the channel's frequencies widened by `margin` Hz at both ends (as many points; with no
-  // margin the rows are the channel's points, where nothing is interpolated), and the same
-  // standards on the bench; then the collection's refresh.
+  // the channel's frequencies widened by `margin` Hz at both ends (`rows` points, 0: as many as
+  // the channel; with neither margin nor rows the rows are the channel's points, where nothing
+  // is interpolated), and the same standards on the bench; then the collection's refresh.
   struct Plugging {
     int type = 1;
     double margin = 0;
+    int rows = 0;
     double characterizationTemperature = 25;
     double dBPerDegree = 0, degreesPerDegree = 0;
     // The bench's standards differ from the characterization by this factor - 1 (0 none).

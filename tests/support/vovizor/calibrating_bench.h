@@ -1,0 +1,81 @@
+#pragma once
+// The procedure bench for the calibrations: the analyzer behind known error boxes, a module
+// whose characterization equals its standards cabled crosswise (A to port 2, B to port 1), a
+// known asymmetric two-port device to measure through the installed terms, and what a
+// procedure must leave behind.
+#include <array>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calkit/data/cal_data.h"
+#include "calkit/data/cal_data_parts.h"
+#include "calkit/kits/cal_kits_dm.h"
+#include "model/scan_range.h"
+#include "support/calkit/table_file.h"
+#include "support/vovizor/procedure_bench.h"
+#include "sweep/scanner/scanner.h"
+
+namespace orbel::test {
+
+class CalibratingBench : public ProcedureBench, public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const std::string& line : ErrorBoxCommands(h.files.path())) ASSERT_TRUE(Command(line));
+    userKit = h.kits->SelectedKitIndex;
+  }
+  void PlugCrossed(int type = 1) {
+    ASSERT_TRUE(Plug({.type = type}));
+    ASSERT_TRUE(Cable("A=2 B=1"));
+    SwitchedStates();
+  }
+  // The crossed cabling set, no search.
+  void OrientCrossed() {
+    ecal->SetAutoOrientation(false);
+    ecal->SetOrientation(0, 1);
+    ecal->SetOrientation(1, 0);
+  }
+  // An asymmetric device over frequency, in the emulator's order S11 S21 S12 S22.
+  std::array<std::complex<double>, 4> Device(int i) {
+    const double g = f[static_cast<std::size_t>(i)] / 1e9;
+    return {std::polar(0.3 + 0.05 * g, -0.7 * g), std::polar(0.8 - 0.1 * g, -1.9 * g),
+            std::polar(0.75 - 0.1 * g, -1.9 * g + 0.2), std::polar(0.45, 2.0 - 0.9 * g)};
+  }
+  // The module uncabled and the device connected; the worst distance of the corrected
+  // matrix from it over the points (paths as [receiver][source]).
+  double DeviceError() {
+    EXPECT_TRUE(emu.command("cable bench none"));
+    std::vector<TableRow> rows;
+    for (int i = 0; i < static_cast<int>(f.size()); ++i) {
+      const auto d = Device(i);
+      rows.push_back({f[static_cast<std::size_t>(i)], {d[0], d[1], d[2], d[3]}});
+    }
+    EXPECT_TRUE(Command("connect dut file=" + WriteTableFile(h.files / "device.txt", rows).string()));
+    h.Range().SetCorrectionEnabled(true);
+    EXPECT_TRUE(h.swept.RunSweeps(2));
+    double worst = 0;
+    for (int i = 0; i < static_cast<int>(f.size()); ++i) {
+      const auto d = Device(i);
+      const std::complex<double> want[2][2] = {{d[0], d[2]}, {d[1], d[3]}};
+      for (int r = 0; r < 2; ++r)
+        for (int s = 0; s < 2; ++s) {
+          const Complex got = h.Range().ScanPoint(i)->Data[r][s];
+          worst = std::max(worst, std::abs(std::complex<double>(got.re, got.im) - want[r][s]));
+        }
+    }
+    return worst;
+  }
+  // What a procedure leaves: the user's kit, no clear lock, the engine's updates as before.
+  void ExpectCleanedUp(int updates) {
+    EXPECT_EQ(h.kits->SelectedKitIndex, userKit);
+    EXPECT_FALSE(GetTCalData(h.Channel()).IsClearLocked());
+    EXPECT_FALSE(GetTCalData(h.Channel()).IsModuleMeasured());
+    EXPECT_EQ(h.swept.scanner->Run().UpdateCount(), updates);
+    EXPECT_EQ(window.locks, 0);
+  }
+  int userKit = 0;
+};
+
+}  // namespace orbel::test
