@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "automation/variant_to_double_vector.h"
-#include "calculate/calculate_tree.h"
+#include "automation/calculate/calculate_tree.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "platform/com/safe_array.h"
