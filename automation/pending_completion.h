@@ -73,4 +73,17 @@ private:
 // it ends; else, for an in-process caller that cannot park, a local wait on the loop.
 com::HRESULT ReturnPending(std::unique_ptr<PendingCompletion> completion, com::Variant* result);
 
+// A waiting member without a result: its checks and start (make) under the node's guard, so a
+// refused start fails at once, then its completion returned.
+template <class Node, class Make>
+com::HRESULT RunWaitingMember(const Node& node, Make&& make) {
+  std::unique_ptr<PendingCompletion> completion;
+  const com::HRESULT hr = node.Guard([&] {
+    completion = make();
+    return com::S_OK;
+  });
+  if (com::Failed(hr)) return hr;
+  return ReturnPending(std::move(completion), nullptr);
+}
+
 }  // namespace orbel::automation

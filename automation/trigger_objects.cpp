@@ -17,18 +17,6 @@ TScanner& EngineOf(const Node& node) {
   return RequiredSessionScanner(node.Context());
 }
 
-// A waiting member: its checks and start under the guard, then its completion.
-template <class Node, class Make>
-com::HRESULT Waiting(const Node& node, Make&& make) {
-  std::unique_ptr<PendingCompletion> completion;
-  const com::HRESULT hr = node.Guard([&] {
-    completion = make();
-    return com::S_OK;
-  });
-  if (com::Failed(hr)) return hr;
-  return ReturnPending(std::move(completion), nullptr);
-}
-
 }  // namespace
 
 // ---- TRIGger:SEQuence
@@ -43,7 +31,7 @@ com::HRESULT TSCPI_TRIGger_SEQuenceImpl::IMMediate() {
   return RunMember(*this, [this] { FireManualTrigger(SessionScanner(Context())); });
 }
 com::HRESULT TSCPI_TRIGger_SEQuenceImpl::SINGle() {
-  return Waiting(*this, [this] { return SingleSweepCompletion(Context(), ISCPI_TRIGger_SEQuence::kIid); });
+  return RunWaitingMember(*this, [this] { return SingleSweepCompletion(Context(), ISCPI_TRIGger_SEQuence::kIid); });
 }
 com::HRESULT TSCPI_TRIGger_SEQuenceImpl::get_POINt(std::int16_t* value) {
   return GetInto(*this, value, [this] { return BoolOut(EngineOf(*this).Settings().TriggerEvent == 1); });
@@ -55,7 +43,7 @@ com::HRESULT TSCPI_TRIGger_SEQuenceImpl::get_STATus(com::Bstr* value) {
   return GetText(*this, value, [this] { return EngineOf(*this).GetSweepStateStr(); });
 }
 com::HRESULT TSCPI_TRIGger_SEQuenceImpl::WAIT(const com::Bstr& target) {
-  return Waiting(*this, [&] {
+  return RunWaitingMember(*this, [&] {
     return TriggerStateCompletion(Context(), ISCPI_TRIGger_SEQuence::kIid, BstrToUtf8(target));
   });
 }

@@ -51,4 +51,10 @@ void VariantToDoubleVector(const com::Variant& value, std::vector<double>& out) 
   }
 }
 
+std::vector<double> VariantToDoubles(const com::Variant& value) {
+  std::vector<double> values;
+  VariantToDoubleVector(value, values);
+  return values;
+}
+
 }  // namespace orbel::automation

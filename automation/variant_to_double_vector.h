@@ -14,5 +14,7 @@ namespace orbel::automation {
 // bounds or counts its data does not back up: EComResult E_INVALIDARG, before any element.
 // value itself is never changed.
 void VariantToDoubleVector(const com::Variant& value, std::vector<double>& out);
+// The same into a new list, for a member that takes a list whole.
+std::vector<double> VariantToDoubles(const com::Variant& value);
 
 }  // namespace orbel::automation

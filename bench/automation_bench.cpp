@@ -33,6 +33,14 @@ public:
     *value = center;
     return com::S_OK;
   }
+  // The other members are not measured.
+  com::HRESULT put_CENTer(double) override { return com::E_NOTIMPL; }
+  com::HRESULT get_SPAN(double*) override { return com::E_NOTIMPL; }
+  com::HRESULT put_SPAN(double) override { return com::E_NOTIMPL; }
+  com::HRESULT get_STARt(double*) override { return com::E_NOTIMPL; }
+  com::HRESULT put_STARt(double) override { return com::E_NOTIMPL; }
+  com::HRESULT get_STOP(double*) override { return com::E_NOTIMPL; }
+  com::HRESULT put_STOP(double) override { return com::E_NOTIMPL; }
   double center = 1.5;
 };
 

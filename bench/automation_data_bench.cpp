@@ -4,8 +4,11 @@
 // bus trigger:
 // - SELected.DATA.SDATa get through the bridge: the Invoke by DISPID, the member's array, the
 //   frame and its decoding into a SAFEARRAY of 400002 doubles;
-// - the REAL,64 block of CALC1:DATA:SDAT? of the same data over the raw socket.
-// Target: the array within 2x of the block's time. Medians of nine repetitions (unless
+// - the REAL,64 block of CALC1:DATA:SDAT? of the same data over the raw socket;
+// - SELected.LIMit.REPort.ALL get through the bridge, the point-by-point report (4 values a
+//   point) of a two-segment limit table tested on that sweep;
+// - the REAL,64 block of CALC1:LIM:REP:ALL? of the same report over the raw socket.
+// Target: each array within 2x of its block's time. Medians of nine repetitions (unless
 // --benchmark_repetitions says otherwise), the two rows interleaved. The smoke run (--smoke)
 // does the same on a sweep of 201 points. Every wait on the program is bounded
 // (program_child.h); a row whose call fails or times out ends with its error.
@@ -44,7 +47,8 @@ struct Run {
   std::optional<orbel::platform::ChildProcess> child;
   orbel::test::LineClient line;
   std::optional<orbel::test::AutomationClient> client;
-  com::BridgeRequestFrame get;  // SDATa's get by DISPID on the SELected.DATA node
+  com::BridgeRequestFrame get;     // SDATa's get by DISPID on the SELected.DATA node
+  com::BridgeRequestFrame report;  // ALL's get by DISPID on the SELected.LIMit.REPort node
 };
 
 Run& TheRun() {
@@ -91,8 +95,39 @@ void BM_ScpiSDataBlock(benchmark::State& state) {
   }
 }
 
+void BM_AutomationLimitReport(benchmark::State& state) {
+  Run& r = TheRun();
+  const std::size_t values = 4 * static_cast<std::size_t>(points);
+  for (auto _ : state) {
+    const auto reply = r.client->Connection().Call(r.report, kProgramAnswerLimit);
+    if (!reply || reply->hr != com::S_OK || reply->result.Type() != (com::VT_ARRAY | com::VT_R8) ||
+        reply->result.ArrayValue()->Bound(0).count != values) {
+      state.SkipWithError(reply ? "REPort.ALL get failed or gave another array"
+                                : "the program did not answer the REPort.ALL get within its limit");
+      return;
+    }
+    benchmark::DoNotOptimize(reply->result.ArrayValue());
+  }
+}
+
+void BM_ScpiLimitReportBlock(benchmark::State& state) {
+  Run& r = TheRun();
+  const std::size_t bytes = 10 + 32 * static_cast<std::size_t>(points);
+  for (auto _ : state) {
+    std::optional<std::string> block;
+    if (r.line.Send("CALC1:LIM:REP:ALL?\n")) block = r.line.ReadBlock();
+    if (!block || block->size() != bytes) {
+      state.SkipWithError(orbel::bench::AnswerFailure(r.line, "CALC1:LIM:REP:ALL? as a REAL,64 block").c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(block->data());
+  }
+}
+
 BENCHMARK(BM_AutomationSData)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScpiSDataBlock)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutomationLimitReport)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScpiLimitReportBlock)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The program registered and started on the emulated module, swept once at `points`, the
 // client connected to it by ProgID and the SDATa get resolved; the reason when a step fails.
@@ -123,6 +158,11 @@ std::optional<std::string> OpenAll(const orbel::bench::ChildRoot& root) {
     return std::string("the program did not start sweeping on the emulated module");
   if (r.line.Query(setup + ";:SYST:ERR?") != "0,\"No error\"")
     return orbel::bench::AnswerFailure(r.line, "the set-up (" + setup + ")");
+  // Two segments over the sweep, a maximum on its lower half and a minimum on its upper one,
+  // tested on the sweep that follows.
+  const std::string limits = "CALC1:LIM:DATA 2,1,0,1.5E9,0,0,2,1.5E9,1E12,-200,-200;:CALC1:LIM ON";
+  if (r.line.Query(limits + ";:SYST:ERR?") != "0,\"No error\"")
+    return orbel::bench::AnswerFailure(r.line, "the limit table (" + limits + ")");
   if (r.line.Query("INIT;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?") != "1" || r.line.Query("SENS1:SWE:POIN?") != n)
     return orbel::bench::AnswerFailure(r.line, "the single sweep of " + n + " points");
 
@@ -158,6 +198,20 @@ std::optional<std::string> OpenAll(const orbel::bench::ChildRoot& root) {
   r.get.handle = data;
   r.get.dispid = found->ids[0];
   r.get.flags = com::kDispatchPropertyGet | com::kDispatchMethod;
+
+  const com::BridgeHandle report = node(
+      node(node(node(node(a.Create(orbel::automation::IOrbel::kClsid), u"SCPI"), u"CALCulate", {com::Variant::I4(1)}),
+                u"SELected"),
+           u"LIMit"),
+      u"REPort");
+  if (!report) return std::string("the SELected.LIMit.REPort node was not reached");
+  ids.handle = report;
+  ids.names = {u"ALL"};
+  const auto all = a.Connection().Call(ids, kProgramAnswerLimit);
+  if (!all || all->hr != com::S_OK || all->ids.size() != 1) return std::string("ALL has no DISPID");
+  r.report = r.get;
+  r.report.handle = report;
+  r.report.dispid = all->ids[0];
   return std::nullopt;
 }
 
@@ -192,6 +246,9 @@ int main(int argc, char** argv) {
   };
   orbel::bench::PrintRatioTarget("SELected.DATA.SDATa get of " + std::to_string(points) + " points", milliseconds("BM_AutomationSData"),
                                  "ms", "REAL,64 block of CALC1:DATA:SDAT?", milliseconds("BM_ScpiSDataBlock"), 2.0);
+  orbel::bench::PrintRatioTarget("SELected.LIMit.REPort.ALL get of " + std::to_string(points) + " points",
+                                 milliseconds("BM_AutomationLimitReport"), "ms", "REAL,64 block of CALC1:LIM:REP:ALL?",
+                                 milliseconds("BM_ScpiLimitReportBlock"), 2.0);
   const int status = orbel::bench::ExitStatus(medians);
   return status != 0 ? status : ended ? 0 : 1;
 }

@@ -12,10 +12,12 @@
 #include "foundation/errors.h"
 #include "foundation/numerics/complex.h"
 #include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "model/channel/channel_services.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
 #include "model/scan_range.h"
+#include "platform/event_loop.h"
 #include "sweep/scanner/scanner.h"
 
 namespace orbel {
@@ -184,6 +186,30 @@ bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
   }
   RestartEngine(state);
   return ok;
+}
+
+std::shared_ptr<SourcePowerCalRun> StartSourcePowerCal(const ChannelViews& views, int channel, int port) {
+  TChannel& target = GetChannel(views, channel);
+  CalMeasureState& state = RequireCalMeasureState();
+  CheckCalEngineReady(state);
+  GetTCalData(target).SetPowerCalPort(port);
+  auto run = std::make_shared<SourcePowerCalRun>();
+  // Posted, so the caller returns to the loop first; the channel is looked up again since a
+  // command of another client may have changed the channels meanwhile.
+  platform::mainLoop().post([run, &state, views = &views, channel] {
+    try {
+      run->ok = MeasureSourcePowerCal(state, GetChannel(*views, channel));
+    } catch (...) {
+      run->error = std::current_exception();
+    }
+    run->done = true;
+  });
+  return run;
+}
+
+void FinishSourcePowerCal(const SourcePowerCalRun& run) {
+  if (run.error) std::rethrow_exception(run.error);
+  if (!run.ok) throw PowerSensorError();
 }
 
 }  // namespace orbel

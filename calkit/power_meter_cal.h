@@ -4,9 +4,13 @@
 // calibration. Both run synchronously over the service's power-sensor sweep
 // (CalService::SetupPowerSensorTrace) inside the calibration sweep's preparation and ending,
 // so the channel is saved as "CalChan" and restored afterwards.
+#include <exception>
+#include <memory>
+
 namespace orbel {
 
 struct CalMeasureState;
+class ChannelViews;
 class TChannel;
 
 // Port p (0-based) and frequency set f: the meter's readings at port p with the raw reflection
@@ -21,6 +25,22 @@ bool MeasureScalarMixerPower(CalMeasureState& state, TChannel& channel, int port
 // installed after the channel's restore and switched on. A reading of 0 W or below (or no
 // finite number) fails the step and the previous correction stays. "Analyzer not ready" (240).
 bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel);
+
+// A source power calibration started for a remote front end, which parks (SCPI) or returns a
+// pending completion (automation) until `done`, so other clients are served meanwhile.
+struct SourcePowerCalRun {
+  bool done = false;
+  bool ok = false;
+  std::exception_ptr error;
+};
+// The calibration of port (0-based) of channel (0-based) of views, in one order: "Invalid
+// channel index" (201) from the lookup, "Analyzer not ready" (240) without the installed
+// record's ready engine (a refused start changes nothing), then the channel's power
+// calibration port set (it stays, whatever the result), then MeasureSourcePowerCal posted to
+// the loop, the channel looked up again when it starts.
+std::shared_ptr<SourcePowerCalRun> StartSourcePowerCal(const ChannelViews& views, int channel, int port);
+// Once done: the measurement's own error, or "Power sensor error" (200) when it failed.
+void FinishSourcePowerCal(const SourcePowerCalRun& run);
 
 // The correction in dB of one point: set power P (dBm) minus the reading in watts as dBm.
 double SourcePowerCorrection(double setPowerDbm, double watts);

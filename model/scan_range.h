@@ -211,8 +211,12 @@ public:
   void SetRenormalizationTheory(int theory);
   void SetRenormalizationTheoryText(const std::string& text);
   std::string GetRenormalizationTheoryText() const;
+  // The real part is clamped to 0.001..1E10; a non-finite value is ignored.
   void SetZConvValueRe(int port, double re);
   void SetZConvValueIm(int port, double im);
+  // A real impedance: the real part, then the imaginary part 0; a non-finite value changes
+  // nothing.
+  void SetZConvResistance(int port, double re);
   void SetDmbEnabled(bool on);
   void SetDmbEnabledPort(int port, bool on);
   void SetEmbEnabled(bool on);

@@ -1,6 +1,7 @@
 // Fixture simulator settings of the scan range, its network files and resampled networks,
 // and the operations that put measured data into the range from outside a sweep.
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/errors.h"
 #include "model/plan/model_numeric.h"
@@ -74,10 +75,18 @@ std::string TScanRange::GetRenormalizationTheoryText() const {
 
 void TScanRange::SetZConvValueRe(int port, double re) {
   CheckPort(port);
+  if (!std::isfinite(re)) return;  // std::clamp would store NaN
   re = std::clamp(re, 0.001, 1e10);
   if (IsSameDouble(re, fixture_.ZConvValue[port].re)) return;
   fixture_.ZConvValue[port].re = re;
   plan_.Notify(kChangeSetting);
+}
+
+void TScanRange::SetZConvResistance(int port, double re) {
+  CheckPort(port);
+  if (!std::isfinite(re)) return;
+  SetZConvValueRe(port, re);
+  SetZConvValueIm(port, 0);
 }
 
 void TScanRange::SetZConvValueIm(int port, double im) {

@@ -149,6 +149,7 @@ void TStimulusRange::SetFixedFrequency(double x) {
 // ---- power
 
 void TStimulusRange::SetPowerStart(double p) {
+  if (!std::isfinite(p)) return;  // a non-finite value would break the sweep plan
   const double pres = CurrentModelLimits().powerStep;
   p = ClampLoHi(RoundHalfUp(p, pres), GetPowerMin(), GetPowerMax());
   if (IsSameDouble(p, PowerStart)) return;
@@ -159,6 +160,7 @@ void TStimulusRange::SetPowerStart(double p) {
 }
 
 void TStimulusRange::SetPowerStop(double p) {
+  if (!std::isfinite(p)) return;  // a non-finite value would break the sweep plan
   const double pres = CurrentModelLimits().powerStep;
   p = ClampLoHi(RoundHalfUp(p, pres), GetPowerMin(), GetPowerMax());
   if (IsSameDouble(p, PowerStop)) return;
@@ -169,6 +171,7 @@ void TStimulusRange::SetPowerStop(double p) {
 }
 
 void TStimulusRange::SetPowerCenter(double c) {
+  if (!std::isfinite(c)) return;  // a non-finite value would break the sweep plan
   const double pres = CurrentModelLimits().powerStep;
   const double lo = GetPowerMin(), hi = GetPowerMax();
   c = ClampLoHi(RoundHalfUp(c, pres / 2), lo, hi);
@@ -181,6 +184,7 @@ void TStimulusRange::SetPowerCenter(double c) {
 }
 
 void TStimulusRange::SetPowerSpan(double s) {
+  if (!std::isfinite(s)) return;  // a non-finite value would break the sweep plan
   const double pres = CurrentModelLimits().powerStep;
   const double lo = GetPowerMin(), hi = GetPowerMax();
   s = ClampLoHi(RoundHalfUp(s, pres), 0, hi - lo);
@@ -203,6 +207,7 @@ static bool FixedPowerApplies(const TStimulusRange& r) {
 
 void TStimulusRange::SetPortPower(int port, double p) {
   if (port < 0 || port > 1) throw InvalidPortIndex();
+  if (!std::isfinite(p)) return;
   p = ClampLoHi(RoundHalfUp(p, CurrentModelLimits().powerStep), GetPowerMin(), GetPowerMax());
   if (IsSameDouble(p, FixedPower[port])) return;
   FixedPower[port] = p;
@@ -211,6 +216,7 @@ void TStimulusRange::SetPortPower(int port, double p) {
 }
 
 void TStimulusRange::SetPowerSlope(double x) {
+  if (!std::isfinite(x)) return;  // a non-finite value would break the sweep plan
   x = ClampLoHi(0.1 * std::floor(x / 0.1 + 0.5), -2, 2);
   if (IsSameDouble(x, PowerSlope)) return;
   PowerSlope = x;

@@ -116,6 +116,11 @@ TTouchstoneData ReadTouchstonePath(const std::string& path, int ports) {
     data.OpenError = std::make_error_code(std::errc::is_a_directory);
     return data;
   }
+  // Opening a FIFO would wait for a writer and hold the caller (a remote load, the loop).
+  if (!std::filesystem::is_regular_file(status)) {
+    data.OpenError = std::make_error_code(std::errc::not_supported);
+    return data;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     data.OpenError = std::error_code(errno ? errno : EIO, std::generic_category());

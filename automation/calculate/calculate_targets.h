@@ -1,7 +1,8 @@
 #pragma once
 // The trace a CALCulate member works on, found anew at every call on the node's session: below
 // SELected the channel's active trace (index field 0 the channel), below PARameter(Tr) and
-// TRACe(Tr) trace field 1 of channel field 0. The accessors check the indices (201, 202).
+// TRACe(Tr) trace field 1 of channel field 0; the channel's scan range of field 0. The accessors
+// check the indices (201, 202).
 #include "instrument/session_operations.h"
 #include "trace/trace_accessors.h"
 
@@ -20,6 +21,11 @@ TTrace& IndexedTraceOf(const Node& node) {
 template <class Node>
 TMarkers& MarkerSetOf(const Node& node) {
   return SelectedTraceOf(node).Markers();
+}
+
+template <class Node>
+TScanRange& ScanRangeOf(const Node& node) {
+  return GetScanRange(SessionChannels(node.Context()), node.Index(0));
 }
 
 template <class Node>

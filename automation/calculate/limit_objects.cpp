@@ -34,19 +34,13 @@ TRippleLimit& RippleOf(const Node& node) {
   return LimitsOf(node).GetRippleLimit();
 }
 
-std::vector<double> ListOf(const com::Variant& value) {
-  std::vector<double> values;
-  VariantToDoubleVector(value, values);
-  return values;
-}
-
 }  // namespace
 
 com::HRESULT Limit::get_DATA(com::Variant* value) {
   return GetInto(*this, value, [this] { return DoublesToVariant(LineOf(*this).GetRemoteList()); });
 }
 com::HRESULT Limit::put_DATA(const com::Variant& value) {
-  return RunMember(*this, [&] { LineOf(*this).SetRemoteList(ListOf(value)); });
+  return RunMember(*this, [&] { LineOf(*this).SetRemoteList(VariantToDoubles(value)); });
 }
 com::HRESULT Limit::get_FAIL(std::int16_t* value) {
   return GetInto(*this, value, [this] { return BoolOut(LineOf(*this).Failed()); });
@@ -96,7 +90,7 @@ com::HRESULT Ripple::get_DATA(com::Variant* value) {
   return GetInto(*this, value, [this] { return DoublesToVariant(RippleOf(*this).GetRemoteList()); });
 }
 com::HRESULT Ripple::put_DATA(const com::Variant& value) {
-  return RunMember(*this, [&] { RippleOf(*this).SetRemoteList(ListOf(value)); });
+  return RunMember(*this, [&] { RippleOf(*this).SetRemoteList(VariantToDoubles(value)); });
 }
 com::HRESULT Ripple::get_FAIL(std::int16_t* value) {
   return GetInto(*this, value, [this] { return BoolOut(RippleOf(*this).Failed()); });

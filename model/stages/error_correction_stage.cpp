@@ -284,6 +284,41 @@ TPowerCorrRange* ErrorCorrectionStage::GetPowerCorrRange(int port) const {
   return powerTables_[port].get();
 }
 
+void ErrorCorrectionStage::SetPowerCorrTableList(int port, const std::vector<double>& list) {
+  CheckPort(port);
+  // The count is compared as a real: NaN, an infinity or 1E40 never becomes an integer.
+  const double n = list.empty() ? -1 : list[0];
+  if (!(n >= 0) || n != std::floor(n) || 2 * n + 1 != static_cast<double>(list.size())) throw ExecutionError();
+  if (n == 0) {
+    SetPowerCorrRange(port, nullptr);
+    return;
+  }
+  std::vector<double> frequencies, corrections;
+  frequencies.reserve(list.size() / 2);
+  corrections.reserve(list.size() / 2);
+  for (std::size_t i = 1; i + 1 < list.size(); i += 2) {
+    if (!std::isfinite(list[i]) || !std::isfinite(list[i + 1])) throw ExecutionError();
+    frequencies.push_back(list[i]);
+    corrections.push_back(list[i + 1]);
+  }
+  auto table = std::make_unique<TPowerCorrRange>(frequencies, corrections);
+  if (!table->IsUsable()) throw ExecutionError();
+  SetPowerCorrRange(port, std::move(table));
+}
+
+std::vector<double> ErrorCorrectionStage::GetPowerCorrTableList(int port) const {
+  const TPowerCorrRange* table = GetPowerCorrRange(port);
+  if (!table || !table->IsUsable()) return {0};
+  std::vector<double> list;
+  list.reserve(2 * table->Points.size() + 1);
+  list.push_back(static_cast<double>(table->Points.size()));
+  for (const TPowerCorrPoint& point : table->Points) {
+    list.push_back(point.Stimulus);
+    list.push_back(point.Correction);
+  }
+  return list;
+}
+
 void ErrorCorrectionStage::DropAllResampled() {
   for (int r = 0; r < 2; ++r) {
     for (int s = 0; s < 2; ++s) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/numerics/complex.h"
 #include "model/stages/correction_tables.h"
@@ -61,6 +62,14 @@ public:
   void SetTestRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table);
   void SetRefRcvCorrection(int port, std::unique_ptr<TRcvCorrRange> table);
   void SetPowerCorrRange(int port, std::unique_ptr<TPowerCorrRange> table);
+  // The pair form of a port's power correction table: n, then frequency and correction of each
+  // point. The single value 0 removes the table. A count that is not a whole number matching
+  // 2n + 1 values, a non-finite value, or a table that could not be used (fewer than two points,
+  // frequencies not in one direction) is "Execution error" (200), the installed table and the
+  // port's switch kept; a usable table switches the port's correction on.
+  void SetPowerCorrTableList(int port, const std::vector<double>& list);
+  // The installed table in that form; [0] when there is none or it cannot be used.
+  std::vector<double> GetPowerCorrTableList(int port) const;
   void RemoveCorrRange(int r, int s);
   void RemoveReferenceCorrRange(int r, int s) { referenceTables_[r][s].reset(); }
   void RemoveFomCorrRange(int r, int s);

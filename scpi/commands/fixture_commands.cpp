@@ -93,12 +93,7 @@ void RegisterSingleEnded(CommandHandlerTable& table) {
 
   table.Set(Id::CalculateFsimulatorSendedZconversionState, SetRangeBool<&Range::SetZConvEnabled>);
   table.Set(Id::CalculateFsimulatorSendedZconversionStateQuery, WriteRangeBool<&Fixture::ZConvEnabled>);
-  // Z0[:R] sets a real impedance: the imaginary part goes back to 0.
-  table.Set(Id::CalculateFsimulatorSendedZconversionPortZ0R,
-            SetIndexed<ReadReal, [](Range& range, int port, double re) {
-              range.SetZConvValueRe(port, re);
-              range.SetZConvValueIm(port, 0);
-            }>);
+  table.Set(Id::CalculateFsimulatorSendedZconversionPortZ0R, SetIndexed<ReadReal, &Range::SetZConvResistance>);
   table.Set(Id::CalculateFsimulatorSendedZconversionPortZ0RQuery, WriteIndexed<QueriedPort, RealOfZ0, kWriteReal>);
   table.Set(Id::CalculateFsimulatorSendedZconversionPortZ0Real, SetIndexed<ReadReal, &Range::SetZConvValueRe>);
   table.Set(Id::CalculateFsimulatorSendedZconversionPortZ0RealQuery, WriteIndexed<QueriedPort, RealOfZ0, kWriteReal>);

@@ -2,18 +2,15 @@
 // slope, the source power correction tables of the ports, the loss tables of the power
 // calibration, the RF output and the auxiliary-source headers kept for compatibility.
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <vector>
 
 #include "calkit/data/cal_data_parts.h"
-#include "calkit/cal_measure.h"
 #include "calkit/power_meter_cal.h"
 #include "foundation/errors.h"
 #include "instrument/session_operations.h"
 #include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
-#include "platform/event_loop.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/commands/scan_range_bindings.h"
@@ -129,39 +126,15 @@ void RegisterLossTables(CommandHandlerTable& table) {
             });
 }
 
-// The source power calibration of the port with the power meter: the channel's power
-// calibration port is set (and stays), then the measurement runs from the loop while the
-// connection parks; a failed measurement is "Power sensor error" (200).
-struct PowerCalRun {
-  bool done = false;
-  bool ok = false;
-  std::exception_ptr error;
-};
-
+// The source power calibration of the port with the power meter: the connection parks while
+// the measurement runs from the loop.
 void RegisterPowerCalCollection(CommandHandlerTable& table) {
   table.Set(CommandId::SourcePowerPortCorrectionCollectAcquire,
             [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-              if (!SessionReady(parser.Context())) throw AnalyzerNotReady();
-              const int channel = ChannelIndexOf(s);
-              const AnalyzerContext* session = parser.Context();
-              GetTCalData(GetChannel(SessionChannels(session), channel)).SetPowerCalPort(PortOf(s));
-              CalMeasureState* state = &RequireCalMeasureState();
-              auto run = std::make_shared<PowerCalRun>();
-              // The channel is looked up again when the measurement starts: a command of another
-              // connection may have changed the channels meanwhile.
-              platform::mainLoop().post([run, state, session, channel] {
-                try {
-                  run->ok = MeasureSourcePowerCal(*state, GetChannel(SessionChannels(session), channel));
-                } catch (...) {
-                  run->error = std::current_exception();
-                }
-                run->done = true;
-              });
+              auto run = StartSourcePowerCal(SessionChannels(parser.Context()), ChannelIndexOf(s), PortOf(s));
               parser.WaitWhile([run] { return !run->done; },
                                [run, &parser] {
-                                 if (parser.Aborted()) return;
-                                 if (run->error) std::rethrow_exception(run->error);
-                                 if (!run->ok) throw PowerSensorError();
+                                 if (!parser.Aborted()) FinishSourcePowerCal(*run);
                                });
             });
 }

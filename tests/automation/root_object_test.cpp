@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "automation/source_objects.h"
 #include "automation_fixture.h"
 #include "platform/com/com_object.h"
 #include "platform/com/error_info.h"
@@ -126,9 +127,6 @@ TEST_F(AutomationRootObject, NodesOutliveTheirParentsAndEveryNodeGivesItsLockBac
     const NodeIndices& fields = IndicesOf<TSCPI_SOURce_POWer_PORT_CORRectionImpl>(correction);
     EXPECT_EQ(fields[0], 1);
     EXPECT_EQ(fields[1], 1);
-    // Leaves of branches not built yet answer E_NOTIMPL.
-    std::int16_t on = 0;
-    EXPECT_EQ(correction->get_STATe(&on), com::E_NOTIMPL);
   }
   EXPECT_EQ(com::ModuleLockCount(), locksBefore);
   const auto root = NewRoot();

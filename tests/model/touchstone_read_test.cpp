@@ -1,5 +1,7 @@
 // Reading Touchstone files: scikit-rf's own sample files and files it writes in every form,
 // the header syntax of both versions, and damaged or hostile texts whose bad rows are skipped.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -274,6 +276,9 @@ TEST(TouchstoneRead, FilesByNameAndExtension) {
   EXPECT_EQ(ReadTouchstone2Port("missing").OpenError, std::errc::no_such_file_or_directory);
   EXPECT_FALSE(ReadTouchstone2Port("empty").OpenError);
   EXPECT_TRUE(ReadTouchstone2Port(folder).OpenError);  // a folder
+  // A FIFO is refused before it is opened: the open would wait for a writer.
+  ASSERT_EQ(::mkfifo((folder + "pipe.s2p").c_str(), 0600), 0);
+  EXPECT_EQ(ReadTouchstone2Port("pipe").OpenError, std::errc::not_supported);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // table is the set power minus the meter's power, and the failures answer in the command's form.
 // With the emulated NRP-Z sensor reading the module's port 1 the table follows the port's
 // tracking and the loss table, and a connection may close while the measurement runs.
+#include "automation/root_object.h"
+#include "automation/source_objects.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_hosts.h"
 #include "calkit/cal_measure.h"
@@ -10,6 +12,7 @@
 #include "link/power_meter/power_meter.h"
 #include "link/power_meter/power_meter_replies.h"
 #include "model/channel/channel_services.h"
+#include "platform/com/error_info.h"
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
 #include "support/platform/emulated_sensor.h"
@@ -120,6 +123,56 @@ TEST_F(PowerCalCollection, TheConnectionParksAndTheTableIsSetPowerMinusTheMeter)
   ExpectTable("SOUR:POW:PORT2:CORR:DATA?", expected);
   EXPECT_EQ(c->Query("SOUR17:POW:PORT1:CORR:COLL;*OPC?"), "1");
   EXPECT_EQ(Error(), "-201,\"Channel index out of range\"");
+}
+
+// The automation member calls the same start: it returns once the measurement has ended (an
+// in-process caller waits on the loop), with the SCPI command's numbers and texts.
+TEST_F(PowerCalCollection, AutomationAcquireRunsTheSameCalibration) {
+  using namespace automation;
+  ISCPI* raw = nullptr;
+  ASSERT_EQ(CreateRootObject(&context, &raw), com::S_OK);
+  const auto root = com::ComPtr<ISCPI>::Adopt(raw);
+  const auto collection = [&](std::int32_t ch, std::int32_t port) {
+    ISCPI_SOURce* source = nullptr;
+    ISCPI_SOURce_POWer* power = nullptr;
+    ISCPI_SOURce_POWer_PORT* node = nullptr;
+    ISCPI_SOURce_POWer_PORT_CORRection* correction = nullptr;
+    ISCPI_SOURce_POWer_PORT_CORRection_COLLect* collect = nullptr;
+    EXPECT_EQ(root->get_SOURce(ch, &source), com::S_OK);
+    EXPECT_EQ(source->get_POWer(&power), com::S_OK);
+    EXPECT_EQ(power->get_PORT(port, &node), com::S_OK);
+    EXPECT_EQ(node->get_CORRection(&correction), com::S_OK);
+    EXPECT_EQ(correction->get_COLLect(&collect), com::S_OK);
+    for (com::IUnknown* u : std::initializer_list<com::IUnknown*>{source, power, node, correction}) u->Release();
+    return com::ComPtr<ISCPI_SOURce_POWer_PORT_CORRection_COLLect>::Adopt(collect);
+  };
+  const auto description = [] {
+    const auto error = com::TakeErrorInfo();
+    return error ? std::string(error->description.begin(), error->description.end()) : std::string("<none>");
+  };
+  GetTCalData(0).SetPowerCalPort(0);
+  // Not connected: the engine is not ready, and the port has not moved.
+  EXPECT_EQ(collection(1, 2)->ACQuire(), com::MakeHresult(0x80040000u | (240 + 512)));
+  EXPECT_EQ(description(), "Analyzer not ready");
+  EXPECT_EQ(GetTCalData(0).Setup().PowerCalPort, 0);
+
+  Connect();
+  EXPECT_EQ(collection(17, 2)->ACQuire(), com::MakeHresult(0x80040000u | (201 + 512)));
+  EXPECT_EQ(GetTCalData(0).Setup().PowerCalPort, 0);
+  ASSERT_EQ(c->Query("SOUR:POW:PORT2 -5;*OPC?"), "1");
+  EXPECT_EQ(collection(1, 2)->ACQuire(), com::S_OK);
+  EXPECT_EQ(meter.readings, 5);
+  EXPECT_EQ(GetTCalData(0).Setup().PowerCalPort, 1);
+  EXPECT_EQ(c->Query("SOUR:POW:PORT2:CORR?"), "1");
+  const double expected = -5 - 10 * std::log10(0.25);
+  ExpectTable("SOUR:POW:PORT2:CORR:DATA?", expected);
+
+  // No meter: "Power sensor error", the table stays; nothing reaches the SCPI queue.
+  meter.connectable = false;
+  EXPECT_EQ(collection(1, 2)->ACQuire(), com::MakeHresult(0x80040000u | (200 + 512)));
+  EXPECT_EQ(description(), "Power sensor error");
+  ExpectTable("SOUR:POW:PORT2:CORR:DATA?", expected);
+  EXPECT_EQ(Error(), "0,\"No error\"");
 }
 
 // Port 1's tracking 0.5 (-6.02 dB), the emulated NRP-Z reading what port 1 delivers, the

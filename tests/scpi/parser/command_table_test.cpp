@@ -99,11 +99,11 @@ TEST(CommandTable, ParameterDescriptionsByKind) {
       }
     }
   }
-  EXPECT_EQ(total, 700);
-  EXPECT_EQ(kinds, (std::map<ParamKind, int>{{ParamKind::Numeric, 353}, {ParamKind::Boolean, 121},
+  EXPECT_EQ(total, 701);
+  EXPECT_EQ(kinds, (std::map<ParamKind, int>{{ParamKind::Numeric, 354}, {ParamKind::Boolean, 121},
                                               {ParamKind::CharData, 119}, {ParamKind::String, 67},
                                               {ParamKind::List, 40}}));
-  EXPECT_EQ(numericUnits, (std::map<UnitKind, int>{{UnitKind::None, 277}, {UnitKind::Second, 27},
+  EXPECT_EQ(numericUnits, (std::map<UnitKind, int>{{UnitKind::None, 278}, {UnitKind::Second, 27},
                                                    {UnitKind::Hertz, 20}, {UnitKind::Ohm, 10},
                                                    {UnitKind::Farad, 5}, {UnitKind::Henry, 5},
                                                    {UnitKind::Decibel, 5}, {UnitKind::Degree, 2},
@@ -114,7 +114,7 @@ TEST(CommandTable, ParameterDescriptionsByKind) {
   EXPECT_EQ(minMaxFallbacks, (std::map<std::string, int>{{"HZ", 10}, {"DBM W DBW", 10}, {"S", 2},
                                                          {"plain", 2}, {"HZ S W DBM DBW", 2}}));
   EXPECT_EQ(optionalStrings, 6);
-  EXPECT_EQ(optionalOthers, 0);
+  EXPECT_EQ(optionalOthers, 1);  // FORMat:DATA's length
 }
 
 TEST(CommandTable, IdsAreNamedFromThePattern) {

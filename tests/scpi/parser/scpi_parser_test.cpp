@@ -51,6 +51,14 @@ TEST(ScpiParser, MessagesCutIntoUnits) {
       {"FORM:DATA REAL;*ESE?;BORD SWAP;BORD?", "0;SWAP\n", "0,\"No error\"\n"},
       {"FORM:PUSH REAL32,SWAP;DATA?;BORD?;POP;DATA?;BORD?", "REAL32;SWAP;ASC;NORM\n", "0,\"No error\"\n"},
       {"FORM:PUSH REAL32", "<none>", "-109,\"Missing parameter\"\n"},
+      // the length of the SCPI form: 64 or 32 bits of REAL, ASCii's digits not used
+      {"FORM:DATA REAL,64;DATA?", "REAL\n", "0,\"No error\"\n"},
+      {"FORM:DATA REAL,32;DATA?", "REAL32\n", "0,\"No error\"\n"},
+      {"FORM:DATA REAL32,32;DATA?", "REAL32\n", "0,\"No error\"\n"},
+      {"FORM:DATA ASC,10;DATA?", "ASC\n", "0,\"No error\"\n"},
+      {"FORM:DATA REAL,16;DATA?", "ASC\n", "-224,\"Illegal parameter value\"\n"},
+      {"FORM:DATA REAL32,64;DATA?", "ASC\n", "-224,\"Illegal parameter value\"\n"},
+      {"FORM:DATA REAL,64,1", "<none>", "-108,\"Parameter not allowed\"\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
