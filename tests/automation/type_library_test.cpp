@@ -280,15 +280,6 @@ TEST(AutomationTypeLibrary, NamesTheInterfacesStillGeneratedAsStubs) {
       stubs.push_back(i.name);
   }
   const std::vector<std::string> expected = {
-      "ISCPI_CALCulate_FSIMulator",
-      "ISCPI_CALCulate_FSIMulator_SENDed_DEEMbed",
-      "ISCPI_CALCulate_FSIMulator_SENDed_DEEMbed_PORT",
-      "ISCPI_CALCulate_FSIMulator_SENDed_DEEMbed_PORT_USER",
-      "ISCPI_CALCulate_FSIMulator_SENDed_PMCircuit",
-      "ISCPI_CALCulate_FSIMulator_SENDed_PMCircuit_PORT",
-      "ISCPI_CALCulate_FSIMulator_SENDed_PMCircuit_PORT_USER",
-      "ISCPI_CALCulate_FSIMulator_SENDed_ZCONversion",
-      "ISCPI_CALCulate_FSIMulator_SENDed_ZCONversion_PORT_Z0",
       "ISCPI_SENSe_AVERage",
       "ISCPI_SENSe_BANDwidth",
       "ISCPI_SENSe_FREQuency",
@@ -336,19 +327,13 @@ TEST(AutomationTypeLibrary, NamesTheInterfacesStillGeneratedAsStubs) {
       "ISCPI_SENSe_CORRection_COLLect_ECAL_ORIentation",
       "ISCPI_SENSe_CORRection_COLLect_ECAL_UTHRu",
       "ISCPI_SENSe_CORRection_COLLect_ECAL_CCHeck",
-      "ISCPI_SOURce_POWer",
-      "ISCPI_SOURce_POWer_LEVel_IMMediate",
-      "ISCPI_SOURce_POWer_LEVel_SLOPe",
-      "ISCPI_SOURce_POWer_PORT",
-      "ISCPI_SOURce_POWer_PORT_LEVel_IMMediate",
-      "ISCPI_SOURce_POWer_PORT_CORRection",
-      "ISCPI_SOURce_POWer_PORT_CORRection_COLLect",
-      "ISCPI_SOURce_POWer_PORT_CORRection_COLLect_TABLe_LOSS",
   };
   EXPECT_EQ(stubs, expected);
-  // The SYSTem, MMEMory, HCOPy, IEEE 488.2 and SERVice branches have none left.
+  // The SYSTem, MMEMory, HCOPy, IEEE 488.2, SERVice and SOURce branches and the fixture
+  // simulator have none left.
   for (const std::string& name : stubs) {
-    for (const char* built : {"ISCPI_SYSTem", "ISCPI_MMEMory", "ISCPI_HCOPy", "ISCPI_IEEE4882", "ISCPI_SERVice"})
+    for (const char* built : {"ISCPI_SYSTem", "ISCPI_MMEMory", "ISCPI_HCOPy", "ISCPI_IEEE4882", "ISCPI_SERVice",
+                              "ISCPI_SOURce", "ISCPI_CALCulate_FSIMulator"})
       EXPECT_NE(name.rfind(built, 0), 0u) << name;
   }
 }
