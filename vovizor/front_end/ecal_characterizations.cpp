@@ -162,9 +162,13 @@ bool TECalFrontEnd::CheckCharacterizationPlan(TChannel& channel, int mask, bool&
 }
 
 bool TECalFrontEnd::StartCharacterization(int mask, int) {
-  const bool ok = WaitProcedure(StartProcedure({}, [this, mask] { return UserCharacterizationTask(mask); }));
+  const bool ok = WaitProcedure(StartUserCharacterization(mask));
   // A question answered No ends the run without an error: nothing failed.
   return ok || LastError().number == 0;
+}
+
+bool TECalFrontEnd::StartUserCharacterization(int mask, ProcedureCaller caller) {
+  return StartProcedure(caller, [this, mask] { return UserCharacterizationTask(mask); });
 }
 
 ProcedureTask<bool> TECalFrontEnd::UserCharacterizationTask(int mask) {

@@ -133,6 +133,9 @@ public:
   // cancelled dialog is no failure). The mode has no effect: the mask decides.
   bool CharacterizeModule() override;
   bool StartCharacterization(int mask, int mode) override;
+  // The start of that run (measure, then the dialog and the write); false at once for a plan
+  // that cannot be stored (233) or a question answered No (no error recorded).
+  bool StartUserCharacterization(int mask, ProcedureCaller caller = {});
   // Erasing fills the user area with zero bytes; a failed write shows the write error box.
   bool EraseCharacterization() override;
   bool EraseAllUserCharacterizations() override;
