@@ -268,10 +268,6 @@ std::optional<double> TECalFrontEnd::ReadTemperature() {
   return degrees;
 }
 
-bool TECalFrontEnd::GetCharacterizationFrequencies(int, std::vector<double>&) { throw VovizorModuleNotReady(); }
-bool TECalFrontEnd::GetReflectionStandardData(int, int, std::vector<Complex>&, int) { throw VovizorModuleNotReady(); }
-bool TECalFrontEnd::GetThruStandardData(int, int, std::vector<Complex>&, bool, bool) { throw VovizorModuleNotReady(); }
-bool TECalFrontEnd::GetCheckStandardData(int, std::vector<Complex>&, int, int) { throw VovizorModuleNotReady(); }
 
 // ---- procedures, errors and the lock
 
@@ -386,15 +382,11 @@ bool TECalFrontEnd::ProcedureCancelled() const {
   return cancelled_ || (lock_ && lock_->Cancelled()) || (presetCancel_ && presetCancel_());
 }
 
-ModuleRecords TECalFrontEnd::Records() {
+ModuleRecords TECalFrontEnd::Records() const {
   return {modules_, selected_, [this] { return ProcedureCancelled() || IsFinalizing(); }, nullptr};
 }
 
 // ---- forms and files
-
-void TECalFrontEnd::ShowCharacterizationInfo() {
-  ShowMessageBoxT(GetCharacterizationInfo(), "Characterization Info", MB_OK | MB_ICONINFORMATION);
-}
 
 void TECalFrontEnd::AssignModelAndSerial() {
   if (!IsModulePresent()) return;
@@ -405,8 +397,6 @@ void TECalFrontEnd::AssignModelAndSerial() {
 // The characterization and thermal forms come with their procedures; until then the log
 // names the form.
 void TECalFrontEnd::ManageCharacterizations() { std::clog << "form not available: TECalExch\n"; }
-void TECalFrontEnd::AcquireThermoData() { std::clog << "form not available: TECalTemperature\n"; }
-void TECalFrontEnd::CalculateThermoCoefficients() { std::clog << "form not available: TECalTemperCalc\n"; }
 void TECalFrontEnd::RepeatAndSaveVoviZor() { std::clog << "form not available: TVoviZorSave\n"; }
 
 std::string TECalFrontEnd::GetBackupFileName() const {

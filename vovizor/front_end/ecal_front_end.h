@@ -23,6 +23,9 @@ struct ErrorKind;
 class MeasurementLock;
 class TCalKitsDM;
 class TECalModuleCollection;
+class ECalFormPresenter;
+class TStimulusRange;
+struct CharacterizationInfoInput;
 
 class TECalFrontEnd final : public TECal {
 public:
@@ -85,7 +88,7 @@ public:
   bool ThermoCompensation() const override { return settings_.ThermoCompensation; }
   void SetCharacterizationByName(const std::string& name) override;
   std::string GetCharacterizationName() const override;
-  std::string GetCharacterizationInfo() const override { return {}; }
+  std::string GetCharacterizationInfo() const override;
   bool IsModulePresent() const override;
 
   int GetModuleType() const override;
@@ -116,8 +119,9 @@ public:
   void SetCheckState() override;
   // 241 without a module; nothing when the module does not answer.
   std::optional<double> ReadTemperature() override;
-  // The characterization data come with their queries: 241 until then.
-  int GetCharacterizationPoints(int) override { return 0; }
+  // The data of the selected module's characterization n: 241 without a module; false (0 points)
+  // when its header, the block index or the block does not read.
+  int GetCharacterizationPoints(int characterization) override;
   bool GetCharacterizationFrequencies(int characterization, std::vector<double>& frequencies) override;
   bool GetReflectionStandardData(int characterization, int portMask, std::vector<Complex>& data,
                                  int standard) override;
@@ -126,10 +130,32 @@ public:
   bool GetCheckStandardData(int characterization, std::vector<Complex>& data, int column, int row) override;
 
   void ShowCharacterizationInfo() override;
-  bool CharacterizeModule() override { return Unavailable(); }
-  bool StartCharacterization(int, int) override { return Unavailable(); }
-  bool EraseCharacterization() override { return Unavailable(); }
-  bool EraseAllUserCharacterizations() override { return Unavailable(); }
+  // The keys' characterization: nested, its result once written (a question answered No or a
+  // cancelled dialog is no failure). The mode has no effect: the mask decides.
+  bool CharacterizeModule() override;
+  bool StartCharacterization(int mask, int mode) override;
+  // The start of that run (measure, then the dialog and the write); false at once for a plan
+  // that cannot be stored (233) or a question answered No (no error recorded).
+  bool StartUserCharacterization(int mask, ProcedureCaller caller = {});
+  // Erasing fills the user area with zero bytes; a failed write shows the write error box.
+  bool EraseCharacterization() override;
+  bool EraseAllUserCharacterizations() override;
+  bool EraseCharacterizationNumber(int n);
+  // After a measurement: the dialog (proposing n 1..3; n < 1 does nothing), the header and the
+  // blocks of the mask from the store. False only when a write failed (its box shown).
+  bool WriteUserCharacterization(int n, const TStimulusRange& range, int mask);
+  // Whether the sweep's plan equals the stored header of CharacterizationNum (true when none
+  // reads); the question of a partial characterization whose plan conflicts.
+  bool IsCharacterizationFrequencyCompatible(const TStimulusRange& range);
+  bool AskPartialCharacterization(const TStimulusRange& range);
+  // Which masks fit the cabling of analyzer ports 1 and 2 (and the module).
+  bool CheckCharacterizationOrientation(int mask, const ModulePortTable& table) const;
+  // The memory services of the thermal coefficients form, on the selected module.
+  bool WriteModuleMemory(std::uint32_t address, const void* data, std::uint32_t length);
+  bool WriteCompressedTable(std::uint32_t address, const std::vector<double>& values);
+  // The forms of the thermal tools, set by the program; while one is unset its member logs.
+  void SetThermoDataLauncher(std::function<void()> launch) { thermoDataLauncher_ = std::move(launch); }
+  void SetThermoCoefficientsLauncher(std::function<void()> launch) { thermoCoefficientsLauncher_ = std::move(launch); }
   // The manual state: the remembered state forgotten first, so every press sends.
   bool SetSwitchState(int state) override;
   void AssignModelAndSerial() override;
@@ -157,8 +183,20 @@ private:
   // The analyzer's readiness, then the module's presence: 240, 241 (recorded), else true.
   bool CheckReadyAndPresent();
   TChannel* ActiveChannel() const;
-  ModuleRecords Records();
+  ModuleRecords Records() const;
   ProcedureTask<bool> CharacterizationTask(int mask);
+  ProcedureTask<bool> UserCharacterizationTask(int mask);
+  // The plan checks before a characterization is measured: 233, or a question answered No
+  // (false, no error).
+  bool CheckCharacterizationPlan(TChannel& channel, int mask, bool& declined);
+  // The write error box of a user characterization, after the warning beep.
+  void ShowWriteError(const char* caption);
+  ECalFormPresenter* Forms() const;
+  // The identity record, then characterization n's header of the selected module.
+  bool ReadCharacterizationHeaderOf(int n, CharacterizationHeader& header);
+  // One data block of characterization n at the header's frequencies, compensated as set.
+  bool ReadStandardData(int n, int block, std::vector<Complex>& data);
+  CharacterizationInfoInput InfoInput() const;
   ProcedureTask<bool> AutoOrientationTask();
   ProcedureTask<bool> VoviZorTask(int portCount, std::vector<int> ports, bool onePath);
   // The VoviZor on a channel (the active one, or the scalar mixer calibration's).
@@ -215,6 +253,7 @@ private:
   std::function<bool()> presetCancel_;
   CharacterizationStore store_;
   std::uint64_t procedureOwner_ = 0;
+  std::function<void()> thermoDataLauncher_, thermoCoefficientsLauncher_;
   // Last: destroyed first, so a task still running goes before what its steps use.
   ProcedureRunner runner_;
 };

@@ -89,6 +89,9 @@ public:
   bool BackupToFile(int slot, const std::string& fileName);
   bool RestoreFromFile(int slot, const std::string& fileName);
 
+  // The forms the program gave (null: none); the front end shows its own through them too.
+  ECalFormPresenter* Forms() const { return options_.forms; }
+
   std::function<void()> OnModulesChanged;
   std::function<void()> OnModulesChanged2;
 

@@ -1,6 +1,7 @@
 #include "vovizor/modules/module_forms.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace orbel {
 
@@ -43,6 +44,18 @@ std::optional<std::array<std::uint8_t, kIdentitySize>> AssignedIdentity(const st
   record[kIdentityDeviceOffset] = static_cast<std::uint8_t>(id & 0xFF);
   record[kIdentityDeviceOffset + 1] = static_cast<std::uint8_t>(id >> 8);
   return record;
+}
+
+bool ECalFormPresenter::RunUserCharacterization(UserCharacterizationDialog&) {
+  std::clog << "form not available: TUserCharactInfo\n";
+  return false;
+}
+void ECalFormPresenter::ShowUserCharacterizationProgress(const UserCharacterizationDialog&) {}
+void ECalFormPresenter::HideUserCharacterization() {}
+void ECalFormPresenter::ShowEraseProgress(const ECalEraseProgress&) {}
+void ECalFormPresenter::HideEraseProgress() {}
+void ECalFormPresenter::RunCharacterizationInfo(const CharacterizationInfoForm&) {
+  std::clog << "form not available: TCharacterizationInfo\n";
 }
 
 }  // namespace orbel

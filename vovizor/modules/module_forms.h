@@ -52,6 +52,16 @@ struct ECalBackupProgress {
   int position = 0;
 };
 
+// What the erase progress form shows ("Wait") while a user area is filled with zeros.
+struct ECalEraseProgress {
+  std::string name;  // the characterization's caption
+  int maximum = 0;
+  int position = 0;
+};
+
+class UserCharacterizationDialog;
+struct CharacterizationInfoForm;
+
 class ECalFormPresenter {
 public:
   virtual ~ECalFormPresenter() = default;
@@ -60,6 +70,18 @@ public:
   // Shows the form, or moves it to the progress given; Hide takes it away.
   virtual void ShowBackupProgress(const ECalBackupProgress& progress) = 0;
   virtual void HideBackupProgress() = 0;
+
+  // The front end's forms. A presenter that lacks one logs "form not available" and answers
+  // Cancel (or shows nothing).
+  // The "User Characterization" dialog: modal, true for Write; then shown without modality
+  // (its progress moving) until Hide.
+  virtual bool RunUserCharacterization(UserCharacterizationDialog& dialog);
+  virtual void ShowUserCharacterizationProgress(const UserCharacterizationDialog& dialog);
+  virtual void HideUserCharacterization();
+  virtual void ShowEraseProgress(const ECalEraseProgress& progress);
+  virtual void HideEraseProgress();
+  // The "Characterization Info" form, modal.
+  virtual void RunCharacterizationInfo(const CharacterizationInfoForm& form);
 };
 
 }  // namespace orbel

@@ -222,6 +222,19 @@ int CheckStateBlock(int type, int row, int column) {
   return base + column * ports + row;
 }
 
+int CharacterizationBlockCount(int type) {
+  if (type < 0 || type >= kModuleTypeCount) return 0;
+  const int ports = Row(type).ports;
+  int count = 0;
+  for (int p = 0; p < ports; ++p)
+    for (int kind = kKindShort; kind <= kKindOpen2; ++kind) count = std::max(count, OnePortBlock(type, PortMask(p), kind) + 1);
+  for (int pair = 0; pair < 6; ++pair) {
+    const int thru = ThruBlock(type, PairMask(pair));
+    if (thru >= 0) count = std::max(count, thru + 4);
+  }
+  return std::max(count, CheckStateBlock(type, ports - 1, ports - 1) + 1);
+}
+
 int BackupBlockCount(int type) {
   if (HasGappedImage(type)) return 16;
   return static_cast<int>(ModuleImageSize(type) / kBackupBlockSize);

@@ -60,6 +60,9 @@ int CheckBlock(int type);
 // The check state's block of S_rc (receiving module port r, driving c; 0-based): the blocks
 // lie column by column, CheckBlock + c n + r; -1 without a check block or for a port outside.
 int CheckStateBlock(int type, int row, int column);
+// The number of data blocks a characterization of the type holds: one past the highest block
+// of its layout (one-port kinds, thrus, check state); 0 for a code outside the table.
+int CharacterizationBlockCount(int type);
 
 // The memory copied by a backup: blocks of 65536 bytes; for the types whose image has a gap,
 // blocks 8..15 lie at 0x100000.. (0x80000..0xFFFFF is not copied).

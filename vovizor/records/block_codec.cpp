@@ -12,6 +12,7 @@ namespace {
 constexpr double kMagnitudeSpan = 16777215.0;  // codes over the block's dB range
 constexpr double kPhaseScale = 8388607.0;      // code of pi
 constexpr double kTableSpan = 65535.0;
+constexpr std::int32_t kTableCodeLimit = 32767;
 constexpr std::int32_t kCode24Min = -8388608, kCode24Max = 8388607;
 constexpr double kZeroDb = -200.0;
 // What an i16 in units of 0.01 holds.
@@ -101,7 +102,10 @@ void EncodeScaledTable(const std::vector<double>& values, std::vector<std::uint8
   PutLittleEndian(bytes.data(), minimum);
   PutLittleEndian(bytes.data() + 2, maximum);
   for (std::size_t i = 0; i < xs.size(); ++i) {
-    const std::int32_t raw = span == 0 ? 0 : RoundClamped((xs[i] - mid) / span * kTableSpan, INT16_MIN, INT16_MAX);
+    // Equal bounds store round(mid) (a reader decodes mid whatever the code); the codes keep
+    // -32767..32767, so an entry at the maximum is not one past the signed range.
+    const double code = span == 0 ? mid : (xs[i] - mid) / span * kTableSpan;
+    const std::int32_t raw = RoundClamped(code, -kTableCodeLimit, kTableCodeLimit);
     PutLittleEndian(bytes.data() + 4 + 2 * i, static_cast<std::int16_t>(raw));
   }
 }

@@ -6,7 +6,8 @@
 // - a scaled 16-bit table of the thermal record: i16 minimum and maximum in units of 0.01,
 //   then M signed 16-bit values over that range; 2M + 4 bytes before its CRC.
 // Codes are clamped to their width, so the range's maximum encodes as the largest code
-// instead of wrapping to the smallest; with minimum = maximum every code is 0.
+// instead of wrapping to the smallest (a table's codes keep -32767..32767); with minimum =
+// maximum every block code is 0 and every table code round(mid).
 #include <cstddef>
 #include <cstdint>
 #include <vector>

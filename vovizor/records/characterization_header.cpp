@@ -16,20 +16,22 @@ constexpr std::size_t kSegmentsOffset = 202;
 constexpr std::size_t kAdaptersOffset = 118;
 constexpr std::size_t kConnectorsOffset = 110;
 
-// An 8-bit field: up to its first zero byte.
+// An 8-bit field up to its first zero byte, read as Windows-1252: the bytes the writer stores
+// (printable Latin-1) come back as the same characters.
 std::string TextAt(const std::uint8_t* p, std::size_t size) {
   std::size_t n = 0;
   while (n < size && p[n] != 0) ++n;
-  const std::string_view bytes(reinterpret_cast<const char*>(p), n);
-  return IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);
+  return Windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
-// Latin-1, "?" for a character it lacks; cut to the field (no terminator when it is full).
+// Printable Latin-1 (U+0020..U+007E, U+00A0..U+00FF) as its byte, anything else "?"; cut to
+// the field (no terminator when it is full).
 void PutText(std::uint8_t* p, std::size_t size, const std::string& text) {
   std::size_t pos = 0, n = 0;
   while (pos < text.size() && n < size) {
     const char32_t c = DecodeUtf8(text, pos);
-    p[n++] = c <= 0xFF ? static_cast<std::uint8_t>(c) : static_cast<std::uint8_t>('?');
+    const bool printable = (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF);
+    p[n++] = printable ? static_cast<std::uint8_t>(c) : static_cast<std::uint8_t>('?');
   }
 }
 

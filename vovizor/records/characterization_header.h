@@ -24,8 +24,8 @@ struct CharacterizationSegment {
   double start = 0, stop = 0;
 };
 
-// Texts are UTF-8 here; in memory they are 8-bit (read as UTF-8 when valid, else Windows-1252;
-// written as Latin-1, "?" for what it lacks), zero-padded to their field.
+// Texts are UTF-8 here; in memory they are 8-bit, zero-padded to their field: written as
+// printable Latin-1 ("?" for anything else, at most the field's bytes), read as Windows-1252.
 struct CharacterizationHeader {
   std::string date, time;  // "yyyy/mm/dd", "hh:nn:ss"
   std::string location, operatorName, analyzer;

@@ -17,20 +17,9 @@ void Step(const ModuleRecords& at) {
   if (at.progress) at.progress();
 }
 
-// The address of data block k of characterization n with N points, when the block lies
-// inside the characterization's area; 0 otherwise.
-std::uint32_t BlockAddress(int type, int n, std::size_t points, int block) {
-  std::uint32_t size = 0;
-  const std::uint32_t start = CharacterizationArea(type, n, size);
-  if (start == 0 || points == 0 || block < 0) return 0;
-  const std::uint64_t stride = 6 * static_cast<std::uint64_t>(points) + 8;
-  if (kHeaderRecordSize + (static_cast<std::uint64_t>(block) + 1) * stride > size) return 0;
-  return start + static_cast<std::uint32_t>(kHeaderRecordSize + static_cast<std::uint64_t>(block) * stride);
-}
-
 bool WriteBlockAt(const ModuleRecords& at, int n, int block, const std::vector<Complex>& values) {
   Step(at);
-  std::uint32_t address = BlockAddress(at.modules.GetModuleType(at.slot), n, values.size(), block);
+  std::uint32_t address = CharacterizationBlockAddress(at.modules.GetModuleType(at.slot), n, values.size(), block);
   return address != 0 && WriteCharacterizationBlock(at, address, values);
 }
 
@@ -43,6 +32,15 @@ bool SameNonZeroLength(std::initializer_list<const std::vector<Complex>*> lists)
 }
 
 }  // namespace
+
+std::uint32_t CharacterizationBlockAddress(int type, int n, std::size_t points, int block) {
+  std::uint32_t size = 0;
+  const std::uint32_t start = CharacterizationArea(type, n, size);
+  if (start == 0 || points == 0 || block < 0) return 0;
+  const std::uint64_t stride = 6 * static_cast<std::uint64_t>(points) + 8;
+  if (kHeaderRecordSize + (static_cast<std::uint64_t>(block) + 1) * stride > size) return 0;
+  return start + static_cast<std::uint32_t>(kHeaderRecordSize + static_cast<std::uint64_t>(block) * stride);
+}
 
 bool LoadCharacterizationHeader(const ModuleRecords& at, int n, CharacterizationHeader& header) {
   const int type = at.modules.GetModuleType(at.slot);
@@ -68,7 +66,7 @@ int ReadCharacterizationBlock(const ModuleRecords& at, int n, int block, bool co
                               std::vector<Complex>& values, const std::vector<double>& frequencies) {
   if (Cancelled(at)) return kReadFailed;
   const std::size_t points = frequencies.size();
-  std::uint32_t address = BlockAddress(at.modules.GetModuleType(at.slot), n, points, block);
+  std::uint32_t address = CharacterizationBlockAddress(at.modules.GetModuleType(at.slot), n, points, block);
   if (address == 0) return kReadFailed;
   std::vector<std::uint8_t> bytes(CharacterizationBlockSize(points));
   if (!at.modules.ReadCheckedBlock(at.slot, address, bytes.data(), static_cast<std::uint32_t>(bytes.size())))

@@ -31,6 +31,10 @@ inline constexpr int kReadCompensated = 0;
 inline constexpr int kReadUncompensated = 1;
 inline constexpr int kReadFailed = 2;
 
+// The address of data block k of characterization n with N points when the block lies inside
+// the characterization's area; 0 otherwise.
+std::uint32_t CharacterizationBlockAddress(int type, int n, std::size_t points, int block);
+
 // False (the header cleared) when it does not read, its CRC fails or its plan is unreadable.
 bool LoadCharacterizationHeader(const ModuleRecords& at, int n, CharacterizationHeader& header);
 bool WriteCharacterizationHeader(const ModuleRecords& at, int n, const CharacterizationHeader& header);

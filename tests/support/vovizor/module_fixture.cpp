@@ -63,4 +63,11 @@ double ModuleCollectionFixture::ElapsedSeconds() const {
   return std::chrono::duration<double>(loop.now() - start).count();
 }
 
+void ScriptedForms::ShowUserCharacterizationProgress(const UserCharacterizationDialog& dialog) {
+  progressMaximum = dialog.ProgressMaximum();
+  dialogPositions.push_back(dialog.ProgressPosition());
+}
+
+void ScriptedForms::RunCharacterizationInfo(const CharacterizationInfoForm& form) { infoForms.push_back(form); }
+
 }  // namespace orbel::test

@@ -12,6 +12,8 @@
 #include "platform/poll_event_loop.h"
 #include "support/link/usb_emulator_client.h"
 #include "vovizor/modules/module_collection.h"
+#include "vovizor/front_end/characterization_info.h"
+#include "vovizor/front_end/user_characterization_dialog.h"
 #include "vovizor/modules/module_forms.h"
 
 namespace orbel::test {
@@ -46,6 +48,20 @@ public:
     shown = true;
   }
   void HideBackupProgress() override { shown = false; }
+  // The user characterization dialog: `fill` works it and answers Write (true) or Cancel;
+  // without one it is cancelled. The progress positions it showed are kept.
+  bool RunUserCharacterization(UserCharacterizationDialog& dialog) override {
+    ++dialogsShown;
+    return fill && fill(dialog);
+  }
+  void ShowUserCharacterizationProgress(const UserCharacterizationDialog& dialog) override;
+  void HideUserCharacterization() override { dialogHidden = true; }
+  void ShowEraseProgress(const ECalEraseProgress& progress) override {
+    erasePositions.push_back(progress.position);
+    eraseName = progress.name;
+  }
+  void HideEraseProgress() override { eraseHidden = true; }
+  void RunCharacterizationInfo(const CharacterizationInfoForm& form) override;
 
   struct Shown {
     std::string serial;
@@ -57,6 +73,14 @@ public:
   std::vector<int> positions;
   std::string operation;
   bool shown = false;
+  std::function<bool(UserCharacterizationDialog&)> fill;
+  int dialogsShown = 0;
+  bool dialogHidden = false;
+  int progressMaximum = 0;
+  std::vector<int> dialogPositions, erasePositions;
+  std::string eraseName;
+  bool eraseHidden = false;
+  std::vector<CharacterizationInfoForm> infoForms;
 };
 
 // The control request as the hook sees it.
