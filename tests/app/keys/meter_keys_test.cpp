@@ -67,6 +67,13 @@ struct RecordingIcm final : TIcmConfig {
   void SetSameCharacterization(bool on) override { same = on; }
   int RecorrectionScope() const override { return scope; }
   void SetRecorrectionScope(int s) override { scope = s; }
+  IcmPortConfig GetPortConfig(int) const override { return {}; }
+  std::vector<std::string> ListedSerials() const override { return {}; }
+  void AssignModule(int, const std::string&) override {}
+  void SetPortCharNum(int, int) override {}
+  IcmError LastError() const override { return {}; }
+  void LoadSettings() override {}
+  void SaveSettings() const override {}
   void ExecuteAutoConfig() override { calls.push_back("auto-config"); }
   void Recorrect() override { calls.push_back("re-correct"); }
   void RunReferenceCalibration(int count, const std::vector<int>& ports) override {
