@@ -275,8 +275,8 @@ void TInLineModuleConfig::ApplyLoaded(const IcmSettingsFile& file) {
     IcmPortConfig& c = ports_[i];
     c = read;
     c.assigned = read.assigned && !read.serialNumber.empty();
-    if (!c.assigned) continue;
     c.charNum = std::clamp(read.charNum, 0, kMaxCharNum);
+    if (!c.assigned) continue;
     charNumMemory_.emplace_back(c.serialNumber, c.charNum);
     IcmPortConfig& other = ports_[1 - i];
     if (i == 1 && other.assigned && other.serialNumber == c.serialNumber) other.assigned = false;
