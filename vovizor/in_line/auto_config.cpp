@@ -99,12 +99,14 @@ ProcedureTask<bool> TInLineModuleConfig::AutoConfigure(TChannel& channel) {
   TScanRange& range = *channel.ScanRange;
   MainWindowServices& window = WindowOf(context_);
   cal.SetClearLock(true);
+  // Saved and restored without the correction tables, which the detection leaves alone: a
+  // round trip through the state's text would round their terms.
   auto saved = std::make_unique<TFastIni>();
-  channel.Save(*saved, kAutoConfigSection, kSaveCalDataState);
+  channel.Save(*saved, kAutoConfigSection, kSaveDataState);
   const bool display = window.GetDisplayUpdate();
   window.SetDisplayUpdate(false);
   ProcedureGuard restore([&] {
-    channel.Load(*saved, kAutoConfigSection, kSaveCalDataState);
+    channel.Load(*saved, kAutoConfigSection, kSaveDataState);
     cal.SetClearLock(false);
     window.SetDisplayUpdate(display);
     range.Raw().ClearSweepCallbacks();

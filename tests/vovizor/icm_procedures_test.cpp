@@ -1,0 +1,224 @@
+// The in-line procedures on the bench: two emulated in-line modules (type 16) whose module
+// port B is cabled to an analyzer port each, the configuration on the procedure bench's
+// engine, measurement record and kit library, run on the main loop's manual clock. The
+// auto-configuration by measurement, the one-port reference calibrations and their failures;
+// after each, every module answers in THRU and the kit selection and slot 63 are as before.
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calkit/kits/cal_kit.h"
+#include "calkit/kits/cal_kits_dm.h"
+#include "model/scan_range.h"
+#include "model/stages/correction_tables.h"
+#include "model/stages/error_correction_stage.h"
+#include "support/vovizor/procedure_bench.h"
+#include "vovizor/front_end/switch_states.h"
+#include "vovizor/icm_config.h"
+#include "vovizor/modules/module_types.h"
+
+namespace orbel::test {
+namespace icm_procedures_test {
+
+constexpr int kInLine = 16;
+const char* const kSerial[2] = {"IL000001", "IL000002"};
+const char* const kId[2] = {"icm1", "icm2"};
+
+class IcmProcedures : public ProcedureBench, public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(Plug({.type = kInLine, .id = kId[k], .serial = kSerial[k]}));
+    ASSERT_TRUE(Cable(kId[0], "inline=1"));
+    ASSERT_TRUE(Cable(kId[1], "inline=2"));
+    icm = std::make_unique<TInLineModuleConfig>(*modules, *ecal, &context);
+    modules->OnModulesChanged2();
+    h.kits->SetSelectedKit(kUserKit);
+    kitLabel = h.kits->GetKit(kTemporaryKitSlot).Label;
+  }
+  void TearDown() override { icm.reset(); }
+
+  bool Run(bool started) {
+    if (!started) return false;
+    EXPECT_TRUE(DriveUntil([&] { return !icm->ProcedureRunning(); }));
+    return icm->FinishProcedure();
+  }
+  // The state code of the module's last switch word (-1 none).
+  int LastState(const std::string& id) {
+    int code = -1;
+    for (const std::string& line : emu.logOf(id)) {
+      unsigned first = 0, second = 0;
+      if (std::sscanf(line.c_str(), "control 0x40 5 0x%x 0x%x", &first, &second) != 2) continue;
+      for (int c = 0; c < kSwitchStateCount; ++c)
+        if (SwitchStateWords(c).first == first && SwitchStateWords(c).second == second) code = c;
+    }
+    return code;
+  }
+  void ExpectCleanedUp() {
+    for (const char* id : kId) EXPECT_EQ(LastState(id), kIcmThru) << id;
+    EXPECT_EQ(h.kits->SelectedKitIndex, kUserKit);
+    EXPECT_EQ(h.kits->GetKit(kTemporaryKitSlot).Label, kitLabel);
+    EXPECT_FALSE(ecal->LockHeld());
+  }
+  const TCorrRange* Active(int r, int s) { return h.Range().Corrections().GetCorrRange(r, s); }
+  const TCorrRange* Reference(int r, int s) { return h.Range().Corrections().GetReferenceCorrRange(r, s); }
+  static void ExpectSameTerms(const TCorrRange* a, const TCorrRange* b) {
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->Count(), b->Count());
+    for (int i = 0; i < a->Count(); ++i) {
+      const TCorrPoint &x = a->Points[static_cast<std::size_t>(i)], &y = b->Points[static_cast<std::size_t>(i)];
+      EXPECT_TRUE(x.Tracking == y.Tracking && x.Directivity == y.Directivity && x.Match == y.Match) << i;
+    }
+  }
+
+  static constexpr int kUserKit = 4;
+  std::unique_ptr<TInLineModuleConfig> icm;
+  std::string kitLabel;
+};
+
+TEST_F(IcmProcedures, AutoConfigurationAssignsTheModulesByTheirCablingAndFollowsASwap) {
+  const int points = h.Range().Plan().Count();
+  const double span = h.Range().Plan().GetSpanFrequency();
+  ASSERT_TRUE(Run(icm->StartAutoConfig()));
+  EXPECT_EQ(icm->GetPortConfig(0).serialNumber, kSerial[0]);
+  EXPECT_EQ(icm->GetPortConfig(1).serialNumber, kSerial[1]);
+  EXPECT_TRUE(icm->GetPortConfig(0).assigned && icm->GetPortConfig(1).assigned);
+  ExpectCleanedUp();
+  EXPECT_EQ(h.Range().Plan().Count(), points) << "the channel's own sweep is back";
+  EXPECT_EQ(h.Range().Plan().GetSpanFrequency(), span);
+
+  ASSERT_TRUE(Cable(kId[0], "inline=2"));
+  ASSERT_TRUE(Cable(kId[1], "inline=1"));
+  ASSERT_TRUE(Run(icm->StartAutoConfig()));
+  EXPECT_EQ(icm->GetPortConfig(0).serialNumber, kSerial[1]);
+  EXPECT_EQ(icm->GetPortConfig(1).serialNumber, kSerial[0]);
+  ExpectCleanedUp();
+}
+
+TEST_F(IcmProcedures, APortFacingAMatchKeepsNoAssignment) {
+  icm->AssignModule(1, kSerial[1]);
+  ASSERT_TRUE(emu.command(std::string("cable ") + kId[1] + " none"));
+  ASSERT_TRUE(Command("connect port1=load port2=load"));
+  ASSERT_TRUE(Run(icm->StartAutoConfig()));
+  EXPECT_TRUE(icm->GetPortConfig(0).assigned);
+  EXPECT_FALSE(icm->GetPortConfig(1).assigned) << "no signal on port 2";
+  ExpectCleanedUp();
+}
+
+TEST_F(IcmProcedures, UnpluggingTheSecondModuleDuringItsLoadSweepGives230AndKeepsTheFirst) {
+  const int points = h.Range().Plan().Count();
+  ASSERT_TRUE(icm->StartAutoConfig());
+  // Pulled once its LOAD word went out: the list changes and the sweep's wait ends.
+  ASSERT_TRUE(DriveUntil([&] { return LastState(kId[1]) == kIcmLoad; }));
+  ASSERT_TRUE(emu.command(std::string("unplug ") + kId[1]));
+  modules->RefreshModules();
+  EXPECT_FALSE(Run(true));
+  EXPECT_EQ(icm->LastError().code, 230);
+  EXPECT_EQ(icm->LastError().text, "ICM Auto-Configuration Error");
+  EXPECT_EQ(icm->GetPortConfig(0).serialNumber, kSerial[0]);
+  EXPECT_TRUE(icm->GetPortConfig(0).assigned);
+  EXPECT_EQ(LastState(kId[0]), kIcmThru);
+  EXPECT_EQ(h.Range().Plan().Count(), points);
+  EXPECT_FALSE(ecal->LockHeld());
+}
+
+TEST_F(IcmProcedures, OnePortReferencesEqualTheActiveTablesAndLeaveTheOtherPortsReference) {
+  ASSERT_TRUE(Run(icm->StartReferenceCalibration(1, {1})));
+  ASSERT_TRUE(Reference(1, 1));
+  ExpectSameTerms(Reference(1, 1), Active(1, 1));
+  ExpectCleanedUp();
+  std::vector<TCorrPoint> port2(Reference(1, 1)->Points.begin(), Reference(1, 1)->Points.end());
+  ASSERT_TRUE(Run(icm->StartReferenceCalibration(1, {0})));
+  ExpectSameTerms(Reference(0, 0), Active(0, 0));
+  ASSERT_EQ(Reference(1, 1)->Count(), static_cast<int>(port2.size()));
+  // Within the rounding of the channel snapshot a standard's measurement takes and gives back.
+  for (std::size_t i = 0; i < port2.size(); ++i) {
+    const TCorrPoint& p = Reference(1, 1)->Points[i];
+    EXPECT_EQ(p.Stimulus, port2[i].Stimulus);
+    EXPECT_LT(Abs(p.Tracking - port2[i].Tracking) + Abs(p.Directivity - port2[i].Directivity) +
+                  Abs(p.Match - port2[i].Match),
+              1e-9)
+        << i;
+  }
+  EXPECT_EQ(Reference(0, 0)->Method(), CalMethod::OnePort);
+  ExpectCleanedUp();
+}
+
+TEST_F(IcmProcedures, ProblemsBeforeAnyMeasurementGiveTheirCodes) {
+  icm->SetAutoConfig(false);
+  struct Row {
+    const char* name;
+    std::function<void()> arrange;
+    std::vector<int> ports;
+    int code;
+    std::string text;
+  };
+  const std::vector<Row> rows = {
+      {"port 2 not assigned", [&] { icm->AssignModule(0, kSerial[0]); }, {1}, 241, "ICM not assigned to port 2"},
+      {"two ports, only port 1 assigned", [&] { icm->AssignModule(0, kSerial[0]); }, {1, 0}, 241,
+       "ICM not assigned to port 2,1"},
+      {"assigned but unplugged",
+       [&] {
+         icm->AssignModule(1, kSerial[1]);
+         ASSERT_TRUE(emu.command(std::string("unplug ") + kId[1]));
+         modules->RefreshModules();
+       },
+       {1}, 241, "ICM not ready at port 2"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    icm->AssignModule(0, "");
+    icm->AssignModule(1, "");
+    row.arrange();
+    EXPECT_FALSE(Run(icm->StartReferenceCalibration(static_cast<int>(row.ports.size()), row.ports)));
+    EXPECT_EQ(icm->LastError().code, row.code);
+    EXPECT_EQ(icm->LastError().text, row.text);
+    EXPECT_FALSE(Reference(0, 0) || Reference(1, 1));
+  }
+}
+
+TEST_F(IcmProcedures, AChannelBeyondTheCharacterizationGives235AndChangesNothing) {
+  TStimulusRange& plan = h.Range().Plan();
+  plan.SetStopFrequency(plan.GetLastFrequency() * 1.5);
+  ASSERT_TRUE(Run(icm->StartReferenceCalibration(1, {0})) == false);
+  EXPECT_EQ(icm->LastError().code, 235);
+  EXPECT_EQ(icm->LastError().text, "Frequency out of ICM Characterization Range");
+  EXPECT_FALSE(Active(0, 0));
+  EXPECT_FALSE(Reference(0, 0));
+  ExpectCleanedUp();
+}
+
+TEST_F(IcmProcedures, AFailedComputationStoresNoReferenceAndShowsNoBox) {
+  // The module's open shows as its short: the standards cannot be told apart.
+  const std::string standards = (h.files.path() / "same.txt").string();
+  {
+    std::ifstream in(h.files.path() / (std::string(kId[0]) + "-standards.txt"));
+    std::ofstream out(standards);
+    std::string line;
+    std::getline(in, line);
+    out << line << "\n";
+    while (std::getline(in, line)) {
+      std::istringstream row(line);
+      std::vector<std::string> v{std::istream_iterator<std::string>(row), {}};
+      // Blocks 0..5 are short A, short B, open A, open B, load A, load B (four numbers each).
+      for (int k = 0; k < 4; ++k) v[1 + 3 * 4 + k] = v[1 + 1 * 4 + k];
+      for (std::size_t i = 0; i < v.size(); ++i) out << (i ? " " : "") << v[i];
+      out << "\n";
+    }
+  }
+  ASSERT_TRUE(emu.command(std::string("standards ") + kId[0] + " file=" + standards));
+  RecordingBoxes boxes;
+  EXPECT_FALSE(Run(icm->StartReferenceCalibration(1, {0})));
+  EXPECT_EQ(icm->LastError().code, 238);
+  EXPECT_FALSE(Reference(0, 0));
+  EXPECT_TRUE(boxes.shown.empty());
+  ExpectCleanedUp();
+}
+
+}  // namespace icm_procedures_test
+}  // namespace orbel::test
