@@ -3,6 +3,9 @@
 // engine, measurement record and kit library, run on the main loop's manual clock. The
 // auto-configuration by measurement, the one-port reference calibrations and their failures;
 // after each, every module answers in THRU and the kit selection and slot 63 are as before.
+#include <algorithm>
+#include <array>
+#include <complex>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -18,6 +21,7 @@
 #include "model/scan_range.h"
 #include "model/stages/correction_tables.h"
 #include "model/stages/error_correction_stage.h"
+#include "support/calkit/table_file.h"
 #include "support/vovizor/procedure_bench.h"
 #include "vovizor/front_end/switch_states.h"
 #include "vovizor/icm_config.h"
@@ -217,6 +221,130 @@ TEST_F(IcmProcedures, AFailedComputationStoresNoReferenceAndShowsNoBox) {
   EXPECT_EQ(icm->LastError().code, 238);
   EXPECT_FALSE(Reference(0, 0));
   EXPECT_TRUE(boxes.shown.empty());
+  ExpectCleanedUp();
+}
+
+// The reference calibration of both ports on a thru, then a device and a drift of both ports'
+// error boxes (the same tracking, so the drift is the reciprocal adapter the re-correction
+// assumes), which the re-correction takes back out.
+class IcmDrift : public IcmProcedures {
+protected:
+  std::array<std::complex<double>, 4> Device(int i) {
+    const double g = f[static_cast<std::size_t>(i)] / 1e9;
+    return {std::polar(0.3 + 0.05 * g, -0.7 * g), std::polar(0.8 - 0.1 * g, -1.9 * g),
+            std::polar(0.75 - 0.1 * g, -1.9 * g + 0.2), std::polar(0.45, 2.0 - 0.9 * g)};
+  }
+  void ConnectDevice() {
+    std::vector<TableRow> rows;
+    for (int i = 0; i < static_cast<int>(f.size()); ++i) {
+      const auto d = Device(i);
+      rows.push_back({f[static_cast<std::size_t>(i)], {d[0], d[1], d[2], d[3]}});
+    }
+    ASSERT_TRUE(Command("connect dut file=" + WriteTableFile(h.files.path() / "device.txt", rows).string()));
+  }
+  // The corrected matrix of every point after two sweeps, [point][receiver][source].
+  std::vector<std::array<std::array<std::complex<double>, 2>, 2>> Measured() {
+    h.Range().SetCorrectionEnabled(true);
+    EXPECT_TRUE(h.swept.RunSweeps(2));
+    std::vector<std::array<std::array<std::complex<double>, 2>, 2>> m(f.size());
+    for (int i = 0; i < static_cast<int>(f.size()); ++i)
+      for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+          const Complex v = h.Range().ScanPoint(i)->Data[r][c];
+          m[static_cast<std::size_t>(i)][static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = {v.re, v.im};
+        }
+    return m;
+  }
+  double WorstFromDevice() {
+    const auto m = Measured();
+    double worst = 0;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      const auto d = Device(static_cast<int>(i));
+      const std::complex<double> want[2][2] = {{d[0], d[2]}, {d[1], d[3]}};
+      for (std::size_t r = 0; r < 2; ++r)
+        for (std::size_t c = 0; c < 2; ++c) worst = std::max(worst, std::abs(m[i][r][c] - want[r][c]));
+    }
+    return worst;
+  }
+  void CalibrateBothPorts() {
+    ASSERT_TRUE(Command("connect thru"));
+    ASSERT_TRUE(Run(icm->StartReferenceCalibration(2, {1, 0}))) << icm->LastError().text;
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c) {
+        ASSERT_TRUE(Reference(r, c)) << r << c;
+        EXPECT_EQ(Reference(r, c)->Method(), CalMethod::TwoPort);
+        ExpectSameTerms(Reference(r, c), Active(r, c));
+      }
+    ExpectCleanedUp();
+  }
+  void Drift() {
+    ASSERT_TRUE(Command("errors port1 0.03,-0.01 0.04,0.02 0.93,-0.12"));
+    ASSERT_TRUE(Command("errors port2 -0.02,0.015 0.05,-0.03 0.93,-0.12"));
+  }
+};
+
+TEST_F(IcmDrift, ReCorrectionBringsTheDriftedDeviceBackAndRepeatsItsTransmissionTermsExactly) {
+  CalibrateBothPorts();
+  ConnectDevice();
+  EXPECT_LT(WorstFromDevice(), 1e-5);
+  Drift();
+  EXPECT_GT(WorstFromDevice(), 1e-3) << "the drift shows";
+  ASSERT_TRUE(Run(icm->StartRecorrection())) << icm->LastError().text;
+  EXPECT_EQ(icm->LastError().code, 0);
+  EXPECT_LT(WorstFromDevice(), 1e-5);
+  ExpectCleanedUp();
+  const std::vector<TCorrPoint> first(Active(1, 0)->Points.begin(), Active(1, 0)->Points.end());
+  ASSERT_TRUE(Run(icm->StartRecorrection()));
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(Active(1, 0)->Points[i].IsEqual(first[i])) << i;
+}
+
+TEST_F(IcmDrift, AFaultOfPortTwosModuleGives240AndKeepsTheActiveTablesBitForBit) {
+  CalibrateBothPorts();
+  Drift();
+  icm->SetAutoConfig(false);
+  std::vector<TCorrPoint> before[2][2];
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) before[r][c].assign(Active(r, c)->Points.begin(), Active(r, c)->Points.end());
+  // Port 1's module takes four switch words (short, open, load, thru); the fifth is port 2's.
+  int switches = 0;
+  hook = [&](const ModuleRequest& r) {
+    if (r.request == 5 && ++switches == 5) emu.command(std::string("fault ") + kId[1] + " timeout on");
+  };
+  EXPECT_FALSE(Run(icm->StartRecorrection()));
+  hook = nullptr;
+  emu.command(std::string("fault ") + kId[1] + " timeout off");
+  EXPECT_EQ(icm->LastError().code, 240);
+  EXPECT_EQ(icm->LastError().text, "ICM execution error: port 2");
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c)
+      for (std::size_t i = 0; i < before[r][c].size(); ++i)
+        EXPECT_TRUE(Active(r, c)->Points[i].IsEqual(before[r][c][i])) << r << c << " " << i;
+  EXPECT_EQ(LastState(kId[0]), kIcmThru);
+  EXPECT_EQ(h.kits->SelectedKitIndex, kUserKit);
+}
+
+TEST_F(IcmDrift, AllChannelsInScopeAreMeasuredOnceEach) {
+  h.swept.AddMeasuringChannel(5);
+  h.swept.AddMeasuringChannel(5);
+  context.channels = h.swept.views.get();
+  icm->SetAutoConfig(false);
+  icm->AssignModule(0, kSerial[0]);
+  icm->SetRecorrectionScope(kRecorrectAllChannels);
+  const auto opens = [&] {
+    int n = 0;
+    for (const std::string& line : emu.logOf(kId[0]))
+      if (line.rfind("control 0x40 5 ", 0) == 0) {
+        unsigned a = 0, b = 0;
+        if (std::sscanf(line.c_str(), "control 0x40 5 0x%x 0x%x", &a, &b) == 2 &&
+            SwitchStateWords(1).first == a && SwitchStateWords(1).second == b)
+          ++n;
+      }
+    return n;
+  };
+  const int before = opens();
+  ASSERT_TRUE(Run(icm->StartReferenceCalibration(1, {0}))) << icm->LastError().text;
+  EXPECT_EQ(opens() - before, 3);
+  for (const auto& channel : h.swept.channels) EXPECT_TRUE(channel->ScanRange->Corrections().GetReferenceCorrRange(0, 0));
   ExpectCleanedUp();
 }
 

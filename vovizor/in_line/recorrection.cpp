@@ -40,6 +40,29 @@ struct ChannelRewrite {
   std::vector<TCorrPoint> ji, ij;       // the transmission tables (1, 0) and (0, 1); empty: not
 };
 
+// The terms of the four active tables as they were (empty where none).
+struct ChannelTerms {
+  std::vector<TCorrPoint> table[2][2];
+};
+
+void KeepTerms(const ErrorCorrectionStage& c, ChannelTerms& out) {
+  for (int r = 0; r < 2; ++r)
+    for (int s = 0; s < 2; ++s)
+      if (const TCorrRange* t = c.GetCorrRange(r, s)) out.table[r][s].assign(t->Points.begin(), t->Points.end());
+}
+
+void PutBackTerms(ErrorCorrectionStage& c, const ChannelTerms& kept) {
+  for (int r = 0; r < 2; ++r)
+    for (int s = 0; s < 2; ++s) {
+      const TCorrRange* t = c.GetCorrRange(r, s);
+      const std::vector<TCorrPoint>& k = kept.table[r][s];
+      if (!t || k.empty() || static_cast<std::size_t>(t->Count()) != k.size()) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < k.size() && same; ++i) same = t->Points[i].IsEqual(k[i]);
+      if (!same) c.RewriteCorrectionTerms(r, s, k);
+    }
+}
+
 OnePortErrorTerms TermsOf(const TCorrPoint& p) { return {p.Directivity, p.Tracking, p.Match}; }
 
 // The port's readings and terms at every point; the drift roots chosen over the sweep.
@@ -123,12 +146,18 @@ bool IcmSameFrequencies(const TCorrRange* a, const TCorrRange* b) {
 ProcedureTask<int> TInLineModuleConfig::RecorrectChannel(TChannel& channel) {
   TScanRange& range = *channel.ScanRange;
   TRawScanRange& raw = range.Raw();
+  ErrorCorrectionStage& c = range.Corrections();
   const int savedTrigger = raw.CalTrigSource;
+  // The standards' measurements give the channel back from a snapshot, whose text rounds the
+  // terms: the channel's own terms are put back bit for bit before anything new is written.
+  ChannelTerms former;
+  KeepTerms(c, former);
+  bool installed = false;
   ProcedureGuard finish([&] {
     AbortCalMeasurement();
     raw.SetCalTrigSource(savedTrigger);
+    if (!installed) PutBackTerms(c, former);
   });
-  ErrorCorrectionStage& c = range.Corrections();
   const int n = range.Plan().Count();
   int notCorrected = 0;
   bool anyPort = false;
@@ -173,6 +202,8 @@ ProcedureTask<int> TInLineModuleConfig::RecorrectChannel(TChannel& channel) {
     SetError(IcmExecutionError.number, TranslateText(IcmExecutionError.text));
     co_return -1;
   }
+  PutBackTerms(c, former);
+  installed = true;
   for (int p = 0; p < 2; ++p)
     if (!rewrite.port[p].empty()) c.RewriteCorrectionTerms(p, p, rewrite.port[p]);
   if (!rewrite.ji.empty()) {
