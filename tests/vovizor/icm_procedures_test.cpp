@@ -35,7 +35,7 @@ const char* const kSerial[2] = {"IL000001", "IL000002"};
 const char* const kId[2] = {"icm1", "icm2"};
 
 class IcmProcedures : public ProcedureBench, public ::testing::Test {
-protected:
+public:
   void SetUp() override {
     for (int k = 0; k < 2; ++k) ASSERT_TRUE(Plug({.type = kInLine, .id = kId[k], .serial = kSerial[k]}));
     ASSERT_TRUE(Cable(kId[0], "inline=1"));
@@ -64,7 +64,8 @@ protected:
     return code;
   }
   void ExpectCleanedUp() {
-    for (const char* id : kId) EXPECT_EQ(LastState(id), kIcmThru) << id;
+    // A module that took no switch word at all stays as plugged.
+    for (const char* id : kId) EXPECT_TRUE(LastState(id) == kIcmThru || LastState(id) == -1) << id << " " << LastState(id);
     EXPECT_EQ(h.kits->SelectedKitIndex, kUserKit);
     EXPECT_EQ(h.kits->GetKit(kTemporaryKitSlot).Label, kitLabel);
     EXPECT_FALSE(ecal->LockHeld());
@@ -228,7 +229,7 @@ TEST_F(IcmProcedures, AFailedComputationStoresNoReferenceAndShowsNoBox) {
 // error boxes (the same tracking, so the drift is the reciprocal adapter the re-correction
 // assumes), which the re-correction takes back out.
 class IcmDrift : public IcmProcedures {
-protected:
+public:
   std::array<std::complex<double>, 4> Device(int i) {
     const double g = f[static_cast<std::size_t>(i)] / 1e9;
     return {std::polar(0.3 + 0.05 * g, -0.7 * g), std::polar(0.8 - 0.1 * g, -1.9 * g),
@@ -347,6 +348,60 @@ TEST_F(IcmDrift, AllChannelsInScopeAreMeasuredOnceEach) {
   for (const auto& channel : h.swept.channels) EXPECT_TRUE(channel->ScanRange->Corrections().GetReferenceCorrRange(0, 0));
   ExpectCleanedUp();
 }
+
+// What a re-correction of the active channel does with tables it cannot use.
+struct RecorrectionCase {
+  const char* name;
+  std::function<void(IcmDrift&)> arrange;
+  int code;
+  std::string text;
+  bool termsKept;
+};
+
+class IcmRecorrectionCases : public IcmDrift, public ::testing::WithParamInterface<RecorrectionCase> {};
+
+TEST_P(IcmRecorrectionCases, GiveTheirResult) {
+  GetParam().arrange(*this);
+  icm->SetAutoConfig(false);
+  std::vector<TCorrPoint> before[2][2];
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c)
+      if (Active(r, c)) before[r][c].assign(Active(r, c)->Points.begin(), Active(r, c)->Points.end());
+  Run(icm->StartRecorrection());
+  EXPECT_EQ(icm->LastError().code, GetParam().code);
+  EXPECT_EQ(icm->LastError().text, GetParam().text);
+  if (GetParam().termsKept)
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c)
+        for (std::size_t i = 0; i < before[r][c].size(); ++i)
+          EXPECT_TRUE(Active(r, c)->Points[i].IsEqual(before[r][c][i])) << r << c << " " << i;
+  ExpectCleanedUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IcmRecorrectionCases,
+    ::testing::Values(
+        RecorrectionCase{"NoReference", [](IcmDrift&) {}, 240, "Warning: channel not re-corrected", true},
+        RecorrectionCase{"PortOneOnly",
+                         [](IcmDrift& t) {
+                           ASSERT_TRUE(t.Run(t.icm->StartReferenceCalibration(1, {0})));
+                           t.Drift();
+                         },
+                         0, "", false},
+        RecorrectionCase{"MorePointsSinceTheReference",
+                         [](IcmDrift& t) {
+                           t.CalibrateBothPorts();
+                           t.h.Range().Plan().SetPoints(7);
+                         },
+                         240, "Warning: channel not re-corrected", true},
+        RecorrectionCase{"ModuleUnpluggedSinceTheReference",
+                         [](IcmDrift& t) {
+                           t.CalibrateBothPorts();
+                           ASSERT_TRUE(t.emu.command(std::string("unplug ") + kId[1]));
+                           t.modules->RefreshModules();
+                         },
+                         240, "ICM configuration invalid: port 2", true}),
+    [](const ::testing::TestParamInfo<RecorrectionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace icm_procedures_test
 }  // namespace orbel::test
