@@ -70,6 +70,26 @@ public:
     EXPECT_EQ(h.kits->GetKit(kTemporaryKitSlot).Label, kitLabel);
     EXPECT_FALSE(ecal->LockHeld());
   }
+  // The module's opens show as its shorts on the bench: its standards cannot be told apart.
+  void ShowOpensAsShorts(const std::string& id) {
+    const std::string standards = (h.files.path() / (id + "-same.txt")).string();
+    std::ifstream in(h.files.path() / (id + "-standards.txt"));
+    std::ofstream out(standards);
+    std::string line;
+    std::getline(in, line);
+    out << line << "\n";
+    while (std::getline(in, line)) {
+      std::istringstream row(line);
+      std::vector<std::string> v{std::istream_iterator<std::string>(row), {}};
+      // Blocks 0..5 are short A, short B, open A, open B, load A, load B (four numbers each).
+      for (int port = 0; port < 2; ++port)
+        for (int k = 0; k < 4; ++k) v[1 + (2 + port) * 4 + k] = v[1 + port * 4 + k];
+      for (std::size_t i = 0; i < v.size(); ++i) out << (i ? " " : "") << v[i];
+      out << "\n";
+    }
+    out.close();
+    ASSERT_TRUE(emu.command("standards " + id + " file=" + standards));
+  }
   const TCorrRange* Active(int r, int s) { return h.Range().Corrections().GetCorrRange(r, s); }
   const TCorrRange* Reference(int r, int s) { return h.Range().Corrections().GetReferenceCorrRange(r, s); }
   static void ExpectSameTerms(const TCorrRange* a, const TCorrRange* b) {
@@ -199,30 +219,27 @@ TEST_F(IcmProcedures, AChannelBeyondTheCharacterizationGives235AndChangesNothing
 }
 
 TEST_F(IcmProcedures, AFailedComputationStoresNoReferenceAndShowsNoBox) {
-  // The module's open shows as its short: the standards cannot be told apart.
-  const std::string standards = (h.files.path() / "same.txt").string();
-  {
-    std::ifstream in(h.files.path() / (std::string(kId[0]) + "-standards.txt"));
-    std::ofstream out(standards);
-    std::string line;
-    std::getline(in, line);
-    out << line << "\n";
-    while (std::getline(in, line)) {
-      std::istringstream row(line);
-      std::vector<std::string> v{std::istream_iterator<std::string>(row), {}};
-      // Blocks 0..5 are short A, short B, open A, open B, load A, load B (four numbers each).
-      for (int k = 0; k < 4; ++k) v[1 + 3 * 4 + k] = v[1 + 1 * 4 + k];
-      for (std::size_t i = 0; i < v.size(); ++i) out << (i ? " " : "") << v[i];
-      out << "\n";
-    }
-  }
-  ASSERT_TRUE(emu.command(std::string("standards ") + kId[0] + " file=" + standards));
+  ShowOpensAsShorts(kId[0]);
+
   RecordingBoxes boxes;
   EXPECT_FALSE(Run(icm->StartReferenceCalibration(1, {0})));
   EXPECT_EQ(icm->LastError().code, 238);
   EXPECT_FALSE(Reference(0, 0));
   EXPECT_TRUE(boxes.shown.empty());
   ExpectCleanedUp();
+}
+
+// A 1-port VoviZor with an in-line module selected leaves it in THRU, also when its calibration
+// cannot be computed.
+TEST_F(IcmProcedures, AOnePortVoviZorWithTheInLineModuleEndsInThru) {
+  for (bool computable : {true, false}) {
+    SCOPED_TRACE(computable);
+    if (!computable) ShowOpensAsShorts(kId[0]);
+    ASSERT_TRUE(ecal->StartVoviZor(1, {0}, false)) << ecal->LastError().message;
+    const bool ok = RunProcedure();
+    EXPECT_EQ(ok, computable) << ecal->LastError().message;
+    EXPECT_EQ(LastState(kId[0]), kIcmThru);
+  }
 }
 
 // The reference calibration of both ports on a thru, then a device and a drift of both ports'
