@@ -261,20 +261,21 @@ public:
     ASSERT_TRUE(Command("connect dut file=" + WriteTableFile(h.files.path() / "device.txt", rows).string()));
   }
   // The corrected matrix of every point after two sweeps, [point][receiver][source].
-  std::vector<std::array<std::array<std::complex<double>, 2>, 2>> Measured() {
-    h.Range().SetCorrectionEnabled(true);
-    EXPECT_TRUE(h.swept.RunSweeps(2));
+  std::vector<std::array<std::array<std::complex<double>, 2>, 2>> Measured(int channel = 0) {
+    TScanRange& range = h.swept.Range(channel);
+    range.SetCorrectionEnabled(true);
+    EXPECT_TRUE(h.swept.RunSweeps(2, channel));
     std::vector<std::array<std::array<std::complex<double>, 2>, 2>> m(f.size());
     for (int i = 0; i < static_cast<int>(f.size()); ++i)
       for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c) {
-          const Complex v = h.Range().ScanPoint(i)->Data[r][c];
+          const Complex v = range.ScanPoint(i)->Data[r][c];
           m[static_cast<std::size_t>(i)][static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = {v.re, v.im};
         }
     return m;
   }
-  double WorstFromDevice() {
-    const auto m = Measured();
+  double WorstFromDevice(int channel = 0) {
+    const auto m = Measured(channel);
     double worst = 0;
     for (std::size_t i = 0; i < f.size(); ++i) {
       const auto d = Device(static_cast<int>(i));
@@ -314,6 +315,22 @@ TEST_F(IcmDrift, ReCorrectionBringsTheDriftedDeviceBackAndRepeatsItsTransmission
   const std::vector<TCorrPoint> first(Active(1, 0)->Points.begin(), Active(1, 0)->Points.end());
   ASSERT_TRUE(Run(icm->StartRecorrection()));
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(Active(1, 0)->Points[i].IsEqual(first[i])) << i;
+}
+
+TEST_F(IcmDrift, WithAllChannelsInScopeEveryChannelIsReCorrected) {
+  h.swept.AddMeasuringChannel(5);
+  h.swept.AddMeasuringChannel(5);
+  context.channels = h.swept.views.get();
+  icm->SetRecorrectionScope(kRecorrectAllChannels);
+  ASSERT_TRUE(Command("connect thru"));
+  ASSERT_TRUE(Run(icm->StartReferenceCalibration(2, {1, 0}))) << icm->LastError().text;
+  ConnectDevice();
+  Drift();
+  for (int channel = 0; channel < 3; ++channel) EXPECT_GT(WorstFromDevice(channel), 1e-3) << channel;
+  ASSERT_TRUE(Run(icm->StartRecorrection())) << icm->LastError().text;
+  EXPECT_EQ(icm->LastError().code, 0) << icm->LastError().text;
+  for (int channel = 0; channel < 3; ++channel) EXPECT_LT(WorstFromDevice(channel), 1e-5) << channel;
+  ExpectCleanedUp();
 }
 
 TEST_F(IcmDrift, AFaultOfPortTwosModuleGives240AndKeepsTheActiveTablesBitForBit) {
