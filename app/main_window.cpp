@@ -94,12 +94,14 @@ TMain::TMain(MainWindowModules modules, bool hideMainWindow)
   controllers_.sections_ = std::make_unique<SectionsController>(controllers_.softKeys_->Keys());
   controllers_.cellar_ = std::make_unique<CellarController>(
       SessionChannels(&context_), modules_.display, modules_.markers, modules_.cableTable, modules_.cableTableEdit,
-      CellarController::WindowHooks{[this] { controllers_.panels_->Relayout(); }, [this] { controllers_.panels_->Changed(); },
+      modules_.icmConfig, CellarController::WindowHooks{[this] { controllers_.panels_->Relayout(); }, [this] { controllers_.panels_->Changed(); },
                                     [this] { return controllers_.panels_->ClientHeight(); }});
   controllers_.calibration_ = std::make_unique<CalibrationController>(*this, modules_);
   controllers_.status_ = std::make_unique<StatusController>(*this, modules_, [this] { DeviceReadoutsChanged(); });
   controllers_.locks_ = std::make_unique<LockController>(*this, modules_, [this] { controllers_.panels_->Changed(); });
   controllers_.moduleKeys_ = std::make_unique<ModuleKeysController>(*this, modules_);
+  if (TIcmConfigEdit* icmEdit = controllers_.cellar_->Editors().IcmConfigEdit1.get())
+    controllers_.moduleKeys_->RefreshIcmConfigEditor = [icmEdit] { icmEdit->UpdateGrid(); };
   controllers_.touchstone_ = std::make_unique<TouchstoneController>(*this);
   controllers_.serviceKeys_ = std::make_unique<ServiceKeysController>(*this);
   controllers_.placement_ = std::make_unique<PlacementController>(modules_, *controllers_.sections_);

@@ -191,6 +191,15 @@ inline constexpr ErrorKind CalibrationExecutionError{238, "Calibration Execution
 inline constexpr ErrorKind SingleSweepInterrupted{239, "TRIG:SING interrupted"};
 inline constexpr ErrorKind AnalyzerNotReady{240, "Analyzer not ready"};
 inline constexpr ErrorKind VovizorModuleNotReady{241, "VoviZor Module not ready"};
+// The in-line modules' procedures; a port's texts are followed by its number.
+inline constexpr ErrorKind IcmAutoConfigurationError{230, "ICM Auto-Configuration Error"};
+inline constexpr ErrorKind IcmExecutionError{232, "ICM Execution Error"};
+inline constexpr ErrorKind IcmFrequencyOutOfRange{235, "Frequency out of ICM Characterization Range"};
+inline constexpr ErrorKind IcmFrequencyRangeExceeds{235, "Frequency Range Exceeds ICM Characterization Frequency Range"};
+inline constexpr ErrorKind IcmConfigurationInvalid{240, "ICM configuration invalid: port "};
+inline constexpr ErrorKind IcmPortExecutionError{240, "ICM execution error: port "};
+inline constexpr ErrorKind IcmNotAssigned{241, "ICM not assigned to port"};
+inline constexpr ErrorKind IcmNotReady{241, "ICM not ready at port"};
 
 // ---- 256..261 file and kit errors
 inline constexpr ErrorKind FileNotFound{256, "File not found"};

@@ -21,6 +21,7 @@
 #include "display/display_properties.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
+#include "vovizor/icm_config.h"
 #include "foundation/files/folder_history.h"
 #include "foundation/alerts/misc_setup.h"
 #include "foundation/text/number_text.h"
@@ -501,6 +502,12 @@ void WriteEntrySeeds() {
          display.SetGraticuleStyle(2);
          display.SetMemColor(4, 0x123456);
          display.Save(store, kInterfaceSection);
+       }));
+  Emit("icm_config", "icm.dat", Saved("IcmConfig.dat", Security::None, [](TFastIni& store) {
+         IcmSettingsFile file;
+         file.SameChar = false;
+         file.ports[1] = {.serialNumber = "IL000002", .assigned = true, .charNum = 2, .thermoComp = true};
+         WriteIcmSettings(store, file);
        }));
 }
 

@@ -57,7 +57,7 @@
 #include "trace/trace_parts.h"
 #include "link/transports/native_usb_io.h"
 #include "vovizor/front_end/ecal_front_end.h"
-#include "vovizor/least_icm_config.h"
+#include "vovizor/icm_config.h"
 #include "vovizor/modules/module_collection.h"
 
 namespace orbel {
@@ -303,7 +303,18 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     ecal->OnChange = nullptr;
     ecal->SaveSettings();
   });
-  icmConfig_ = std::make_unique<TIcmConfigLeastForm>();
+  // Loaded at once; the window's hooks set its OnChange later, and the first module scan stays
+  // the start-up's last step.
+  icmConfig_ = std::make_unique<TInLineModuleConfig>(*ecalModules_, *ecal_, &context_);
+  icmConfig_->LoadSettings();
+  icmSettingsSave_ = Undo([icm = icmConfig_.get()] {
+    icm->OnChange = nullptr;
+    try {
+      icm->SaveSettings();
+    } catch (const EAbort& e) {
+      std::fprintf(stderr, "orbel: in-line module configuration not saved: %s\n", e.what());
+    }
+  });
   // The service object: the calibrations' power-sensor sweeps and the synthesizer-delay switch,
   // which the point time calibration sets through its host with the preset and the display.
   // Made before the window, whose service hook reads it.

@@ -206,7 +206,9 @@ private:
   Undo ecalRefreshSeam_;
   std::unique_ptr<TECalFrontEnd> ecal_;
   Undo ecalSettingsSave_;
+  // The in-line modules' configuration ("IcmConfig.dat" written at shut-down).
   std::unique_ptr<TIcmConfig> icmConfig_;
+  Undo icmSettingsSave_;
   std::unique_ptr<PowerSensorMeter> meterSensor_;
   std::unique_ptr<TService> service_;
   std::unique_ptr<SweepConnection> connection_;

@@ -9,11 +9,11 @@
 namespace orbel {
 
 CellarController::CellarController(const ChannelViews& channels, TDisplayProperties* display, TMarkerProperties* markers, TCableTable* cables,
-                                   TCableTableEdit* cableTableEdit, WindowHooks hooks)
+                                   TCableTableEdit* cableTableEdit, TIcmConfig* icmConfig, WindowHooks hooks)
     : display_(display),
       cableTableEdit_(cableTableEdit),
       hooks_(std::move(hooks)),
-      editors_(std::make_unique<MainWindowEditors>(channels, display, markers, cables)) {}
+      editors_(std::make_unique<MainWindowEditors>(channels, display, markers, cables, icmConfig)) {}
 
 CellarController::~CellarController() = default;
 

@@ -16,6 +16,7 @@ class ChannelViews;
 class TCableTable;
 class TCableTableEdit;
 class TDisplayProperties;
+class TIcmConfig;
 class TMarkerProperties;
 struct MainWindowEditors;
 
@@ -33,7 +34,7 @@ public:
   // marker settings; without them they are not made. `cableTableEdit`, when given, is the
   // editor the cable keys act on in place of the panel's own.
   CellarController(const ChannelViews& channels, TDisplayProperties* display, TMarkerProperties* markers, TCableTable* cables,
-                   TCableTableEdit* cableTableEdit, WindowHooks hooks);
+                   TCableTableEdit* cableTableEdit, TIcmConfig* icmConfig, WindowHooks hooks);
   ~CellarController();
   CellarController(const CellarController&) = delete;
   CellarController& operator=(const CellarController&) = delete;

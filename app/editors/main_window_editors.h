@@ -5,6 +5,7 @@
 #include "app/editors/cable_table_edit.h"
 #include "app/editors/cal_kits_edit.h"
 #include "app/editors/cal_stds_edit.h"
+#include "app/editors/icm_config_edit.h"
 #include "app/editors/limit_edit.h"
 #include "app/editors/loss_compen_edit.h"
 #include "app/editors/marker_table.h"
@@ -21,11 +22,13 @@ namespace orbel {
 struct MainWindowEditors {
   // The trace and loss editors and the marker table work on the window's channels. The cable
   // table editor needs the program's cable table, the marker table the display and marker
-  // settings; without them they are not made.
+  // settings, the in-line module editor the in-line configuration; without them they are not
+  // made.
   MainWindowEditors(const ChannelViews& channels, const TDisplayProperties* display, const TMarkerProperties* markers,
-                    TCableTable* cables)
+                    TCableTable* cables, TIcmConfig* icmConfig)
       : LimitEdit1(channels), RippleLimitEdit1(channels), LossCompenEdit1(channels) {
     if (cables) CableTableEdit1 = std::make_unique<TCableTableEdit>(*cables);
+    if (icmConfig) IcmConfigEdit1 = std::make_unique<TIcmConfigEdit>(*icmConfig);
     if (display && markers) MarkerTable1 = std::make_unique<TMarkerTable>(channels, *display, *markers);
   }
 
@@ -40,6 +43,7 @@ struct MainWindowEditors {
   TSubclassInfo SubclassInfo1;
   TPluginEdit PluginEdit1;
   std::unique_ptr<TCableTableEdit> CableTableEdit1;
+  std::unique_ptr<TIcmConfigEdit> IcmConfigEdit1;
   std::unique_ptr<TMarkerTable> MarkerTable1;
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/editors/cellar_controller.h"
+#include "app/editors/main_window_editors.h"
 #include "app/keys/key_actions.h"
 #include "app/keys/page_navigation.h"
 #include "app/keys/soft_key_pages.h"
@@ -68,11 +70,21 @@ void btSensorInfoClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Con
 
 TIcmConfig* Icm(const KeyContext& ctx) { return ctx.Main().Modules().icmConfig; }
 
-void bbIcmConfigEditShow(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Controllers().Cellar().Show(CellarEditor::IcmConfigEdit, true); }
-// The bottom panel stays while the marker table shows in it.
+// The page shows the configuration grid in the bottom panel with the focus on it; leaving it
+// hides the grid (the panel stays while the marker table shows).
+TIcmConfigEdit* IcmEditor(const KeyContext& ctx) { return ctx.Main().Controllers().Cellar().Editors().IcmConfigEdit1.get(); }
+
+void bbIcmConfigEditShow(const KeyContext& ctx, TKivButtonBar&) {
+  ctx.Main().Controllers().Cellar().Show(CellarEditor::IcmConfigEdit, true);
+  if (TIcmConfigEdit* editor = IcmEditor(ctx)) editor->Grid().SetFocus();
+}
+
 void bbIcmConfigEditHide(const KeyContext& ctx, TKivButtonBar&) { ctx.Main().Controllers().Cellar().Show(CellarEditor::IcmConfigEdit, false); }
-// The editor's grid takes the focus once the editor frame exists; the panel holds no other.
-void bbIcmConfigEditEnter(const KeyContext&, TKivButtonBar&) {}
+
+void bbIcmConfigEditEnter(const KeyContext& ctx, TKivButtonBar&) {
+  TIcmConfigEdit* editor = IcmEditor(ctx);
+  if (editor && ctx.Main().Controllers().Cellar().Panel().Shown(CellarEditor::IcmConfigEdit)) editor->Grid().SetFocus();
+}
 
 void btExecuteIcmAutoConfigClick(const KeyContext& ctx, TKivSpeedButton&) {
   if (TIcmConfig* icm = Icm(ctx)) icm->ExecuteAutoConfig();

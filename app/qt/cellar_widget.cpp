@@ -69,6 +69,7 @@ void AddCellarEditorWidgets(TCellarWidget& cellar, TMain& main) {
   for (const auto& [editor, frame] : frames) cellar.AddEditor(editor, new TEditorFrameWidget(*frame));
   cellar.AddEditor(CellarEditor::PluginEdit, NewPluginEditWidget(e.PluginEdit1));
   if (e.CableTableEdit1) cellar.AddEditor(CellarEditor::CableTableEdit, new TCableTableEditWidget(*e.CableTableEdit1));
+  if (e.IcmConfigEdit1) cellar.AddEditor(CellarEditor::IcmConfigEdit, new TEditorFrameWidget(*e.IcmConfigEdit1));
   if (e.MarkerTable1) {
     QPointer<TMarkerTableWidget> table = new TMarkerTableWidget(*e.MarkerTable1);
     cellar.AddEditor(CellarEditor::MarkerTable, table);

@@ -176,6 +176,22 @@ void ErrorCorrectionStage::DropResampledCorrection(int r, int s) {
   CheckPort(s);
   RetireCopy(r, s);
 }
+bool ErrorCorrectionStage::RewriteCorrectionTerms(int r, int s, std::span<const TCorrPoint> terms) {
+  CheckPort(r);
+  CheckPort(s);
+  TCorrRange* table = corrTables_[r][s].get();
+  if (!table || static_cast<std::size_t>(table->Count()) != terms.size()) return false;
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    TCorrPoint& p = table->Points[i];
+    p.Tracking = terms[i].Tracking;
+    p.Directivity = terms[i].Directivity;
+    p.Match = terms[i].Match;
+  }
+  RetireCopy(r, s);
+  range_.Plan().Notify(kChangeSetting);
+  return true;
+}
+
 void ErrorCorrectionStage::DropResampledFomCorrection(int r, int s) {
   CheckPort(r);
   CheckPort(s);

@@ -10,6 +10,7 @@
 // this stage sets where a usable table turns them on.
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ public:
   void ClearCorrections();
   void ClearFomCorrections();
   void DropResampledCorrection(int r, int s);
+  // The three terms of every point of the installed table (r, s) rewritten in place (its
+  // stimulus, type and set stay; the other tables of its set too), its resampled copy dropped.
+  // False, nothing written, without a table or for a count other than its points'.
+  bool RewriteCorrectionTerms(int r, int s, std::span<const TCorrPoint> terms);
   void DropResampledFomCorrection(int r, int s);
   void DropResampledTestRcvCorrection(int port);
   void DropResampledRefRcvCorrection(int port);

@@ -139,6 +139,12 @@ using OrbelFpgaEmuPortPowerFn = int (*)(const char* resource, int port, double* 
 // kEmuNetworkRowLimit rows or a number that isn't finite. The emulated calibration modules
 // call it with what their cabled ports show (platform/usb/emulator_control.h).
 using OrbelFpgaEmuConnectNetworkFn = int (*)(const char* resource, const double* rows, std::size_t count);
+// An in-line calibration module in series before port 1 or 2 of the named module, kept over
+// "connect": `count` rows of three numbers (a frequency in Hz, then the reflection as real and
+// imaginary part) that the port sees while the module shows a standard, passing nothing; no
+// row: the module's thru (ideal), so the port sees what "connect" put there. -1 (nothing
+// changed) for no resource, another port, too many rows or a number that isn't finite.
+using OrbelFpgaEmuConnectInLineFn = int (*)(const char* resource, int port, const double* rows, std::size_t count);
 }
 inline constexpr std::size_t kEmuNetworkRowLimit = 100000;
 
@@ -147,5 +153,6 @@ inline constexpr const char* kEmuCallLogName = "OrbelFpgaEmu_CallLog";
 inline constexpr const char* kEmuSetDecoderName = "OrbelFpgaEmu_SetDecoder";
 inline constexpr const char* kEmuPortPowerName = "OrbelFpgaEmu_PortPower";
 inline constexpr const char* kEmuConnectNetworkName = "OrbelFpgaEmu_ConnectNetwork";
+inline constexpr const char* kEmuConnectInLineName = "OrbelFpgaEmu_ConnectInLine";
 
 }  // namespace orbel::platform::fpga

@@ -30,6 +30,12 @@
 //   cable <id> A=<1|2> [B=<1|2>] [C=<1|2>] [D=<1|2>] [resource=<PXI resource>] | cable <id> none
 //       module ports to analyzer ports of the emulated PXI module (resource: that module; none:
 //       every module); an analyzer port claimed twice refuses the line.
+//   cable <id> inline=<1|2> resource=<PXI resource>
+//       an in-line module (type 16) in series between that analyzer port and what the PXI
+//       module's "connect" puts there (OrbelFpgaEmu_ConnectInLine): in THRU the port sees the
+//       device through the module's ideal thru, in SHORT, OPEN and LOAD the standard of its
+//       port B and nothing of the device; unplugged, it stays a thru. Recabling it (or "none")
+//       gives the port back to the device.
 //   log clear
 // The bench: after every switch word and reset it takes, its unplug, and every cable, standards
 // and temperature line, a cabled module hands what the analyzer ports see to the emulated PXI

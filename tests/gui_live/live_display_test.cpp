@@ -184,6 +184,22 @@ protected:
   // Presses key `index` of the page in front from the keyboard: the selection up to the page's
   // first key (it stops there), down to the key (a lower key's part of the page comes into view),
   // and Return when `press`.
+  // Clicks the key whose caption reads `caption` on the screen looked at now.
+  bool ClickKeyReading(XSession& x, const std::string& name, const std::string& caption) {
+    bool clicked = false;
+    WaitUntil([&] {
+      const std::string earlier = last_;
+      const AnalyzerScreen s = Look(x, earlier == name ? name + " 2" : name);
+      for (std::size_t k = 0; k < s.keys.size() && !clicked; ++k)
+        if (CaptionReading(CaptionInk(Shot(last_), s.keys[k]), caption) == caption) {
+          x.Click(KeyCentreX(s), KeyCentreY(s, k));
+          clicked = true;
+        }
+      return clicked;
+    }, kScreenLimit, 200ms);
+    return clicked;
+  }
+
   static void SelectKey(XSession& x, int index, bool press) {
     for (int i = 0; i < 30; ++i) x.Key("Up");
     for (int i = 0; i < index; ++i) x.Key("Down");
@@ -246,6 +262,53 @@ protected:
     EXPECT_TRUE(WaitForScreen(x, "open all", kScreenLimit, [&](const AnalyzerScreen&, const ScreenImage& now) {
       return now.Differs(Shot("switch page"), switches.keys[4]);
     })) << "the Open All key did not show its choice";
+  }
+
+  // The in-line configuration grid from the keys (Calibration, In-Line Calibration, ICM Config
+  // Setup), without an in-line module: the diagram makes room and the bottom panel shows the
+  // grid's titles; leaving the page gives the diagram its whole area back.
+  void InLineConfigurationShowsInTheBottomPanel(XSession& x) {
+    ASSERT_TRUE(WaitUntil([&] { return x.HasFocus("orbel"); }, kScreenLimit)) << "the main window did not get the focus";
+    // The module page from the menu, then its title key up to the Calibration page.
+    x.Key("alt+c");
+    ASSERT_TRUE(WaitForPopup(x, "calibration menu again", [](const ScreenImage& now, ScreenRect at) {
+      return now.DistinctColours(at) >= 8;
+    })) << "the Calibration menu was not shown";
+    x.Key("Up");
+    x.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return x.FindPopups("orbel").empty(); }, kScreenLimit)) << "the menu stayed open";
+    ASSERT_TRUE(WaitForScreen(x, "module page again", kScreenLimit, [](const AnalyzerScreen& s, const ScreenImage&) {
+      return s.keys.size() >= 10;
+    })) << "the module page was not shown";
+    const AnalyzerScreen module = Look(x, "module page again");
+    x.Click(KeyCentreX(module), KeyCentreY(module, 0));
+    ASSERT_TRUE(WaitForScreen(x, "calibration page", kScreenLimit, [](const AnalyzerScreen& s, const ScreenImage& image) {
+      return s.keys.size() > 1 && CaptionReading(CaptionInk(image, s.keys[1]), "Correction") == "Correction";
+    })) << "the Calibration page was not shown";
+    const AnalyzerScreen before = Look(x, "calibration page");
+    ASSERT_TRUE(before.plot);
+    // The page is longer than the panel: the keyboard walks down to bring the key into view.
+    SelectKey(x, 10, false);
+    ASSERT_TRUE(ClickKeyReading(x, "in-line key shown", "In-Line Calibration")) << "no In-Line Calibration key";
+    const std::string clickedOn = last_;
+    ASSERT_TRUE(WaitForScreen(x, "in-line page", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage& image) {
+      return !s.keys.empty() && image.Differs(Shot(clickedOn), s.keys[0]);
+    })) << "the In-Line Calibration page was not shown";
+    // "ICM Config Setup", the page's first key below its title, from the keyboard (the keys of
+    // this short page are of unequal heights, so only the title is found as a key).
+    SelectKey(x, 0, true);
+    EXPECT_TRUE(WaitForScreen(x, "in-line grid", kScreenLimit, [&](const AnalyzerScreen& now, const ScreenImage& image) {
+      if (!now.plot || now.plot->Bottom() > before.plot->Bottom() - 50) return false;
+      const int top = now.FooterStrip().Bottom() + 4;
+      const ScreenRect panel{now.graphArea.x, top, now.graphArea.width, now.window.Bottom() - 30 - top};
+      return !panel.Empty() && image.DistinctColours(panel) >= 4;
+    })) << "the in-line configuration grid did not show in the bottom panel";
+    // Up to In-Line Calibration by the title key, at the panel's top.
+    const AnalyzerScreen grid = Look(x, "in-line grid");
+    x.Click(grid.softKeys.x + grid.softKeys.width / 2, grid.softKeys.y + 20);
+    EXPECT_TRUE(WaitForScreen(x, "in-line grid hidden", kScreenLimit, [&](const AnalyzerScreen& now, const ScreenImage&) {
+      return now.plot && now.plot->Bottom() == before.plot->Bottom();
+    })) << "leaving the page did not give the diagram its area back";
   }
 
   fs::path folder_;
@@ -472,6 +535,7 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
 
   TitleOnAHeldWindowReachesTheScreen(*x, *program);
   PluggedModuleReachesItsKeys(*x, *program, usbControl);
+  InLineConfigurationShowsInTheBottomPanel(*x);
 
   EXPECT_EQ(program->Process().Terminate(kExitLimit), 0) << program->LogText();
 }

@@ -33,7 +33,7 @@
 #include "support/recording_beeper.h"
 #include "sweep/scanner/scanner_module.h"
 #include "support/vovizor/front_end_fixture.h"
-#include "vovizor/least_icm_config.h"
+#include "vovizor/icm_config.h"
 #include "support/sweep/scanner_test_access.h"
 
 namespace orbel::test {
@@ -176,7 +176,7 @@ protected:
   TService service{nullptr, &serviceSession};
   FrontEndWithoutModules noModule;
   TECalFrontEnd& ecal = noModule.ecal;
-  TIcmConfigLeastForm icm;
+  TInLineModuleConfig icm{noModule.modules, noModule.ecal, nullptr};
   TCableTable cables;
   TCableTableEdit cableEdit{cables};
   TControlContainer panel;
@@ -363,6 +363,9 @@ TEST_F(ModuleHooks, WithoutACalibrationModuleTheModuleKeysAreDisabledAndTheOptio
   EXPECT_EQ(Sub("btRemoteCycleTime"), "2.1 s");
   EXPECT_FALSE(Key("btECalErase").Enabled());
 
+  // Both switches start on: off first, so the keys follow a change.
+  icm.SetAutoConfig(false);
+  icm.SetSameCharacterization(false);
   icm.SetAutoConfig(true);
   icm.SetRecorrectionScope(4);
   icm.SetSameCharacterization(true);
@@ -437,6 +440,7 @@ TEST_F(ModuleHooks, ModelValuesOutsideAPageCheckNoKeyAndLeaveNoStaleChoice) {
 }
 
 TEST_F(ModuleHooks, AfterTheShutDownRemovedThemNoModuleChangeWritesAKey) {
+  icm.SetAutoConfig(false);  // so that setting it below is a change
   TMain& m = Make();
   m.Shutdown();
   for (auto& [name, key] : keys) key->SetSubCaption("after");

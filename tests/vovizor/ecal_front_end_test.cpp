@@ -14,7 +14,7 @@
 #include "support/scoped_install.h"
 #include "support/scpi/sweep_host.h"
 #include "support/vovizor/front_end_fixture.h"
-#include "vovizor/least_icm_config.h"
+#include "vovizor/icm_config.h"
 
 namespace orbel::test {
 namespace ecal_front_end_test {
@@ -101,8 +101,12 @@ TEST(ECalWithoutModule, TheSoftKeysOptionsClampNotifyOnlyOnAChangeAndNoModuleIsS
   ExpectAbort([&] { (void)ecal.GetPortOrientationText(2); }, 221, "Invalid port index");
 }
 
-TEST(IcmConfigLeastForm, ItsSettingsClampAndNotifyOnlyOnAChange) {
-  TIcmConfigLeastForm icm;
+TEST(IcmConfigWithoutModules, ItsSettingsClampAndNotifyOnlyOnAChange) {
+  FrontEndWithoutModules noModule;
+  TInLineModuleConfig icm{noModule.modules, noModule.ecal, nullptr};
+  // Both switches start on: off first, so each setting below is a change.
+  icm.SetAutoConfig(false);
+  icm.SetSameCharacterization(false);
   int changes = 0;
   icm.OnChange = [&] { ++changes; };
   icm.SetAutoConfig(true);

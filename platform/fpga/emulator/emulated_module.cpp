@@ -698,7 +698,7 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
   // The power into a matched load at the driving port: the source's power (1 mW for unit
   // amplitude) through the port's tracking e10.
   lastDrive_ = {rfOn_, source, f, amplitude * amplitude * 1e-3 * std::norm(ports_.box(source, f).e10)};
-  RawWaves w = ComputeWaves(ConnectedTwoPort(connection_, f), source, f, ports_);
+  RawWaves w = ComputeWaves(BehindInLineModules(ConnectedTwoPort(connection_, f), inLine_, f), source, f, ports_);
   if (tuned) {
     const double direct = IfFilterResponse(*tuned - f, ifBandwidth_);
     for (int p = 0; p < 2; ++p) {

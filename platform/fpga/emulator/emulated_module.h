@@ -60,6 +60,9 @@ public:
   bool command(const std::string& line);
   // The in-memory form of "connect dut file=" with a two-port table (rows sorted).
   void connectNetwork(TwoPortTable network);
+  // An in-line module's standard before port 0 or 1 (an empty table: its thru), kept over what
+  // "connect" changes.
+  void connectInLine(int port, OnePortTable reflection);
   std::string callLog() const;
   // The power the port (1 or 2) delivers into a matched load now, in watts, and its frequency:
   // false while no point command drives the port.
@@ -147,6 +150,7 @@ private:
   double ifBandwidth_ = 10e3;
   int stepSourcePort_ = 0;
   Connection connection_;
+  InLineStandards inLine_;
   PortModel ports_;
   bool rfOn_ = true;
   // Gain switching (0xFFEF): on, and per receiver (test 0, test 1, reference 0, reference 1) the

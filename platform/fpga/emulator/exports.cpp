@@ -103,4 +103,13 @@ int OrbelFpgaEmu_ConnectNetwork(const char* resource, const double* rows, std::s
   return 0;
 }
 
+int OrbelFpgaEmu_ConnectInLine(const char* resource, int port, const double* rows, std::size_t count) {
+  orbel::platform::fpga::emu::OnePortTable reflection;
+  if (!resource || !*resource || (port != 1 && port != 2) || count > kEmuNetworkRowLimit || (count > 0 && !rows) ||
+      !orbel::platform::fpga::emu::ReflectionOfRows(rows, count, reflection))
+    return -1;
+  ModuleRegistry::Instance().connectInLine(resource, port - 1, reflection);
+  return 0;
+}
+
 }  // extern "C"

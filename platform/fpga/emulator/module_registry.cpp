@@ -127,6 +127,11 @@ void ModuleRegistry::connectNetwork(const std::string& resource, const TwoPortTa
   for (auto& [name, module] : modules_) module->connectNetwork(network);
 }
 
+void ModuleRegistry::connectInLine(const std::string& resource, int port, const OnePortTable& reflection) {
+  std::lock_guard lock(mutex_);
+  moduleLocked(resource).connectInLine(port, reflection);
+}
+
 bool ModuleRegistry::portPower(const std::string& resource, int port, double& watts, double& frequency) {
   std::lock_guard lock(mutex_);
   auto it = modules_.find(upper(resource));

@@ -40,6 +40,8 @@ public:
   // The network on the named module ("" every module, also those made later, until a common
   // command replaces it).
   void connectNetwork(const std::string& resource, const TwoPortTable& network);
+  // An in-line module's standard before a port of the named module (empty: its thru).
+  void connectInLine(const std::string& resource, int port, const OnePortTable& reflection);
 
 private:
   ModuleRegistry();

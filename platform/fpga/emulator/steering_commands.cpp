@@ -73,6 +73,11 @@ void EmulatedModule::connectNetwork(TwoPortTable network) {
   connection_.network = std::move(network);
 }
 
+void EmulatedModule::connectInLine(int port, OnePortTable reflection) {
+  std::lock_guard lock(mutex_);
+  inLine_[port & 1] = std::move(reflection);
+}
+
 bool EmulatedModule::command(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> w;

@@ -135,6 +135,18 @@ bool NetworkOfRows(const double* rows, std::size_t count, TwoPortTable& out) {
   return true;
 }
 
+bool ReflectionOfRows(const double* rows, std::size_t count, OnePortTable& out) {
+  OnePortTable t;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double* r = rows + 3 * i;
+    if (!std::all_of(r, r + 3, [](double x) { return std::isfinite(x); })) return false;
+    t.rows.push_back({r[0], {Complex(r[1], r[2])}});
+  }
+  std::stable_sort(t.rows.begin(), t.rows.end(), [](const auto& a, const auto& b) { return a.frequency < b.frequency; });
+  out = std::move(t);
+  return true;
+}
+
 template struct FrequencyTable<1>;
 template struct FrequencyTable<3>;
 template struct FrequencyTable<4>;
@@ -168,6 +180,15 @@ TwoPort ConnectedTwoPort(const Connection& c, double frequency) {
     return s == Standard::Open ? Complex(1) : s == Standard::Short ? Complex(-1) : Complex(0);
   };
   return TwoPort{{{gamma(0), Complex(0)}, {Complex(0), gamma(1)}}};
+}
+
+TwoPort BehindInLineModules(TwoPort s, const InLineStandards& inLine, double frequency) {
+  for (int p = 0; p < 2; ++p) {
+    if (inLine[p].empty()) continue;
+    s[p][p] = inLine[p].at(frequency)[0];
+    s[p][1 - p] = s[1 - p][p] = Complex(0);
+  }
+  return s;
 }
 
 ErrorBox PortErrors(int port, double frequency) {

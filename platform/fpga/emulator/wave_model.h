@@ -42,6 +42,9 @@ int TableFileColumns(const std::string& path);
 // The same two-port table from `count` rows of nine numbers in memory (frequency, then S11, S21,
 // S12, S22 as real and imaginary part); false for no row or a number that isn't finite.
 bool NetworkOfRows(const double* rows, std::size_t count, TwoPortTable& out);
+// A reflection table from `count` rows of three numbers (frequency, real, imaginary part);
+// false for a number that isn't finite. No row: the empty table.
+bool ReflectionOfRows(const double* rows, std::size_t count, OnePortTable& out);
 
 // A frequency-converting device from port 1 to port 2 (a mixer with its own LO, or a
 // multiplier): driven at f on port 1 it sends a tone at |f m / d + offset + error| with the
@@ -79,6 +82,11 @@ struct RawWaves {
 // The band-pass filter used as device under test (centre 2 GHz, 500 MHz wide, slightly lossy).
 TwoPort BandPassFilter(double frequency);
 TwoPort ConnectedTwoPort(const Connection& c, double frequency);
+// In-line calibration modules in series before whatever is connected: a port whose module
+// shows a standard reflects by its table and passes nothing; a port without a table (none, or
+// the module in THRU) sees the device through the module's ideal thru.
+using InLineStandards = std::array<OnePortTable, 2>;
+TwoPort BehindInLineModules(TwoPort s, const InLineStandards& inLine, double frequency);
 ErrorBox PortErrors(int port, double frequency);
 Complex SwitchTerm(int port, double frequency);
 

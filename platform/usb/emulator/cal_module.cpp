@@ -77,7 +77,11 @@ bool CalModule::loadImage(const std::vector<std::uint8_t>& bytes) {
 }
 
 bool CalModule::cabled() const {
-  return std::any_of(cabling_.begin(), cabling_.end(), [](int port) { return port != 0; });
+  return inLinePort_ == 0 && std::any_of(cabling_.begin(), cabling_.end(), [](int port) { return port != 0; });
+}
+
+std::vector<double> CalModule::inLineReflection(bool plugged) const {
+  return InLineReflection(type_, switchState_, hasStandards_ ? &standards_ : nullptr, temperature_, plugged);
 }
 
 std::vector<double> CalModule::analyzerNetwork(bool plugged) const {

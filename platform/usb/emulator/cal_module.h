@@ -46,10 +46,14 @@ public:
   // The bench: the module's standards, its cables to the PXI module's ports, and what those
   // ports see now (AnalyzerNetwork); nothing is sent while it is uncabled.
   void setStandards(StandardsTable table) { standards_ = std::move(table); hasStandards_ = true; }
-  void setCabling(const Cabling& cabling, std::string resource) {
+  void setCabling(const Cabling& cabling, std::string resource, int inLinePort = 0) {
     cabling_ = cabling;
     resource_ = std::move(resource);
+    inLinePort_ = inLinePort;
   }
+  // The analyzer port an in-line module sits before (1, 2; 0 none).
+  int inLinePort() const { return inLinePort_; }
+  std::vector<double> inLineReflection(bool plugged) const;
   int type() const { return type_; }
   bool cabled() const;
   const std::string& resource() const { return resource_; }
@@ -78,6 +82,7 @@ private:
   bool hasStandards_ = false;
   Cabling cabling_{};
   std::string resource_;
+  int inLinePort_ = 0;
 };
 
 }  // namespace orbel::platform::usb::emu

@@ -73,7 +73,8 @@ std::optional<EmuCommand> ParsePlug(const std::vector<std::string_view>& w) {
   return c;
 }
 
-// "none", or A=..D= in this order (each 1 or 2, no analyzer port twice), then resource=.
+// "none", or A=..D= in this order (each 1 or 2, no analyzer port twice), then resource=; or
+// inline=<1|2> resource=<PXI resource>.
 std::optional<EmuCommand> ParseCable(const std::vector<std::string_view>& w) {
   EmuCommand c;
   c.kind = EmuCommand::Kind::Cable;
@@ -81,6 +82,13 @@ std::optional<EmuCommand> ParseCable(const std::vector<std::string_view>& w) {
   if (w.size() == 3 && w[2] == "none") return c;
   std::size_t at = 2;
   bool any = false;
+  if (const auto port = Keyed(w[at], "inline")) {
+    if (!Number(*port, c.inLinePort) || (c.inLinePort != 1 && c.inLinePort != 2)) return std::nullopt;
+    ++at;
+    if (at < w.size() && Keyed(w[at], "resource")) c.resource = std::string(*Keyed(w[at++], "resource"));
+    if (at != w.size() || c.resource.empty()) return std::nullopt;
+    return c;
+  }
   static constexpr std::string_view kPorts[] = {"A", "B", "C", "D"};
   for (std::size_t m = 0; m < 4 && at < w.size(); ++m) {
     const auto port = Keyed(w[at], kPorts[m]);

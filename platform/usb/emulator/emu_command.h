@@ -22,6 +22,7 @@ struct EmuCommand {
   std::string file;                 // standards
   std::array<int, 4> cabling{};     // cable: analyzer port (1, 2; 0 none) of module ports A..D
   std::string resource;             // cable: the PXI module ("" every module)
+  int inLinePort = 0;               // cable inline=: the analyzer port (1, 2) it sits before
 };
 
 // nullopt for a line that is not one whole command with valid values.

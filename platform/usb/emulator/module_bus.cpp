@@ -41,6 +41,16 @@ void ConnectNetwork(const std::string& resource, const std::vector<double>& rows
   ::dlclose(handle);  // drops the reference RTLD_NOLOAD took
 }
 
+void ConnectInLine(const std::string& resource, int port, const std::vector<double>& rows) {
+  const char* path = std::getenv(fpga::kNiFpgaLibraryEnv);
+  if (!path || !*path) return;
+  void* handle = ::dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) return;
+  if (auto fn = reinterpret_cast<fpga::OrbelFpgaEmuConnectInLineFn>(::dlsym(handle, fpga::kEmuConnectInLineName)))
+    fn(resource.c_str(), port, rows.empty() ? nullptr : rows.data(), rows.size() / 3);
+  ::dlclose(handle);
+}
+
 void Drain(int fd) {
   char buffer[4096];
   while (fd >= 0 && read(fd, buffer, sizeof buffer) > 0) {
@@ -131,7 +141,9 @@ bool ModuleBus::commandLocked(const std::string& line) {
       break;
     }
     case EmuCommand::Kind::Cable:
-      dev->module->setCabling(c->cabling, c->resource);
+      // An in-line module moved or cabled otherwise leaves its port's thru behind.
+      if (dev->module->inLinePort() != 0) ConnectInLine(dev->module->resource(), dev->module->inLinePort(), {});
+      dev->module->setCabling(c->cabling, c->resource, c->inLinePort);
       sendViewLocked(dev);
       break;
     case EmuCommand::Kind::Busy: dev->module->setBusyPolls(c->count); break;
@@ -149,7 +161,10 @@ void ModuleBus::unplugLocked(libusb_device* dev) {
 }
 
 void ModuleBus::sendViewLocked(libusb_device* dev) {
-  if (dev->module->cabled()) ConnectNetwork(dev->module->resource(), dev->module->analyzerNetwork(dev->plugged));
+  if (dev->module->inLinePort() != 0)
+    ConnectInLine(dev->module->resource(), dev->module->inLinePort(), dev->module->inLineReflection(dev->plugged));
+  else if (dev->module->cabled())
+    ConnectNetwork(dev->module->resource(), dev->module->analyzerNetwork(dev->plugged));
 }
 
 void ModuleBus::notifyLocked(libusb_device* dev, libusb_hotplug_event event) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <complex>
 #include <fstream>
 #include <numbers>
 
@@ -66,6 +67,17 @@ int MatrixBlock(int type, char kind, int r, int c, int i, int j) {
   if (r == j && c == i) return base + 1;
   if (r == i && c == j) return base + 2;
   return base + 3;
+}
+
+// The value of a block at a row, drifted by its coefficients; a drift beyond the doubles shows
+// a match rather than a table the PXI module refuses.
+std::complex<double> BlockValue(const StandardsTable* table, std::size_t row, int block, double temperature) {
+  if (!table || block < 0 || block >= table->blocks) return {};
+  const double drift = temperature - table->referenceTemperature;
+  const StandardValue& v = table->values[row * static_cast<std::size_t>(table->blocks) + static_cast<std::size_t>(block)];
+  const auto drifted = v.value * std::pow(10.0, v.dBPerDegree * drift / 20) *
+                       std::polar(1.0, std::remainder(v.degreesPerDegree * drift, 360.0) * std::numbers::pi / 180);
+  return std::isfinite(drifted.real()) && std::isfinite(drifted.imag()) ? drifted : std::complex<double>{};
 }
 
 bool ParseLine(std::string_view line, std::vector<double>& numbers) {
@@ -151,15 +163,7 @@ std::vector<double> AnalyzerNetwork(int type, int state, const StandardsTable* t
   std::vector<double> out;
   out.reserve(rows * 9);
   for (std::size_t row = 0; row < rows; ++row) {
-    const double drift = table ? temperature - table->referenceTemperature : 0;
-    auto value = [&](int block) -> std::complex<double> {
-      if (!table || block < 0 || block >= table->blocks) return {};
-      const StandardValue& v = table->values[row * static_cast<std::size_t>(table->blocks) + static_cast<std::size_t>(block)];
-      const auto drifted = v.value * std::pow(10.0, v.dBPerDegree * drift / 20) *
-                           std::polar(1.0, std::remainder(v.degreesPerDegree * drift, 360.0) * std::numbers::pi / 180);
-      // A drift beyond the doubles shows a match rather than a table the PXI module refuses.
-      return std::isfinite(drifted.real()) && std::isfinite(drifted.imag()) ? drifted : std::complex<double>{};
-    };
+    auto value = [&](int block) { return BlockValue(table, row, block, temperature); };
     // S[a][b]: received at analyzer port a, sourced at b.
     std::complex<double> s[2][2] = {};
     for (int a = 0; a < 2 && plugged; ++a)
@@ -175,6 +179,23 @@ std::vector<double> AnalyzerNetwork(int type, int state, const StandardsTable* t
       out.push_back(v.real());
       out.push_back(v.imag());
     }
+  }
+  return out;
+}
+
+bool IsInLineType(int type) { return type == kInLineType; }
+
+std::vector<double> InLineReflection(int type, int state, const StandardsTable* table, double temperature,
+                                     bool plugged) {
+  std::vector<double> out;
+  constexpr int kPortB = 1;
+  const char kind = Shows(state, kPortB);
+  if (!plugged || !table || type != kInLineType || kind == 'T' || kind == 'U' || kind == 'C') return out;
+  const int block = ReflectionBlock(type, kPortB, kind);
+  if (block < 0) return out;
+  for (std::size_t row = 0; row < table->frequencies.size(); ++row) {
+    const std::complex<double> v = BlockValue(table, row, block, temperature);
+    out.insert(out.end(), {table->frequencies[row], v.real(), v.imag()});
   }
   return out;
 }

@@ -47,5 +47,12 @@ using Cabling = std::array<int, 4>;
 // unplugged module are a match, with no transmission (as is a drift beyond the doubles).
 std::vector<double> AnalyzerNetwork(int type, int state, const StandardsTable* table, const Cabling& cabling,
                                     double temperature, bool plugged);
+// An in-line module (type 16) in series before an analyzer port: rows of three numbers (a
+// frequency, the reflection's real and imaginary part) of the standard its port B shows in
+// the state, drifted as above; no row while it shows its thru (or no standard, or unplugged),
+// when the port sees the device through it.
+std::vector<double> InLineReflection(int type, int state, const StandardsTable* table, double temperature,
+                                     bool plugged);
+bool IsInLineType(int type);
 
 }  // namespace orbel::platform::usb::emu

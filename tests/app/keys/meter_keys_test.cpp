@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/file_dialogs.h"
+#include "app/editors/cellar_controller.h"
+#include "app/editors/main_window_editors.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "calkit/data/cal_data_parts.h"
@@ -30,6 +32,7 @@
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 #include "platform/poll_event_loop.h"
+#include "support/app/recording_icm_config.h"
 #include "support/link/meter_over_libraries.h"
 #include "support/platform/emulated_sensor.h"
 #include "support/scoped_install.h"
@@ -59,25 +62,6 @@ struct QueuedBoxes final : MessageBoxPresenter {
   std::vector<Box> shown;
 };
 
-// The in-line configuration's calls, with its three settings.
-struct RecordingIcm final : TIcmConfig {
-  bool AutoConfig() const override { return autoConfig; }
-  void SetAutoConfig(bool on) override { autoConfig = on; }
-  bool SameCharacterization() const override { return same; }
-  void SetSameCharacterization(bool on) override { same = on; }
-  int RecorrectionScope() const override { return scope; }
-  void SetRecorrectionScope(int s) override { scope = s; }
-  void ExecuteAutoConfig() override { calls.push_back("auto-config"); }
-  void Recorrect() override { calls.push_back("re-correct"); }
-  void RunReferenceCalibration(int count, const std::vector<int>& ports) override {
-    std::string call = "reference " + std::to_string(count) + ":";
-    for (int p : ports) call += " " + std::to_string(p);
-    calls.push_back(call);
-  }
-  bool autoConfig = false, same = false;
-  int scope = kRecorrectActiveChannel;
-  std::vector<std::string> calls;
-};
 
 class MeterKeys : public ::testing::Test {
 protected:
@@ -215,10 +199,27 @@ TEST_F(MeterKeys, InLineModuleKeysToggleTheirSettingsAndRunWithTheirPorts) {
 }
 
 TEST_F(MeterKeys, TheConfigurationPageShowsItsEditorInTheBottomPanelWhileInFront) {
-  Page(PageId::bbIcmConfigEdit).SetTopmost(true);
-  EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::IcmConfigEdit));
-  Page(PageId::bbIcmCal).SetTopmost(true);
-  EXPECT_FALSE(main->Controllers().Cellar().Panel().Shown(CellarEditor::IcmConfigEdit));
+  TIcmConfigEdit* editor = main->Controllers().Cellar().Editors().IcmConfigEdit1.get();
+  ASSERT_TRUE(editor);
+  // Leaving the page keeps the panel only while the marker table shows in it.
+  for (bool markerTable : {false, true}) {
+    SCOPED_TRACE(markerTable);
+    main->Controllers().Cellar().Show(CellarEditor::MarkerTable, markerTable);
+    Page(PageId::bbIcmConfigEdit).SetTopmost(true);
+    EXPECT_TRUE(main->Controllers().Cellar().Panel().Shown(CellarEditor::IcmConfigEdit));
+    EXPECT_EQ(main->Controllers().Cellar().Panel().Front(), CellarEditor::IcmConfigEdit);
+    EXPECT_TRUE(main->Controllers().Cellar().Panel().Visible());
+    EXPECT_TRUE(editor->Grid().Focused());
+    // The focus comes back into the page from outside: to the shown grid.
+    editor->Grid().DoFocusChanged(false);
+    Page(PageId::bbMain).TopButton().SetFocus();
+    ASSERT_FALSE(editor->Grid().Focused());
+    Page(PageId::bbIcmConfigEdit).TopButton().SetFocus();
+    EXPECT_TRUE(editor->Grid().Focused());
+    Page(PageId::bbIcmCal).SetTopmost(true);
+    EXPECT_FALSE(main->Controllers().Cellar().Panel().Shown(CellarEditor::IcmConfigEdit));
+    EXPECT_EQ(main->Controllers().Cellar().Panel().Visible(), markerTable);
+  }
 }
 
 // ---- shared pages

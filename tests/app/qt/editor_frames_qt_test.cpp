@@ -10,12 +10,14 @@
 
 #include "app/editors/cal_kits_edit.h"
 #include "app/editors/cal_stds_edit.h"
+#include "app/editors/icm_config_edit.h"
 #include "app/editors/limit_edit.h"
 #include "calkit/kits/cal_kits_dm.h"
 #include "foundation/files/data_folders.h"
 #include "link/device.h"
 #include "trace/markers/trace_markers.h"
 #include "app/editors/frames_fixture.h"
+#include "support/app/recording_icm_config.h"
 
 #include <filesystem>
 
@@ -55,6 +57,23 @@ TEST(EditorFramesQt, TheFocusedFrameTakesItsFocusColour) {
   EXPECT_TRUE(Holds(focused, focused.rect(), RGB(216, 212, 200)));
   EXPECT_FALSE(Holds(unfocused, unfocused.rect(), RGB(216, 212, 200)));
   EXPECT_TRUE(Holds(unfocused, unfocused.rect(), RGB(130, 127, 120)));
+}
+
+TEST(EditorFramesQt, TheInLineConfigurationGridGreysItsFixedColumnsOutsideTheCurrentRow) {
+  test::RecordingIcm icm;
+  TIcmConfigEdit edit{icm};
+  TEditorFrameWidget widget(edit);
+  widget.resize(700, 106);
+  edit.Enter(1.0);
+  const QImage image = widget.Render();
+  const TEmiStringGrid& g = edit.Grid();
+  ASSERT_EQ(g.Row(), 1);
+  for (int col : {2, 4, 5}) {
+    EXPECT_TRUE(Holds(image, CellArea(g, col, 2), RGB(240, 240, 240))) << col;
+    EXPECT_FALSE(Holds(image, CellArea(g, col, 1), RGB(240, 240, 240))) << col;
+  }
+  EXPECT_FALSE(Holds(image, CellArea(g, 1, 2), RGB(240, 240, 240)));
+  EXPECT_FALSE(Holds(image, CellArea(g, 3, 2), RGB(240, 240, 240)));
 }
 
 class KitFramesQt : public ::testing::Test {

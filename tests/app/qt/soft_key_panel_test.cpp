@@ -14,6 +14,7 @@
 #include "display/marker_properties.h"
 #include "model/cable_table.h"
 #include "platform/poll_event_loop.h"
+#include "support/app/recording_icm_config.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -367,16 +368,18 @@ TEST(CellarEditorWidgets, EveryEditorWithAWidgetJoinsThePanel) {
   TMarkerProperties markers;
   TDisplayProperties display{markers};
   TCableTable cables;
+  test::RecordingIcm icm;
   MainWindowModules m;
   m.display = &display;
   m.markers = &markers;
   m.cableTable = &cables;
+  m.icmConfig = &icm;
   TMain main(std::move(m), true);
   TCellarWidget cellar;
   AddCellarEditorWidgets(cellar, main);
   for (int i = 0; i < kCellarEditorCount; ++i) {
     const auto editor = static_cast<CellarEditor>(i);
-    const bool hasWidget = editor != CellarEditor::SubclassInfo && editor != CellarEditor::IcmConfigEdit;
+    const bool hasWidget = editor != CellarEditor::SubclassInfo;
     EXPECT_EQ(cellar.Editor(editor) != nullptr, hasWidget) << i;
   }
   EXPECT_EQ(cellar.Editor(static_cast<CellarEditor>(kCellarEditorCount)), nullptr);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 
@@ -94,10 +95,11 @@ bool ProcedureBench::Plug(const Plugging& p) {
   const double start = f.front() - p.margin, stop = f.back() + p.margin;
   std::vector<double> grid;
   for (int i = 0; i < points; ++i) grid.push_back(points > 1 ? start + (stop - start) * i / (points - 1) : start);
-  ModuleImage image(p.type, "BN000001");
+  ModuleImage image(p.type, p.serial);
   std::vector<std::vector<Complex>> data(static_cast<std::size_t>(blocks));
   std::vector<std::pair<std::vector<double>, std::vector<double>>> tables;
-  std::ofstream file(h.files.path() / "standards.txt");
+  const std::filesystem::path standards = h.files.path() / (p.id + "-standards.txt");
+  std::ofstream file(standards);
   file.precision(17);
   file << p.characterizationTemperature << "\n";
   for (double freq : grid) {
@@ -114,19 +116,21 @@ bool ProcedureBench::Plug(const Plugging& p) {
   for (int k = 0; k < blocks; ++k) tables.push_back({{p.dBPerDegree, p.dBPerDegree}, {p.degreesPerDegree, p.degreesPerDegree}});
   image.PutCharacterization(0, LinearHeader(points, start, stop, p.characterizationTemperature), data);
   image.PutThermal({.date = {}, .time = {}, .start = start, .stop = stop, .points = 2}, tables);
-  const std::string imagePath = (h.files.path() / "image.bin").string();
+  const std::string imagePath = (h.files.path() / (p.id + "-image.bin")).string();
   if (!image.Save(imagePath)) return false;
-  if (!emu.plug("bench", p.type, "BN000001", "image=" + imagePath)) return false;
-  if (!emu.command("standards bench file=" + (h.files.path() / "standards.txt").string())) return false;
-  if (!emu.command("temperature bench " + std::to_string(p.characterizationTemperature))) return false;
+  if (!emu.plug(p.id, p.type, p.serial, "image=" + imagePath)) return false;
+  if (!emu.command("standards " + p.id + " file=" + standards.string())) return false;
+  if (!emu.command("temperature " + p.id + " " + std::to_string(p.characterizationTemperature))) return false;
   modules->RefreshModules();
   switchesSeen = 0;
-  SwitchedStates();
-  return modules->IsIdentified(0);
+  SwitchedStates(p.id);
+  for (int slot = 0; slot < TECalModuleCollection::kSlotCount; ++slot)
+    if (modules->IsPresent(slot) && modules->GetSerialNumber(slot) == p.serial) return modules->IsIdentified(slot);
+  return false;
 }
 
-bool ProcedureBench::Cable(const std::string& ports) {
-  return emu.command("cable bench " + ports + " resource=" + h.swept.env.resourceName);
+bool ProcedureBench::Cable(const std::string& id, const std::string& ports) {
+  return emu.command("cable " + id + " " + ports + " resource=" + h.swept.env.resourceName);
 }
 
 bool ProcedureBench::DriveUntil(const std::function<bool()>& pred) {
@@ -141,9 +145,9 @@ bool ProcedureBench::RunProcedure() {
   return ecal->FinishProcedure();
 }
 
-std::vector<int> ProcedureBench::SwitchedStates() {
+std::vector<int> ProcedureBench::SwitchedStates(const std::string& id) {
   std::vector<int> states;
-  const std::vector<std::string> log = emu.logOf("bench");
+  const std::vector<std::string> log = emu.logOf(id);
   for (std::size_t i = 0; i < log.size(); ++i) {
     const std::string& line = log[i];
     if (line.rfind("control 0x40 5 ", 0) != 0) continue;

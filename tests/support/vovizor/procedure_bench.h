@@ -41,10 +41,14 @@ public:
     double dBPerDegree = 0, degreesPerDegree = 0;
     // The bench's standards differ from the characterization by this factor - 1 (0 none).
     std::complex<double> deviation{0, 0};
+    // Another module beside the first: its emulator id and serial number.
+    std::string id = "bench";
+    std::string serial = "BN000001";
   };
   bool Plug(const Plugging& p);
   bool Plug() { return Plug(Plugging{}); }
-  bool Cable(const std::string& ports);
+  bool Cable(const std::string& ports) { return Cable("bench", ports); }
+  bool Cable(const std::string& id, const std::string& ports);
   bool Command(const std::string& line) { return h.swept.Command(line); }
 
   // Drives the engine's loop and the main loop (its manual clock moves while idle) until the
@@ -53,7 +57,8 @@ public:
   // Drives the loops until pred holds (bounded).
   bool DriveUntil(const std::function<bool()>& pred);
   // The switch words the module took since the last call, as state codes (-1 unknown).
-  std::vector<int> SwitchedStates();
+  std::vector<int> SwitchedStates() { return SwitchedStates("bench"); }
+  std::vector<int> SwitchedStates(const std::string& id);
 
   EmulatedCalHost h;
   std::vector<double> f;  // the channel's frequencies
