@@ -45,6 +45,7 @@ public:
 
   int Channel() const { return selector_.channel.number; }
   int Trace() const { return selector_.trace.number; }
+  const RepCapSelector& Selector() const { return selector_; }
   // Whether the selector names a trace (in range or not).
   bool NamesTrace() const { return !selector_.trace.missing; }
   // The selector checks of the components a function requires, run where the function's order

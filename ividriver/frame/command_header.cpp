@@ -1,0 +1,25 @@
+#include "ividriver/frame/command_header.h"
+
+namespace orbel::zelna {
+
+std::string FillHeader(std::string_view header, std::span<const int> numbers, bool traceForm) {
+  std::string form(header);
+  if (traceForm) {
+    constexpr std::string_view calculate = "CALCulate%d:";
+    if (const auto at = form.find(calculate); at != std::string::npos) form.insert(at + calculate.size(), "TRACe%d:");
+  }
+  std::string out;
+  out.reserve(form.size() + 8 * numbers.size());
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    if (form.compare(i, 2, "%d") == 0) {
+      if (next < numbers.size()) out += std::to_string(numbers[next++]);
+      ++i;
+      continue;
+    }
+    out += form[i];
+  }
+  return out;
+}
+
+}  // namespace orbel::zelna

@@ -1,0 +1,14 @@
+#pragma once
+// The header rule of the attribute rows: one header gives the command and its query, its "%d"
+// places filled in order; the trace form holds "TRACe%d:" right after the first "CALCulate%d:".
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orbel::zelna {
+
+// The header with its places filled from numbers in order (a place without a number stays
+// empty); with traceForm the trace's place is inserted first, its number the second of numbers.
+std::string FillHeader(std::string_view header, std::span<const int> numbers, bool traceForm);
+
+}  // namespace orbel::zelna
