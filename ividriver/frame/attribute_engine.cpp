@@ -3,6 +3,7 @@
 #include "ividriver/frame/command_header.h"
 #include "ividriver/frame/instrument_frame.h"
 #include "ividriver/frame/real_text.h"
+#include "ividriver/frame/reply_text.h"
 #include "ividriver/tables/attributes.h"
 #include "platform/visa/visa_status.h"
 
@@ -22,11 +23,24 @@ namespace {
 
 namespace visa = platform::visa;
 
+// A value of the row's type: integers and booleans in integer, texts in text.
 struct Value {
   AttributeType type;
   std::int32_t integer = 0;
   double real = 0;
+  std::string text;
 };
+
+// The driver's own identity texts.
+struct IdentityText {
+  std::int32_t identifier;
+  const char* text;
+};
+constexpr IdentityText kIdentityTexts[] = {{1050302, "ZelNA"},
+                                           {1050327, "V7312"},
+                                           {1050513, "Stellwick Technologies"},
+                                           {1050514, "ZEL VNA IVI-C Driver"},
+                                           {1050551, "20.3.0"}};
 
 // A VISA warning counts as the exchange's success.
 Status Done(Status st) { return st < 0 ? st : kSuccess; }
@@ -34,7 +48,7 @@ Status Done(Status st) { return st < 0 ? st : kSuccess; }
 const AttributeRow* RowOf(std::uint32_t identifier, AttributeType type) {
   if (identifier > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) return nullptr;
   const AttributeRow* row = FindAttribute(static_cast<std::int32_t>(identifier));
-  return row && row->type == type && row->scpi.present ? row : nullptr;
+  return row && row->type == type ? row : nullptr;
 }
 
 // The selector checks of the row's scope in the order channel, value, marker, trace, standard,
@@ -105,13 +119,6 @@ const char* WordOf(const AttributeScpi& a, std::int32_t value) {
   return nullptr;
 }
 
-// The first word the reply begins with, each compared over its own length.
-std::optional<std::int32_t> Match(std::span<const AttributeWord> words, std::string_view reply) {
-  for (const AttributeWord& w : words)
-    if (reply.substr(0, std::strlen(w.word)) == w.word) return w.value;
-  return std::nullopt;
-}
-
 Status ToInt32(InstrumentCall& c, long n, std::int32_t& out) {
   if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
     return c.Fail(kUnexpectedResponse);
@@ -121,10 +128,25 @@ Status ToInt32(InstrumentCall& c, long n, std::int32_t& out) {
 
 // A text reply of at most width characters up to the line end.
 Status QueryText(InstrumentCall& c, const std::string& query, int width, std::string& out) {
-  char reply[16] = {};
+  char reply[256] = {};
   const std::string format = "%" + std::to_string(width) + "[^\n]";
   if (const Status st = c.Query("%s", format.c_str(), query.c_str(), reply); st < 0) return st;
   out = reply;
+  return kSuccess;
+}
+
+// The whole reply (up to 1023 bytes), for the readers of reply_text.h.
+Status QueryWhole(InstrumentCall& c, const std::string& query, std::string& out) {
+  std::vector<char> reply(1024, 0);
+  if (const Status st = c.Query("%s", "%1024t", query.c_str(), reply.data()); st < 0) return st;
+  out = reply.data();
+  return kSuccess;
+}
+
+// A text from a reader of reply_text.h: nothing read is an unexpected reply.
+Status TakeText(InstrumentCall& c, std::optional<std::string> text, Value& v) {
+  if (!text) return c.Fail(kUnexpectedResponse);
+  v.text = std::move(*text);
   return kSuccess;
 }
 
@@ -139,6 +161,15 @@ Status SendValue(InstrumentCall& c, const AttributeScpi& a, const std::string& t
     }
     case SetForm::Colour:
       return c.Send("%s %d,%d,%d\n", text.c_str(), v.integer & 0xFF, (v.integer >> 8) & 0xFF, (v.integer >> 16) & 0xFF);
+    case SetForm::Quoted: {
+      std::string quoted;
+      if (const Status st = c.Quoted(v.text.c_str(), "value", quoted); st != kSuccess) return st;
+      return c.Send("%s \"%s\"\n", text.c_str(), quoted.c_str());
+    }
+    case SetForm::Bare:
+      // A bare text that could end the command or open a quote is refused unsent.
+      if (v.text.find_first_of(";\"\r\n") != std::string::npos) return c.Fail(kInvalidValue);
+      return c.Send("%s %s\n", text.c_str(), v.text.c_str());
     case SetForm::None: break;
   }
   return c.Fail(kAttributeReadOnly);
@@ -150,7 +181,11 @@ Status ReadValue(InstrumentCall& c, const AttributeScpi& a, const std::string& t
     case ReplyForm::Integer: {
       long n = 0;
       if (const Status st = c.Query("%s", "%ld", query.c_str(), &n); st < 0) return st;
-      return ToInt32(c, n, v.integer);
+      if (v.type != AttributeType::Boolean) return ToInt32(c, n, v.integer);
+      // A boolean reads as "%hd" would: any 16-bit number passed on.
+      if (n < -32768 || n > 65535) return c.Fail(kUnexpectedResponse);
+      v.integer = static_cast<std::uint16_t>(n);
+      return kSuccess;
     }
     case ReplyForm::Real: {
       double d = 0;
@@ -169,7 +204,7 @@ Status ReadValue(InstrumentCall& c, const AttributeScpi& a, const std::string& t
     case ReplyForm::Text: {
       std::string reply;
       if (const Status st = QueryText(c, query, a.replyWidth, reply); st < 0) return st;
-      const auto value = Match(a.words, reply);
+      const auto value = MatchWord(a.words, reply);
       if (!value) return c.Fail(kUnexpectedResponse);
       v.integer = *value;
       return kSuccess;
@@ -179,6 +214,19 @@ Status ReadValue(InstrumentCall& c, const AttributeScpi& a, const std::string& t
       if (const Status st = c.Query("%s", "%d,%d,%d", query.c_str(), &r, &g, &b); st < 0) return st;
       v.integer = (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16;
       return kSuccess;
+    }
+    case ReplyForm::Line: {
+      if (const Status st = QueryText(c, query, a.replyWidth, v.text); st < 0) return st;
+      return kSuccess;
+    }
+    case ReplyForm::Quoted:
+    case ReplyForm::Date:
+    case ReplyForm::Identity: {
+      std::string reply;
+      if (const Status st = QueryWhole(c, query, reply); st < 0) return st;
+      if (a.reply == ReplyForm::Quoted) return TakeText(c, ReadQuotedReply(reply, 256), v);
+      if (a.reply == ReplyForm::Date) return TakeText(c, ReadDateReply(reply), v);
+      return TakeText(c, ReadIdentityField(reply, a.replyWidth), v);
     }
     case ReplyForm::None: break;
   }
@@ -198,7 +246,20 @@ Status SetTimeout(InstrumentCall& c, std::int32_t value) {
 constexpr AttributeWord kTransformWords[] = {{0, "BPAS"}, {1, "LPAS"}};
 constexpr AttributeWord kStimulusWords[] = {{1, "STEP"}, {2, "IMP"}};
 
-Status SetByHandler(InstrumentCall& c, const AttributeScpi& a, const Value& v) {
+// The option flags a client sets: true only for exactly 1.
+bool* OptionFlag(SessionOptions& o, std::int32_t identifier) {
+  switch (identifier) {
+    case 1050002: return &o.rangeCheck;
+    case 1050003: return &o.queryInstrStatus;
+    case 1050004: return &o.cache;
+    case 1050006: return &o.recordCoercions;
+    case 1050021: return &o.interchangeCheck;
+    default: return nullptr;
+  }
+}
+
+Status SetByHandler(InstrumentCall& c, const AttributeRow& row, const Value& v) {
+  const AttributeScpi& a = row.scpi;
   const int channel = c.Channel(), trace = c.Trace(), port = c.Selector().port.number;
   const std::int32_t n = v.integer;
   switch (a.handler) {
@@ -235,6 +296,16 @@ Status SetByHandler(InstrumentCall& c, const AttributeScpi& a, const Value& v) {
     case AttributeHandler::PortImpedance:
       if (c.Selector().port.missing) return c.Send("SENSe:CORRection:IMPedance %.16le\n", v.real);
       return c.Send("SENSe:CORRection:PORT%d:IMPedance %.16le\n", port, v.real);
+    case AttributeHandler::OptionFlag:
+      if (bool* flag = OptionFlag(c.Session().options, row.identifier)) *flag = n == 1;
+      return kSuccess;
+    case AttributeHandler::ReadWriteLock:
+      if (n == 1) return c.Send("SYST:RWL\n");
+      if (n == 0) return c.Send("SYST:LOC\n");
+      return c.Fail(kNotSupportedValue);
+    case AttributeHandler::DriverIdentity:
+    case AttributeHandler::DriverSetup:
+    case AttributeHandler::LogicalName:
     case AttributeHandler::None:
     case AttributeHandler::ClassSpecMajor:
     case AttributeHandler::ClassSpecMinor:
@@ -244,7 +315,8 @@ Status SetByHandler(InstrumentCall& c, const AttributeScpi& a, const Value& v) {
   return c.Fail(kAttributeReadOnly);
 }
 
-Status GetByHandler(InstrumentCall& c, const AttributeScpi& a, Value& v) {
+Status GetByHandler(InstrumentCall& c, const AttributeRow& row, Value& v) {
+  const AttributeScpi& a = row.scpi;
   const int channel = c.Channel(), trace = c.Trace(), port = c.Selector().port.number;
   long n = 0;
   switch (a.handler) {
@@ -280,10 +352,10 @@ Status GetByHandler(InstrumentCall& c, const AttributeScpi& a, Value& v) {
       const std::string t = Text(c, a, "CALCulate%d:TRANsform:TIME");
       std::string reply;
       if (const Status st = QueryText(c, t + "?\n", 4, reply); st < 0) return st;
-      auto value = Match(kTransformWords, reply);
+      auto value = MatchWord(kTransformWords, reply);
       if (value == 1) {
         if (const Status st = QueryText(c, t + ":STIMulus?\n", 4, reply); st < 0) return st;
-        value = Match(kStimulusWords, reply);
+        value = MatchWord(kStimulusWords, reply);
       }
       if (!value) return c.Fail(kUnexpectedResponse);
       v.integer = *value;
@@ -314,6 +386,20 @@ Status GetByHandler(InstrumentCall& c, const AttributeScpi& a, Value& v) {
       if (const Status st = c.Query("SYSTem:COMMunicate:ECAL:READy?\n", "%ld", &n); st < 0) return st;
       if (n != 1) return c.Fail(kModuleNotReady);
       return Done(c.Query("SYSTem:COMMunicate:ECAL:TEMPerature:SENSor?\n", "%le", &v.real));
+    case AttributeHandler::DriverIdentity:
+      for (const IdentityText& t : kIdentityTexts)
+        if (t.identifier == row.identifier) v.text = t.text;
+      return kSuccess;
+    case AttributeHandler::DriverSetup: v.text = c.Session().optionString; return kSuccess;
+    case AttributeHandler::LogicalName: v.text = c.Session().resourceName; return kSuccess;
+    case AttributeHandler::OptionFlag: {
+      // Range checks always on; no cache, coercion record or interchange check kept.
+      const SessionOptions& o = c.Session().options;
+      v.integer = row.identifier == 1050003 ? o.queryInstrStatus : row.identifier == 1050005 ? o.simulate
+                                                                 : row.identifier == 1050002;
+      return kSuccess;
+    }
+    case AttributeHandler::ReadWriteLock:
     case AttributeHandler::None:
     case AttributeHandler::SelectedMarker: break;
   }
@@ -328,45 +414,86 @@ Status Set(ViSession vi, const char* selector, std::uint32_t identifier, const V
     if (a.access == Access::ReadOnly) return c.Fail(kAttributeReadOnly);
     const std::int32_t* checked = v.type == AttributeType::Int32 ? &v.integer : nullptr;
     if (const Status st = CheckScope(c, a, checked); st != kSuccess) return st;
-    if (a.handler != AttributeHandler::None) return SetByHandler(c, a, v);
+    if (a.handler != AttributeHandler::None) return SetByHandler(c, *row, v);
     return SendValue(c, a, Text(c, a, a.header), v);
   });
 }
 
-template <typename T>
-Status Get(ViSession vi, const char* selector, std::uint32_t identifier, AttributeType type, T* out) noexcept {
+// The getters' common body; write(value) puts a whole answer into the caller's variable, checks
+// (call) the output arguments before anything else.
+template <typename Check, typename Write>
+Status Get(ViSession vi, const char* selector, std::uint32_t identifier, AttributeType type, Check&& check,
+           Write&& write) noexcept {
   return RunInstrumentCall(vi, selector, Requires::Nothing, [&](InstrumentCall& c) -> Status {
-    if (const Status st = c.NeedPointer(out, "value"); st != kSuccess) return st;
+    if (const Status st = check(c); st != kSuccess) return st;
     const AttributeRow* row = RowOf(identifier, type);
     if (!row) return c.Fail(kNotSupportedProperty);
     const AttributeScpi& a = row->scpi;
     if (a.access == Access::WriteOnly) return c.Fail(kAttributeWriteOnly);
     if (const Status st = CheckScope(c, a, nullptr); st != kSuccess) return st;
-    Value v{type};
-    const Status st = a.handler != AttributeHandler::None ? GetByHandler(c, a, v) : ReadValue(c, a, Text(c, a, a.header), v);
+    Value v{type, 0, 0, {}};
+    const Status st =
+        a.handler != AttributeHandler::None ? GetByHandler(c, *row, v) : ReadValue(c, a, Text(c, a, a.header), v);
     if (st < 0) return st;
-    if constexpr (std::is_same_v<T, double>) *out = v.real;
-    else *out = v.integer;
+    write(v);
     return kSuccess;
   });
+}
+
+template <typename T>
+Status GetNumber(ViSession vi, const char* selector, std::uint32_t identifier, AttributeType type, T* out) noexcept {
+  return Get(
+      vi, selector, identifier, type, [&](InstrumentCall& c) { return c.NeedPointer(out, "value"); },
+      [&](const Value& v) {
+        if constexpr (std::is_same_v<T, double>) *out = v.real;
+        else *out = static_cast<T>(v.integer);
+      });
 }
 
 }  // namespace
 
 Status SetAttribute(ViSession vi, const char* selector, std::uint32_t identifier, std::int32_t value) noexcept {
-  return Set(vi, selector, identifier, Value{AttributeType::Int32, value, 0});
+  return Set(vi, selector, identifier, Value{AttributeType::Int32, value, 0, {}});
 }
 
 Status SetAttribute(ViSession vi, const char* selector, std::uint32_t identifier, double value) noexcept {
-  return Set(vi, selector, identifier, Value{AttributeType::Real64, 0, value});
+  return Set(vi, selector, identifier, Value{AttributeType::Real64, 0, value, {}});
+}
+
+Status SetAttribute(ViSession vi, const char* selector, std::uint32_t identifier, const char* value) noexcept {
+  // A null text is refused before any row is looked at, as a null output is.
+  if (!value) {
+    return RunInstrumentCall(vi, selector, Requires::Nothing,
+                             [&](InstrumentCall& c) { return c.NeedPointer(value, "value"); });
+  }
+  return Set(vi, selector, identifier, Value{AttributeType::String, 0, 0, value});
+}
+
+Status SetBooleanAttribute(ViSession vi, const char* selector, std::uint32_t identifier, std::uint16_t value) noexcept {
+  return Set(vi, selector, identifier, Value{AttributeType::Boolean, value, 0, {}});
 }
 
 Status GetAttribute(ViSession vi, const char* selector, std::uint32_t identifier, std::int32_t* value) noexcept {
-  return Get(vi, selector, identifier, AttributeType::Int32, value);
+  return GetNumber(vi, selector, identifier, AttributeType::Int32, value);
 }
 
 Status GetAttribute(ViSession vi, const char* selector, std::uint32_t identifier, double* value) noexcept {
-  return Get(vi, selector, identifier, AttributeType::Real64, value);
+  return GetNumber(vi, selector, identifier, AttributeType::Real64, value);
+}
+
+Status GetBooleanAttribute(ViSession vi, const char* selector, std::uint32_t identifier, std::uint16_t* value) noexcept {
+  return GetNumber(vi, selector, identifier, AttributeType::Boolean, value);
+}
+
+Status GetAttribute(ViSession vi, const char* selector, std::uint32_t identifier, std::int32_t bufferSize,
+                    char* value) noexcept {
+  return Get(
+      vi, selector, identifier, AttributeType::String,
+      [&](InstrumentCall& c) {
+        if (const Status st = c.NeedPointer(value, "value"); st != kSuccess) return st;
+        return bufferSize < 1 ? c.Fail(kInvalidParameter, "Value below 1 for bufferSize") : kSuccess;
+      },
+      [&](const Value& v) { CopyText(v.text, value, static_cast<std::size_t>(bufferSize)); });
 }
 
 }  // namespace orbel::zelna

@@ -13,5 +13,12 @@ Status SetAttribute(ViSession vi, const char* selector, std::uint32_t identifier
 Status SetAttribute(ViSession vi, const char* selector, std::uint32_t identifier, double value) noexcept;
 Status GetAttribute(ViSession vi, const char* selector, std::uint32_t identifier, std::int32_t* value) noexcept;
 Status GetAttribute(ViSession vi, const char* selector, std::uint32_t identifier, double* value) noexcept;
+// A text attribute; the getter copies at most bufferSize - 1 bytes, zero bytes after them.
+Status SetAttribute(ViSession vi, const char* selector, std::uint32_t identifier, const char* value) noexcept;
+Status GetAttribute(ViSession vi, const char* selector, std::uint32_t identifier, std::int32_t bufferSize,
+                    char* value) noexcept;
+// A boolean attribute, sent and read as the 16-bit number it is.
+Status SetBooleanAttribute(ViSession vi, const char* selector, std::uint32_t identifier, std::uint16_t value) noexcept;
+Status GetBooleanAttribute(ViSession vi, const char* selector, std::uint32_t identifier, std::uint16_t* value) noexcept;
 
 }  // namespace orbel::zelna

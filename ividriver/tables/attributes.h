@@ -24,8 +24,11 @@ enum class Scope : std::uint8_t {
 };
 
 // What the setter sends after the header, and how the getter reads the reply.
-enum class SetForm : std::uint8_t { None, Integer, Real, Word, Colour };
-enum class ReplyForm : std::uint8_t { None, Integer, Real, Text, Colour };
+// Quoted texts go between double quotes by the quoted-text rule; bare ones as they are.
+enum class SetForm : std::uint8_t { None, Integer, Real, Word, Colour, Quoted, Bare };
+// Text: at most replyWidth characters compared with the words; Line: a text up to the line end;
+// Quoted: a quoted text; Date: three numbers; Identity: the replyWidth-th field of "*IDN?".
+enum class ReplyForm : std::uint8_t { None, Integer, Real, Text, Colour, Quoted, Line, Date, Identity };
 enum class Access : std::uint8_t { ReadWrite, ReadOnly, WriteOnly };
 
 // The rows whose texts follow no header rule; each has its function in the attribute engine.
@@ -46,6 +49,11 @@ enum class AttributeHandler : std::uint8_t {
   NumberFlag,
   PortImpedance,
   ModuleTemperature,
+  DriverIdentity,
+  DriverSetup,
+  LogicalName,
+  OptionFlag,
+  ReadWriteLock,
 };
 
 struct AttributeWord {
@@ -61,14 +69,13 @@ struct ValueCheck {
   const char* description;
 };
 
-// How a typed attribute function reaches the analyzer (empty for rows it does not serve yet).
+// How the typed attribute functions reach the analyzer for the row.
 struct AttributeScpi {
-  bool present;
   Scope scope;
   const char* header;  // the channel form; "" for a handler row without one
   SetForm set;
   ReplyForm reply;
-  int replyWidth;  // the characters a Text reply compares
+  int replyWidth;  // the characters a Text or Line reply takes, the field an Identity reply reads
   std::span<const AttributeWord> words;
   ValueCheck check;
   Access access;

@@ -39,8 +39,8 @@ struct Word {
 };
 
 struct Scpi {
-  bool present = false;
   std::string scope, header, set, reply, access, handler;
+  std::string setForm = "None", replyForm = "None";
   int replyWidth = 0;
   std::vector<Word> words;
   bool checked = false;
@@ -61,7 +61,8 @@ struct Row {
 const std::vector<std::string> kHandlers = {"ClassSpecMajor", "ClassSpecMinor", "TriggerMode",   "ActiveTrace",
                                             "ActiveChannel",  "TraceType",      "OrientationPort", "SelectedMarker",
                                             "TransformType",  "WindowShape",    "Timeout",       "PxiLocation",
-                                            "NumberFlag",     "PortImpedance",  "ModuleTemperature"};
+                                            "NumberFlag",     "PortImpedance",  "ModuleTemperature", "DriverIdentity",
+                                            "DriverSetup",    "LogicalName",    "OptionFlag",    "ReadWriteLock"};
 
 // Each scope's enumerator and the numbers its header places take (an optional trace not counted).
 const std::map<std::string, std::pair<std::string, int>> kScopes = {
@@ -83,10 +84,58 @@ bool readLong(const std::string& text, long& out, int base = 10) {
   return *end == 0;
 }
 
+// The set argument's form for a row of the type.
+bool readSetForm(const std::string& type, const std::string& set, std::string& form) {
+  static const std::map<std::string, std::map<std::string, std::string>> forms = {
+      {"Int32", {{"%d", "Integer"}, {"%ld", "Integer"}, {"word", "Word"}, {"%d,%d,%d", "Colour"}, {"-", "None"}}},
+      {"Real64", {{"%.16le", "Real"}, {"-", "None"}}},
+      {"String", {{"\"%s\"", "Quoted"}, {"%s", "Bare"}, {"-", "None"}}},
+      {"Boolean", {{"%hd", "Integer"}, {"word", "Word"}, {"-", "None"}}}};
+  const auto& known = forms.at(type);
+  const auto it = known.find(set);
+  if (it == known.end()) return false;
+  form = it->second;
+  return true;
+}
+
+// The reply format's form for a row of the type; width: the characters a text or line reply
+// takes, the fields an identity reply reads.
+bool readReplyForm(const std::string& type, const std::string& reply, std::string& form, int& width) {
+  // "%N[^\n]": at most N characters up to the line end.
+  const std::string line = "[^\\n]";
+  long n = 0;
+  if (reply.size() > line.size() + 1 && reply[0] == '%' && reply.ends_with(line) &&
+      readLong(reply.substr(1, reply.size() - line.size() - 1), n)) {
+    width = static_cast<int>(n);
+    if (type == "String") return form = "Line", n >= 1 && n <= 255;
+    if (type == "Int32" || type == "Boolean") return form = "Text", n >= 1 && n <= 15;
+    return false;
+  }
+  if (type == "String") {
+    std::vector<std::pair<std::string, int>> identity;  // the formats of one to four fields
+    std::string fields;
+    for (int f = 1; f <= 4; ++f) identity.emplace_back(fields += (f > 1 ? ", " : "") + std::string(f == 4 ? "%16[^\\n]" : "%16[^,]"), f);
+    width = 0;
+    if (reply == "\"%256[^\"]") form = "Quoted", width = 256;
+    else if (reply == "%d,%d,%d") form = "Date";
+    else if (reply == "-") form = "None";
+    for (const auto& [format, count] : identity)
+      if (reply == format) form = "Identity", width = count;
+    return reply == "-" || width > 0 || form == "Date";
+  }
+  static const std::map<std::string, std::map<std::string, std::string>> forms = {
+      {"Int32", {{"%d", "Integer"}, {"%ld", "Integer"}, {"%le", "Real"}, {"%d,%d,%d", "Colour"}, {"-", "None"}}},
+      {"Real64", {{"%le", "Real"}}},
+      {"Boolean", {{"%hd", "Integer"}, {"-", "None"}}}};
+  const auto& known = forms.at(type);
+  const auto it = known.find(reply);
+  if (it == known.end()) return false;
+  form = it->second;
+  return true;
+}
+
 bool readScpi(const std::vector<std::string>& columns, int number, const std::string& type, Scpi& c) {
-  if (columns.size() == 4) return true;
   if (columns.size() != 12) return fail("scope | header | set | reply | words | check | access | handler are needed", number);
-  c.present = true;
   c.scope = columns[4], c.header = columns[5], c.set = columns[6], c.reply = columns[7];
   c.access = columns[10], c.handler = columns[11];
   const auto scope = kScopes.find(c.scope);
@@ -99,19 +148,11 @@ bool readScpi(const std::vector<std::string>& columns, int number, const std::st
     if ((c.scope == "Ch[Tr]" || c.scope == "Ch Mk[Tr]") && c.header.rfind("CALCulate%d:", 0) != 0)
       return fail("a trace form needs a header that begins with CALCulate%d:", number);
   }
-  const std::set<std::string> sets = type == "Real64" ? std::set<std::string>{"%.16le", "-"}
-                                                      : std::set<std::string>{"%d", "%ld", "word", "%d,%d,%d", "-"};
-  if (!(c.set.empty() && !c.handler.empty()) && !sets.count(c.set)) return fail("an unknown set argument: " + c.set, number);
-  if (c.reply.size() > 6 && c.reply[0] == '%' && c.reply.substr(c.reply.size() - 5) == "[^\\n]") {
-    long width = 0;
-    if (!readLong(c.reply.substr(1, c.reply.size() - 6), width) || width < 1 || width > 15)
-      return fail("a text reply of 1 to 15 characters: " + c.reply, number);
-    c.replyWidth = static_cast<int>(width);
-  } else {
-    const std::set<std::string> replies = type == "Real64" ? std::set<std::string>{"%le"}
-                                                           : std::set<std::string>{"%d", "%ld", "%le", "%d,%d,%d", "-"};
-    if (!(c.reply.empty() && !c.handler.empty()) && !replies.count(c.reply)) return fail("an unknown reply format: " + c.reply, number);
-  }
+  if (!(c.set.empty() && !c.handler.empty()) && !readSetForm(type, c.set, c.setForm))
+    return fail("an unknown set argument for a " + type + " row: " + c.set, number);
+  if (!(c.reply.empty() && !c.handler.empty()) && !readReplyForm(type, c.reply, c.replyForm, c.replyWidth))
+    return fail("an unknown reply format for a " + type + " row: " + c.reply, number);
+  if (c.replyForm == "Identity" && c.header != "*IDN") return fail("an identity reply answers *IDN", number);
   if (c.access != "rw" && c.access != "r" && c.access != "w") return fail("access rw, r or w: " + c.access, number);
   if ((c.access == "r") != (c.set == "-") && !(c.set.empty() && c.access == "r"))
     return fail("access " + c.access + " contradicts the set argument " + c.set, number);
@@ -125,8 +166,8 @@ bool readScpi(const std::vector<std::string>& columns, int number, const std::st
       if (w.word.empty() || w.word.find_first_of(" \"\\") != std::string::npos) return fail("a word: " + w.word, number);
       c.words.push_back(w);
     }
-    if (c.set != "word" && c.replyWidth == 0 && c.handler.empty()) return fail("words without a word set or a text reply", number);
-  } else if ((c.set == "word" || c.replyWidth) && c.handler.empty()) {
+    if (c.set != "word" && c.replyForm != "Text" && c.handler.empty()) return fail("words without a word set or a text reply", number);
+  } else if ((c.set == "word" || c.replyForm == "Text") && c.handler.empty()) {
     return fail("a word set or a text reply needs its words", number);
   }
   if (!columns[9].empty()) {
@@ -167,7 +208,6 @@ bool readRow(const std::string& line, int number, Row& r) {
   r.name = columns[3];
   if (r.name.rfind("ZELNA_ATTR_", 0) != 0 || !isNameText(r.name)) return fail("a name ZELNA_ATTR_ and upper-case words", number);
   if (!readScpi(columns, number, r.type, r.scpi)) return false;
-  if (!r.scpi.present && (r.type == "Int32" || r.type == "Real64")) return fail("an integer or real row needs its SCPI columns", number);
   return true;
 }
 
@@ -226,32 +266,15 @@ std::string quoted(const std::string& s) {
   return out + "\"";
 }
 
-std::string setForm(const std::string& set) {
-  if (set == "%d" || set == "%ld") return "Integer";
-  if (set == "%.16le") return "Real";
-  if (set == "word") return "Word";
-  if (set == "%d,%d,%d") return "Colour";
-  return "None";
-}
-
-std::string replyForm(const Scpi& c) {
-  if (c.replyWidth) return "Text";
-  if (c.reply == "%d" || c.reply == "%ld") return "Integer";
-  if (c.reply == "%le") return "Real";
-  if (c.reply == "%d,%d,%d") return "Colour";
-  return "None";
-}
-
 std::string scpiRow(const Row& r, std::size_t index) {
   const Scpi& c = r.scpi;
-  if (!c.present) return "{}";
   const std::string access = c.access == "rw" ? "ReadWrite" : c.access == "r" ? "ReadOnly" : "WriteOnly";
   std::string check = "{}";
   if (c.checked)
     check = "{true, " + std::to_string(c.low) + ", " + std::to_string(c.high) + ", " + c.status + "u, " +
             quoted(c.description) + "}";
-  return "{true, Scope::" + kScopes.at(c.scope).first + ", " + quoted(c.header) + ", SetForm::" + setForm(c.set) +
-         ", ReplyForm::" + replyForm(c) + ", " + std::to_string(c.replyWidth) + ", " +
+  return "{Scope::" + kScopes.at(c.scope).first + ", " + quoted(c.header) + ", SetForm::" + c.setForm +
+         ", ReplyForm::" + c.replyForm + ", " + std::to_string(c.replyWidth) + ", " +
          (c.words.empty() ? std::string("{}") : "kWords" + std::to_string(index)) + ", " + check +
          ", Access::" + access + ", AttributeHandler::" + (c.handler.empty() ? std::string("None") : c.handler) + "}";
 }

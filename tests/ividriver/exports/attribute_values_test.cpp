@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -44,6 +45,35 @@ Call GetReal(const char* selector, ViAttr id) {
   return [=](ViSession s, double& got) {
     got = kUntouched;
     return ZelNA_GetAttributeViReal64(s, selector, id, &got);
+  };
+}
+
+Call SetText(const char* selector, ViAttr id, const char* value) {
+  return [=](ViSession s, double&) { return ZelNA_SetAttributeViString(s, selector, id, value); };
+}
+// A text getter with a buffer of that size; got is 1 when it wrote exactly expected and zero
+// bytes after it, 0 when it wrote something else, kUntouched when it wrote nothing.
+Call GetText(const char* selector, ViAttr id, ViInt32 size, std::string expected) {
+  return [=](ViSession s, double& got) {
+    std::vector<ViChar> buffer(static_cast<std::size_t>(std::max(size, 0)) + 8, '#');
+    const ViStatus st = ZelNA_GetAttributeViString(s, selector, id, size, buffer.data());
+    std::string wanted = expected;
+    wanted.resize(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    wanted += std::string(8, '#');
+    if (buffer == std::vector<ViChar>(buffer.size(), '#')) got = kUntouched;
+    else got = std::string(buffer.begin(), buffer.end()) == wanted ? 1 : 0;
+    return st;
+  };
+}
+Call SetBool(const char* selector, ViAttr id, ViBoolean value) {
+  return [=](ViSession s, double&) { return ZelNA_SetAttributeViBoolean(s, selector, id, value); };
+}
+Call GetBool(const char* selector, ViAttr id) {
+  return [=](ViSession s, double& got) {
+    ViBoolean v = 777;
+    const ViStatus st = ZelNA_GetAttributeViBoolean(s, selector, id, &v);
+    got = v == 777 ? kUntouched : v;
+    return st;
   };
 }
 
@@ -265,7 +295,77 @@ TEST_F(ExactTexts, RealRows) {
   });
 }
 
-// Every integer and real row's command and query, filled for every scope from a selector that
+TEST_F(ExactTexts, StringAndBooleanRows) {
+  const std::string title300(300, 'x');
+  const std::string doubled = "\"say \"\"hi\"\" twice\"";
+  Run({
+      {"driver revision, zero bytes to the buffer's end", GetText("", ZELNA_ATTR_SPECIFIC_DRIVER_REVISION, 256, "20.3.0"),
+       0, {}, {}, 1},
+      {"vendor cut to the buffer", GetText("", ZELNA_ATTR_SPECIFIC_DRIVER_VENDOR, 5, "Stel"), 0, {}, {}, 1},
+      {"a buffer of 0", GetText("", ZELNA_ATTR_SPECIFIC_DRIVER_VENDOR, 0, ""), 0xBFFA000F, {}, {}, kUntouched},
+      {"a buffer of -1", GetText("", ZELNA_ATTR_SPECIFIC_DRIVER_VENDOR, -1, ""), 0xBFFA000F, {}, {}, kUntouched},
+      {"an integer identifier in the text getter", GetText("", ZELNA_ATTR_STIMULUS_POINTS, 16, ""), 0xBFFA0012, {}, {},
+       kUntouched},
+      {"model: the second field, cut to 16", GetText("", ZELNA_ATTR_INSTRUMENT_MODEL, 64, "V7312-ABCDEFGHIJ"), 0,
+       {"*IDN?\n"}, {{"*IDN?\n", "Stellwick,V7312-ABCDEFGHIJKLMN, 1234 , 20.3"}}, 1},
+      {"firmware: the fourth field", GetText("", ZELNA_ATTR_INSTRUMENT_FIRMWARE_REVISION, 64, "20.3 build 7"), 0,
+       {"*IDN?\n"}, {{"*IDN?\n", "Stellwick,V7312,1234,20.3 build 7"}}, 1},
+      {"serial number of a two-field identification", GetText("", ZELNA_ATTR_DEVICE_SERIAL_NUMBER, 64, ""), 0xBFFA0059,
+       {"*IDN?\n"}, {{"*IDN?\n", "Stellwick,V7312"}}, kUntouched},
+      {"date sent bare", SetText("", ZELNA_ATTR_DISPLAY_SYSTEM_DATE, "2020,7,17"), 0, {"SYSTem:DATE 2020,7,17\n"}},
+      {"date read without leading zeros", GetText("", ZELNA_ATTR_DISPLAY_SYSTEM_DATE, 32, "2020,7,17"), 0,
+       {"SYSTem:DATE?\n"}, {{"SYSTem:DATE?\n", "2020,07,17"}}, 1},
+      {"a date of two numbers", GetText("", ZELNA_ATTR_VERIFICATION_NEXT_DATE, 32, ""), 0xBFFA0059,
+       {"SYSTem:SERVice:PVERify:NEXT?\n"}, {{"SYSTem:SERVice:PVERify:NEXT?\n", "2020,07"}}, kUntouched},
+      {"a bare text with ;", SetText("", ZELNA_ATTR_DISPLAY_SYSTEM_TIME, "1,2,3;*RST"), 0xBFFA0010, {}},
+      {"a bare text with a quote", SetText("", ZELNA_ATTR_VERIFICATION_LAST_DATE, "2020\",1,1"), 0xBFFA0010, {}},
+      {"a bare text with a line end", SetText("", ZELNA_ATTR_DISPLAY_SYSTEM_TIME, "1,2,3\n"), 0xBFFA0010, {}},
+      {"a null text", SetText("", ZELNA_ATTR_DISPLAY_SYSTEM_TIME, nullptr), 0xBFFA0058, {}, {}, {},
+       "Null address for value"},
+      {"a title with inner quotes", SetText("Channel2", ZELNA_ATTR_DISPLAY_TITLE_DATA, "say \"hi\""), 0,
+       {"DISPlay:WINDow2:TITLe:DATA \"say \"\"hi\"\"\"\n"}},
+      {"a quoted text with a carriage return", SetText("", ZELNA_ATTR_CALKIT_LABEL, "a\rb"), 0xBFFA0010, {}},
+      {"a title read whole", GetText("Channel2", ZELNA_ATTR_DISPLAY_TITLE_DATA, 64, "say \"hi\" twice"), 0,
+       {"DISPlay:WINDow2:TITLe:DATA?\n"}, {{"DISPlay:WINDow2:TITLe:DATA?\n", doubled}}, 1},
+      {"a title of 300 cut at 256", GetText("Channel1", ZELNA_ATTR_DISPLAY_TITLE_DATA, 300, std::string(256, 'x')), 0,
+       {"DISPlay:WINDow1:TITLe:DATA?\n"}, {{"DISPlay:WINDow1:TITLe:DATA?\n", "\"" + title300 + "\""}}, 1},
+      {"a quoted reply without its quote", GetText("", ZELNA_ATTR_CALKIT_LABEL, 64, ""), 0xBFFA0059,
+       {"SENSe:CORRection:COLLect:CKIT:LABel?\n"}, {{"SENSe:CORRection:COLLect:CKIT:LABel?\n", "plain"}}, kUntouched},
+      {"standard 31", SetText("Standard31", ZELNA_ATTR_CALKIT_STANDARD_LABEL, "x"), 0xBFFA5237, {}},
+      {"no standard", SetText("", ZELNA_ATTR_CALKIT_STANDARD_LABEL, "x"), 0xBFFA5109, {}},
+      {"port 5", SetText("Channel1Port5", ZELNA_ATTR_ANALYSIS_DEEMBEDDING_PORT_FILE, "x.s2p"), 0xBFFA5221, {}},
+      {"channel before port", SetText("Channel0Port5", ZELNA_ATTR_ANALYSIS_DEEMBEDDING_PORT_FILE, "x.s2p"), 0xBFFA5201,
+       {}},
+      {"correction type: the trace fills the second place",
+       GetText("Channel2Trace3", ZELNA_ATTR_CORRECTION_TYPE, 64, "SOLT2 1,2"), 0, {"SENSe2:CORRection:TYPE3?\n"},
+       {{"SENSe2:CORRection:TYPE3?\n", "SOLT2 1,2"}}, 1},
+      {"smoothing on the channel", SetBool("Channel2", ZELNA_ATTR_MEASUREMENT_SMOOTHING, 1), 0,
+       {"CALCulate2:SMOothing 1\n"}},
+      {"smoothing on a trace", SetBool("Channel2Trace3", ZELNA_ATTR_MEASUREMENT_SMOOTHING, 1), 0,
+       {"CALCulate2:TRACe3:SMOothing 1\n"}},
+      {"a boolean of 2 goes as it is", SetBool("", ZELNA_ATTR_DISPLAY_UPDATE, 2), 0, {"DISPlay:ENABle 2\n"}},
+      {"a boolean reply of 3", GetBool("", ZELNA_ATTR_DISPLAY_UPDATE), 0, {"DISPlay:ENABle?\n"},
+       {{"DISPlay:ENABle?\n", "3"}}, 3},
+      {"invert colour 2", SetBool("", ZELNA_ATTR_DISPLAY_INVERT_COLOR, 2), 0xBFFA0013, {}},
+      {"inverted image", SetBool("", ZELNA_ATTR_PRINT_INVERT_IMAGE, 1), 0, {"HCOPy:IMAGe INV\n"}},
+      {"invert read", GetBool("", ZELNA_ATTR_DISPLAY_INVERT_COLOR), 0, {"DISPlay:IMAGe?\n"},
+       {{"DISPlay:IMAGe?\n", "INV"}}, 1},
+      {"invert of another reply", GetBool("", ZELNA_ATTR_DISPLAY_INVERT_COLOR), 0xBFFA0059, {"DISPlay:IMAGe?\n"},
+       {{"DISPlay:IMAGe?\n", "OFF"}}, kUntouched},
+      {"remote lock", SetBool("", ZELNA_ATTR_SYSTEM_READ_WRITE_LOCK, 1), 0, {"SYST:RWL\n"}},
+      {"local", SetBool("", ZELNA_ATTR_SYSTEM_READ_WRITE_LOCK, 0), 0, {"SYST:LOC\n"}},
+      {"lock 2", SetBool("", ZELNA_ATTR_SYSTEM_READ_WRITE_LOCK, 2), 0xBFFA0013, {}},
+      {"the lock is write-only", GetBool("", ZELNA_ATTR_SYSTEM_READ_WRITE_LOCK), 0xBFFA4007, {}, {}, kUntouched},
+      {"range check set off reads 1", SetBool("", ZELNA_ATTR_RANGE_CHECK, 0), 0, {}},
+      {"range check", GetBool("", ZELNA_ATTR_RANGE_CHECK), 0, {}, {}, 1},
+      {"cache set on", SetBool("", ZELNA_ATTR_CACHE, 1), 0, {}},
+      {"cache reads 0", GetBool("", ZELNA_ATTR_CACHE), 0, {}, {}, 0},
+      {"simulate is read-only", SetBool("", ZELNA_ATTR_SIMULATE, 1), 0xBFFA4006, {}},
+      {"device ready", GetBool("", ZELNA_ATTR_DEVICE_READY), 0, {"SYSTem:READy?\n"}, {{"SYSTem:READy?\n", "1"}}, 1},
+  });
+}
+
+// Every row's command and query, filled for every scope from a selector that
 // names everything (and from one without a trace), as the analyzer's parser takes them.
 TEST_F(AttributeValuesTest, EveryRowsTextsAreProgramMessages) {
   server.SetScript([](const std::string& t) -> std::optional<HislipReply> {
@@ -273,7 +373,6 @@ TEST_F(AttributeValuesTest, EveryRowsTextsAreProgramMessages) {
     return std::nullopt;
   });
   for (const zelna::AttributeRow& row : zelna::AttributeRows()) {
-    if (row.type != zelna::AttributeType::Int32 && row.type != zelna::AttributeType::Real64) continue;
     // The time-out keeps its value: a sample of 2 ms would starve the exchanges after it.
     const ViInt32 sample = row.scpi.handler == zelna::AttributeHandler::Timeout ? 2000
                            : row.scpi.words.empty()                           ? 2
@@ -285,12 +384,27 @@ TEST_F(AttributeValuesTest, EveryRowsTextsAreProgramMessages) {
       server.ClearRecord();
       ViInt32 i = 0;
       ViReal64 r = 0;
-      if (row.type == zelna::AttributeType::Int32) {
-        ZelNA_SetAttributeViInt32(vi, selector, row.identifier, sample);
-        ZelNA_GetAttributeViInt32(vi, selector, row.identifier, &i);
-      } else {
-        ZelNA_SetAttributeViReal64(vi, selector, row.identifier, 1.5);
-        ZelNA_GetAttributeViReal64(vi, selector, row.identifier, &r);
+      ViChar text[300];
+      ViBoolean b = 0;
+      switch (row.type) {
+        case zelna::AttributeType::Int32:
+          ZelNA_SetAttributeViInt32(vi, selector, row.identifier, sample);
+          ZelNA_GetAttributeViInt32(vi, selector, row.identifier, &i);
+          break;
+        case zelna::AttributeType::Real64:
+          ZelNA_SetAttributeViReal64(vi, selector, row.identifier, 1.5);
+          ZelNA_GetAttributeViReal64(vi, selector, row.identifier, &r);
+          break;
+        case zelna::AttributeType::String:
+          ZelNA_SetAttributeViString(vi, selector, row.identifier, "2020,7,17");
+          ZelNA_GetAttributeViString(vi, selector, row.identifier, sizeof text, text);
+          break;
+        case zelna::AttributeType::Boolean:
+          // The status check stays off, so that the rows after it send what they alone send.
+          ZelNA_SetAttributeViBoolean(vi, selector, row.identifier,
+                                      row.identifier == ZELNA_ATTR_QUERY_INSTRUMENT_STATUS ? 0 : sample == 2 ? 1 : sample);
+          ZelNA_GetAttributeViBoolean(vi, selector, row.identifier, &b);
+          break;
       }
       ViChar idn[256];
       ZelNA_Queryf(vi, "*IDN?\n", "%255[^\n]", idn);  // the texts before it have all arrived
@@ -300,7 +414,9 @@ TEST_F(AttributeValuesTest, EveryRowsTextsAreProgramMessages) {
       // With everything named, only the rows the driver answers itself send nothing.
       const zelna::AttributeHandler h = row.scpi.handler;
       const bool sends = h != zelna::AttributeHandler::ClassSpecMajor && h != zelna::AttributeHandler::ClassSpecMinor &&
-                         h != zelna::AttributeHandler::Timeout && h != zelna::AttributeHandler::PxiLocation;
+                         h != zelna::AttributeHandler::Timeout && h != zelna::AttributeHandler::PxiLocation &&
+                         h != zelna::AttributeHandler::DriverIdentity && h != zelna::AttributeHandler::DriverSetup &&
+                         h != zelna::AttributeHandler::LogicalName && h != zelna::AttributeHandler::OptionFlag;
       if (selector[8] == 'T') EXPECT_EQ(!texts.empty(), sends) << row.name;
     }
   }
@@ -348,6 +464,40 @@ TEST_F(AttributeValuesTest, TheStatusCheckFollowsAndRefusalsSendNothing) {
   EXPECT_EQ(StatusCode(ZelNA_SetAttributeViInt32(vi, "", ZELNA_ATTR_EXTERNAL_TRIGGER_ROUTE, 9)), 0xBFFA0013u);
   EXPECT_EQ(server.Texts(),
             (std::vector<std::string>{"SENSe1:SWEep:POINts 99999\n", ":SYST:ERR?\n", ":SYST:ERR?\n"}));
+}
+
+// The status check switched on through its flag already runs in the same call; 2 is no 1.
+TEST_F(AttributeValuesTest, TheStatusCheckFlagAndTheSessionPair) {
+  ASSERT_EQ(ZelNA_SetAttributeViBoolean(vi, "", ZELNA_ATTR_QUERY_INSTRUMENT_STATUS, 1), 0);
+  EXPECT_TRUE(record()->options.queryInstrStatus);
+  ViBoolean flag = 0;
+  ASSERT_EQ(ZelNA_GetAttributeViBoolean(vi, "", ZELNA_ATTR_QUERY_INSTRUMENT_STATUS, &flag), 0);
+  EXPECT_EQ(flag, 1);
+  ASSERT_EQ(ZelNA_SetAttributeViBoolean(vi, "", ZELNA_ATTR_QUERY_INSTRUMENT_STATUS, 2), 0);
+  EXPECT_FALSE(record()->options.queryInstrStatus);
+  EXPECT_EQ(server.Texts(), (std::vector<std::string>{":SYST:ERR?\n", ":SYST:ERR?\n"}));
+  ViSession value = 77;
+  EXPECT_EQ(ZelNA_SetAttributeViSession(0x7FFF0001, "", 1, 5), 0);
+  EXPECT_EQ(ZelNA_GetAttributeViSession(vi, "", 1, &value), 0);
+  EXPECT_EQ(value, 77u);
+  EXPECT_EQ(StatusCode(ZelNA_GetAttributeViSession(vi, "", 1, nullptr)), 0xBFFA0058u);
+  EXPECT_EQ(description(), "Null address for value");
+}
+
+// The revision query: the driver's constant and the identification's fourth field, under the
+// session lock; a refused argument sends nothing.
+TEST_F(AttributeValuesTest, RevisionQuery) {
+  server.SetScript([](const std::string& t) -> std::optional<HislipReply> {
+    if (t == "*IDN?\n") return HislipReply::Text("Stellwick,V7312,1234,7.2.1\n");
+    return std::nullopt;
+  });
+  ViChar driver[256], firmware[256];
+  EXPECT_EQ(StatusCode(ZelNA_revision_query(vi, driver, nullptr)), 0xBFFA0058u);
+  EXPECT_EQ(description(), "Null address for firmwareRevision");
+  EXPECT_TRUE(server.Texts().empty());
+  ASSERT_EQ(ZelNA_revision_query(vi, driver, firmware), 0);
+  EXPECT_STREQ(driver, "20.3.0");
+  EXPECT_STREQ(firmware, "7.2.1");
 }
 
 // A query the analyzer leaves unanswered: VISA's time-out, the link cleared, the variable as it
