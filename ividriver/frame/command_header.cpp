@@ -1,5 +1,7 @@
 #include "ividriver/frame/command_header.h"
 
+#include <vector>
+
 namespace orbel::zelna {
 
 std::string FillHeader(std::string_view header, std::span<const int> numbers, bool traceForm) {
@@ -20,6 +22,14 @@ std::string FillHeader(std::string_view header, std::span<const int> numbers, bo
     out += form[i];
   }
   return out;
+}
+
+std::string ChannelTraceHeader(std::string_view header, int channel, std::optional<int> trace,
+                               std::initializer_list<int> rest) {
+  std::vector<int> numbers{channel};
+  if (trace) numbers.push_back(*trace);
+  numbers.insert(numbers.end(), rest);
+  return FillHeader(header, numbers, trace.has_value());
 }
 
 }  // namespace orbel::zelna

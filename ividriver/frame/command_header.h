@@ -1,6 +1,8 @@
 #pragma once
 // The header rule of the attribute rows: one header gives the command and its query, its "%d"
 // places filled in order; the trace form holds "TRACe%d:" right after the first "CALCulate%d:".
+#include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,5 +12,10 @@ namespace orbel::zelna {
 // The header with its places filled from numbers in order (a place without a number stays
 // empty); with traceForm the trace's place is inserted first, its number the second of numbers.
 std::string FillHeader(std::string_view header, std::span<const int> numbers, bool traceForm);
+
+// A header whose trace is optional: the channel, the trace form's trace when one is named, then
+// the rest of the numbers.
+std::string ChannelTraceHeader(std::string_view header, int channel, std::optional<int> trace,
+                               std::initializer_list<int> rest = {});
 
 }  // namespace orbel::zelna

@@ -3,6 +3,7 @@
 // refuses itself, and every row's texts taken whole by the analyzer's parser.
 #include "ividriver/zelna.h"
 
+#include "ividriver/exact_texts.h"
 #include "ividriver/recorded_session.h"
 #include "ividriver/status_code.h"
 #include "ividriver/tables/attributes.h"
@@ -21,11 +22,7 @@ namespace orbel::test {
 namespace {
 
 using AttributeValuesTest = RecordedSessionTest;
-
-constexpr double kUntouched = -777;
-
-// One call; a getter reports the value it wrote (kUntouched when it wrote none).
-using Call = std::function<ViStatus(ViSession, double& got)>;
+using ExactTexts = ExactTextsTest;
 
 Call SetInt(const char* selector, ViAttr id, ViInt32 value) {
   return [=](ViSession s, double&) { return ZelNA_SetAttributeViInt32(s, selector, id, value); };
@@ -76,38 +73,6 @@ Call GetBool(const char* selector, ViAttr id) {
     return st;
   };
 }
-
-struct Case {
-  const char* what;
-  Call call;
-  std::uint32_t status;
-  std::vector<std::string> texts;
-  std::map<std::string, std::string> replies = {};  // query text to its reply line
-  std::optional<double> value = std::nullopt;       // what a getter wrote
-  const char* description = nullptr;                // the stored description, when it matters
-};
-
-class ExactTexts : public AttributeValuesTest {
-protected:
-  void Run(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-      server.SetScript([&c](const std::string& t) -> std::optional<HislipReply> {
-        if (const auto it = c.replies.find(t); it != c.replies.end()) return HislipReply::Text(it->second + "\n");
-        return std::nullopt;
-      });
-      server.ClearRecord();
-      double got = kUntouched;
-      EXPECT_EQ(StatusCode(c.call(vi, got)), c.status) << c.what;
-      if (c.description) EXPECT_EQ(description(), c.description) << c.what;
-      if (c.value) EXPECT_EQ(got, *c.value) << c.what;
-      ViChar text[256];
-      ZelNA_Queryf(vi, "*IDN?\n", "%255[^\n]", text);  // the texts before it have all arrived
-      auto texts = server.Texts();
-      texts.pop_back();
-      EXPECT_EQ(texts, c.texts) << c.what;
-    }
-  }
-};
 
 TEST_F(ExactTexts, IntegerRows) {
   Run({
