@@ -24,11 +24,8 @@ ViStatus configurePair(ViSession vi, ViConstString selector, const char* format,
 
 // A segment table file command with its quoted name.
 ViStatus segmentFile(ViSession vi, ViConstString selector, const char* format, ViConstString fileName) {
-  return RunInstrumentCall(vi, selector, Requires::Nothing, [&](InstrumentCall& c) -> Status {
-    std::string name;
-    if (const Status st = c.Quoted(fileName, "fileName", name); st != zelna::kSuccess) return st;
-    return c.Send(format, name.c_str());
-  });
+  return RunInstrumentCall(vi, selector, Requires::Nothing,
+                           [&](InstrumentCall& c) { return c.SendQuoted(format, fileName, "fileName"); });
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ Status InstrumentCall::Quoted(const char* text, const char* name, std::string& o
   return kSuccess;
 }
 
+Status InstrumentCall::SendQuoted(const char* format, const char* text, const char* name) {
+  std::string quoted;
+  if (const Status st = Quoted(text, name, quoted); st != kSuccess) return st;
+  return Send(format, quoted.c_str());
+}
+
 Status InstrumentCall::Reserve(std::uint64_t bytes) {
   const Status st = session_.transfer.Reserve(bytes);
   return st == kSuccess ? st : Fail(st);

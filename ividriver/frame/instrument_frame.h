@@ -57,6 +57,9 @@ public:
 
   Status Send(const char* format, ...);
   Status Query(const char* writeFormat, const char* readFormat, ...);
+  // The status check (when QueryInstrStatus is on) run inside the body, for functions that act
+  // on its answer; frames of such functions pass StatusCheck::Never.
+  Status CheckStatusNow() { return CheckIfAsked(vi_, session_, kSuccess); }
   // A failure of the function's own checks, stored on the session.
   Status Fail(Status status, const char* description = nullptr) { return StoreError(vi_, status, description); }
   // A pointer argument: 0xBFFA0058 "Null address for <name>" when it is null.
@@ -64,6 +67,8 @@ public:
   // A text for the analyzer between double quotes: inner quotes doubled; a null text gives
   // 0xBFFA0058, one holding CR or LF 0xBFFA0010.
   Status Quoted(const char* text, const char* name, std::string& out);
+  // format (its one %s between double quotes) sent with the text by the quoted-text rule.
+  Status SendQuoted(const char* format, const char* text, const char* name);
   // Room for a block read of that many bytes in the transfer buffer.
   Status Reserve(std::uint64_t bytes);
   // A binary block query: ":FORMat:PUSH REAL,SWAP;:" + the data query + ";:FORMat:POP\n", at

@@ -38,6 +38,9 @@ inline constexpr Status kIllegalParameter = Code(0xBFFA5224);
 inline constexpr Status kInvalidStandard = Code(0xBFFA5237);
 inline constexpr Status kModuleNotReady = Code(0xBFFA5241);
 
+// Whether a failure is VISA's own (its codes 0xBFFF0000 and up), not the analyzer's or the driver's.
+constexpr bool IsVisaFailure(Status s) { return (static_cast<std::uint32_t>(s) & 0xFFFF0000u) == 0xBFFF0000u; }
+
 // The status of an error the analyzer reported (n ≠ 0): for 100 ≤ |n| ≤ 999 the table's code
 // (error −221 gives 0xBFFA5221), else 0xBFFA5000 − |n|.
 Status AnalyzerErrorStatus(long number);
