@@ -22,6 +22,12 @@ constexpr double kUntouched = -777;
 // One call; a getter reports the value it wrote (kUntouched when it wrote none).
 using Call = std::function<ViStatus(ViSession, double& got)>;
 
+// A call of f with the session and these arguments.
+template <typename F, typename... A>
+Call Do(F f, A... args) {
+  return [=](ViSession s, double&) { return f(s, args...); };
+}
+
 struct Case {
   const char* what;
   Call call;

@@ -15,11 +15,6 @@ namespace {
 
 using StateFileCalls = ExactTextsTest;
 
-template <typename F, typename... A>
-Call Do(F f, A... args) {
-  return [=](ViSession s, double&) { return f(s, args...); };
-}
-
 TEST_F(StateFileCalls, TimeDomainAndGating) {
   Run({
       {"window by start and stop", Do(ZelNA_ConfigureTimeDomainStartStop, "Channel2", 0.0, 1e-8), 0,
