@@ -4,11 +4,13 @@
 // so clients raise the session's time-out around long steps.
 #include "ividriver/zelna.h"
 
+#include "ividriver/frame/command_header.h"
 #include "ividriver/frame/instrument_frame.h"
 #include "ividriver/frame/reply_text.h"
 
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace zelna = orbel::zelna;
@@ -32,11 +34,8 @@ const Method* MethodOf(ViInt32 type) {
   return type >= 0 && type < static_cast<ViInt32>(std::size(kMethods)) ? &kMethods[type] : nullptr;
 }
 
-// The method command with the ports as given (already in the order they are sent).
-Status SendMethod(InstrumentCall& c, const Method& m, const ViInt32* ports) {
-  std::string text = "SENSe" + std::to_string(c.Channel()) + ":CORRection:COLLect:METHod:" + m.word + " ";
-  for (int i = 0; i < m.ports; ++i) text += (i ? "," : "") + std::to_string(ports[i]);
-  return c.Send("%s\n", text.c_str());
+Status SendMethod(InstrumentCall& c, const Method& m, const std::string& ports) {
+  return c.Send("SENSe%d:CORRection:COLLect:METHod:%s %s\n", c.Channel(), m.word, ports.c_str());
 }
 
 bool IsPort(ViInt32 port) { return port >= 1 && port <= 4; }
@@ -54,8 +53,9 @@ ViStatus ZelNA_InitUserCal(ViSession vi, ViConstString selector, ViInt32 calibra
   return RunInstrumentCall(vi, selector, Requires::Channel, [&](InstrumentCall& c) -> Status {
     const Method* m = MethodOf(calibrationType);
     if (!m || m->ports > 2) return c.Fail(zelna::kNotSupportedValue);
+    // One-port types take the last port.
     const ViInt32 ports[] = {m->ports == 1 ? secondPort : firstPort, secondPort};
-    return SendMethod(c, *m, ports);
+    return SendMethod(c, *m, zelna::JoinPorts(std::span<const ViInt32>(ports, static_cast<std::size_t>(m->ports))));
   });
 }
 
@@ -65,10 +65,7 @@ ViStatus ZelNA_InitNPortUserCal(ViSession vi, ViConstString selector, ViInt32 ca
     if (const Status st = c.Check(Requires::Channel); st != zelna::kSuccess) return st;
     const Method* m = MethodOf(calibrationType);
     if (!m) return c.Fail(zelna::kNotSupportedValue);
-    // The list from its last used element down to element 0.
-    ViInt32 ports[4];
-    for (int i = 0; i < m->ports; ++i) ports[i] = portList[m->ports - 1 - i];
-    return SendMethod(c, *m, ports);
+    return SendMethod(c, *m, zelna::ReversedPortList(portList, m->ports));
   });
 }
 

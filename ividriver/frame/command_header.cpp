@@ -1,5 +1,6 @@
 #include "ividriver/frame/command_header.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace orbel::zelna {
@@ -30,6 +31,18 @@ std::string ChannelTraceHeader(std::string_view header, int channel, std::option
   if (trace) numbers.push_back(*trace);
   numbers.insert(numbers.end(), rest);
   return FillHeader(header, numbers, trace.has_value());
+}
+
+std::string JoinPorts(std::span<const std::int32_t> ports) {
+  std::string text;
+  for (const std::int32_t p : ports) text += (text.empty() ? "" : ",") + std::to_string(p);
+  return text;
+}
+
+std::string ReversedPortList(const std::int32_t* list, int count) {
+  std::vector<std::int32_t> ports(list, list + count);
+  std::reverse(ports.begin(), ports.end());
+  return JoinPorts(ports);
 }
 
 }  // namespace orbel::zelna

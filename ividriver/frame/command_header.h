@@ -1,6 +1,7 @@
 #pragma once
 // The header rule of the attribute rows: one header gives the command and its query, its "%d"
 // places filled in order; the trace form holds "TRACe%d:" right after the first "CALCulate%d:".
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -17,5 +18,10 @@ std::string FillHeader(std::string_view header, std::span<const int> numbers, bo
 // the rest of the numbers.
 std::string ChannelTraceHeader(std::string_view header, int channel, std::optional<int> trace,
                                std::initializer_list<int> rest = {});
+
+// Port numbers as a method sends them, joined by ","; a list's used elements go from the last
+// down to element 0.
+std::string JoinPorts(std::span<const std::int32_t> ports);
+std::string ReversedPortList(const std::int32_t* list, int count);
 
 }  // namespace orbel::zelna
