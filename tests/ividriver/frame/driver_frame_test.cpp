@@ -298,6 +298,8 @@ TEST(ExportTableTest, TheLibraryExportsExactlyTheListedFunctions) {
   ASSERT_EQ(::pclose(pipe), 0);
   const std::set<std::string> listed(std::begin(kExportedFunctions), std::end(kExportedFunctions));
   EXPECT_EQ(exported, listed);
+  // The driver's whole interface.
+  EXPECT_EQ(listed.size(), 172u);
 }
 
 }  // namespace
