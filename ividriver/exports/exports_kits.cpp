@@ -21,12 +21,6 @@ namespace {
 
 using Pointers = std::initializer_list<std::pair<const void*, const char*>>;
 
-Status NeedPointers(InstrumentCall& c, Pointers pointers) {
-  for (const auto& [p, name] : pointers)
-    if (const Status st = c.NeedPointer(p, name); st != zelna::kSuccess) return st;
-  return zelna::kSuccess;
-}
-
 Status CheckStandard(InstrumentCall& c) {
   const zelna::SelectorPart& s = c.Selector().standard;
   if (s.missing) return c.Fail(zelna::kMissingParameter);
@@ -48,9 +42,8 @@ ViStatus SetData(ViSession vi, ViConstString selector, ViInt32 points, int ports
                  Pointers pointers) {
   return RunInstrumentCall(vi, selector, Requires::Nothing, [&](InstrumentCall& c) -> Status {
     if (const Status st = CheckStandard(c); st != zelna::kSuccess) return st;
-    if (points == 0) return c.Fail(zelna::kInvalidParameter, "Zero value for anyBuffersSize");
-    if (points < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for anyBuffersSize");
-    if (const Status st = NeedPointers(c, pointers); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedSize(points, "anyBuffersSize", true); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedPointers(pointers); st != zelna::kSuccess) return st;
     std::string text = ":SENSe:CORRection:COLLect:CKIT:STAN" + std::to_string(c.Selector().standard.number) + ":DATA ";
     if (const Status st = c.ReserveText(text, zelna::KitDataBytes(points, ports)); st != zelna::kSuccess) return st;
     zelna::AppendKitData(text, points, ports, arrays);
@@ -68,8 +61,8 @@ ViStatus GetData(ViSession vi, ViConstString selector, ViInt32 bufferSize, const
                  ViInt32* pointCount, Pointers pointers) {
   return RunInstrumentCall(vi, selector, Requires::Nothing, [&](InstrumentCall& c) -> Status {
     if (const Status st = CheckStandard(c); st != zelna::kSuccess) return st;
-    if (const Status st = NeedPointers(c, pointers); st != zelna::kSuccess) return st;
-    if (bufferSize < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for bufferSize");
+    if (const Status st = c.NeedPointers(pointers); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedSize(bufferSize, "bufferSize"); st != zelna::kSuccess) return st;
     // Nine values a point the caller has room for, and the port count.
     const std::uint64_t limit = 9 * static_cast<std::uint64_t>(bufferSize) + 1;
     if (const Status st = c.Reserve(8 * limit); st != zelna::kSuccess) return st;

@@ -26,30 +26,12 @@ using zelna::Status;
 
 namespace {
 
-using Pointers = std::initializer_list<std::pair<const void*, const char*>>;
 constexpr std::int64_t kAnyCount = std::numeric_limits<std::int32_t>::max();
-
-Status NeedPointers(InstrumentCall& c, Pointers pointers) {
-  for (const auto& [p, name] : pointers)
-    if (const Status st = c.NeedPointer(p, name); st != zelna::kSuccess) return st;
-  return zelna::kSuccess;
-}
 
 // "CALCulate<n>:" + tail, the trace form when the selector names a trace.
 std::string TraceText(const InstrumentCall& c, const char* tail) {
   const auto trace = c.NamesTrace() ? std::optional<int>(c.Trace()) : std::nullopt;
   return zelna::ChannelTraceHeader(std::string("CALCulate%d:") + tail, c.Channel(), trace);
-}
-
-// A table size: 0 and negative counts refused unsent.
-Status CheckCount(InstrumentCall& c, ViInt32 count, const char* name) {
-  if (count == 0) return c.Fail(zelna::kInvalidParameter, ("Zero value for " + std::string(name)).c_str());
-  if (count < 0) return c.Fail(zelna::kInvalidParameter, ("Negative value for " + std::string(name)).c_str());
-  return zelna::kSuccess;
-}
-
-Status CheckBufferSize(InstrumentCall& c, ViInt32 size) {
-  return size < 0 ? c.Fail(zelna::kInvalidParameter, "Negative value for bufferSize") : zelna::kSuccess;
 }
 
 // A block of at most maxReals reals, as a vector.
@@ -98,8 +80,8 @@ ViStatus ZelNA_SetLimitTestData(ViSession vi, ViConstString selector, ViInt32 se
                                 const ViReal64 beginLimitArgument[], const ViReal64 endLimitArgument[],
                                 const ViReal64 beginLimitValues[], const ViReal64 endLimitValues[]) {
   return RunInstrumentCall(vi, selector, Requires::Nothing, [&](InstrumentCall& c) -> Status {
-    if (const Status st = CheckCount(c, segmentCount, "segmentCount"); st != zelna::kSuccess) return st;
-    if (const Status st = NeedPointers(c, {{limitLineType, "limitLineType"},
+    if (const Status st = c.NeedSize(segmentCount, "segmentCount", true); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedPointers({{limitLineType, "limitLineType"},
                                            {beginLimitArgument, "beginLimitArgument"},
                                            {endLimitArgument, "endLimitArgument"},
                                            {beginLimitValues, "beginLimitValues"},
@@ -128,7 +110,7 @@ ViStatus ZelNA_GetLimitTestData(ViSession vi, ViConstString selector, ViInt32* s
                                 ViInt32 limitLineType[], ViReal64 beginLimitArgument[], ViReal64 endLimitArgument[],
                                 ViReal64 beginLimitValues[], ViReal64 endLimitValues[]) {
   return RunInstrumentCall(vi, selector, Requires::Nothing, [&](InstrumentCall& c) -> Status {
-    if (const Status st = NeedPointers(c, {{segmentCount, "segmentCount"},
+    if (const Status st = c.NeedPointers({{segmentCount, "segmentCount"},
                                            {limitLineType, "limitLineType"},
                                            {beginLimitArgument, "beginLimitArgument"},
                                            {endLimitArgument, "endLimitArgument"},
@@ -136,7 +118,7 @@ ViStatus ZelNA_GetLimitTestData(ViSession vi, ViConstString selector, ViInt32* s
                                            {endLimitValues, "endLimitValues"}});
         st != zelna::kSuccess)
       return st;
-    if (const Status st = CheckBufferSize(c, bufferSize); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedSize(bufferSize, "bufferSize"); st != zelna::kSuccess) return st;
     if (const Status st = c.Check(Requires::Channel); st != zelna::kSuccess) return st;
     if (const Status st = c.CheckNamedTrace(); st != zelna::kSuccess) return st;
     // The count and at most 100 segments.
@@ -179,9 +161,9 @@ ViStatus ZelNA_GetLimitTestStatus(ViSession vi, ViConstString selector, ViInt16*
 ViStatus ZelNA_GetLimitTestReport(ViSession vi, ViConstString selector, ViInt32* points, ViInt32 bufferSize,
                                   ViReal64 dataValues[]) {
   return RunInstrumentCall(vi, selector, Requires::Channel, [&](InstrumentCall& c) -> Status {
-    if (const Status st = NeedPointers(c, {{points, "points"}, {dataValues, "dataValues"}}); st != zelna::kSuccess)
+    if (const Status st = c.NeedPointers({{points, "points"}, {dataValues, "dataValues"}}); st != zelna::kSuccess)
       return st;
-    if (const Status st = CheckBufferSize(c, bufferSize); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedSize(bufferSize, "bufferSize"); st != zelna::kSuccess) return st;
     if (const Status st = c.CheckNamedTrace(); st != zelna::kSuccess) return st;
     long d = 0;
     if (const Status st = c.Query("%s\n", "%ld", TraceText(c, "LIMit:REPort:POINts?").c_str(), &d); st < 0) return st;
@@ -202,7 +184,7 @@ ViStatus ZelNA_GetLimitTestReportAll(ViSession vi, ViConstString selector, ViInt
                                      ViInt32 resultSize, ViInt32 resultValues[], ViInt32 upperLimitSize,
                                      ViReal64 upperLimitValues[], ViInt32 lowerLimitSize, ViReal64 lowerLimitValues[]) {
   return RunInstrumentCall(vi, selector, Requires::Channel, [&](InstrumentCall& c) -> Status {
-    if (const Status st = NeedPointers(c, {{stimulusValues, "stimulusValues"},
+    if (const Status st = c.NeedPointers({{stimulusValues, "stimulusValues"},
                                            {resultValues, "resultValues"},
                                            {upperLimitValues, "upperLimitValues"},
                                            {lowerLimitValues, "lowerLimitValues"}});
@@ -238,8 +220,8 @@ ViStatus ZelNA_SetRippleLimitData(ViSession vi, ViConstString selector, ViInt32 
                                   const ViInt32 rippleLimitType[], const ViReal64 beginLimitArgument[],
                                   const ViReal64 endLimitArgument[], const ViReal64 limitValues[]) {
   return RunInstrumentCall(vi, selector, Requires::Channel, [&](InstrumentCall& c) -> Status {
-    if (const Status st = CheckCount(c, segmentCount, "segmentCount"); st != zelna::kSuccess) return st;
-    if (const Status st = NeedPointers(c, {{rippleLimitType, "rippleLimitType"},
+    if (const Status st = c.NeedSize(segmentCount, "segmentCount", true); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedPointers({{rippleLimitType, "rippleLimitType"},
                                            {beginLimitArgument, "beginLimitArgument"},
                                            {endLimitArgument, "endLimitArgument"},
                                            {limitValues, "limitValues"}});
@@ -264,14 +246,14 @@ ViStatus ZelNA_GetRippleLimitData(ViSession vi, ViConstString selector, ViInt32*
                                   ViInt32 rippleLimitType[], ViReal64 beginLimitArgument[], ViReal64 endLimitArgument[],
                                   ViReal64 limitValues[]) {
   return RunInstrumentCall(vi, selector, Requires::Channel, [&](InstrumentCall& c) -> Status {
-    if (const Status st = NeedPointers(c, {{segmentCount, "segmentCount"},
+    if (const Status st = c.NeedPointers({{segmentCount, "segmentCount"},
                                            {rippleLimitType, "rippleLimitType"},
                                            {beginLimitArgument, "beginLimitArgument"},
                                            {endLimitArgument, "endLimitArgument"},
                                            {limitValues, "limitValues"}});
         st != zelna::kSuccess)
       return st;
-    if (const Status st = CheckBufferSize(c, bufferSize); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedSize(bufferSize, "bufferSize"); st != zelna::kSuccess) return st;
     if (const Status st = c.CheckNamedTrace(); st != zelna::kSuccess) return st;
     // The count and at most 12 bands.
     return ReadTable(c, "RLIMit:DATA?", 49, 4, 12, bufferSize, segmentCount, AnyEntry, [&](std::size_t i, const double* v) {
@@ -316,13 +298,13 @@ ViStatus ZelNA_GetRippleLimitTestStatus(ViSession vi, ViConstString selector, Vi
 ViStatus ZelNA_GetRippleLimitTestReport(ViSession vi, ViConstString selector, ViInt32* bandsCount, ViInt32 bufferSize,
                                         ViInt32 bandNumbers[], ViReal64 bandRippleValues[], ViInt32 bandResults[]) {
   return RunInstrumentCall(vi, selector, Requires::Channel, [&](InstrumentCall& c) -> Status {
-    if (const Status st = NeedPointers(c, {{bandsCount, "bandsCount"},
+    if (const Status st = c.NeedPointers({{bandsCount, "bandsCount"},
                                            {bandNumbers, "bandNumbers"},
                                            {bandRippleValues, "bandRippleValues"},
                                            {bandResults, "bandResults"}});
         st != zelna::kSuccess)
       return st;
-    if (const Status st = CheckBufferSize(c, bufferSize); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedSize(bufferSize, "bufferSize"); st != zelna::kSuccess) return st;
     if (const Status st = c.CheckNamedTrace(); st != zelna::kSuccess) return st;
     // The count and at most 12 bands; band numbers and results are small integers.
     return ReadTable(

@@ -35,8 +35,7 @@ Status CheckMarker(InstrumentCall& c, bool marker) {
 // order, then a named trace's range.
 Status CheckMarkerCall(InstrumentCall& c, bool marker, Pointers outputs) {
   if (const Status st = CheckMarker(c, marker); st != zelna::kSuccess) return st;
-  for (const auto& [p, name] : outputs)
-    if (const Status st = c.NeedPointer(p, name); st != zelna::kSuccess) return st;
+  if (const Status st = c.NeedPointers(outputs); st != zelna::kSuccess) return st;
   return c.CheckNamedTrace();
 }
 
@@ -148,7 +147,7 @@ ViStatus ZelNA_QueryMarkerTableData(ViSession vi, ViConstString selector, ViInt3
                                            {imageValues, "imageValues"}});
         st != zelna::kSuccess)
       return st;
-    if (arraySize < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for arraySize");
+    if (const Status st = c.NeedSize(arraySize, "arraySize"); st != zelna::kSuccess) return st;
     // The count and at most 16 markers of three reals.
     zelna::ReceivedReals received;
     if (const Status st = c.QueryReals(Header(c, "CALCulate%d:MARKer:DATA?", false), 49, received); st != zelna::kSuccess)

@@ -36,13 +36,6 @@ ViStatus ChannelPortCall(ViSession vi, ViConstString selector, Body&& body) {
   });
 }
 
-// A table size: 0 and negative sizes refused unsent.
-Status CheckSize(InstrumentCall& c, ViInt32 size, const char* name) {
-  if (size == 0) return c.Fail(zelna::kInvalidParameter, ("Zero value for " + std::string(name)).c_str());
-  if (size < 0) return c.Fail(zelna::kInvalidParameter, ("Negative value for " + std::string(name)).c_str());
-  return zelna::kSuccess;
-}
-
 // The file command of the port's loss table.
 ViStatus LossFile(ViSession vi, ViConstString selector, const char* format, ViConstString fileName) {
   return RunInstrumentCall(vi, selector, Requires::Nothing, [&](InstrumentCall& c) -> Status {
@@ -88,7 +81,7 @@ ViStatus ZelNA_GetPowerCalibrationTable(ViSession vi, ViConstString selector, Vi
   return ChannelPortCall(vi, selector, [&](InstrumentCall& c, int channel, int port) -> Status {
     if (const Status st = c.NeedPointer(powerValues, "powerValues"); st != zelna::kSuccess) return st;
     if (const Status st = c.NeedPointer(returnSize, "returnSize"); st != zelna::kSuccess) return st;
-    if (bufferSize < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for bufferSize");
+    if (const Status st = c.NeedSize(bufferSize, "bufferSize"); st != zelna::kSuccess) return st;
     // Into the transfer buffer first: a failed read leaves the caller's array as it was.
     if (const Status st = c.Reserve(8 * static_cast<std::uint64_t>(bufferSize)); st != zelna::kSuccess) return st;
     auto* values = reinterpret_cast<double*>(c.Session().transfer.data());
@@ -105,7 +98,7 @@ ViStatus ZelNA_GetPowerCalibrationTable(ViSession vi, ViConstString selector, Vi
 ViStatus ZelNA_SetPowerCalibrationTable(ViSession vi, ViConstString selector, ViInt32 buffersSize,
                                         const ViReal64 powerValues[]) {
   return ChannelPortCall(vi, selector, [&](InstrumentCall& c, int channel, int port) -> Status {
-    if (const Status st = CheckSize(c, buffersSize, "buffersSize"); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedSize(buffersSize, "buffersSize", true); st != zelna::kSuccess) return st;
     if (const Status st = c.NeedPointer(powerValues, "powerValues"); st != zelna::kSuccess) return st;
     std::string text = ":SOURce" + std::to_string(channel) + ":POWer:PORT" + std::to_string(port) + ":CORRection:DATA ";
     if (const Status st = c.ReserveText(text, 19 * static_cast<std::uint64_t>(buffersSize) + 40); st != zelna::kSuccess)
@@ -124,7 +117,7 @@ ViStatus ZelNA_GetPowerLossCompensationTable(ViSession vi, ViConstString selecto
     if (const Status st = c.NeedPointer(frequencyValues, "frequencyValues"); st != zelna::kSuccess) return st;
     if (const Status st = c.NeedPointer(lossValues, "lossValues"); st != zelna::kSuccess) return st;
     if (const Status st = c.NeedPointer(returnSize, "returnSize"); st != zelna::kSuccess) return st;
-    if (bufferSize < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for bufferSize");
+    if (const Status st = c.NeedSize(bufferSize, "bufferSize"); st != zelna::kSuccess) return st;
     zelna::ReceivedReals received;
     const std::string query = "SOURce" + std::to_string(channel) + ":POWer:PORT" + std::to_string(port) +
                               ":CORRection:COLLect:TABLe:LOSS:DATA?";
@@ -147,7 +140,7 @@ ViStatus ZelNA_GetPowerLossCompensationTable(ViSession vi, ViConstString selecto
 ViStatus ZelNA_SetPowerLossCompensationTable(ViSession vi, ViConstString selector, ViInt32 anyBuffersSize,
                                              const ViReal64 frequencyValues[], const ViReal64 lossValues[]) {
   return ChannelPortCall(vi, selector, [&](InstrumentCall& c, int channel, int port) -> Status {
-    if (const Status st = CheckSize(c, anyBuffersSize, "anyBuffersSize"); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedSize(anyBuffersSize, "anyBuffersSize", true); st != zelna::kSuccess) return st;
     if (const Status st = c.NeedPointer(frequencyValues, "frequencyValues"); st != zelna::kSuccess) return st;
     if (const Status st = c.NeedPointer(lossValues, "lossValues"); st != zelna::kSuccess) return st;
     std::string text = ":SOURce" + std::to_string(channel) + ":POWer:PORT" + std::to_string(port) +

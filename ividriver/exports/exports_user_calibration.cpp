@@ -115,7 +115,7 @@ ViStatus ZelNA_GetCalibrationInfo(ViSession vi, ViConstString selector, ViInt32 
                            [&](InstrumentCall& c) -> Status {
                              if (!IsPort(firstPort) || !IsPort(secondPort)) return c.Fail(zelna::kInvalidPort);
                              if (const Status st = c.NeedPointer(infoText, "infoText"); st != zelna::kSuccess) return st;
-                             if (bufferSize < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for bufferSize");
+                             if (const Status st = c.NeedSize(bufferSize, "bufferSize"); st != zelna::kSuccess) return st;
                              char text[256] = {};
                              if (const Status st = c.Query("SENSe%d:CORRection:INFormation? %d,%d", "%255[^\n]",
                                                            c.Channel(), int{firstPort}, int{secondPort}, text);

@@ -6,8 +6,10 @@
 // (infinite for a negative maximum time) and the earlier one restored after the status check.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ividriver/frame/array_split.h"
 #include "ividriver/frame/selector.h"
@@ -64,6 +66,11 @@ public:
   Status Fail(Status status, const char* description = nullptr) { return StoreError(vi_, status, description); }
   // A pointer argument: 0xBFFA0058 "Null address for <name>" when it is null.
   Status NeedPointer(const void* p, const char* name);
+  // The pointer arguments in their order, the first null one reported.
+  Status NeedPointers(std::initializer_list<std::pair<const void*, const char*>> pointers);
+  // A size or count argument: negative gives 0xBFFA000F "Negative value for <name>"; with
+  // nonZero, 0 gives 0xBFFA000F "Zero value for <name>".
+  Status NeedSize(std::int32_t size, const char* name, bool nonZero = false);
   // A text for the analyzer between double quotes: inner quotes doubled; a null text gives
   // 0xBFFA0058, one holding CR or LF 0xBFFA0010.
   Status Quoted(const char* text, const char* name, std::string& out);
