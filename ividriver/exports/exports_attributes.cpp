@@ -3,11 +3,9 @@
 // identifier leaves the output as it was and is not stored as an error.
 #include "ividriver/zelna.h"
 
+#include "ividriver/frame/reply_text.h"
 #include "ividriver/tables/attributes.h"
 #include "ividriver/session/session.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace zelna = orbel::zelna;
 using zelna::AttributeRow;
@@ -45,11 +43,7 @@ ViStatus ZelNA_GetAttributeName(ViAttr attributeId, ViInt32 bufferSize, ViChar a
     if (bufferSize < 1) return StoreError(VI_NULL, zelna::kInvalidParameter, "Value below 1 for bufferSize");
     const AttributeRow* row = zelna::FindAttribute(static_cast<std::int32_t>(attributeId));
     if (!row) return zelna::kAttributeNotRecognized;
-    // Cut to the buffer and always terminated; zero bytes fill the rest of it.
-    const std::size_t size = static_cast<std::size_t>(bufferSize);
-    const std::size_t copied = std::min(std::strlen(row->name), size - 1);
-    std::memcpy(attributeName, row->name, copied);
-    std::memset(attributeName + copied, 0, size - copied);
+    zelna::CopyText(row->name, attributeName, static_cast<std::size_t>(bufferSize));
     return zelna::kSuccess;
   });
 }

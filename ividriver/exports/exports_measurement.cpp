@@ -84,9 +84,8 @@ ViStatus ZelNA_MeasurementGetParameter(ViSession vi, ViConstString selector, ViI
                                        ViInt32* receiverPort, ViInt32* sourcePort) {
   return RunInstrumentCall(vi, selector, Requires::Nothing, std::nullopt, StatusCheck::Never,
                            [&](InstrumentCall& c) -> Status {
-    for (const auto& [p, name] : {std::pair<const void*, const char*>{measurementType, "measurementType"},
-                                  {receiverPort, "receiverPort"}, {sourcePort, "sourcePort"}})
-      if (const Status st = c.NeedPointer(p, name); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedPointers({{measurementType, "measurementType"},
+                                  {receiverPort, "receiverPort"}, {sourcePort, "sourcePort"}}); st != zelna::kSuccess) return st;
     if (const Status st = c.Check(Requires::ChannelAndTrace); st != zelna::kSuccess) return st;
     char answer[17] = {};
     if (const Status st = c.Query("CALCulate%d:PARameter%d:DEFine?\n", "%16[^\n]", c.Channel(), c.Trace(), answer);

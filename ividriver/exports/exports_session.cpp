@@ -2,6 +2,7 @@
 // and the session lock.
 #include "ividriver/zelna.h"
 
+#include "ividriver/frame/attribute_engine.h"
 #include "ividriver/session/locking_frame.h"
 #include "ividriver/session/session_open.h"
 #include "platform/visa/visa_status.h"
@@ -43,6 +44,19 @@ ViStatus ZelNA_self_test(ViSession vi, ViInt16* testResult, ViChar testMessage[]
       if (const Status st = s.link->Queryf("SYSTem:TEST?\n", "%255[^\n]", message); st < 0) return StoreError(vi, st);
       std::memcpy(testMessage, message, sizeof message);
       return zelna::kSuccess;
+    });
+  });
+}
+
+// The driver's revision and the analyzer's firmware revision, read through the string getter.
+ViStatus ZelNA_revision_query(ViSession vi, ViChar driverRevision[], ViChar firmwareRevision[]) {
+  return Guarded([&] {
+    return zelna::LockingFrame(vi, [&](SessionData&) -> Status {
+      if (!driverRevision) return StoreError(vi, zelna::kNullPointer, "Null address for driverRevision");
+      if (!firmwareRevision) return StoreError(vi, zelna::kNullPointer, "Null address for firmwareRevision");
+      if (const Status st = zelna::GetAttribute(vi, "", 1050551, 256, driverRevision); st < 0) return st;
+      const Status st = zelna::GetAttribute(vi, "", 1050510, 256, firmwareRevision);
+      return st < 0 ? st : zelna::kSuccess;
     });
   });
 }

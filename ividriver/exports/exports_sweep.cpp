@@ -24,11 +24,8 @@ ViStatus configurePair(ViSession vi, ViConstString selector, const char* format,
 
 // A segment table file command with its quoted name.
 ViStatus segmentFile(ViSession vi, ViConstString selector, const char* format, ViConstString fileName) {
-  return RunInstrumentCall(vi, selector, Requires::Nothing, [&](InstrumentCall& c) -> Status {
-    std::string name;
-    if (const Status st = c.Quoted(fileName, "fileName", name); st != zelna::kSuccess) return st;
-    return c.Send(format, name.c_str());
-  });
+  return RunInstrumentCall(vi, selector, Requires::Nothing,
+                           [&](InstrumentCall& c) { return c.SendQuoted(format, fileName, "fileName"); });
 }
 
 }  // namespace
@@ -70,12 +67,11 @@ ViStatus ZelNA_SetSegmentData(ViSession vi, ViConstString selector, ViInt32 segm
                               const ViReal64 delayValues[], ViBoolean listTime, const ViReal64 timeValues[]) {
   (void)timeValues;  // the sweep times go as 0
   return RunInstrumentCall(vi, selector, Requires::Channel, [&](InstrumentCall& c) -> Status {
-    for (const auto& [p, name] : {std::pair<const void*, const char*>{startFrequencies, "startFrequencies"},
+    if (const Status st = c.NeedPointers({{startFrequencies, "startFrequencies"},
                                   {stopFrequencies, "stopFrequencies"}, {numberPoints, "numberPoints"},
                                   {ifbwValues, "ifbwValues"}, {powerValues, "powerValues"},
-                                  {delayValues, "delayValues"}})
-      if (const Status st = c.NeedPointer(p, name); st != zelna::kSuccess) return st;
-    if (segmentCount < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for segmentCount");
+                                  {delayValues, "delayValues"}}); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedSize(segmentCount, "segmentCount"); st != zelna::kSuccess) return st;
     const zelna::SegmentFlags flags{listIFBW, listPower, listDelay, listTime};
     std::string text = "SENSe" + std::to_string(c.Channel()) + ":SEGMent:DATA ";
     if (const Status st = c.ReserveText(text, zelna::SegmentListBytes(segmentCount, flags)); st != zelna::kSuccess)
@@ -92,13 +88,12 @@ ViStatus ZelNA_GetSegmentData(ViSession vi, ViConstString selector, ViInt32 buff
                               ViReal64 powerValues[], ViBoolean* listDelay, ViReal64 delayValues[],
                               ViBoolean* listTime) {
   return RunInstrumentCall(vi, selector, Requires::Channel, [&](InstrumentCall& c) -> Status {
-    for (const auto& [p, name] : {std::pair<const void*, const char*>{segmentCount, "segmentCount"},
+    if (const Status st = c.NeedPointers({{segmentCount, "segmentCount"},
                                   {startFrequencies, "startFrequencies"}, {stopFrequencies, "stopFrequencies"},
                                   {numberPoints, "numberPoints"}, {listIFBW, "listIFBW"}, {listPower, "listPower"},
                                   {listDelay, "listDelay"}, {listTime, "listTime"}, {ifbwValues, "ifbwValues"},
-                                  {powerValues, "powerValues"}, {delayValues, "delayValues"}})
-      if (const Status st = c.NeedPointer(p, name); st != zelna::kSuccess) return st;
-    if (bufferSize < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for bufferSize");
+                                  {powerValues, "powerValues"}, {delayValues, "delayValues"}}); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedSize(bufferSize, "bufferSize"); st != zelna::kSuccess) return st;
     // Seven reals a segment and the header's seven.
     zelna::ReceivedReals received;
     if (const Status st = c.QueryReals("SENSe" + std::to_string(c.Channel()) + ":SEGMent:DATA?",

@@ -46,7 +46,7 @@ Status readArrays(InstrumentCall& c, Range range, const std::string& query, int 
 Status readSingle(InstrumentCall& c, Range range, const std::string& query, ViInt32 bufferSize, ViReal64 values[],
                   ViInt32* returnSize) {
   if (bufferSize == 0) return c.Fail(zelna::kInvalidParameter, "Zero value for both buffersSize");
-  if (bufferSize < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for bufferSize");
+  if (const Status st = c.NeedSize(bufferSize, "bufferSize"); st != zelna::kSuccess) return st;
   if (const Status st = c.NeedPointer(values, "retValues"); st != zelna::kSuccess) return st;
   if (const Status st = c.NeedPointer(returnSize, "returnSize"); st != zelna::kSuccess) return st;
   const auto size = static_cast<std::size_t>(bufferSize);
@@ -65,13 +65,12 @@ ViStatus fetchPairs(ViSession vi, ViConstString selector, const char* tail, ViIn
   return RunInstrumentCall(vi, selector, Requires::Channel, [&](InstrumentCall& c) -> Status {
     if (realBufferSize == 0 && imagBufferSize == 0)
       return c.Fail(zelna::kInvalidParameter, "Zero value for both BuffersSize");
-    if (realBufferSize < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for realBufferSize");
-    if (imagBufferSize < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for imagBufferSize");
+    if (const Status st = c.NeedSize(realBufferSize, "realBufferSize"); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedSize(imagBufferSize, "imagBufferSize"); st != zelna::kSuccess) return st;
     // Every pointer is checked, that of an array of size 0 too.
-    for (const auto& [p, name] : {std::pair<const void*, const char*>{realValues, "realValues"},
+    if (const Status st = c.NeedPointers({{realValues, "realValues"},
                                   {imagValues, "imagValues"}, {realReturnSize, "realReturnSize"},
-                                  {imageReturnSize, "imageReturnSize"}})
-      if (const Status st = c.NeedPointer(p, name); st != zelna::kSuccess) return st;
+                                  {imageReturnSize, "imageReturnSize"}}); st != zelna::kSuccess) return st;
     const auto realSize = static_cast<std::size_t>(realBufferSize), imagSize = static_cast<std::size_t>(imagBufferSize);
     std::size_t pairs = 0;
     if (const Status st = readArrays(c, Range::Trace, calculateQuery(c, tail), 2, std::max(realSize, imagSize),
@@ -136,10 +135,9 @@ ViStatus ZelNA_GetCalculatedFunctionData(ViSession vi, ViConstString selector, V
                                          ViReal64 responseValues[], ViReal64 stimulusValues[], ViInt32* returnSize) {
   return RunInstrumentCall(vi, selector, Requires::Channel, [&](InstrumentCall& c) -> Status {
     if (bufferSize == 0) return c.Fail(zelna::kInvalidParameter, "Zero value for bufferSize");
-    if (bufferSize < 0) return c.Fail(zelna::kInvalidParameter, "Negative value for bufferSize");
-    for (const auto& [p, name] : {std::pair<const void*, const char*>{responseValues, "responseValues"},
-                                  {stimulusValues, "stimulusValues"}, {returnSize, "returnSize"}})
-      if (const Status st = c.NeedPointer(p, name); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedSize(bufferSize, "bufferSize"); st != zelna::kSuccess) return st;
+    if (const Status st = c.NeedPointers({{responseValues, "responseValues"},
+                                  {stimulusValues, "stimulusValues"}, {returnSize, "returnSize"}}); st != zelna::kSuccess) return st;
     const auto size = static_cast<std::size_t>(bufferSize);
     std::size_t pairs = 0;
     if (const Status st = readArrays(c, Range::Trace, calculateQuery(c, "FUNCtion:DATA?"), 2, size,

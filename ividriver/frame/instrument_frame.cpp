@@ -75,6 +75,18 @@ Status InstrumentCall::NeedPointer(const void* p, const char* name) {
   return Fail(kNullPointer, ("Null address for " + std::string(name)).c_str());
 }
 
+Status InstrumentCall::NeedPointers(std::initializer_list<std::pair<const void*, const char*>> pointers) {
+  for (const auto& [p, name] : pointers)
+    if (const Status st = NeedPointer(p, name); st != kSuccess) return st;
+  return kSuccess;
+}
+
+Status InstrumentCall::NeedSize(std::int32_t size, const char* name, bool nonZero) {
+  if (nonZero && size == 0) return Fail(kInvalidParameter, ("Zero value for " + std::string(name)).c_str());
+  if (size < 0) return Fail(kInvalidParameter, ("Negative value for " + std::string(name)).c_str());
+  return kSuccess;
+}
+
 Status InstrumentCall::Quoted(const char* text, const char* name, std::string& out) {
   if (const Status st = NeedPointer(text, name); st != kSuccess) return st;
   out.clear();
@@ -84,6 +96,12 @@ Status InstrumentCall::Quoted(const char* text, const char* name, std::string& o
     if (c == '"') out += c;
   }
   return kSuccess;
+}
+
+Status InstrumentCall::SendQuoted(const char* format, const char* text, const char* name) {
+  std::string quoted;
+  if (const Status st = Quoted(text, name, quoted); st != kSuccess) return st;
+  return Send(format, quoted.c_str());
 }
 
 Status InstrumentCall::Reserve(std::uint64_t bytes) {

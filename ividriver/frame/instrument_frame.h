@@ -6,8 +6,10 @@
 // (infinite for a negative maximum time) and the earlier one restored after the status check.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ividriver/frame/array_split.h"
 #include "ividriver/frame/selector.h"
@@ -45,6 +47,7 @@ public:
 
   int Channel() const { return selector_.channel.number; }
   int Trace() const { return selector_.trace.number; }
+  const RepCapSelector& Selector() const { return selector_; }
   // Whether the selector names a trace (in range or not).
   bool NamesTrace() const { return !selector_.trace.missing; }
   // The selector checks of the components a function requires, run where the function's order
@@ -56,13 +59,23 @@ public:
 
   Status Send(const char* format, ...);
   Status Query(const char* writeFormat, const char* readFormat, ...);
+  // The status check (when QueryInstrStatus is on) run inside the body, for functions that act
+  // on its answer; frames of such functions pass StatusCheck::Never.
+  Status CheckStatusNow() { return CheckIfAsked(vi_, session_, kSuccess); }
   // A failure of the function's own checks, stored on the session.
   Status Fail(Status status, const char* description = nullptr) { return StoreError(vi_, status, description); }
   // A pointer argument: 0xBFFA0058 "Null address for <name>" when it is null.
   Status NeedPointer(const void* p, const char* name);
+  // The pointer arguments in their order, the first null one reported.
+  Status NeedPointers(std::initializer_list<std::pair<const void*, const char*>> pointers);
+  // A size or count argument: negative gives 0xBFFA000F "Negative value for <name>"; with
+  // nonZero, 0 gives 0xBFFA000F "Zero value for <name>".
+  Status NeedSize(std::int32_t size, const char* name, bool nonZero = false);
   // A text for the analyzer between double quotes: inner quotes doubled; a null text gives
   // 0xBFFA0058, one holding CR or LF 0xBFFA0010.
   Status Quoted(const char* text, const char* name, std::string& out);
+  // format (its one %s between double quotes) sent with the text by the quoted-text rule.
+  Status SendQuoted(const char* format, const char* text, const char* name);
   // Room for a block read of that many bytes in the transfer buffer.
   Status Reserve(std::uint64_t bytes);
   // A binary block query: ":FORMat:PUSH REAL,SWAP;:" + the data query + ";:FORMat:POP\n", at

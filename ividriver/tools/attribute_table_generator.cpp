@@ -1,10 +1,15 @@
 // Turns ividriver/attributes.txt into the ZELNA_ATTR_ definitions (included by zelna.h) and the
 // library's attribute rows in matching order. A row set the matching would misread is refused:
 // a group whose rows do not stand together, a keyword that both ends a row and opens a group,
-// a second row of an identifier or a name.
+// a second row of an identifier or a name. The SCPI columns are checked against each other: a
+// scope whose numbers the header's places do not match, a trace form with no "CALCulate%d:",
+// words without a word set or text reply, access that contradicts the set or reply column, a
+// handler the engine does not know or that no row names.
 // Usage: attribute_table_generator attributes.txt definitions.h rows.h
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <iostream>
 #include <set>
 #include <string>
@@ -17,14 +22,6 @@ namespace {
 using orbel::zelna::tools::split;
 using orbel::zelna::tools::trim;
 
-struct Row {
-  std::vector<std::string> keywords;
-  long identifier = 0;
-  std::string type;  // "Int32", "Real64", "String", "Boolean"
-  std::string name;
-  int line = 0;
-};
-
 bool fail(const std::string& why, int line) {
   std::cerr << "attributes.txt:" << line << ": " << why << "\n";
   return false;
@@ -34,6 +31,157 @@ bool isNameText(const std::string& s) {
   for (const char c : s)
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
   return !s.empty();
+}
+
+struct Word {
+  long value = 0;
+  std::string word;
+};
+
+struct Scpi {
+  std::string scope, header, set, reply, access, handler;
+  std::string setForm = "None", replyForm = "None";
+  int replyWidth = 0;
+  std::vector<Word> words;
+  bool checked = false;
+  long low = 0, high = 0;
+  std::string status, description;
+};
+
+struct Row {
+  std::vector<std::string> keywords;
+  long identifier = 0;
+  std::string type;  // "Int32", "Real64", "String", "Boolean"
+  std::string name;
+  Scpi scpi;
+  int line = 0;
+};
+
+// The handlers attribute_engine.cpp holds (AttributeHandler in tables/attributes.h).
+const std::vector<std::string> kHandlers = {"ClassSpecMajor", "ClassSpecMinor", "TriggerMode",   "ActiveTrace",
+                                            "ActiveChannel",  "TraceType",      "OrientationPort", "SelectedMarker",
+                                            "TransformType",  "WindowShape",    "Timeout",       "PxiLocation",
+                                            "NumberFlag",     "PortImpedance",  "ModuleTemperature", "DriverIdentity",
+                                            "DriverSetup",    "LogicalName",    "OptionFlag",    "ReadWriteLock"};
+
+// Each scope's enumerator and the numbers its header places take (an optional trace not counted).
+const std::map<std::string, std::pair<std::string, int>> kScopes = {
+    {"-", {"None", 0}},        {"Ch", {"Channel", 1}},         {"Ch[Tr]", {"ChannelTraceOptional", 1}},
+    {"Ch Tr", {"ChannelTrace", 2}}, {"Tr", {"Trace", 1}},      {"Ch Mk[Tr]", {"ChannelMarker", 2}},
+    {"Std", {"Standard", 1}},  {"Pt", {"Port", 1}},            {"Ch Pt", {"ChannelPort", 2}},
+    {"[Pt]", {"PortOptional", 0}}};
+
+int places(const std::string& header) {
+  int n = 0;
+  for (std::size_t at = header.find('%'); at != std::string::npos; at = header.find('%', at + 1)) ++n;
+  return n;
+}
+
+bool readLong(const std::string& text, long& out, int base = 10) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtol(text.c_str(), &end, base);
+  return *end == 0;
+}
+
+// The set argument's form for a row of the type.
+bool readSetForm(const std::string& type, const std::string& set, std::string& form) {
+  static const std::map<std::string, std::map<std::string, std::string>> forms = {
+      {"Int32", {{"%d", "Integer"}, {"%ld", "Integer"}, {"word", "Word"}, {"%d,%d,%d", "Colour"}, {"-", "None"}}},
+      {"Real64", {{"%.16le", "Real"}, {"-", "None"}}},
+      {"String", {{"\"%s\"", "Quoted"}, {"%s", "Bare"}, {"-", "None"}}},
+      {"Boolean", {{"%hd", "Integer"}, {"word", "Word"}, {"-", "None"}}}};
+  const auto& known = forms.at(type);
+  const auto it = known.find(set);
+  if (it == known.end()) return false;
+  form = it->second;
+  return true;
+}
+
+// The reply format's form for a row of the type; width: the characters a text or line reply
+// takes, the fields an identity reply reads.
+bool readReplyForm(const std::string& type, const std::string& reply, std::string& form, int& width) {
+  // "%N[^\n]": at most N characters up to the line end.
+  const std::string line = "[^\\n]";
+  long n = 0;
+  if (reply.size() > line.size() + 1 && reply[0] == '%' && reply.ends_with(line) &&
+      readLong(reply.substr(1, reply.size() - line.size() - 1), n)) {
+    width = static_cast<int>(n);
+    if (type == "String") return form = "Line", n >= 1 && n <= 255;
+    if (type == "Int32" || type == "Boolean") return form = "Text", n >= 1 && n <= 15;
+    return false;
+  }
+  if (type == "String") {
+    std::vector<std::pair<std::string, int>> identity;  // the formats of one to four fields
+    std::string fields;
+    for (int f = 1; f <= 4; ++f) identity.emplace_back(fields += (f > 1 ? ", " : "") + std::string(f == 4 ? "%16[^\\n]" : "%16[^,]"), f);
+    width = 0;
+    if (reply == "\"%256[^\"]") form = "Quoted", width = 256;
+    else if (reply == "%d,%d,%d") form = "Date";
+    else if (reply == "-") form = "None";
+    for (const auto& [format, count] : identity)
+      if (reply == format) form = "Identity", width = count;
+    return reply == "-" || width > 0 || form == "Date";
+  }
+  static const std::map<std::string, std::map<std::string, std::string>> forms = {
+      {"Int32", {{"%d", "Integer"}, {"%ld", "Integer"}, {"%le", "Real"}, {"%d,%d,%d", "Colour"}, {"-", "None"}}},
+      {"Real64", {{"%le", "Real"}}},
+      {"Boolean", {{"%hd", "Integer"}, {"-", "None"}}}};
+  const auto& known = forms.at(type);
+  const auto it = known.find(reply);
+  if (it == known.end()) return false;
+  form = it->second;
+  return true;
+}
+
+bool readScpi(const std::vector<std::string>& columns, int number, const std::string& type, Scpi& c) {
+  if (columns.size() != 12) return fail("scope | header | set | reply | words | check | access | handler are needed", number);
+  c.scope = columns[4], c.header = columns[5], c.set = columns[6], c.reply = columns[7];
+  c.access = columns[10], c.handler = columns[11];
+  const auto scope = kScopes.find(c.scope);
+  if (scope == kScopes.end()) return fail("an unknown scope: " + c.scope, number);
+  if (!c.handler.empty() && std::find(kHandlers.begin(), kHandlers.end(), c.handler) == kHandlers.end())
+    return fail("an unknown handler: " + c.handler, number);
+  if (c.header.empty() && c.handler.empty()) return fail("a header or a handler is needed", number);
+  if (!c.header.empty() && c.handler.empty()) {
+    if (places(c.header) != scope->second.second) return fail("the header's places do not fit scope " + c.scope, number);
+    if ((c.scope == "Ch[Tr]" || c.scope == "Ch Mk[Tr]") && c.header.rfind("CALCulate%d:", 0) != 0)
+      return fail("a trace form needs a header that begins with CALCulate%d:", number);
+  }
+  if (!(c.set.empty() && !c.handler.empty()) && !readSetForm(type, c.set, c.setForm))
+    return fail("an unknown set argument for a " + type + " row: " + c.set, number);
+  if (!(c.reply.empty() && !c.handler.empty()) && !readReplyForm(type, c.reply, c.replyForm, c.replyWidth))
+    return fail("an unknown reply format for a " + type + " row: " + c.reply, number);
+  if (c.replyForm == "Identity" && c.header != "*IDN") return fail("an identity reply answers *IDN", number);
+  if (c.access != "rw" && c.access != "r" && c.access != "w") return fail("access rw, r or w: " + c.access, number);
+  if ((c.access == "r") != (c.set == "-") && !(c.set.empty() && c.access == "r"))
+    return fail("access " + c.access + " contradicts the set argument " + c.set, number);
+  if ((c.access == "w") != (c.reply == "-")) return fail("access " + c.access + " contradicts the reply " + c.reply, number);
+  if (!columns[8].empty()) {
+    for (const auto& item : split(columns[8], ',')) {
+      const auto blank = item.find(' ');
+      Word w;
+      if (blank == std::string::npos || !readLong(item.substr(0, blank), w.value)) return fail("a word needs its value: " + item, number);
+      w.word = trim(item.substr(blank + 1));
+      if (w.word.empty() || w.word.find_first_of(" \"\\") != std::string::npos) return fail("a word: " + w.word, number);
+      c.words.push_back(w);
+    }
+    if (c.set != "word" && c.replyForm != "Text" && c.handler.empty()) return fail("words without a word set or a text reply", number);
+  } else if ((c.set == "word" || c.replyForm == "Text") && c.handler.empty()) {
+    return fail("a word set or a text reply needs its words", number);
+  }
+  if (!columns[9].empty()) {
+    // "low..high status description"
+    const auto parts = split(columns[9], ' ');
+    const auto dots = parts.empty() ? std::string::npos : parts[0].find("..");
+    if (parts.size() < 3 || dots == std::string::npos || !readLong(parts[0].substr(0, dots), c.low) ||
+        !readLong(parts[0].substr(dots + 2), c.high) || parts[1].rfind("0x", 0) != 0)
+      return fail("a check low..high 0xSTATUS description: " + columns[9], number);
+    c.checked = true;
+    c.status = parts[1];
+    c.description = trim(columns[9].substr(columns[9].find(parts[1]) + parts[1].size()));
+  }
+  return true;
 }
 
 bool readRow(const std::string& line, int number, Row& r) {
@@ -59,6 +207,7 @@ bool readRow(const std::string& line, int number, Row& r) {
   r.type = columns[2].substr(2);
   r.name = columns[3];
   if (r.name.rfind("ZELNA_ATTR_", 0) != 0 || !isNameText(r.name)) return fail("a name ZELNA_ATTR_ and upper-case words", number);
+  if (!readScpi(columns, number, r.type, r.scpi)) return false;
   return true;
 }
 
@@ -102,7 +251,32 @@ bool read(const char* path, std::vector<Row>& out) {
     if (!names.insert(r.name).second) return fail("a second row of " + r.name, number);
     out.push_back(r);
   }
+  for (const auto& h : kHandlers)
+    if (std::none_of(out.begin(), out.end(), [&](const Row& r) { return r.scpi.handler == h; }))
+      return fail("handler " + h + " serves no row", number);
   return checkPaths(out);
+}
+
+std::string quoted(const std::string& s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string scpiRow(const Row& r, std::size_t index) {
+  const Scpi& c = r.scpi;
+  const std::string access = c.access == "rw" ? "ReadWrite" : c.access == "r" ? "ReadOnly" : "WriteOnly";
+  std::string check = "{}";
+  if (c.checked)
+    check = "{true, " + std::to_string(c.low) + ", " + std::to_string(c.high) + ", " + c.status + "u, " +
+            quoted(c.description) + "}";
+  return "{Scope::" + kScopes.at(c.scope).first + ", " + quoted(c.header) + ", SetForm::" + c.setForm +
+         ", ReplyForm::" + c.replyForm + ", " + std::to_string(c.replyWidth) + ", " +
+         (c.words.empty() ? std::string("{}") : "kWords" + std::to_string(index)) + ", " + check +
+         ", Access::" + access + ", AttributeHandler::" + (c.handler.empty() ? std::string("None") : c.handler) + "}";
 }
 
 }  // namespace
@@ -122,12 +296,21 @@ int main(int argc, char** argv) {
   std::ofstream table(argv[3]);
   table << "// Generated from ividriver/attributes.txt: the attribute rows in matching order.\n#pragma once\n"
            "#include \"ividriver/tables/attributes.h\"\n\nnamespace orbel::zelna {\n\n"
-           "inline constexpr AttributeRow kAttributeRows[] = {\n";
-  for (const auto& r : rows) {
+           ;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].scpi.words.empty()) continue;
+    table << "inline constexpr AttributeWord kWords" << i << "[] = {";
+    for (const auto& w : rows[i].scpi.words) table << "{" << w.value << ", " << quoted(w.word) << "}, ";
+    table << "};\n";
+  }
+  table << "\ninline constexpr AttributeRow kAttributeRows[] = {\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
     table << "    {{";
     for (std::size_t i = 0; i < 3; ++i)
       table << (i ? ", " : "") << (i < r.keywords.size() ? "\"" + r.keywords[i] + "\"" : std::string("nullptr"));
-    table << "}, " << r.identifier << ", AttributeType::" << r.type << ", \"" << r.name << "\"},\n";
+    table << "}, " << r.identifier << ", AttributeType::" << r.type << ", \"" << r.name << "\", " << scpiRow(r, i)
+          << "},\n";
   }
   table << "};\n\n}  // namespace orbel::zelna\n";
   return definitions && table ? 0 : 1;

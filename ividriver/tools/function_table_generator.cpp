@@ -27,6 +27,7 @@ struct Function {
   std::string name;
   std::vector<Parameter> parameters;
   std::vector<NullCheck> nulls;
+  std::vector<std::pair<std::string, std::string>> values;  // arguments the null checks need
   int line = 0;
 };
 
@@ -67,7 +68,7 @@ bool read(const char* path, std::vector<Function>& out) {
     ++number;
     if (trim(line).empty() || trim(line)[0] == '#') continue;
     const auto columns = split(line, '|');
-    if (columns.size() != 3) return fail("three columns separated by | are needed", number);
+    if (columns.size() != 3 && columns.size() != 4) return fail("three or four columns separated by | are needed", number);
     Function f;
     f.line = number;
     f.name = columns[0];
@@ -89,6 +90,16 @@ bool read(const char* path, std::vector<Function>& out) {
         if (!known) return fail("no pointer parameter " + n.parameter, number);
         f.nulls.push_back(n);
       }
+    if (columns.size() == 4)
+      for (const auto& value : split(columns[3], ';')) {
+        const auto eq = value.find('=');
+        if (eq == std::string::npos) return fail("bad argument value: " + value, number);
+        const std::string name = trim(value.substr(0, eq));
+        bool known = false;
+        for (const auto& p : f.parameters) known = known || (p.name == name && p.type.find_first_of("*[") == std::string::npos);
+        if (!known) return fail("no value parameter " + name, number);
+        f.values.emplace_back(name, trim(value.substr(eq + 1)));
+      }
     for (const auto& other : out)
       if (other.name == f.name) return fail("a second row of " + f.name, number);
     out.push_back(f);
@@ -96,10 +107,13 @@ bool read(const char* path, std::vector<Function>& out) {
   return true;
 }
 
-// An argument for a call that reaches the named null check: the session, sizes of 16, a text
-// that names every repeated capability, buffers of 1024 elements.
-std::string argument(const Parameter& p, int index, const std::string& nullName, std::string& locals) {
+// An argument for a call that reaches the named null check: the session, the row's values, sizes
+// of 16, a text that names every repeated capability, buffers of 1024 elements.
+std::string argument(const Function& f, const Parameter& p, int index, const std::string& nullName,
+                     std::string& locals) {
   if (p.name == nullName) return "nullptr";
+  for (const auto& [name, value] : f.values)
+    if (name == p.name) return value;
   const std::string local = "a" + std::to_string(index);
   if (p.type == "ViSession") return "vi";
   if (p.type == "ViInt32" || p.type == "ViInt16" || p.type == "ViUInt32") return "16";
@@ -159,7 +173,7 @@ int main(int argc, char** argv) {
       for (std::size_t i = 0; i < f.parameters.size(); ++i) {
         const auto& p = f.parameters[i];
         if (p.type == "...") continue;
-        call += (call.empty() ? "" : ", ") + argument(p, static_cast<int>(i), n.parameter, locals);
+        call += (call.empty() ? "" : ", ") + argument(f, p, static_cast<int>(i), n.parameter, locals);
       }
       cases << "    {\"" << f.name << "\", \"" << n.parameter << "\", " << n.status << "u, \"" << n.description
             << "\", [](ViSession vi) -> ViStatus { (void)vi; " << locals << "return " << f.name << "(" << call
@@ -179,7 +193,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < f.parameters.size(); ++i) {
       const auto& p = f.parameters[i];
       if (p.type == "...") continue;
-      call += (call.empty() ? "" : ", ") + argument(p, static_cast<int>(i), {}, locals);
+      call += (call.empty() ? "" : ", ") + argument(f, p, static_cast<int>(i), {}, locals);
     }
     cases << "    {\"" << f.name << "\", [](ViSession vi) -> ViStatus { " << locals << "return " << f.name << "(" << call
           << "); }},\n";

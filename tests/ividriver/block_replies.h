@@ -13,7 +13,7 @@ namespace orbel::test {
 // The reals as the definite-length block of 64-bit little-endian reals that answers a query.
 inline std::string RealBlock(const std::vector<double>& reals) {
   std::string bytes(reals.size() * 8, '\0');
-  std::memcpy(bytes.data(), reals.data(), bytes.size());
+  if (!reals.empty()) std::memcpy(bytes.data(), reals.data(), bytes.size());
   const std::string length = std::to_string(bytes.size());
   return "#" + std::to_string(length.size()) + length + bytes + "\n";
 }

@@ -146,11 +146,15 @@ TEST_F(DriverSessionTest, MadeUpClosedAndRecordlessHandles) {
 // 0xBFFA1190 and 0xBFFA4003, nothing sent. The status texts need no session, and VI_NULL asks
 // for the thread's stored error; a lock and unlock, a stored error and a close need no record.
 TEST_F(DriverSessionTest, EveryExportOnBadHandles) {
+  // The ViSession attribute pair accepts any call.
   const auto withoutSession = [](const std::string& function, ViSession vi) {
-    return function == "ZelNA_error_message" || (function == "ZelNA_GetError" && vi == VI_NULL);
+    return function == "ZelNA_error_message" || (function == "ZelNA_GetError" && vi == VI_NULL) ||
+           function == "ZelNA_SetAttributeViSession" || function == "ZelNA_GetAttributeViSession";
   };
-  const std::set<std::string> withoutRecord = {"ZelNA_error_message", "ZelNA_GetError", "ZelNA_LockSession",
-                                               "ZelNA_UnlockSession", "ZelNA_close"};
+  const std::set<std::string> withoutRecord = {"ZelNA_error_message",         "ZelNA_GetError",
+                                               "ZelNA_LockSession",           "ZelNA_UnlockSession",
+                                               "ZelNA_close",                 "ZelNA_SetAttributeViSession",
+                                               "ZelNA_GetAttributeViSession"};
   ViSession disposed = 0;
   ivi::NewSession(&disposed);
   ivi::DisposeSession(disposed);
@@ -294,6 +298,8 @@ TEST(ExportTableTest, TheLibraryExportsExactlyTheListedFunctions) {
   ASSERT_EQ(::pclose(pipe), 0);
   const std::set<std::string> listed(std::begin(kExportedFunctions), std::end(kExportedFunctions));
   EXPECT_EQ(exported, listed);
+  // The driver's whole interface.
+  EXPECT_EQ(listed.size(), 172u);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "ividriver/tables/attributes.h"
 #include "platform/ivi/ivi_sessions.h"
 #include "ividriver/status_code.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,54 @@ TEST(AttributeTableTest, RefusedArgumentsWriteNothing) {
   EXPECT_EQ(ThreadError(), std::make_pair(0xBFFA000Fu, std::string("Value below 1 for bufferSize")));
   EXPECT_EQ(std::string(buffer, 4), "xxxx");
   platform::ivi::ClearError(VI_NULL);
+}
+
+}  // namespace
+}  // namespace orbel::test
+
+namespace orbel::test {
+namespace {
+
+// The generator takes attributes.txt and refuses each one-line change that makes a row's SCPI
+// columns disagree with each other or with the engine's handlers.
+TEST(AttributeGeneratorTest, RefusesRowsWhoseColumnsDisagree) {
+  const std::string rows = readFile(ORBEL_ATTRIBUTES_TXT);
+  ASSERT_FALSE(rows.empty());
+  const TempDir dir;
+  const auto generate = [&](const std::string& text) {
+    writeFile(dir / "attributes.txt", text);
+    return RunTo({ORBEL_ATTRIBUTE_GENERATOR, (dir / "attributes.txt").string(), (dir / "d.h").string(),
+                  (dir / "r.h").string()},
+                 (dir / "out").string());
+  };
+  EXPECT_EQ(generate(rows), 0);
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"an unknown handler", "| rw | TriggerMode", "| rw | TriggerModes"},
+      {"a handler no row names", "| rw | ActiveChannel", "| rw | ActiveTrace"},
+      {"read-only with a set argument", "SENSe%d:SWEep:POINts | %ld | %ld |  |  | rw", "SENSe%d:SWEep:POINts | %ld | %ld |  |  | r"},
+      {"write-only with a reply", "ADAPter:REMoval | %d | - |  |  | w", "ADAPter:REMoval | %d | %d |  |  | w"},
+      {"places that do not fit the scope", "| Ch | SENSe%d:SWEep:POINts", "| Ch Tr | SENSe%d:SWEep:POINts"},
+      {"a trace form without CALCulate", "| Ch[Tr] | CALCulate%d:FORMat", "| Ch[Tr] | CALC%d:FORMat"},
+      {"a word set without words", " 0 LIN, 1 LOG, 2 SEGM, 3 POW ", " "},
+      {"a word without its value", "0 LIN, 1 LOG, 2 SEGM", "LIN, 1 LOG, 2 SEGM"},
+      {"an unknown scope", "| Ch | SENSe%d:SWEep:POINts", "| Chan | SENSe%d:SWEep:POINts"},
+      {"an unknown reply format", "SENSe%d:SWEep:POINts | %ld | %ld", "SENSe%d:SWEep:POINts | %ld | %lu"},
+      {"a real row with an integer set", "SENSe%d:FREQuency:STARt | %.16le", "SENSe%d:FREQuency:STARt | %d"},
+      {"a check without its status", "1..64 0xBFFA004C Invalid CalKit index", "1..64 Invalid CalKit index"},
+      {"an integer row without its SCPI columns", " | Ch | SENSe%d:SWEep:POINts | %ld | %ld |  |  | rw | ", ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = rows;
+    const auto at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    text.replace(at, std::strlen(c.from), c.to);
+    EXPECT_NE(generate(text), 0) << c.what;
+  }
 }
 
 }  // namespace
