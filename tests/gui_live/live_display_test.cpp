@@ -19,7 +19,7 @@
 #include "gui_live/caption_ink.h"
 #include "gui_live/live_analyzer.h"
 #include "gui_live/x_session.h"
-#include "support/python_reference.h"
+#include "support/built_module.h"
 #include "support/temp_dir.h"
 
 namespace orbel::live {
@@ -496,14 +496,9 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
 TEST_F(LiveDisplay, OnTheEmulatedModuleTheVoviZorKeyCalibratesWhileTheScreenDraws) {
   auto x = Display(true);
   ASSERT_TRUE(x->Ready());
-  // The module's image and the standards it shows, equal to its characterization, from the
-  // independent image builder.
-  ASSERT_TRUE(test::PythonHasModule("numpy")) << "the module image builder needs python3-numpy";
-  const fs::path image = folder_ / "module.bin", standards = folder_ / "standards.txt";
-  ASSERT_EQ(test::RunPythonScript(test::readFile(fs::path(ORBEL_SOURCE_DIR) / "tests/support/vovizor/module_image_builder.py"),
-                                  {"build", "--type", "1", "--serial", "LV000002", "--plan", "101:1e7:6e9", image,
-                                   standards, folder_ / "values.txt"}),
-            0);
+  // A module whose standards equal its characterization.
+  const std::optional<std::string> plug = test::BuiltModuleLines(folder_, "live", 1, "LV000002", "101:1e7:6e9");
+  ASSERT_TRUE(plug) << "the module image builder failed (it needs python3-numpy)";
   const fs::path fpgaControl = test::writeFile(folder_ / "fpga_control.txt",
                                                "tables neutral\nnoise 0\n"
                                                "errors port1 0.05,0.02 0.1,-0.03 0.9,0.1\n"
@@ -514,8 +509,7 @@ TEST_F(LiveDisplay, OnTheEmulatedModuleTheVoviZorKeyCalibratesWhileTheScreenDraw
   ASSERT_EQ(program->Query(":SENS1:FREQ:STAR 1E8;STOP 3E9;:SENS1:SWE:POIN 51;:SENS1:CORR:COLL:ECAL:ORI:STAT ON;*OPC?"),
             "1");
   ASSERT_TRUE(WaitForScreen(*x, "start", kSweepLimit, TraceAcross)) << "no trace drawn across the diagram";
-  SteerModules(usbControl, "plug live type=1 serial=LV000002 image=" + image.string() + "\nstandards live file=" +
-                               standards.string() + "\ncable live A=2 B=1\n");
+  SteerModules(usbControl, *plug + "cable live A=2 B=1\n");
   ASSERT_TRUE(WaitUntil([&] { return program->Query("SYST:COMM:ECAL:READ?") == "1"; }, kScreenLimit))
       << "the plugged module was not found";
   ASSERT_TRUE(ModulePageFromTheMenu(*x));
