@@ -65,6 +65,12 @@ ScreenRect AnalyzerScreen::FooterStrip() const {
   return {plot->x, plot->Bottom() + 1, graphArea.Right() - plot->x, std::min(40, graphArea.Bottom() - plot->Bottom() - 1)};
 }
 
+ScreenRect AnalyzerScreen::FooterRow() const {
+  const ScreenRect strip = FooterStrip();
+  if (strip.Empty()) return {};
+  return {graphArea.x, strip.y, graphArea.width, strip.height};
+}
+
 ScreenRect AnalyzerScreen::TitleLine() const {
   if (!plot) return {};
   return {graphArea.x, graphArea.y, graphArea.width, std::max(0, plot->y - graphArea.y - 1)};

@@ -17,6 +17,8 @@ inline constexpr std::uint32_t kGridColour = 0x303031;    // the graticule
 inline constexpr std::uint32_t kTrace1Colour = 0xFFFF00;  // the first trace
 inline constexpr std::uint32_t kTrace2Colour = 0x00FFFF;  // the second trace
 inline constexpr std::uint32_t kKeyFaceColour = 0xD8D4C8;  // a soft key's face
+// A footer tag in its warning colours: the correction tag while not every trace is corrected.
+inline constexpr std::uint32_t kTagWarningColour = 0xB06F68;
 inline constexpr int kSoftKeyPanelWidth = 152;             // at the default window size
 inline constexpr int kMenuBarHeight = 28;
 
@@ -30,6 +32,9 @@ struct AnalyzerScreen {
   // The strip below the diagram: the frequency axis and the footer's texts (the sweep gauge
   // at its left end left out).
   ScreenRect FooterStrip() const;
+  // The footer's whole row below the diagram, its tags at the left (sweep gauge, correction)
+  // included.
+  ScreenRect FooterRow() const;
   // The title line above the diagram (the trace labels).
   ScreenRect TitleLine() const;
   // The footer's labels left to right (start, points, sweep type, IF bandwidth, power, stop):

@@ -2,13 +2,19 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
+#include <unistd.h>
+
+#include "platform/fpga/emulator_control.h"
+#include "platform/fpga/nifpga_library.h"
 #include "platform/usb/emulator_control.h"
 #include "support/free_loopback_port.h"
 
 namespace orbel::live {
 
-LiveAnalyzer::LiveAnalyzer(const XSession& display, const std::string& logPath, const std::string& usbControl)
+LiveAnalyzer::LiveAnalyzer(const XSession& display, const std::string& logPath, const std::string& usbControl,
+                           const std::string& fpgaControl)
     : logPath_(logPath), port_(test::FreeLoopbackPort()) {
   LiveProcess::Options o;
   o.env = display.ProgramEnvironment();
@@ -17,10 +23,18 @@ LiveAnalyzer::LiveAnalyzer(const XSession& display, const std::string& logPath, 
   if (!usbControl.empty()) o.env.emplace_back(platform::usb::kUsbEmulatorControlFileEnv, usbControl);
   else o.unset.push_back(platform::usb::kUsbEmulatorControlFileEnv);
   o.log = logPath;
-  process_ = LiveProcess(ORBEL_PROGRAM,
-                         {ORBEL_PROGRAM, "Simulator1", "/simulate:on", "/socketserver:on",
-                          "/socketport:" + std::to_string(port_), "/hislipserver:off"},
-                         o);
+  std::vector<std::string> words = {ORBEL_PROGRAM, "Simulator1", "/simulate:on"};
+  if (!fpgaControl.empty()) {
+    // A name of this process's own, so that programs of suites running side by side take
+    // separate modules.
+    const std::string resource = "PXI" + std::to_string(10 + ::getpid() % 80) + "Slot" + std::to_string(2 + ::getpid() % 7);
+    o.env.emplace_back(platform::fpga::kNiFpgaLibraryEnv, std::string(ORBEL_BINARY_DIR) + "/lib/liborbel_nifpga_emu.so");
+    o.env.emplace_back(platform::fpga::kEmulatedModulesEnv, resource);
+    o.env.emplace_back(platform::fpga::kEmulatorControlFileEnv, fpgaControl);
+    words = {ORBEL_PROGRAM, resource};
+  }
+  words.insert(words.end(), {"/socketserver:on", "/socketport:" + std::to_string(port_), "/hislipserver:off"});
+  process_ = LiveProcess(ORBEL_PROGRAM, words, o);
 }
 
 std::string LiveAnalyzer::LogText() const {

@@ -3,7 +3,10 @@
 // line skips the launcher), serving SCPI on a raw socket of the tests' port helper; the data
 // and lock folders are the test's own (the test entry gives each test fresh ones), and so is its
 // USB bus: the emulated calibration modules (the test entry's library), steered by a control file
-// the test writes while the program runs.
+// the test writes while the program runs. By default the program simulates its channels; given
+// the emulated PXI module's control file it runs on that module instead (a resource of its own
+// name, platform/fpga/emulator_control.h), whose ports the emulated calibration modules can be
+// cabled to.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -18,8 +21,10 @@ namespace orbel::live {
 class LiveAnalyzer {
 public:
   // usbControl: the emulated modules' control file (platform/usb/emulator_control.h), watched by
-  // the program for as long as it runs; empty: none, so no module.
-  LiveAnalyzer(const XSession& display, const std::string& logPath, const std::string& usbControl = {});
+  // the program for as long as it runs; empty: none, so no module. fpgaControl: the emulated PXI
+  // module's control file; empty: the simulator.
+  LiveAnalyzer(const XSession& display, const std::string& logPath, const std::string& usbControl = {},
+               const std::string& fpgaControl = {});
 
   bool Started() const { return process_.Started(); }
   LiveProcess& Process() { return process_; }

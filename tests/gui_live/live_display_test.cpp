@@ -19,6 +19,8 @@
 #include "gui_live/caption_ink.h"
 #include "gui_live/live_analyzer.h"
 #include "gui_live/x_session.h"
+#include "support/built_module.h"
+#include "support/temp_dir.h"
 
 namespace orbel::live {
 namespace {
@@ -35,6 +37,14 @@ constexpr auto kSweepLimit = 60s;   // a sweep drawn across the diagram (up to 1
 constexpr auto kExitLimit = 60s;    // until the program has ended (the leak check runs at its exit)
 // The bytes of a program's log shown with a failure: its end, where the trouble is.
 constexpr std::size_t kLogShown = 16000;
+
+// The emulated calibration modules' control file rewritten: written whole, then renamed into
+// place, since the emulated bus reads the file once it is there.
+void SteerModules(const fs::path& usbControl, const std::string& lines) {
+  const fs::path next = usbControl.string() + ".new";
+  std::ofstream(next) << lines;
+  fs::rename(next, usbControl);
+}
 
 int KeyCentreY(const AnalyzerScreen& s, std::size_t key) { return s.keys[key].y + s.keys[key].height / 2; }
 int KeyCentreX(const AnalyzerScreen& s) { return s.softKeys.x + s.softKeys.width / 2; }
@@ -87,10 +97,12 @@ protected:
   // Starts the program on the display and waits until it serves SCPI and shows its window;
   // nothing when it did not (the failure said why, its log follows in the record).
   // usbControl: the emulated modules' control file, empty at the start (no module).
-  std::unique_ptr<LiveAnalyzer> Start(XSession& x, const std::string& name = "orbel", const fs::path& usbControl = {}) {
+  // fpgaControl: the emulated PXI module's control file, written; empty: the simulator.
+  std::unique_ptr<LiveAnalyzer> Start(XSession& x, const std::string& name = "orbel", const fs::path& usbControl = {},
+                                      const fs::path& fpgaControl = {}) {
     logs_.push_back(folder_ / (name + ".log"));
     if (!usbControl.empty()) std::ofstream{usbControl};
-    auto program = std::make_unique<LiveAnalyzer>(x, logs_.back().string(), usbControl.string());
+    auto program = std::make_unique<LiveAnalyzer>(x, logs_.back().string(), usbControl.string(), fpgaControl.string());
     if (!program->Started()) {
       ADD_FAILURE() << "the program could not be started";
       return nullptr;
@@ -210,24 +222,29 @@ protected:
   // ("Switch Control" enabled), and a manual-state key clicked on its page switches the module.
   // The forms of the module's service page (serial editor, backup and recovery progress) have no
   // key a user can reach: the start-up trims that page away.
-  void PluggedModuleReachesItsKeys(XSession& x, LiveAnalyzer& program, const fs::path& usbControl) {
-    ASSERT_EQ(program.Query("SYST:COMM:ECAL:READ?"), "0");
-    // The module page from the menu (Calibration, its last item "VoviZor"), which also gives the
-    // soft keys the keyboard.
-    ASSERT_TRUE(WaitUntil([&] { return x.HasFocus("orbel"); }, kScreenLimit)) << "the main window did not get the focus";
-    const AnalyzerScreen before = Look(x, "before module page");
+  // The module page from the menu (Calibration, its last item "VoviZor"), which also gives the
+  // soft keys the keyboard; shown once its thirteen keys fill the panel (kept as "module page").
+  ::testing::AssertionResult ModulePageFromTheMenu(XSession& x) {
+    if (!WaitUntil([&] { return x.HasFocus("orbel"); }, kScreenLimit))
+      return ::testing::AssertionFailure() << "the main window did not get the focus";
     x.Key("alt+c");
-    ASSERT_TRUE(WaitForPopup(x, "calibration menu", [](const ScreenImage& now, ScreenRect at) {
-      return now.DistinctColours(at) >= 8;
-    })) << "the Calibration menu was not shown; the last look is kept as " << ShotPath("calibration menu");
+    if (!WaitForPopup(x, "calibration menu", [](const ScreenImage& now, ScreenRect at) { return now.DistinctColours(at) >= 8; }))
+      return ::testing::AssertionFailure() << "the Calibration menu was not shown; the last look is kept as "
+                                           << ShotPath("calibration menu");
     x.Key("Up");
     x.Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return x.FindPopups("orbel").empty(); }, kScreenLimit)) << "the menu stayed open";
-    // The module page's thirteen keys fill the panel (the limit editor's page before it holds five).
-    ASSERT_LT(before.keys.size(), 10u);
-    ASSERT_TRUE(WaitForScreen(x, "module page", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage&) {
+    if (!WaitUntil([&] { return x.FindPopups("orbel").empty(); }, kScreenLimit))
+      return ::testing::AssertionFailure() << "the menu stayed open";
+    return WaitForScreen(x, "module page", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage&) {
       return s.keys.size() >= 10;
-    })) << "the module page was not shown";
+    }) << " (the module page)";
+  }
+
+  void PluggedModuleReachesItsKeys(XSession& x, LiveAnalyzer& program, const fs::path& usbControl) {
+    ASSERT_EQ(program.Query("SYST:COMM:ECAL:READ?"), "0");
+    // The page before it (the limit editor's) holds five keys.
+    ASSERT_LT(Look(x, "before module page").keys.size(), 10u);
+    ASSERT_TRUE(ModulePageFromTheMenu(x));
     // Without a module its keys are disabled, and they keep still.
     ASSERT_TRUE(WaitUntil([&] {
       const std::string earlier = last_;
@@ -237,12 +254,7 @@ protected:
     const std::string unplugged = last_;
     const AnalyzerScreen module = Look(x, unplugged);
     ASSERT_GE(module.keys.size(), 2u);
-    {
-      // Written whole, then renamed into place: the emulated bus reads the file once it is there.
-      const fs::path next = usbControl.string() + ".new";
-      std::ofstream(next) << "plug live type=1 serial=LV000001\n";
-      fs::rename(next, usbControl);
-    }
+    SteerModules(usbControl, "plug live type=1 serial=LV000001\n");
     EXPECT_TRUE(WaitUntil([&] { return program.Query("SYST:COMM:ECAL:READ?") == "1"; }, kScreenLimit))
         << "the plugged module was not found";
     // The title names the module's type, "1-Port VoviZor" is enabled.
@@ -536,6 +548,64 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
   TitleOnAHeldWindowReachesTheScreen(*x, *program);
   PluggedModuleReachesItsKeys(*x, *program, usbControl);
   InLineConfigurationShowsInTheBottomPanel(*x);
+
+  EXPECT_EQ(program->Process().Terminate(kExitLimit), 0) << program->LogText();
+}
+
+// On the emulated PXI module, its ports behind error boxes, with a calibration module cabled to
+// them crosswise (A to port 2, B to port 1): the module page's 2-Port VoviZor key finds the
+// cabling and calibrates the channel. While its wait runs the run's page shows, the program
+// answers, and a remote scale change reaches the screen; then the module page comes back and
+// the footer's correction tag leaves its warning colours.
+TEST_F(LiveDisplay, OnTheEmulatedModuleTheVoviZorKeyCalibratesWhileTheScreenDraws) {
+  auto x = Display(true);
+  ASSERT_TRUE(x->Ready());
+  // A module whose standards equal its characterization.
+  const std::optional<std::string> plug = test::BuiltModuleLines(folder_, "live", 1, "LV000002", "101:1e7:6e9");
+  ASSERT_TRUE(plug) << "the module image builder failed (it needs python3-numpy)";
+  const fs::path fpgaControl = test::writeFile(folder_ / "fpga_control.txt",
+                                               "tables neutral\nnoise 0\n"
+                                               "errors port1 0.05,0.02 0.1,-0.03 0.9,0.1\n"
+                                               "errors port2 -0.03,0.04 0.08,0.05 0.85,-0.2\nconnect dut\n");
+  const fs::path usbControl = folder_ / "usb_control.txt";
+  auto program = Start(*x, "orbel", usbControl, fpgaControl);
+  ASSERT_TRUE(program);
+  ASSERT_EQ(program->Query(":SENS1:FREQ:STAR 1E8;STOP 3E9;:SENS1:SWE:POIN 51;:SENS1:CORR:COLL:ECAL:ORI:STAT ON;*OPC?"),
+            "1");
+  ASSERT_TRUE(WaitForScreen(*x, "start", kSweepLimit, TraceAcross)) << "no trace drawn across the diagram";
+  SteerModules(usbControl, *plug + "cable live A=2 B=1\n");
+  ASSERT_TRUE(WaitUntil([&] { return program->Query("SYST:COMM:ECAL:READ?") == "1"; }, kScreenLimit))
+      << "the plugged module was not found";
+  ASSERT_TRUE(ModulePageFromTheMenu(*x));
+  const AnalyzerScreen page = Look(*x, "module page");
+  ASSERT_GE(page.keys.size(), 3u);
+  ASSERT_EQ(program->Query("SENS1:CORR:TYPE1?"), "NONE");
+  EXPECT_GT(CountColour(Shot("module page"), page.FooterRow(), kTagWarningColour), 20)
+      << "the correction tag does not warn of the uncalibrated channel";
+
+  x->Click(KeyCentreX(page), KeyCentreY(page, 2));  // 2-Port VoviZor
+  // The run's page on the soft keys, drawn while the key's wait runs: its caption and Cancel in
+  // place of the module page's keys.
+  const auto runPage = [](const AnalyzerScreen& s, const ScreenImage&) { return !s.keys.empty() && s.keys.size() < 4; };
+  ASSERT_TRUE(WaitForScreen(*x, "running", kScreenLimit, runPage)) << "the VoviZor's page was not shown";
+  const AnalyzerScreen running = Look(*x, "running");
+  ASSERT_TRUE(running.plot);
+  // Meanwhile the program answers, and a remote scale change reaches the value labels while the
+  // run goes on.
+  EXPECT_EQ(program->Query("*IDN?").value_or("").rfind("ZEL,", 0), 0u);
+  EXPECT_EQ(program->Query("SENS1:CORR:TYPE1?"), "NONE") << "the VoviZor ended before the remote query was answered";
+  const ScreenRect labels{running.graphArea.x, running.plot->y, running.plot->x - running.graphArea.x - 1, running.plot->height};
+  ASSERT_TRUE(program->Send(":DISP:WIND1:TRAC1:Y:PDIV 7"));
+  EXPECT_TRUE(WaitForScreen(*x, "rescaled", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage& image) {
+    return runPage(s, image) && image.Differs(Shot("running"), labels);
+  })) << "the value labels did not follow the scale while the VoviZor ran (its switches settle 2 s each, some ten of them)";
+  ASSERT_TRUE(WaitUntil([&] { return program->Query("SENS1:CORR:TYPE1?") == "SOLT2,1,2"; }, 2 * kSweepLimit, 100ms))
+      << "the VoviZor installed no calibration";
+  EXPECT_EQ(program->Query("SYST:ERR?"), "0,\"No error\"");
+  // The module page again, and the correction tag out of its warning colours.
+  EXPECT_TRUE(WaitForScreen(*x, "calibrated", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage& now) {
+    return s.plot && !runPage(s, now) && s.keys.size() >= 10 && CountColour(now, s.FooterRow(), kTagWarningColour) == 0;
+  })) << "the module page did not come back, or the correction tag still warns after the calibration";
 
   EXPECT_EQ(program->Process().Terminate(kExitLimit), 0) << program->LogText();
 }

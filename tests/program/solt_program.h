@@ -61,21 +61,22 @@ inline emu::TwoPort Device(double f) {
   return s;
 }
 
-// The module as the control file sets it up, at one frequency.
-inline emu::PortModel Ports(double f) {
+// The module as the control file sets it up, at one frequency (without the leak: a bench whose
+// ports do not leak).
+inline emu::PortModel Ports(double f, bool leak = true) {
   emu::PortModel m = emu::PortModel::Identity();
   for (int p = 0; p < 2; ++p) {
     const Box b = PortBox(p, f);
     m.boxes[static_cast<std::size_t>(p)] = emu::ErrorBox{b.d, 1.0, b.t, b.m};
   }
   m.switchTerms = {kSwitch[0], kSwitch[1]};
-  m.crosstalk = {kCrosstalk[0], kCrosstalk[1]};
+  if (leak) m.crosstalk = {kCrosstalk[0], kCrosstalk[1]};
   return m;
 }
 
 // The ratio the program measures for receiver r and source s with the two-port connected.
-inline C RawRatio(const emu::TwoPort& device, int r, int s, double f) {
-  const emu::RawWaves w = emu::ComputeWaves(device, s, f, Ports(f));
+inline C RawRatio(const emu::TwoPort& device, int r, int s, double f, bool leak = true) {
+  const emu::RawWaves w = emu::ComputeWaves(device, s, f, Ports(f, leak));
   return w.test[static_cast<std::size_t>(r)] / w.reference[static_cast<std::size_t>(s)];
 }
 
@@ -114,7 +115,7 @@ protected:
     };
     std::string text = "noise 0\nerrors port1 file=" + box(0) + "\nerrors port2 file=" + box(1) + "\n";
     text += "switch " + Pair(kSwitch[0]) + " " + Pair(kSwitch[1]) + "\n";
-    text += "crosstalk " + Pair(kCrosstalk[1]) + " " + Pair(kCrosstalk[0]) + "\n";
+    text += "crosstalk " + (leak ? Pair(kCrosstalk[1]) + " " + Pair(kCrosstalk[0]) : Pair(0) + " " + Pair(0)) + "\n";
     text += connection + "\n";
     const std::filesystem::path control = *Program().folder / "emulator.txt";
     writeFile(folder / "emulator.next", text);
@@ -133,7 +134,7 @@ protected:
           const std::vector<double> raw = Reals("SENS:DATA:RAWD? \"" + name + "\"");
           if (raw.size() != 2 * frequencies.size()) return false;
           for (std::size_t i = 0; i < frequencies.size(); ++i) {
-            const C want = RawRatio(device(static_cast<int>(i)), r, s, frequencies[i]);
+            const C want = RawRatio(device(static_cast<int>(i)), r, s, frequencies[i], leak);
             if (std::abs(C{raw[2 * i], raw[2 * i + 1]} - want) > 1e-4) return false;
           }
         }
@@ -184,12 +185,32 @@ protected:
   }
 
   // The reply's complex values against the expected ones at every point.
-  void ExpectValues(const std::string& query, const std::function<C(int)>& want) {
+  void ExpectValues(const std::string& query, const std::function<C(int)>& want, double tolerance = kTolerance) {
     const std::vector<double> got = Reals(query);
     ASSERT_EQ(got.size(), 2 * frequencies.size()) << query;
     for (std::size_t i = 0; i < frequencies.size(); ++i)
-      EXPECT_LT(std::abs(C{got[2 * i], got[2 * i + 1]} - want(static_cast<int>(i))), kTolerance)
+      EXPECT_LT(std::abs(C{got[2 * i], got[2 * i + 1]} - want(static_cast<int>(i))), tolerance)
           << query << " at " << frequencies[i];
+  }
+
+  // The error terms in use are the boxes' twelve: reflection terms per port, and per direction
+  // the transmission tracking and the load match, which see the idle port's switch term
+  // through its box, and the leak (none where the ports do not leak).
+  void ExpectBoxTerms(double tolerance = kTolerance) {
+    const auto f = [&](int i) { return frequencies[static_cast<std::size_t>(i)]; };
+    for (int p = 0; p < 2; ++p) {
+      const std::string pp = std::to_string(p + 1) + "," + std::to_string(p + 1);
+      ExpectValues("SENS:CORR:COEF? ED," + pp, [&](int i) { return PortBox(p, f(i)).d; }, tolerance);
+      ExpectValues("SENS:CORR:COEF? ES," + pp, [&](int i) { return PortBox(p, f(i)).m; }, tolerance);
+      ExpectValues("SENS:CORR:COEF? ER," + pp, [&](int i) { return PortBox(p, f(i)).t; }, tolerance);
+      const int r = 1 - p;  // the receiver of the direction port p drives
+      const std::string rs = std::to_string(r + 1) + "," + std::to_string(p + 1);
+      const auto idle = [&](int i) { return 1.0 - PortBox(r, f(i)).d * kSwitch[r]; };
+      ExpectValues("SENS:CORR:COEF? ET," + rs, [&](int i) { return PortBox(p, f(i)).t / idle(i); }, tolerance);
+      ExpectValues("SENS:CORR:COEF? EL," + rs,
+                   [&](int i) { return PortBox(r, f(i)).m + PortBox(r, f(i)).t * kSwitch[r] / idle(i); }, tolerance);
+      ExpectValues("SENS:CORR:COEF? EX," + rs, [&](int) { return leak ? kCrosstalk[r] : C{}; }, tolerance);
+    }
   }
 
   // Channel 1 from 1 to 3 GHz in 11 points, four traces so that every path is measured and
@@ -272,6 +293,8 @@ protected:
   }
 
   std::unique_ptr<RemoteSession> c;
+  // Whether the module's ports leak into each other (kCrosstalk), for Connect and its checks.
+  bool leak = true;
   std::filesystem::path folder;
   std::vector<double> frequencies;
   FObjectPtr<TCalKit> kit = CreateFObject<TCalKit>(nullptr);

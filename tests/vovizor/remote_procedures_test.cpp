@@ -1,6 +1,7 @@
 // The module procedures over the raw socket on the calibrating bench: a remote SOLT2 and the
 // module's scalar mixer command each park their connection while the procedure runs (another
-// connection is answered meanwhile) and answer once it has ended, with the terms installed.
+// connection is answered meanwhile) and answer once it has ended, with the terms installed; a
+// remote SOLT2 with the search switches the module as the procedure does in process.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -60,6 +61,23 @@ TEST_F(RemoteProcedures, SoltTwoAndTheScalarMixerParkTheirConnectionWhileAnother
   // The mixer calibration gave the channel its former (no) calibration back; SOLT2 installed
   // terms that give the device back.
   EXPECT_EQ(h.Range().Corrections().GetCorrRange(1, 0)->Type, 5);
+  EXPECT_LT(DeviceError(), kTolerance);
+}
+
+TEST_F(RemoteProcedures, SoltTwoWithTheSearchSwitchesTheStatesInTheirOrder) {
+  PlugCrossed();
+  ecal->SetAutoOrientation(true);
+  const int updates = h.swept.scanner->Run().UpdateCount();
+  auto parked = Client();
+  ASSERT_TRUE(parked->Send("SENS1:CORR:COLL:ECAL:SOLT2 1,2;*OPC?\n"));
+  ASSERT_TRUE(DriveUntil([&] { return ecal->ProcedureRunning(); }));
+  ASSERT_TRUE(DriveUntil([&] { return !ecal->ProcedureRunning(); }));
+  EXPECT_EQ(parked->ReadLine(), "1");
+  EXPECT_EQ(parked->Query("SYST:ERR?"), "0,\"No error\"");
+  EXPECT_EQ(SwitchedStates(), kCrossedTwoPortSwitches);
+  EXPECT_EQ(ecal->GetOrientation(0), 1);
+  EXPECT_EQ(ecal->GetOrientation(1), 0);
+  ExpectCleanedUp(updates);
   EXPECT_LT(DeviceError(), kTolerance);
 }
 

@@ -36,8 +36,7 @@ TEST_F(VoviZor, TwoPortsWithTheSearchOnCrossedCablesGiveAKnownDeviceBack) {
   ASSERT_TRUE(RunProcedure()) << ecal->LastError().message;
   EXPECT_EQ(ecal->GetOrientation(0), 1);
   EXPECT_EQ(ecal->GetOrientation(1), 0);
-  // The search (all shorts, a load at A, at B), then the standards and the thru.
-  EXPECT_EQ(SwitchedStates(), (std::vector<int>{0, 4, 5, 0, 1, 2, 7, 8, 3}));
+  EXPECT_EQ(SwitchedStates(), kCrossedTwoPortSwitches);
   ExpectCleanedUp(updates);
   EXPECT_EQ(h.Range().Raw().CalTrigSource, 0);
   EXPECT_LT(DeviceError(), kTolerance);

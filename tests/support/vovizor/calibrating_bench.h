@@ -20,6 +20,10 @@
 
 namespace orbel::test {
 
+// The module states a 2-port VoviZor with the search switches on the crossed cabling: the search
+// (all shorts, a load at A, at B), then the standards and the thru.
+inline const std::vector<int> kCrossedTwoPortSwitches = {0, 4, 5, 0, 1, 2, 7, 8, 3};
+
 class CalibratingBench : public ProcedureBench, public ::testing::Test {
 protected:
   void SetUp() override {
