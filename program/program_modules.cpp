@@ -204,6 +204,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // only from the main window's start-up, so the window exists by then.
   TScannerSeams seams;
   seams.RunFrequencyAlignment = [this] { return main_ ? main_->Controllers().ServiceKeys().RunFrequencyAlignment() : true; };
+  // The service object, made later, gives every programme its manual overrides.
+  seams.ServiceOverrides = [this] { return service_ ? service_->Overrides() : TServiceOverrides{}; };
   // The one scanner module owns the program's engine; it goes after everything that uses it.
   scannerModule_ = std::make_unique<TScannerModule>(device, std::move(context), ProgramTiming(loop), std::move(seams));
   InstallScannerModule(scannerModule_.get());
@@ -326,6 +328,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   context_.channelStore = channelStore_.get();
   context_.calService = service_.get();
   context_.service = service_.get();
+  // Every preset resets the service settings.
+  analyzer_->ResetServiceState = [service = service_.get()] { service->Reset(); };
   context_.ecal = ecal_.get();
   context_.ecalModules = ecalModules_.get();
   context_.messageBoxes = frontEnd_.messageBoxes;
@@ -344,6 +348,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   ConnectSystemZ0(*calKits_, *analyzer_);
   remote_->SetContext(&context_);
   contextSeam_ = Undo([this] {
+    analyzer_->ResetServiceState = nullptr;
     remote_->SetContext(nullptr);
     remote_->GlobalRegisters().SetSweepListener({});
     calMeasure_->Engine = nullptr;

@@ -58,27 +58,7 @@ const std::array<std::vector<FactorySegment>, kFactorySweepTableCount + 1>& Tabl
   return tables;
 }
 
-struct ModelTables {
-  int first, second;
-};
-
-// By model type 0..58 (the model table's numbers); types 0, 1 and 45 have none.
-constexpr std::array<ModelTables, 59> kModelTables = {{
-    {0, 0},   {0, 0},   {12, 13}, {12, 13}, {12, 13}, {14, 15}, {14, 15}, {16, 16}, {17, 17}, {18, 18},  // 0-9
-    {19, 19}, {20, 20}, {24, 25}, {21, 21}, {14, 15}, {34, 34}, {21, 21}, {27, 27}, {20, 20}, {20, 20},  // 10-19
-    {31, 31}, {20, 20}, {28, 28}, {28, 28}, {27, 27}, {27, 27}, {29, 29}, {28, 28}, {51, 51}, {34, 34},  // 20-29
-    {31, 31}, {20, 20}, {27, 27}, {51, 51}, {30, 30}, {28, 28}, {28, 28}, {28, 28}, {36, 36}, {35, 35},  // 30-39
-    {37, 37}, {33, 33}, {30, 30}, {33, 33}, {33, 33}, {0, 0},   {38, 38}, {39, 40}, {41, 42}, {43, 44},  // 40-49
-    {45, 45}, {46, 46}, {47, 47}, {48, 48}, {50, 50}, {49, 49}, {48, 48}, {52, 52}, {52, 52},            // 50-58
-}};
-
 }  // namespace
-
-int FactorySweepTableOfModel(int modelType, bool second) {
-  if (modelType < 0 || modelType >= static_cast<int>(kModelTables.size())) return 0;
-  const ModelTables& m = kModelTables[static_cast<std::size_t>(modelType)];
-  return second ? m.second : m.first;
-}
 
 std::span<const FactorySegment> FactorySegmentTable(int number) {
   if (number < 1 || number > kFactorySweepTableCount) return {};

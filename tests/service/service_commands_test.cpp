@@ -12,6 +12,7 @@
 
 #include "foundation/files/data_folders.h"
 #include "link/device.h"
+#include "platform/fpga/emulator_control.h"
 #include "model/channel/channel_accessors.h"
 #include "model/plan/sweep_services.h"
 #include "model/raw/raw_data_file.h"
@@ -33,14 +34,20 @@ protected:
     service.OnChange = [this] { ++changes; };
     context.service = &service;
     context.engine = module.get();
+    swept.serviceOverrides = [this] { return service.Overrides(); };
     client = Client();
   }
   ~ServiceObjectCommands() override {
+    swept.serviceOverrides = nullptr;
     client.reset();
     TDevice::Install(nullptr);
   }
 
-  TService service{nullptr, &context};
+  // Made on the emulated module's model, whose values it keeps.
+  TService service = [this] {
+    TDevice::Install(&swept.device);
+    return TService{nullptr, &context};
+  }();
   int changes = 0;
   std::unique_ptr<LineClient> client;
 };
@@ -56,7 +63,7 @@ TEST_F(ServiceObjectCommands, RfPowerControlAndSynthesizerDelayRoundTripThroughT
                                {"SERV:RFCTL:POW:DAC 1234", "", ""},
                                {"SERV:RFCTL:POW:DAC?", "1234", ""},
                                {"SERV:RFCTL:POW:DAC2 -2.5", "", ""},
-                               {"SERV:RFCTL:POW:DAC2?", "-3", ""},
+                               {"SERV:RFCTL:POW:DAC2?", "0", ""},
                                {"SERV:RFCTL:POW:STAT ON", "", ""},
                                {"SERV:RFCTL:POW:STAT?", "1", ""},
                                {"SERV:RFCTL:POW:ATTM 1", "", ""},
@@ -76,7 +83,121 @@ TEST_F(ServiceObjectCommands, RfPowerControlAndSynthesizerDelayRoundTripThroughT
   const ServiceAdjustments& a = service.Adjustments();
   EXPECT_TRUE(a.RfPowerAttenMeander && a.RfPowerAttenRamp && a.RfPowerDacMeander && a.RfPowerDacRamp);
   EXPECT_TRUE(service.GetSynthDelayState());
-  EXPECT_EQ(changes, 0);  // the RF settings tell nobody
+  EXPECT_EQ(changes, 11);  // every setting above changed once
+}
+
+// Every setting of the one table: its clamp, an unchanged value silent, a non-finite value
+// ignored, the listener told and, by the row, the engine restarted; a reset brings back the
+// reset values (the model's DAC codes among them) and keeps the others.
+TEST_F(ServiceObjectCommands, TheSettingsTableClampsTellsRestartsAndResets) {
+  const ServiceAdjustments& a = service.Adjustments();
+  const double maxDelay = service.Model().MaxPointDelay;
+  ASSERT_GT(maxDelay, 0);
+  const double nan = std::nan("");
+  const struct {
+    const char* name;
+    std::function<void()> set;
+    std::function<bool()> holds;
+    bool told, restarted;
+  } rows[] = {
+      {"attenuator above its range", [&] { service.SetRfPowerAtten(300); }, [&] { return a.RfPowerAtten == 255; }, true, true},
+      {"attenuator below", [&] { service.SetRfPowerAtten(-4); }, [&] { return a.RfPowerAtten == 0; }, true, true},
+      {"second attenuator unchanged", [&] { service.SetRfPowerAtten2(20); }, [&] { return a.RfPowerAtten2 == 20; }, false, false},
+      {"DAC above full scale", [&] { service.SetRfPowerDac(70000); }, [&] { return a.RfPowerDac == 65535; }, true, true},
+      {"second DAC below 0", [&] { service.SetRfPowerDac2(-3); }, [&] { return a.RfPowerDac2 == 0; }, true, true},
+      {"DAC by its offset", [&] { service.SetRfPowerDacByOffset(100); }, [&] { return a.RfPowerDac == 6654; }, true, true},
+      {"power control", [&] { service.SetRfPowerControlState(true); }, [&] { return a.RfPowerControlState; }, true, true},
+      {"DAC ramp", [&] { service.SetRfPowerDacRamp(true); }, [&] { return a.RfPowerDacRamp; }, true, true},
+      {"delay beyond the longest", [&] { service.SetSynthDelayValue(1e40); }, [&] { return a.SynthDelayValue == maxDelay; }, true, true},
+      {"delay NaN", [&] { service.SetSynthDelayValue(nan); }, [&] { return a.SynthDelayValue == maxDelay; }, false, false},
+      {"delay negative", [&] { service.SetSynthDelayValue(-1e40); }, [&] { return a.SynthDelayValue == 0; }, true, true},
+      {"delay state", [&] { service.SetSynthDelayState(true); }, [&] { return a.SynthDelayState; }, true, true},
+      {"DDS minimum", [&] { service.SetDdsMinFrequency(85e6); }, [&] { return a.DdsMinFreq == 85e6; }, true, true},
+      {"DDS maximum infinite", [&] { service.SetDdsMaxFrequency(INFINITY); }, [&] { return a.DdsMaxFreq == 90e6; }, false, false},
+      {"DDS sweep", [&] { service.SetDdsSweep(true); }, [&] { return a.DdsSweep; }, true, true},
+      {"LO DAC meander", [&] { service.SetLoDacMeander(true); }, [&] { return a.LoDacMeander; }, true, true},
+      {"test level", [&] { service.SetTestPowerLevel(-3); }, [&] { return a.TestPowerLevel == -3; }, true, false},
+      {"adapter delay NaN", [&] { service.SetAdapterDelay(nan); }, [&] { return a.AdapterDelay == 1.5e-10; }, false, false},
+      {"tuning port", [&] { service.SetPowerTuningPort(3); }, [&] { return a.PowerTuningPort == 1; }, true, false},
+      {"extender LO control", [&] { service.SetExtenderLoControl(true); }, [&] { return a.VxtLoControl; }, true, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const int before = changes;
+    TScannerTestAccess::ClearCycleReset(*scanner);
+    r.set();
+    EXPECT_TRUE(r.holds());
+    EXPECT_EQ(changes, before + (r.told ? 1 : 0));
+    EXPECT_EQ(scanner->Cycles().ResetPending(), r.restarted);
+  }
+  EXPECT_EQ(service.GetRfPowerDacOffset(), 100);
+
+  // A reset: one event and one restart; then none.
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again);
+    const int before = changes;
+    TScannerTestAccess::ClearCycleReset(*scanner);
+    service.Reset();
+    EXPECT_EQ(changes, before + (again ? 0 : 1));
+    EXPECT_EQ(scanner->Cycles().ResetPending(), !again);
+  }
+  EXPECT_EQ(a.RfPowerDac, 6554);
+  EXPECT_EQ(a.RfPowerDac2, 65535);
+  EXPECT_EQ(a.RfPowerAtten, 10);
+  EXPECT_EQ(a.RfPowerAtten2, 20);
+  EXPECT_FALSE(a.RfPowerControlState || a.RfPowerDacRamp || a.SynthDelayState || a.DdsSweep || a.LoDacMeander ||
+               a.VxtLoControl);
+  EXPECT_EQ(a.SynthDelayValue, 0);
+  EXPECT_EQ(a.DdsMinFreq, 80e6);
+  EXPECT_EQ(a.TestPowerLevel, -3) << "kept";
+  EXPECT_EQ(a.PowerTuningPort, 1) << "kept";
+}
+
+// The gain codes reach the module as 0xFFF0 records in order (3 high, 0 normal, receiver 0
+// first); a receiver outside 0..3 sends nothing.
+TEST_F(ServiceObjectCommands, ReceiverGainCodesReachTheModuleInOrder) {
+  Connect();
+  swept.Command("log clear");
+  service.SetReceiverGain(1, true);
+  service.SetReceiverGain(1, true);  // unchanged: nothing sent
+  service.SetReceiverGain(3, true);
+  ExpectAbort([&] { service.SetReceiverGain(4, true); }, 0, "");
+  service.SetAllReceiverGainHigh();
+  service.ResetReceiverGains();
+  ASSERT_TRUE(RunUntil([&] { return swept.Logged("control 0xfff0").size() >= 4; }));
+  const std::vector<std::string> sent = swept.Logged("control 0xfff0");
+  ASSERT_EQ(sent.size(), 4u);
+  const char* codes[] = {" 0 3 0 0 ", " 0 3 0 3 ", " 3 3 3 3 ", " 0 0 0 0 "};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(sent[i].rfind(std::string("control 0xfff0") + codes[i], 0), 0u) << sent[i];
+}
+
+// The power a port delivers, as the module's bench reports it; -1 while nothing drives it.
+double PortPowerDbm(SweptChannels& swept, int port) {
+  auto portPower = reinterpret_cast<platform::fpga::OrbelFpgaEmuPortPowerFn>(
+      swept.module->lib().FindSymbol(platform::fpga::kEmuPortPowerName));
+  double watts = 0, frequency = 0;
+  if (!portPower || portPower(swept.env.resourceName.c_str(), port, &watts, &frequency) != 0 || !(watts > 0)) return -999;
+  return 10 * std::log10(watts * 1e3);
+}
+
+// Manual power over the raw socket moves the power the port delivers: a higher DAC code more, a
+// larger attenuator step less; switched off, the calibrated power returns.
+TEST_F(ServiceObjectCommands, ManualSourcePowerMovesThePortsPower) {
+  Connect();
+  ASSERT_TRUE(swept.RunSweeps(2));
+  const double calibrated = PortPowerDbm(swept, 1);
+  ASSERT_GT(calibrated, -100);
+  auto measured = [&](const std::string& commands) {
+    RunCommandCases(*client, {{commands, "", ""}});
+    EXPECT_TRUE(swept.RunSweeps(2));
+    return PortPowerDbm(swept, 1);
+  };
+  const double low = measured("SERV:RFCTL:POW:ATT 0;DAC 20000;STAT ON");
+  const double high = measured("SERV:RFCTL:POW:DAC 60000");
+  const double attenuated = measured("SERV:RFCTL:POW:ATT 20");
+  EXPECT_GT(high, low + 1);
+  EXPECT_LT(attenuated, high - 10);
+  EXPECT_NEAR(measured("SERV:RFCTL:POW:STAT OFF"), calibrated, 1e-6);
 }
 
 TEST_F(ServiceObjectCommands, LoDacControlClampsAndRestartsTheEngineOnlyWhenItChanges) {
