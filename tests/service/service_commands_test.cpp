@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/files/data_folders.h"
+#include "instrument/analyzer.h"
 #include "link/device.h"
 #include "platform/fpga/emulator_control.h"
 #include "model/channel/channel_accessors.h"
@@ -153,6 +154,23 @@ TEST_F(ServiceObjectCommands, TheSettingsTableClampsTellsRestartsAndResets) {
   EXPECT_EQ(a.PowerTuningPort, 1) << "kept";
 }
 
+// *RST over the raw socket resets the service settings: after one change it tells once, after
+// none nothing.
+TEST_F(ServiceObjectCommands, APresetOverTheRawSocketResetsTheSettingsOnce) {
+  TAnalyzer analyzer{[] { return static_cast<TScanner*>(nullptr); }};
+  analyzer.ResetServiceState = [this] { service.Reset(); };
+  context.analyzer = &analyzer;
+  context.channels = swept.views.get();
+  RunCommandCases(*client, {{"*RST", "", ""}});
+  EXPECT_EQ(changes, 0);
+  RunCommandCases(*client, {{"SERV:RFCTL:POW:ATT 5", "", ""}, {"*RST", "", ""}, {"SERV:RFCTL:POW:ATT?", "10", ""}});
+  EXPECT_EQ(changes, 2);
+  RunCommandCases(*client, {{"*RST", "", ""}});
+  EXPECT_EQ(changes, 2);
+  context.analyzer = nullptr;
+  context.channels = nullptr;
+}
+
 // The gain codes reach the module as 0xFFF0 records in order (3 high, 0 normal, receiver 0
 // first); a receiver outside 0..3 sends nothing.
 TEST_F(ServiceObjectCommands, ReceiverGainCodesReachTheModuleInOrder) {
@@ -197,6 +215,22 @@ TEST_F(ServiceObjectCommands, ManualSourcePowerMovesThePortsPower) {
   const double attenuated = measured("SERV:RFCTL:POW:ATT 20");
   EXPECT_GT(high, low + 1);
   EXPECT_LT(attenuated, high - 10);
+  // The bench's source errors move the same words' power: the stored tables no longer hold.
+  const struct {
+    const char* error;
+    double shift;  // dB
+  } errors[] = {{"source error port1 offset -3", -3}, {"source error port1 step 20 2.5", 2.5},
+                {"source error port1 step 19 2.5", 0}, {"source error port1", 0}};
+  for (const auto& e : errors) {
+    SCOPED_TRACE(e.error);
+    Command(e.error);
+    EXPECT_NEAR(measured("SERV:RFCTL:POW:STAT ON"), attenuated + e.shift, 1e-6);
+  }
+  // At the start code the DAC curve adds 0 dB: a scaled curve doubles only what it adds above.
+  const double base = measured("SERV:RFCTL:POW:DAC 6554");
+  Command("source error port1 scale 2");
+  EXPECT_NEAR(measured("SERV:RFCTL:POW:DAC 60000"), base + 2 * (attenuated - base), 1e-6);
+  Command("source error port1");
   EXPECT_NEAR(measured("SERV:RFCTL:POW:STAT OFF"), calibrated, 1e-6);
 }
 
