@@ -325,9 +325,6 @@ void TService::SetExtenderPortLo(int port, bool on) {
 // ---- factory segment sweeps
 
 void TService::ApplyFactorySweepTable(TStimulusRange& range, int table, int divisor, double baseFrequency) {
-  const bool numbered = table >= 1 && table <= kFactorySweepTableCount;
-  if (numbered && !FactorySweepTableCarried(table))
-    throw ExecutionError("Execution error; factory sweep table " + std::to_string(table) + " not available");
   ApplyFactorySegmentTable(range, divisor, FactorySegmentTable(table), baseFrequency);
 }
 

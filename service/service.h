@@ -122,8 +122,7 @@ public:
   // the active channel's scan range, divisor 1, open end at the model's maximum frequency.
   void SetFactorySweep() override;
   void SetFactorySweep2() override;
-  // A table outside 1..52 loads nothing but still resets the segments and sets segment sweep;
-  // a table this program does not carry raises "Execution error" (200) and changes nothing.
+  // A table outside 1..52 loads nothing but still resets the segments and sets segment sweep.
   static void ApplyFactorySweepTable(TStimulusRange& range, int table, int divisor, double baseFrequency);
 
   // Set by BeginAdapterCal, cleared by EndAdapterCal.

@@ -154,6 +154,26 @@ TEST_F(ServiceObjectCommands, TheSettingsTableClampsTellsRestartsAndResets) {
   EXPECT_EQ(a.PowerTuningPort, 1) << "kept";
 }
 
+// Numbers beyond every range reach the setters clamped; NaN changes nothing stored.
+TEST_F(ServiceObjectCommands, HugeAndNotANumberValuesAreClampedOrLeaveTheSettingAsItWas) {
+  const struct {
+    std::string header, highest, lowest;
+  } rows[] = {
+      {"SERV:RFCTL:POW:ATT", "255", "0"},         {"SERV:RFCTL:POW:ATT2", "255", "0"},
+      {"SERV:RFCTL:POW:DAC", "65535", "0"},       {"SERV:RFCTL:POW:DAC2", "65535", "0"},
+      {"SERV:LOCTL:POW:DAC", "65535", "0"},       {"SERV:LOCTL:POW:RAMP", "65535", "-65536"},
+      {"SERV:SYNT:DEL:VAL", ScpiReal(service.Model().MaxPointDelay), ScpiReal(0)},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.header);
+    const std::string h = r.header;
+    RunCommandCases(*client, {{h + " 1E40", "", ""}, {h + "?", r.highest, ""}, {h + " -1E40", "", ""}, {h + "?", r.lowest, ""}});
+    client->Send(h + " NAN\n");
+    EXPECT_EQ(client->Query(h + "?").value_or("(none)"), r.lowest);
+    client->Query("*CLS;*OPC?");
+  }
+}
+
 // *RST over the raw socket resets the service settings: after one change it tells once, after
 // none nothing.
 TEST_F(ServiceObjectCommands, APresetOverTheRawSocketResetsTheSettingsOnce) {
@@ -284,6 +304,20 @@ void ExpectTable33(const TScanRange& r, int divisor) {
   EXPECT_NEAR(r.Plan().GetSegmentStop(7), (7.1e9 - 6 * 6.04e6) / 6 - 1, 1);
   EXPECT_NEAR(r.Plan().GetSegmentStart(9), 7.1e9 / 6 + 1, 1);
   for (int i = 1; i < 15; ++i) EXPECT_GT(r.Plan().GetSegmentStart(i), r.Plan().GetSegmentStop(i - 1)) << i;
+  // Row by row with every point (a one-point segment keeps one frequency), F1 and F2 within 1 Hz.
+  const double f1 = (7.1e9 - 6 * 6.04e6) / 6, f2 = 7.1e9 / 6;
+  const double rows[15][2] = {{300e3, 450e3},          {470e3, 1e6},
+                              {1.1e6, 3e6},            {3.3e6, 9999999},
+                              {10000001, 30e6},        {35e6, 79799999},
+                              {79800001, 600e6},       {620e6, f1 - 1},
+                              {f1 + 1, f2 - 1},        {f2 + 1, 1399999999},
+                              {1400000001, 1774999999}, {1775000001, 2199999999},
+                              {2200000001, 3549999999}, {3550000001, 5499999999},
+                              {5500000001, 9e9}};
+  for (int i = 0; i < 15 && divisor == 1; ++i) {
+    EXPECT_NEAR(r.Plan().GetSegmentStart(i), rows[i][0], 1) << i;
+    EXPECT_NEAR(r.Plan().GetSegmentStop(i), rows[i][1], 1) << i;
+  }
 }
 
 TEST_F(ServiceObjectCommands, FactorySweepsGiveTheActiveChannelTheModelsTable) {
@@ -362,15 +396,20 @@ TEST_F(ServiceObjectCommands, TheVxt3267ExtenderSwitchesTheFactorySweepsToItsTab
   ExpectTable33(Range(0), 1);
 }
 
-TEST_F(ServiceObjectCommands, TheApplyDividesPointsResetsForNoTableAndRefusesATableNotCarried) {
+TEST_F(ServiceObjectCommands, TheApplyDividesPointsAndResetsForNoTable) {
   TScanRange& r = Range(0);
   TService::ApplyFactorySweepTable(r.Plan(), 33, 3, 9e9);
   ExpectTable33(r, 3);
+  const int divided[] = {5, 7, 4, 4, 4, 4, 18, 10, 1, 4, 5, 4, 11, 17, 39};
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(r.Plan().GetSegmentPoints(i), divided[i]) << i;
+  int total = 0;
+  for (int i = 0; i < 15; ++i) total += r.Plan().GetSegmentPoints(i);
+  EXPECT_EQ(total, 137);
 
-  // A table this program does not carry changes nothing.
-  ExpectAbort([&] { TService::ApplyFactorySweepTable(r.Plan(), 12, 1, 9e9); }, 200,
-              "Execution error; factory sweep table 12 not available");
-  EXPECT_EQ(r.Plan().GetSegmentCount(), 15);
+  // Table 52's seam at 5.4 MHz is split to each side.
+  TService::ApplyFactorySweepTable(r.Plan(), 52, 1, 9e9);
+  EXPECT_DOUBLE_EQ(r.Plan().GetSegmentStop(3), 5399999);
+  EXPECT_DOUBLE_EQ(r.Plan().GetSegmentStart(4), 5400001);
 
   // No table (models without one): the default single segment, swept as a segment sweep.
   TService::ApplyFactorySweepTable(r.Plan(), 0, 1, 9e9);
