@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/form_hooks.h"
 #include "app/window/offset_adjust_host.h"
 #include "foundation/files/data_folders.h"
 #include "model/channel/channel_services.h"
@@ -44,7 +45,9 @@
 #include "sweep/sweep_event_listeners.h"
 #include "scpi/status/sweep_status_sources.h"
 #include "service/power_sensor_meter.h"
+#include "service/freq_cal.h"
 #include "service/service.h"
+#include "service/service_forms.h"
 #include "display/display_update.h"
 #include "sweep/options/freq_ext_setup.h"
 #include "sweep/adjust/point_time_cal.h"
@@ -425,6 +428,12 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     InstallPointTimeCalHost(nullptr);
     state->Service = nullptr;
   });
+  InstallFormOpener("TFreqCal", [this](TMain&, FormShow) {
+    TFreqCal form(scannerModule_->Engine());
+    form.FormShow();
+    if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowFreqCal(form);
+  });
+  serviceFormOpeners_ = Undo([] { InstallFormOpener("TFreqCal", {}); });
 
   automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate,
                                                                  &context_);

@@ -1,0 +1,59 @@
+#include "service/qt/freq_cal_form.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include "foundation/localisation/translate_hook.h"
+#include "service/freq_cal.h"
+
+namespace orbel {
+namespace {
+
+QString Tr(const char* text) { return QString::fromStdString(TranslateText(text)); }
+
+}  // namespace
+
+TFreqCalForm::TFreqCalForm(TFreqCal& logic, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), logic_(logic) {
+  setWindowTitle(Tr("Analyzer Frequency Adjustment"));
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(new QLabel(Tr("Frequency Adjustment Coefficient:"), this), 0, 0, 1, 2);
+  coefficient_ = new QSpinBox(this);
+  coefficient_->setRange(TFreqCal::kMinCoefficient, TFreqCal::kMaxCoefficient);
+  coefficient_->setObjectName("UpDown1");
+  layout->addWidget(coefficient_, 1, 0, 1, 2);
+  write_ = new QPushButton(Tr("Write"), this);
+  write_->setObjectName("btWrite");
+  close_ = new QPushButton(Tr("Close"), this);
+  close_->setObjectName("btCancel");
+  layout->addWidget(write_, 2, 0);
+  layout->addWidget(close_, 2, 1);
+  connect(coefficient_, &QSpinBox::valueChanged, this, [this](int value) {
+    logic_.SetCoefficient(value);
+    ShowState();
+  });
+  connect(write_, &QPushButton::clicked, this, [this] {
+    logic_.WriteClick();
+    ShowState();
+    if (logic_.WriteMark()) close_->setFocus();
+  });
+  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+  ShowState();
+}
+
+void TFreqCalForm::ShowState() {
+  const QSignalBlocker quiet(coefficient_);
+  coefficient_->setValue(logic_.Coefficient());
+  // The mark of a write that held.
+  write_->setText(logic_.WriteMark() ? Tr("Write") + QString::fromUtf8(" \u2713") : Tr("Write"));
+}
+
+void QtServiceFormPresenter::ShowFreqCal(TFreqCal& form) {
+  TFreqCalForm dialog(form);
+  dialog.exec();
+}
+
+}  // namespace orbel
