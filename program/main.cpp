@@ -54,6 +54,7 @@
 #include "sweep/qt/freq_ext_setup_form.h"
 #include "sweep/qt/point_time_cal_form.h"
 #include "sweep/qt/synth_dialog_form.h"
+#include "verify/calver/qt/cal_and_ver_dates_form.h"
 #include "sweep/scanner/scanner.h"
 #include "vovizor/qt/ecal_form_presenter.h"
 
@@ -118,6 +119,7 @@ int RunProgram(int argc, char** argv) {
   QtSynthDialogPresenter synthDialogs;
   QtECalFormPresenter ecalForms;
   QtServiceFormPresenter serviceForms;
+  QtVerifyFormPresenter verifyForms;
   InstallFreqExtSetupPresenter(&freqExtSetup);
   InstallPointTimeCalPresenter(&pointTimeCal);
   InstallSynthDialogPresenter(&synthDialogs);
@@ -148,6 +150,7 @@ int RunProgram(int argc, char** argv) {
   frontEnd.dialogs = &dialogs;
   frontEnd.ecalForms = &ecalForms;
   frontEnd.serviceForms = &serviceForms;
+  frontEnd.verifyForms = &verifyForms;
   frontEnd.printImages = &printImages;
   frontEnd.screenWidth = QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() : 1024;
   // The splash: the logo written to the System folder and shown where the main window will be.

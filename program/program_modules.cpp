@@ -46,6 +46,8 @@
 #include "scpi/status/sweep_status_sources.h"
 #include "service/power_sensor_meter.h"
 #include "service/freq_cal.h"
+#include "verify/calver/cal_and_ver_dates.h"
+#include "verify/calver/verify_forms.h"
 #include "service/service.h"
 #include "service/service_forms.h"
 #include "display/display_update.h"
@@ -433,7 +435,15 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     form.FormShow();
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowFreqCal(form);
   });
-  serviceFormOpeners_ = Undo([] { InstallFormOpener("TFreqCal", {}); });
+  InstallFormOpener("TCalAndVerDates", [this](TMain&, FormShow) {
+    TCalAndVerDates form(Scanner(), *device_);
+    form.FormShow();
+    if (frontEnd_.verifyForms) frontEnd_.verifyForms->ShowCalAndVerDates(form);
+  });
+  serviceFormOpeners_ = Undo([] {
+    InstallFormOpener("TCalAndVerDates", {});
+    InstallFormOpener("TFreqCal", {});
+  });
 
   automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate,
                                                                  &context_);

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "controls/qt/write_buttons.h"
 #include "foundation/localisation/translate_hook.h"
 #include "service/freq_cal.h"
 
@@ -35,20 +36,14 @@ TFreqCalForm::TFreqCalForm(TFreqCal& logic, QWidget* parent)
     logic_.SetCoefficient(value);
     ShowState();
   });
-  connect(write_, &QPushButton::clicked, this, [this] {
-    logic_.WriteClick();
-    ShowState();
-    if (logic_.WriteMark()) close_->setFocus();
-  });
-  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+  ConnectWriteAndClose(*this, *write_, *close_, logic_, [this] { ShowState(); });
   ShowState();
 }
 
 void TFreqCalForm::ShowState() {
   const QSignalBlocker quiet(coefficient_);
   coefficient_->setValue(logic_.Coefficient());
-  // The mark of a write that held.
-  write_->setText(logic_.WriteMark() ? Tr("Write") + QString::fromUtf8(" \u2713") : Tr("Write"));
+  write_->setText(WriteCaption(logic_.WriteMark()));
 }
 
 void QtServiceFormPresenter::ShowFreqCal(TFreqCal& form) {

@@ -49,6 +49,8 @@
 #include "service/freq_cal.h"
 #include "service/service.h"
 #include "service/service_forms.h"
+#include "verify/calver/cal_and_ver_dates.h"
+#include "verify/calver/verify_forms.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_parts.h"
@@ -392,9 +394,9 @@ TEST_F(Composed, TheKeysReachTheProgramsModulesThroughTheContext) {
 }
 
 // The service object's parts in the program: every preset resets its settings, the engine's
-// programmes read its overrides, and the frequency adjustment opens through the front end's
-// presenter (after its stored coefficient was read).
-TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheFrequencyAdjustmentOpens) {
+// programmes read its overrides, and the frequency adjustment and the dates dialog open through
+// the front end's presenters, filled first.
+TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
   struct Forms final : ServiceFormPresenter {
     void ShowFreqCal(TFreqCal& form) override {
       ++shown;
@@ -404,6 +406,15 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheFrequencyAdjustmentOpens)
     int shown = 0, coefficient = 0;
   } forms;
   frontEnd.serviceForms = &forms;
+  struct Dates final : VerifyFormPresenter {
+    void ShowCalAndVerDates(TCalAndVerDates& form) override {
+      ++shown;
+      preamble = form.Preamble();
+    }
+    int shown = 0;
+    std::string preamble;
+  } dates;
+  frontEnd.verifyForms = &dates;
   {
     ProgramModules m(loop, options, std::move(frontEnd));
     ASSERT_EQ(m.Main().DelayedStartup(), 0);
@@ -417,6 +428,9 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheFrequencyAdjustmentOpens)
     EXPECT_TRUE(OpenForm(m.Main(), "TFreqCal", FormShow::Modal));
     EXPECT_EQ(forms.shown, 1);
     EXPECT_EQ(forms.coefficient, 127);
+    EXPECT_TRUE(OpenForm(m.Main(), "TCalAndVerDates", FormShow::Modal));
+    EXPECT_EQ(dates.shown, 1);
+    EXPECT_NE(dates.preamble.find("Simulation mode."), std::string::npos) << "filled before it shows";
     m.Main().Shutdown();
   }
 }

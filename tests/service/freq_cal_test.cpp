@@ -6,22 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/alerts/message_boxes.h"
+#include "support/foundation/recorded_box_texts.h"
 #include "support/scpi/sweep_host.h"
 
 namespace orbel::test {
 namespace {
 
-class Boxes final : public MessageBoxPresenter {
-public:
-  Boxes() { SetMessageBoxPresenter(this); }
-  ~Boxes() override { SetMessageBoxPresenter(nullptr); }
-  int Show(const std::string& text, const std::string&, int) override {
-    shown.push_back(text);
-    return IDOK;
-  }
-  std::vector<std::string> shown;
-};
 
 class FreqCalOnModule : public SweepHost {
 protected:
@@ -31,7 +21,7 @@ protected:
     if (lines.empty()) return -1;
     return std::stoi(lines.back().substr(std::string("control 0xfff1 ").size()));
   }
-  Boxes boxes;
+  RecordedBoxTexts boxes;
 };
 
 TEST_F(FreqCalOnModule, TypedCoefficientsAreClampedSentWrittenAndReadBack) {
