@@ -45,6 +45,7 @@
 #include "sweep/sweep_event_listeners.h"
 #include "scpi/status/sweep_status_sources.h"
 #include "service/power_sensor_meter.h"
+#include "service/eeprom_tool.h"
 #include "service/freq_cal.h"
 #include "verify/calver/cal_and_ver_dates.h"
 #include "verify/calver/verify_forms.h"
@@ -435,6 +436,10 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     form.FormShow();
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowFreqCal(form);
   });
+  InstallFormOpener("TEEPROMFrm", [this](TMain&, FormShow) {
+    TEEPROMFrm form(Scanner(), *device_);
+    if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowEEPROM(form);
+  });
   InstallFormOpener("TCalAndVerDates", [this](TMain&, FormShow) {
     TCalAndVerDates form(Scanner(), *device_);
     form.FormShow();
@@ -442,6 +447,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   });
   serviceFormOpeners_ = Undo([] {
     InstallFormOpener("TCalAndVerDates", {});
+    InstallFormOpener("TEEPROMFrm", {});
     InstallFormOpener("TFreqCal", {});
   });
 

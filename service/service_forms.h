@@ -3,6 +3,7 @@
 // its scripted one; without one a form opens windowless and closes at once.
 namespace orbel {
 
+class TEEPROMFrm;
 class TFreqCal;
 
 class ServiceFormPresenter {
@@ -10,6 +11,8 @@ public:
   virtual ~ServiceFormPresenter() = default;
   // The frequency adjustment, shown (FormShow done) modally until it is closed.
   virtual void ShowFreqCal(TFreqCal& form) = 0;
+  // The EEPROM tool (its identification read), shown modally until it is closed.
+  virtual void ShowEEPROM(TEEPROMFrm& form) = 0;
 };
 
 }  // namespace orbel

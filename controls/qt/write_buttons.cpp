@@ -3,12 +3,12 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include "foundation/localisation/translate_hook.h"
+#include "controls/qt/translated_text.h"
 
 namespace orbel {
 
 QString WriteCaption(bool written) {
-  const QString caption = QString::fromStdString(TranslateText("Write"));
+  const QString caption = TranslatedText("Write");
   return written ? caption + QString::fromUtf8(" \u2713") : caption;
 }
 

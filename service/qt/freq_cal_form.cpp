@@ -7,28 +7,22 @@
 #include <QSpinBox>
 
 #include "controls/qt/write_buttons.h"
-#include "foundation/localisation/translate_hook.h"
+#include "controls/qt/translated_text.h"
 #include "service/freq_cal.h"
 
 namespace orbel {
-namespace {
-
-QString Tr(const char* text) { return QString::fromStdString(TranslateText(text)); }
-
-}  // namespace
-
 TFreqCalForm::TFreqCalForm(TFreqCal& logic, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), logic_(logic) {
-  setWindowTitle(Tr("Analyzer Frequency Adjustment"));
+  setWindowTitle(TranslatedText("Analyzer Frequency Adjustment"));
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(Tr("Frequency Adjustment Coefficient:"), this), 0, 0, 1, 2);
+  layout->addWidget(new QLabel(TranslatedText("Frequency Adjustment Coefficient:"), this), 0, 0, 1, 2);
   coefficient_ = new QSpinBox(this);
   coefficient_->setRange(TFreqCal::kMinCoefficient, TFreqCal::kMaxCoefficient);
   coefficient_->setObjectName("UpDown1");
   layout->addWidget(coefficient_, 1, 0, 1, 2);
-  write_ = new QPushButton(Tr("Write"), this);
+  write_ = new QPushButton(TranslatedText("Write"), this);
   write_->setObjectName("btWrite");
-  close_ = new QPushButton(Tr("Close"), this);
+  close_ = new QPushButton(TranslatedText("Close"), this);
   close_->setObjectName("btCancel");
   layout->addWidget(write_, 2, 0);
   layout->addWidget(close_, 2, 1);

@@ -35,6 +35,7 @@ private:
 class QtServiceFormPresenter final : public ServiceFormPresenter {
 public:
   void ShowFreqCal(TFreqCal& form) override;
+  void ShowEEPROM(TEEPROMFrm& form) override;
 };
 
 }  // namespace orbel

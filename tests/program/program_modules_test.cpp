@@ -46,6 +46,7 @@
 #include "sweep/adjust/point_time_cal.h"
 #include "sweep/options/pulse_meas.h"
 #include "app/form_hooks.h"
+#include "service/eeprom_tool.h"
 #include "service/freq_cal.h"
 #include "service/service.h"
 #include "service/service_forms.h"
@@ -403,6 +404,8 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
       form.SetCoefficient(200);
       coefficient = form.Coefficient();
     }
+    void ShowEEPROM(TEEPROMFrm& form) override { serial = form.SerialNumber(); }
+    std::string serial;
     int shown = 0, coefficient = 0;
   } forms;
   frontEnd.serviceForms = &forms;
@@ -428,6 +431,8 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
     EXPECT_TRUE(OpenForm(m.Main(), "TFreqCal", FormShow::Modal));
     EXPECT_EQ(forms.shown, 1);
     EXPECT_EQ(forms.coefficient, 127);
+    EXPECT_TRUE(OpenForm(m.Main(), "TEEPROMFrm", FormShow::Modal));
+    EXPECT_EQ(forms.serial.size(), 8u);
     EXPECT_TRUE(OpenForm(m.Main(), "TCalAndVerDates", FormShow::Modal));
     EXPECT_EQ(dates.shown, 1);
     EXPECT_NE(dates.preamble.find("Simulation mode."), std::string::npos) << "filled before it shows";

@@ -469,6 +469,14 @@ bool EmulatedModule::selectorRequest(const ControlHeader& h, const std::vector<s
     answer = toElements(info.data(), info.size());
     return true;
   }
+  // A write of that block gives the extender its serial (bytes 8..15).
+  if (!paged && !deviceToHost && selector < extenderSerials_.size() && address == kExtenderInfoAddress &&
+      payload.size() == kExtenderInfoSize) {
+    extenderSerials_[selector].assign(payload.begin() + 8, payload.end());
+    log("write extender " + std::to_string(selector + 1) + " information");
+    answer.assign(1, 0);
+    return true;
+  }
   if (selector >= selectorMemory_.size()) return refuse("no memory " + std::to_string(selector));
   auto& m = selectorMemory_[selector];
   const std::size_t length = deviceToHost ? h.length : payload.size();

@@ -11,13 +11,11 @@
 #include <cmath>
 
 #include "controls/qt/write_buttons.h"
-#include "foundation/localisation/translate_hook.h"
+#include "controls/qt/translated_text.h"
 #include "verify/calver/cal_and_ver_dates.h"
 
 namespace orbel {
 namespace {
-
-QString Tr(const char* text) { return QString::fromStdString(TranslateText(text)); }
 
 // Date values count days from 30 December 1899.
 const QDate kDayZero(1899, 12, 30);
@@ -35,7 +33,7 @@ QDateEdit* Picker(QWidget* parent) {
 
 TCalAndVerDatesForm::TCalAndVerDatesForm(TCalAndVerDates& logic, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), logic_(logic) {
-  setWindowTitle(Tr("Calibration and Verification Dates"));
+  setWindowTitle(TranslatedText("Calibration and Verification Dates"));
   auto* grid = new QGridLayout(this);
   preamble_ = new QPlainTextEdit(this);
   summary_ = new QPlainTextEdit(this);
@@ -47,24 +45,24 @@ TCalAndVerDatesForm::TCalAndVerDatesForm(TCalAndVerDates& logic, QWidget* parent
   nextVer_ = Picker(this);
   calInterval_ = new QLineEdit(this);
   verInterval_ = new QLineEdit(this);
-  setDate_ = new QPushButton(Tr("Set Date"), this);
-  write_ = new QPushButton(Tr("Write"), this);
-  close_ = new QPushButton(Tr("Close"), this);
+  setDate_ = new QPushButton(TranslatedText("Set Date"), this);
+  write_ = new QPushButton(TranslatedText("Write"), this);
+  close_ = new QPushButton(TranslatedText("Close"), this);
   grid->addWidget(preamble_, 0, 0, 1, 4);
-  grid->addWidget(new QLabel(Tr("Calibration summary:"), this), 1, 0, 1, 4);
+  grid->addWidget(new QLabel(TranslatedText("Calibration summary:"), this), 1, 0, 1, 4);
   grid->addWidget(summary_, 2, 0, 1, 4);
-  grid->addWidget(new QLabel(Tr("Last calibration date:"), this), 3, 0);
+  grid->addWidget(new QLabel(TranslatedText("Last calibration date:"), this), 3, 0);
   grid->addWidget(lastCal_, 3, 1);
-  grid->addWidget(new QLabel(Tr("Interval:"), this), 4, 0);
+  grid->addWidget(new QLabel(TranslatedText("Interval:"), this), 4, 0);
   grid->addWidget(calInterval_, 4, 1);
-  grid->addWidget(new QLabel(Tr("Next calibration date:"), this), 5, 0);
+  grid->addWidget(new QLabel(TranslatedText("Next calibration date:"), this), 5, 0);
   grid->addWidget(nextCal_, 5, 1);
-  grid->addWidget(new QLabel(Tr("Last verification date:"), this), 3, 2);
+  grid->addWidget(new QLabel(TranslatedText("Last verification date:"), this), 3, 2);
   grid->addWidget(lastVer_, 3, 3);
   grid->addWidget(setDate_, 3, 3);  // in the picker's place while it is hidden
-  grid->addWidget(new QLabel(Tr("Interval:"), this), 4, 2);
+  grid->addWidget(new QLabel(TranslatedText("Interval:"), this), 4, 2);
   grid->addWidget(verInterval_, 4, 3);
-  grid->addWidget(new QLabel(Tr("Next verification date:"), this), 5, 2);
+  grid->addWidget(new QLabel(TranslatedText("Next verification date:"), this), 5, 2);
   grid->addWidget(nextVer_, 5, 3);
   grid->addWidget(write_, 6, 2);
   grid->addWidget(close_, 6, 3);
