@@ -151,8 +151,9 @@ function(orbel_test_suite name dir)
 endfunction()
 
 # orbel_qt_library(NAME CORE [DIRS d1 d2 ...] [DEPS lib ...])
-# The GUI library of a folder: its Qt files (every *.cpp under its qt/ subfolder, and the
-# *_widget.cpp and *_form.cpp files directly in the folder and in the listed subfolders), which
+# The GUI library of a folder: its Qt files (every *.cpp under its qt/ subfolder and under the
+# listed subfolders' qt/, and the *_widget.cpp and *_form.cpp files directly in the folder and
+# in the listed subfolders), which
 # orbel_library leaves out of the core library CORE. It links CORE, Qt6 Widgets and DEPS
 # (other <folder>_qt libraries below it); moc runs on its Q_OBJECT classes.
 function(orbel_qt_library name core)
@@ -167,6 +168,11 @@ function(orbel_qt_library name core)
                                       ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*_form.cpp)
     list(APPEND srcs ${found})
   endforeach()
+  # A listed subfolder's own qt/ too.
+  foreach(d ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/qt/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
   if(NOT srcs)
     return()
   endif()
@@ -175,6 +181,10 @@ function(orbel_qt_library name core)
   foreach(d . ${ARG_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*_widget.h
                                       ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*_form.h)
+    list(APPEND headers ${found})
+  endforeach()
+  foreach(d ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/qt/*.h)
     list(APPEND headers ${found})
   endforeach()
   list(APPEND srcs ${headers})

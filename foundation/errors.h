@@ -55,6 +55,8 @@ inline EAbort ListIndexOutOfBounds(int index) {
 }
 // Factory tables read from the module's memory that contradict their frequency plan.
 inline constexpr ErrorKind InvalidFactoryCalData{0, "Invalid Factory Cal Data"};
+// An EEPROM backup whose memory read ended before the memory's end: the old file is kept.
+inline constexpr ErrorKind BackupReadIncomplete{0, "Error reading EEPROM: the backup was not saved"};
 // The data root: no application-data folder, or no folder of the product below it.
 inline constexpr ErrorKind AppDataFolderMissing{0, "Cannot find CSIDL_COMMON_APPDATA directory."};
 inline EAbort DataFolderNotCreated(const std::string& folder) {

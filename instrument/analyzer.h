@@ -94,7 +94,7 @@ public:
   // store.
   void Preset();
   int PresetCount() const { return presetCount_; }
-  // Hook of the service object's reset step (none until the service tools exist).
+  // Hook of the service object's reset step (the program sets TService::Reset).
   std::function<void()> ResetServiceState;
 
   // ---- state and calibration files. A save replaces the file atomically and raises, keeping

@@ -50,9 +50,11 @@
 #include "program/program_modules.h"
 #include "shutdown_signals.h"
 #include "sweep/factory/calibration_date_record.h"
+#include "service/qt/freq_cal_form.h"
 #include "sweep/qt/freq_ext_setup_form.h"
 #include "sweep/qt/point_time_cal_form.h"
 #include "sweep/qt/synth_dialog_form.h"
+#include "verify/calver/qt/cal_and_ver_dates_form.h"
 #include "sweep/scanner/scanner.h"
 #include "vovizor/qt/ecal_form_presenter.h"
 
@@ -116,6 +118,8 @@ int RunProgram(int argc, char** argv) {
   QtPointTimeCalPresenter pointTimeCal;
   QtSynthDialogPresenter synthDialogs;
   QtECalFormPresenter ecalForms;
+  QtServiceFormPresenter serviceForms;
+  QtVerifyFormPresenter verifyForms;
   InstallFreqExtSetupPresenter(&freqExtSetup);
   InstallPointTimeCalPresenter(&pointTimeCal);
   InstallSynthDialogPresenter(&synthDialogs);
@@ -145,6 +149,8 @@ int RunProgram(int argc, char** argv) {
   frontEnd.messageBoxes = &messageBoxes;
   frontEnd.dialogs = &dialogs;
   frontEnd.ecalForms = &ecalForms;
+  frontEnd.serviceForms = &serviceForms;
+  frontEnd.verifyForms = &verifyForms;
   frontEnd.printImages = &printImages;
   frontEnd.screenWidth = QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() : 1024;
   // The splash: the logo written to the System folder and shown where the main window will be.

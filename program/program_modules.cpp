@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/form_hooks.h"
 #include "app/window/offset_adjust_host.h"
 #include "foundation/files/data_folders.h"
 #include "model/channel/channel_services.h"
@@ -44,7 +45,12 @@
 #include "sweep/sweep_event_listeners.h"
 #include "scpi/status/sweep_status_sources.h"
 #include "service/power_sensor_meter.h"
+#include "service/eeprom_tool.h"
+#include "service/freq_cal.h"
+#include "verify/calver/cal_and_ver_dates.h"
+#include "verify/calver/verify_forms.h"
 #include "service/service.h"
+#include "service/service_forms.h"
 #include "display/display_update.h"
 #include "sweep/options/freq_ext_setup.h"
 #include "sweep/adjust/point_time_cal.h"
@@ -204,6 +210,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // only from the main window's start-up, so the window exists by then.
   TScannerSeams seams;
   seams.RunFrequencyAlignment = [this] { return main_ ? main_->Controllers().ServiceKeys().RunFrequencyAlignment() : true; };
+  // The service object, made later, gives every programme its manual overrides.
+  seams.ServiceOverrides = [this] { return service_ ? service_->Overrides() : TServiceOverrides{}; };
   // The one scanner module owns the program's engine; it goes after everything that uses it.
   scannerModule_ = std::make_unique<TScannerModule>(device, std::move(context), ProgramTiming(loop), std::move(seams));
   InstallScannerModule(scannerModule_.get());
@@ -337,6 +345,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   context_.channelStore = channelStore_.get();
   context_.calService = service_.get();
   context_.service = service_.get();
+  // Every preset resets the service settings.
+  analyzer_->ResetServiceState = [service = service_.get()] { service->Reset(); };
   context_.ecal = ecal_.get();
   context_.ecalModules = ecalModules_.get();
   context_.messageBoxes = frontEnd_.messageBoxes;
@@ -355,6 +365,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   ConnectSystemZ0(*calKits_, *analyzer_);
   remote_->SetContext(&context_);
   contextSeam_ = Undo([this] {
+    analyzer_->ResetServiceState = nullptr;
     remote_->SetContext(nullptr);
     remote_->GlobalRegisters().SetSweepListener({});
     calMeasure_->Engine = nullptr;
@@ -430,6 +441,25 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   serviceSeams_ = Undo([state = calMeasure_.get()] {
     InstallPointTimeCalHost(nullptr);
     state->Service = nullptr;
+  });
+  InstallFormOpener("TFreqCal", [this](TMain&, FormShow) {
+    TFreqCal form(scannerModule_->Engine());
+    form.FormShow();
+    if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowFreqCal(form);
+  });
+  InstallFormOpener("TEEPROMFrm", [this](TMain&, FormShow) {
+    TEEPROMFrm form(Scanner(), *device_);
+    if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowEEPROM(form);
+  });
+  InstallFormOpener("TCalAndVerDates", [this](TMain&, FormShow) {
+    TCalAndVerDates form(Scanner(), *device_);
+    form.FormShow();
+    if (frontEnd_.verifyForms) frontEnd_.verifyForms->ShowCalAndVerDates(form);
+  });
+  serviceFormOpeners_ = Undo([] {
+    InstallFormOpener("TCalAndVerDates", {});
+    InstallFormOpener("TEEPROMFrm", {});
+    InstallFormOpener("TFreqCal", {});
   });
 
   automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate,

@@ -56,6 +56,8 @@ class Tni568xDll;
 class Tlb_api2dll;
 class TPowerMeter;
 class TService;
+class ServiceFormPresenter;
+class VerifyFormPresenter;
 class PowerSensorMeter;
 class PointTimeCalHost;
 class PrintImagePainter;
@@ -96,6 +98,10 @@ struct ProgramFrontEnd {
   // The calibration modules' serial editor and progress form (not owned); none: the editor
   // answers Close.
   ECalFormPresenter* ecalForms = nullptr;
+  // The service forms (not owned); none: a form opens windowless and closes at once.
+  ServiceFormPresenter* serviceForms = nullptr;
+  // The verification forms (not owned); none: a form opens windowless and closes at once.
+  VerifyFormPresenter* verifyForms = nullptr;
   // Started by an activation ("/Automation"): the automation server's quit rule applies.
   bool automationStarted = false;
   // Without a main window the analyzer session alone serves the remote clients: its channels
@@ -223,6 +229,8 @@ private:
   Undo mainWindowSeams_;
   std::unique_ptr<PointTimeCalHost> pointTimeCalHost_;
   Undo serviceSeams_;
+  // The service and verification forms the keys open.
+  Undo serviceFormOpeners_;
   // Last made, first gone: its clients' objects reach everything above.
   std::unique_ptr<automation::AutomationServer> automation_;
 };

@@ -4,88 +4,38 @@
 #include <vector>
 
 #include "model/stimulus_range.h"
+#include "sweep/factory/frequency_plan.h"
 
 namespace orbel {
 namespace {
 
 // A boundary X between two segments: the stop before it and the start after it.
 constexpr double kSeparation = 1.0;  // Hz
-constexpr double Below(double x) { return x - kSeparation; }
-constexpr double Above(double x) { return x + kSeparation; }
 
-// The PXI analyzer (model types 41, 43, 44). F1 and F2 are the LO band edges of the 7.1 GHz
-// synthesizer divided by six, the first less six 6.04 MHz reference steps.
-std::vector<FactorySegment> Table33() {
-  const double f1 = (7.1e9 - 6 * 6.04e6) / 6, f2 = 7.1e9 / 6;
-  return {{300e3, 450e3, 13},
-          {470e3, 1e6, 19},
-          {1.1e6, 3e6, 11},
-          {3.3e6, Below(10e6), 11},
-          {Above(10e6), 30e6, 11},
-          {35e6, Below(79.8e6), 11},
-          {Above(79.8e6), 600e6, 53},
-          {620e6, Below(f1), 29},
-          {Above(f1), Below(f2), 2},
-          {Above(f2), Below(1.4e9), 11},
-          {Above(1.4e9), Below(1.775e9), 13},
-          {Above(1.775e9), Below(2.2e9), 11},
-          {Above(2.2e9), Below(3.55e9), 33},
-          {Above(3.55e9), Below(5.5e9), 49},
-          {Above(5.5e9), 0, 117}};
-}
+// The factory sweeps are the bands of the frequency plans the factory tables are sampled on,
+// the same numbers: a band's seam is the segments' boundary. The extender's table alone closes
+// at its top, 54 GHz, whatever the base frequency.
+constexpr int kExtenderTable = 32;
+constexpr double kExtenderTop = 54e9;
 
-// The VXT3267 frequency extender, closed at 54 GHz whatever the base frequency.
-std::vector<FactorySegment> Table32() {
-  return {{18e9, 23e9, 101},
-          {23.05e9, 25e9, 101},
-          {25.05e9, Below(27e9), 41},
-          {Above(27e9), Below(32e9), 101},
-          {Above(32e9), Below(33e9), 21},
-          {Above(33e9), Below(36e9), 61},
-          {Above(36e9), 46e9, 201},
-          {46.05e9, Below(49.5e9), 115},
-          {Above(49.5e9), 54e9, 91}};
-}
-
-// Built once, on first use; the tables not carried stay empty.
 const std::array<std::vector<FactorySegment>, kFactorySweepTableCount + 1>& Tables() {
   static const auto tables = [] {
     std::array<std::vector<FactorySegment>, kFactorySweepTableCount + 1> t;
-    t[32] = Table32();
-    t[33] = Table33();
+    for (int n = 1; n <= kFactorySweepTableCount; ++n)
+      for (const TFrequencyPlanBand& band : FrequencyPlanBands(n))
+        t[static_cast<std::size_t>(n)].push_back({band.First, band.Last, band.Points});
+    t[kExtenderTable].back().stop = kExtenderTop;
     return t;
   }();
   return tables;
 }
 
-struct ModelTables {
-  int first, second;
-};
-
-// By model type 0..58 (the model table's numbers); types 0, 1 and 45 have none.
-constexpr std::array<ModelTables, 59> kModelTables = {{
-    {0, 0},   {0, 0},   {12, 13}, {12, 13}, {12, 13}, {14, 15}, {14, 15}, {16, 16}, {17, 17}, {18, 18},  // 0-9
-    {19, 19}, {20, 20}, {24, 25}, {21, 21}, {14, 15}, {34, 34}, {21, 21}, {27, 27}, {20, 20}, {20, 20},  // 10-19
-    {31, 31}, {20, 20}, {28, 28}, {28, 28}, {27, 27}, {27, 27}, {29, 29}, {28, 28}, {51, 51}, {34, 34},  // 20-29
-    {31, 31}, {20, 20}, {27, 27}, {51, 51}, {30, 30}, {28, 28}, {28, 28}, {28, 28}, {36, 36}, {35, 35},  // 30-39
-    {37, 37}, {33, 33}, {30, 30}, {33, 33}, {33, 33}, {0, 0},   {38, 38}, {39, 40}, {41, 42}, {43, 44},  // 40-49
-    {45, 45}, {46, 46}, {47, 47}, {48, 48}, {50, 50}, {49, 49}, {48, 48}, {52, 52}, {52, 52},            // 50-58
-}};
-
 }  // namespace
-
-int FactorySweepTableOfModel(int modelType, bool second) {
-  if (modelType < 0 || modelType >= static_cast<int>(kModelTables.size())) return 0;
-  const ModelTables& m = kModelTables[static_cast<std::size_t>(modelType)];
-  return second ? m.second : m.first;
-}
 
 std::span<const FactorySegment> FactorySegmentTable(int number) {
   if (number < 1 || number > kFactorySweepTableCount) return {};
   return Tables()[static_cast<std::size_t>(number)];
 }
-
-bool FactorySweepTableCarried(int number) { return !FactorySegmentTable(number).empty(); }
 
 void ApplyFactorySegmentTable(TStimulusRange& range, int divisor, std::span<const FactorySegment> table,
                               double baseFrequency) {

@@ -4,6 +4,8 @@
 // of them. The factory tests and the adjustment procedures measure on them.
 #include <span>
 
+#include "service/service_model_values.h"
+
 namespace orbel {
 
 class TStimulusRange;
@@ -15,12 +17,8 @@ struct FactorySegment {
 
 inline constexpr int kFactorySweepTableCount = 52;
 
-// The model type's first (second == false) or second factory table; 0 for models without one.
-int FactorySweepTableOfModel(int modelType, bool second);
-// The table's segments; empty for a number outside 1..52 and for a table this program does not
-// carry yet.
+// The table's segments; empty for a number outside 1..52.
 std::span<const FactorySegment> FactorySegmentTable(int number);
-bool FactorySweepTableCarried(int number);
 
 // The range's segment list becomes the table, each segment's points (points - 1) / divisor + 1;
 // a stored boundary shared by two segments is split by 1 Hz to each side, and an open last stop

@@ -1,6 +1,9 @@
 #include "service/service.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <type_traits>
 #include <iostream>
 #include <cmath>
 #include <cstdint>
@@ -27,8 +30,8 @@
 #include "model/scan_range.h"
 #include "service/factory_sweep_tables.h"
 #include "service/power_sensor_meter.h"
-#include "sweep/points/dac_types.h"
-#include "sweep/factory/power_module2.h"
+#include "service/service_settings.h"
+#include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
@@ -136,45 +139,19 @@ void TService::SaveRawDataFile(const std::string& name) {
   if (WriteFileAtomic(path, text)) throw CannotCreateFile.About(name);
 }
 
-// ---- LO DAC control
+// ---- settings
 
-void TService::NotifyAndRestart() {
-  if (OnChange) OnChange();
-  if (TScanner* engine = session_ && session_->engine ? session_->engine->Engine() : nullptr) engine->Restart();
+TService::TService(PowerSensorMeter* meter, const AnalyzerContext* session)
+    : meter_(meter),
+      session_(session),
+      model_(ServiceModelValuesOf(TDevice::Installed() ? &TDevice::Instance() : nullptr)) {
+  ResetSettings();
+  adjustments_.TestPowerLevel = model_.MaxPower;
 }
-
-namespace {
-
-// Stores a changed value; true when it changed.
-template <class T>
-bool StoreChanged(T& field, T value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
-
-// As StoreChanged, for a value within the tolerant compare left unchanged.
-bool StoreChangedTolerant(double& field, double value) {
-  if (IsSameDouble(field, value)) return false;
-  field = value;
-  return true;
-}
-
-}  // namespace
 
 ChannelViews& TService::Channels() const { return SessionChannels(session_); }
 
-TService::TService(PowerSensorMeter* meter, const AnalyzerContext* session) : meter_(meter), session_(session) {
-  if (!TDevice::Installed()) return;
-  const TDevice& d = TDevice::Instance();
-  adjustments_.TestPowerLevel = d.MaxPower;
-  // The RF DACs start at the default code of the power table the model drives: the extender
-  // heads' own table while the VXT3267 is in use, else the model type's.
-  const int dac = d.FreqExtCapable && d.FreqExtType == kHeadTablesExtender
-                      ? TPowerModule2::DefaultDac()
-                      : DefaultDacOfType(DacTypeOfModelType(d.ModelType));
-  adjustments_.RfPowerDac = adjustments_.RfPowerDac2 = dac;
-}
+TScanner* TService::Engine() const { return session_ && session_->engine ? session_->engine->Engine() : nullptr; }
 
 void TService::NotAvailable(const char* procedure) {
   std::fprintf(stderr, "orbel: the service procedure %s is not available yet\n", procedure);
@@ -184,64 +161,133 @@ void TService::Notify() {
   if (OnChange) OnChange();
 }
 
-void TService::SetLoDacMeander(bool on) {
-  if (StoreChanged(adjustments_.LoDacMeander, on)) Notify();
+void TService::NotifyAndRestart() {
+  Notify();
+  if (TScanner* engine = Engine()) engine->Restart();
 }
 
-void TService::SetPowerTuningPort(int port) {
-  if (StoreChanged(adjustments_.PowerTuningPort, port & 1)) Notify();
+template <class T>
+void TService::Set(T ServiceAdjustments::*field, T value) {
+  const ServiceSettingRow* row = ServiceSettingRowOf(field);
+  if (!row || !ClampServiceValue(*row, model_, value)) return;
+  T& stored = adjustments_.*field;
+  if constexpr (std::is_same_v<T, double>) {
+    if (IsSameDouble(stored, value)) return;
+  } else {
+    if (stored == value) return;
+  }
+  stored = value;
+  if (row->notice == ServiceNotice::NotifyAndRestart)
+    NotifyAndRestart();
+  else
+    Notify();
 }
 
-void TService::SetTReceiverPort(int port) {
-  if (StoreChanged(adjustments_.TReceiverPort, port & 1)) Notify();
+template void TService::Set<bool>(bool ServiceAdjustments::*, bool);
+template void TService::Set<int>(int ServiceAdjustments::*, int);
+template void TService::Set<double>(double ServiceAdjustments::*, double);
+
+TServiceOverrides TService::Overrides() const {
+  const ServiceAdjustments& a = adjustments_;
+  TServiceOverrides o;
+  o.Power.On = a.RfPowerControlState;
+  o.Power.Atten = a.RfPowerAtten;
+  o.Power.Atten2 = a.RfPowerAtten2;
+  o.Power.AttenRamp = a.RfPowerAttenRamp;
+  o.Power.AttenMeander = a.RfPowerAttenMeander;
+  o.Power.Dac = a.RfPowerDac;
+  o.Power.Dac2 = a.RfPowerDac2;
+  o.Power.DacRamp = a.RfPowerDacRamp;
+  o.Power.DacMeander = a.RfPowerDacMeander;
+  o.DelayOn = a.SynthDelayState;
+  o.Delay = a.SynthDelayValue;
+  o.VxtLoControl = a.VxtLoControl;
+  return o;
 }
 
-void TService::SetDdsSweep(bool on) {
-  if (StoreChanged(adjustments_.DdsSweep, on)) Notify();
+void TService::SetRfPowerDacByOffset(int offset) {
+  // Saturating: an offset near the int bounds clamps as a code beyond the full scale does.
+  const long long code = static_cast<long long>(offset) + model_.MinDacCode;
+  SetRfPowerDac(static_cast<int>(std::clamp<long long>(code, INT_MIN, INT_MAX)));
 }
 
-void TService::SetDdsMinFrequency(double hz) {
-  if (StoreChangedTolerant(adjustments_.DdsMinFreq, hz)) Notify();
+bool TService::ResetSettings() { return ResetServiceSettings(adjustments_, model_); }
+
+void TService::Reset() {
+  const std::array<bool, 4> gains = adjustments_.ReceiverGainHigh;
+  if (!ResetSettings()) return;
+  // The module holds the gains it was sent last: the normal ones go out again.
+  if (gains != adjustments_.ReceiverGainHigh) ApplyReceiverGain();
+  NotifyAndRestart();
 }
 
-void TService::SetDdsMaxFrequency(double hz) {
-  if (StoreChangedTolerant(adjustments_.DdsMaxFreq, hz)) Notify();
-}
-
-void TService::SetTestPowerLevel(double dBm) {
-  if (StoreChangedTolerant(adjustments_.TestPowerLevel, dBm)) Notify();
-}
-
-void TService::SetAdapterDelay(double seconds) {
-  if (StoreChanged(adjustments_.AdapterDelay, seconds)) Notify();
-}
-
-void TService::SetExploreSrcPort(int port) {
-  if (StoreChanged(adjustments_.TermSourcePort, std::clamp(port, 1, 2))) Notify();
-}
-
-void TService::SetExploreRcvPort(int port) {
-  if (StoreChanged(adjustments_.TermReceiverPort, std::clamp(port, 1, 2))) Notify();
-}
+// ---- receiver gain
 
 bool TService::GetReceiverGain(int receiver) const {
   if (receiver < 0 || receiver >= static_cast<int>(adjustments_.ReceiverGainHigh.size())) throw SilentAbort();
   return adjustments_.ReceiverGainHigh[static_cast<std::size_t>(receiver)];
 }
 
-void TService::SetReceiverGain(int receiver, bool high) {
-  (void)GetReceiverGain(receiver);
-  if (StoreChanged(adjustments_.ReceiverGainHigh[static_cast<std::size_t>(receiver)], high)) Notify();
+void TService::ApplyReceiverGain() {
+  TScanner* engine = Engine();
+  if (!engine) return;
+  std::array<std::uint8_t, 4> codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = adjustments_.ReceiverGainHigh[i] ? 3 : 0;
+  engine->SendSensitivity(codes);
 }
 
+void TService::SetReceiverGain(int receiver, bool high) {
+  (void)GetReceiverGain(receiver);
+  bool& stored = adjustments_.ReceiverGainHigh[static_cast<std::size_t>(receiver)];
+  if (stored == high) return;
+  stored = high;
+  ApplyReceiverGain();
+  Notify();
+}
+
+namespace {
+
+// An engine update bracket that closes however the group ends.
+struct EngineUpdate {
+  explicit EngineUpdate(TScanner* engine) : engine(engine) {
+    if (engine) engine->BeginUpdate();
+  }
+  ~EngineUpdate() {
+    if (engine) engine->EndUpdate();
+  }
+  EngineUpdate(const EngineUpdate&) = delete;
+  EngineUpdate& operator=(const EngineUpdate&) = delete;
+  TScanner* engine;
+};
+
+}  // namespace
+
 void TService::SetGainMeander(bool on) {
-  if (StoreChanged(adjustments_.ReceiverGainMeander, on)) Notify();
+  if (adjustments_.ReceiverGainMeander == on) return;
+  EngineUpdate update(Engine());
+  adjustments_.ReceiverGainMeander = on;
+  if (!on) ApplyReceiverGain();
+  Notify();
 }
 
 void TService::ResetReceiverGains() {
-  bool changed = false;
-  for (bool& high : adjustments_.ReceiverGainHigh) changed = StoreChanged(high, false) || changed;
-  if (changed) Notify();
+  adjustments_.ReceiverGainHigh.fill(false);
+  ApplyReceiverGain();
+  Notify();
+}
+
+void TService::SetAllReceiverGainHigh() {
+  adjustments_.ReceiverGainHigh.fill(true);
+  ApplyReceiverGain();
+  Notify();
+}
+
+void TService::ResetReceiverGain() {
+  TScanner* engine = Engine();
+  EngineUpdate update(engine);
+  if (engine) engine->SetDynamicAutoEx(false);
+  adjustments_.ReceiverGainMeander = false;
+  ResetReceiverGains();
 }
 
 void TService::ExploreTerms(int terms) {
@@ -251,11 +297,13 @@ void TService::ExploreTerms(int terms) {
 
 void TService::RunVariableGainCal() { std::clog << "procedure not available: variable gain calibration\n"; }
 
+// ---- extender LO
+
 void TService::SetExtenderLoControl(bool on) {
-  bool changed = StoreChanged(adjustments_.VxtLoControl, on);
-  if (on)
-    for (bool& port : adjustments_.VxtPortLo) changed = StoreChanged(port, true) || changed;
-  if (changed) Notify();
+  if (adjustments_.VxtLoControl == on) return;
+  adjustments_.VxtLoControl = on;
+  adjustments_.VxtPortLo = {true, true};
+  NotifyAndRestart();
 }
 
 bool TService::GetExtenderPortLo(int port) const {
@@ -264,33 +312,19 @@ bool TService::GetExtenderPortLo(int port) const {
 }
 
 void TService::SetExtenderPortLo(int port, bool on) {
-  (void)GetExtenderPortLo(port);
   if (!adjustments_.VxtLoControl) return;
-  if (StoreChanged(adjustments_.VxtPortLo[static_cast<std::size_t>(port)], on)) Notify();
-}
-
-void TService::SetLoDacControl(bool on) {
-  if (StoreChanged(adjustments_.LoDacControl, on)) NotifyAndRestart();
-}
-
-void TService::SetLoDacRamp(bool on) {
-  if (StoreChanged(adjustments_.LoDacRamp, on)) NotifyAndRestart();
-}
-
-void TService::SetLoDacValue(int value) {
-  if (StoreChanged(adjustments_.LoDacValue, std::clamp(value, 0, 65535))) NotifyAndRestart();
-}
-
-void TService::SetLoDacRampAmplitude(int value) {
-  if (StoreChanged(adjustments_.LoDacRampAmplitude, std::clamp(value, -65536, 65535))) NotifyAndRestart();
+  (void)GetExtenderPortLo(port);
+  bool& stored = adjustments_.VxtPortLo[static_cast<std::size_t>(port)];
+  if (stored == on) return;
+  stored = on;
+  if (TScanner* engine = Engine())
+    engine->SendExtenderLoPorts(adjustments_.VxtPortLo[0] ? 1 : 0, adjustments_.VxtPortLo[1] ? 1 : 0);
+  Notify();
 }
 
 // ---- factory segment sweeps
 
 void TService::ApplyFactorySweepTable(TStimulusRange& range, int table, int divisor, double baseFrequency) {
-  const bool numbered = table >= 1 && table <= kFactorySweepTableCount;
-  if (numbered && !FactorySweepTableCarried(table))
-    throw ExecutionError("Execution error; factory sweep table " + std::to_string(table) + " not available");
   ApplyFactorySegmentTable(range, divisor, FactorySegmentTable(table), baseFrequency);
 }
 

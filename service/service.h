@@ -1,7 +1,7 @@
 #pragma once
-// The service object (the least of it so far): the RF power control and synthesizer-delay
-// settings (stored and answered; the synthesizer delay is what the point time calibration
-// sets), the manual LO DAC control, the factory segment sweeps, the adapter calibration flag
+// The service object: the service settings (manual source power, settling delay, receiver gains,
+// extender LO, LO DAC; the engine's programmes read the overrides, a preset resets them), the
+// factory segment sweeps, the adapter calibration flag
 // and the power-sensor trace that the source power and scalar-mixer calibrations run. The
 // program creates one and gives it to the calibrations' record (CalMeasureState::Service) and as
 // the session context's for the remote commands and the service keys (AnalyzerContext::service);
@@ -11,6 +11,8 @@
 
 #include "calkit/cal_hosts.h"
 #include "instrument/service_access.h"
+#include "service/service_model_values.h"
+#include "sweep/points/service_overrides.h"
 
 namespace orbel {
 
@@ -18,6 +20,7 @@ class ChannelViews;
 struct AnalyzerContext;
 class PowerSensorMeter;
 class TStimulusRange;
+class TScanner;
 
 class TService : public CalService, public ServiceAccess {
 public:
@@ -25,47 +28,54 @@ public:
   // context (which may outlive its window) gives the main window whose lock page the
   // power-sensor trace shows and the engine restarted after a change; none: the trace runs
   // without a window and nothing restarts.
-  // The test power level starts at the installed model's maximum source power, the RF power
-  // DACs at its power table's default code.
+  // The model values come from the installed model as the object is made, the test power level
+  // is its maximum source power, every other setting its reset value.
   explicit TService(PowerSensorMeter* meter = nullptr, const AnalyzerContext* session = nullptr);
 
   const ServiceAdjustments& Adjustments() const override { return adjustments_; }
+  const ServiceModelValues& Model() const { return model_; }
+  // What the engine's programme builder reads of the settings.
+  TServiceOverrides Overrides() const;
 
-  // Stored and answered; they change no programme yet.
-  void SetRfPowerControlState(bool on) override { adjustments_.RfPowerControlState = on; }
-  void SetRfPowerAttenMeander(bool on) override { adjustments_.RfPowerAttenMeander = on; }
-  void SetRfPowerAttenRamp(bool on) override { adjustments_.RfPowerAttenRamp = on; }
-  void SetRfPowerDacMeander(bool on) override { adjustments_.RfPowerDacMeander = on; }
-  void SetRfPowerDacRamp(bool on) override { adjustments_.RfPowerDacRamp = on; }
-  void SetRfPowerAtten(int value) override { adjustments_.RfPowerAtten = value; }
-  void SetRfPowerAtten2(int value) override { adjustments_.RfPowerAtten2 = value; }
-  void SetRfPowerDac(int value) override { adjustments_.RfPowerDac = value; }
-  void SetRfPowerDac2(int value) override { adjustments_.RfPowerDac2 = value; }
-  void SetSynthDelayState(bool on) override { adjustments_.SynthDelayState = on; }
-  // A non-finite delay is ignored, as every scalar setter ignores one.
-  void SetSynthDelayValue(double seconds) override {
-    if (std::isfinite(seconds)) adjustments_.SynthDelayValue = seconds;
-  }
+  // The settings of the one table (service_settings.h): clamped, a non-finite double ignored,
+  // an unchanged value silent, a change told (and, by its row, the engine restarted).
+  void SetRfPowerControlState(bool on) override { Set(&ServiceAdjustments::RfPowerControlState, on); }
+  void SetRfPowerAttenMeander(bool on) override { Set(&ServiceAdjustments::RfPowerAttenMeander, on); }
+  void SetRfPowerAttenRamp(bool on) override { Set(&ServiceAdjustments::RfPowerAttenRamp, on); }
+  void SetRfPowerDacMeander(bool on) override { Set(&ServiceAdjustments::RfPowerDacMeander, on); }
+  void SetRfPowerDacRamp(bool on) override { Set(&ServiceAdjustments::RfPowerDacRamp, on); }
+  void SetRfPowerAtten(int value) override { Set(&ServiceAdjustments::RfPowerAtten, value); }
+  void SetRfPowerAtten2(int value) override { Set(&ServiceAdjustments::RfPowerAtten2, value); }
+  void SetRfPowerDac(int value) override { Set(&ServiceAdjustments::RfPowerDac, value); }
+  void SetRfPowerDac2(int value) override { Set(&ServiceAdjustments::RfPowerDac2, value); }
+  void SetSynthDelayState(bool on) override { Set(&ServiceAdjustments::SynthDelayState, on); }
+  void SetSynthDelayValue(double seconds) override { Set(&ServiceAdjustments::SynthDelayValue, seconds); }
   bool GetSynthDelayState() const { return adjustments_.SynthDelayState; }
   double GetSynthDelayValue() const { return adjustments_.SynthDelayValue; }
+  void SetLoDacControl(bool on) override { Set(&ServiceAdjustments::LoDacControl, on); }
+  void SetLoDacRamp(bool on) override { Set(&ServiceAdjustments::LoDacRamp, on); }
+  void SetLoDacValue(int value) override { Set(&ServiceAdjustments::LoDacValue, value); }
+  void SetLoDacRampAmplitude(int value) override { Set(&ServiceAdjustments::LoDacRampAmplitude, value); }
+  void SetLoDacMeander(bool on) override { Set(&ServiceAdjustments::LoDacMeander, on); }
+  void SetPowerTuningPort(int port) override { Set(&ServiceAdjustments::PowerTuningPort, port); }
+  void SetTReceiverPort(int port) override { Set(&ServiceAdjustments::TReceiverPort, port); }
+  void SetDdsSweep(bool on) override { Set(&ServiceAdjustments::DdsSweep, on); }
+  void SetDdsMinFrequency(double hz) override { Set(&ServiceAdjustments::DdsMinFreq, hz); }
+  void SetDdsMaxFrequency(double hz) override { Set(&ServiceAdjustments::DdsMaxFreq, hz); }
+  void SetTestPowerLevel(double dBm) override { Set(&ServiceAdjustments::TestPowerLevel, dBm); }
+  void SetAdapterDelay(double seconds) override { Set(&ServiceAdjustments::AdapterDelay, seconds); }
+  // Clamped to 1..2.
+  void SetExploreSrcPort(int port) override { Set(&ServiceAdjustments::TermSourcePort, port); }
+  void SetExploreRcvPort(int port) override { Set(&ServiceAdjustments::TermReceiverPort, port); }
 
-  // Clamped; an unchanged value does nothing, a change fires OnChange and restarts the
-  // session's engine so that the next sweep carries it.
-  void SetLoDacControl(bool on) override;
-  void SetLoDacRamp(bool on) override;
-  void SetLoDacValue(int value) override;
-  void SetLoDacRampAmplitude(int value) override;
+  // The first DAC code relative to the model's start code, and set by it.
+  int GetRfPowerDacOffset() const { return adjustments_.RfPowerDac - model_.MinDacCode; }
+  void SetRfPowerDacByOffset(int offset);
 
-  // The settings the service keys show. Each stores its (clamped) value and, on a change,
-  // fires OnChange; what they drive comes with the service procedures.
-  void SetLoDacMeander(bool on) override;
-  void SetPowerTuningPort(int port) override;
-  void SetTReceiverPort(int port) override;
-  void SetDdsSweep(bool on) override;
-  void SetDdsMinFrequency(double hz) override;
-  void SetDdsMaxFrequency(double hz) override;
-  void SetTestPowerLevel(double dBm) override;
-  void SetAdapterDelay(double seconds) override;
+  // Every reset setting back at its value; true when any differed (the doubles compared
+  // exactly). Reset (every preset) tells and restarts only then, and sends the gain codes.
+  bool ResetSettings();
+  void Reset();
 
   // The procedures whose forms and EEPROM writes come with the service tools: until then each
   // runs nothing and a log line names it.
@@ -84,21 +94,27 @@ public:
   // The adapter calibration's flag: the calibration it marks is measured but not applied.
   void BeginAdapterCal() override { AdapterCalActiveFlag = true; }
   void EndAdapterCal() override { AdapterCalActiveFlag = false; }
-  // Clamped to 1..2.
-  void SetExploreSrcPort(int port) override;
-  void SetExploreRcvPort(int port) override;
-  // Receiver 0..3; another index raises an abort with an empty message.
+  // Receiver 0..3; another index raises an abort with an empty message and sends nothing. A
+  // change sends the four gain codes (0xFFF0) and tells.
   bool GetReceiverGain(int receiver) const;
   void SetReceiverGain(int receiver, bool high) override;
+  // Within one engine update; switched off, the codes are sent again.
   void SetGainMeander(bool on) override;
+  // All four normal (high), sent and told even when nothing changed.
   void ResetReceiverGains() override;
+  void SetAllReceiverGainHigh();
+  // Within one engine update: the dynamic-range extension and the meander off, all normal.
+  void ResetReceiverGain();
+  void ApplyReceiverGain();
   // The explorer and the variable-gain calibration come with the service procedures: the log
   // names them and nothing changes (a term group outside 0..2 raises an abort, empty message).
   void ExploreTerms(int terms) override;
   void RunVariableGainCal() override;
-  // Switching the control on sets both port switches on.
+  // A change sets both port switches on, tells and restarts (programmes leave the extender LO
+  // alone while the control is on).
   void SetExtenderLoControl(bool on) override;
-  // Port 0..1 (another raises an abort with an empty message); only while the control is on.
+  // Port 0..1 (another raises an abort with an empty message); only while the control is on. A
+  // change sends both switches (0xFFEB) and tells.
   bool GetExtenderPortLo(int port) const override;
   void SetExtenderPortLo(int port, bool on) override;
 
@@ -106,8 +122,7 @@ public:
   // the active channel's scan range, divisor 1, open end at the model's maximum frequency.
   void SetFactorySweep() override;
   void SetFactorySweep2() override;
-  // A table outside 1..52 loads nothing but still resets the segments and sets segment sweep;
-  // a table this program does not carry raises "Execution error" (200) and changes nothing.
+  // A table outside 1..52 loads nothing but still resets the segments and sets segment sweep.
   static void ApplyFactorySweepTable(TStimulusRange& range, int table, int divisor, double baseFrequency);
 
   // Set by BeginAdapterCal, cleared by EndAdapterCal.
@@ -128,12 +143,17 @@ private:
   static void NotAvailable(const char* procedure);
   void NotifyAndRestart();
   void Notify();
+  template <class T>
+  void Set(T ServiceAdjustments::*field, T value);
+  // The session's engine; null without one.
+  TScanner* Engine() const;
   void SetFactorySweepOf(bool second);
   // The session's channel windows (the installed ones for a service object made without one).
   ChannelViews& Channels() const;
 
   PowerSensorMeter* meter_;
   const AnalyzerContext* session_;
+  ServiceModelValues model_;
   ServiceAdjustments adjustments_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_hooks.h"
 #include "app/keys/key_actions.h"
 #include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
@@ -179,8 +180,7 @@ void VMCIfClick(const KeyContext& ctx, TKivSpeedButton& key) {
 
 // ---- service
 
-// The EEPROM tool's form comes with its own subsystem; until then the key names it in the log.
-void EEPROMClick(const KeyContext&, TKivSpeedButton&) { std::fprintf(stderr, "orbel: form TEEPROMFrm is not available\n"); }
+void EEPROMClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TEEPROMFrm", FormShow::Modal); }
 
 }  // namespace
 }  // namespace calibration_keys

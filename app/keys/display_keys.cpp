@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/form_hooks.h"
 #include "app/keys/key_actions.h"
 #include "app/keys/page_navigation.h"
 #include "app/keys/soft_key_pages.h"
@@ -274,10 +275,10 @@ void AnalyzerModelClick(const KeyContext& ctx, TKivSpeedButton& key) {
   ReturnToParentPage(key);
 }
 
-// The synthesizer and frequency-adjustment dialogs belong to the service tools, which do not
-// exist yet: the key opens nothing and the log names the form.
+// The synthesizer dialog belongs to the service tools, which do not exist yet: the key opens
+// nothing and the log names the form. The frequency adjustment opens through its opener.
 void SynthesizerClick(const KeyContext&, TKivSpeedButton&) { std::clog << "form not available: synthesizer parameters\n"; }
-void FreqCalClick(const KeyContext&, TKivSpeedButton&) { std::clog << "form not available: TFreqCal\n"; }
+void FreqCalClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TFreqCal", FormShow::Modal); }
 
 }  // namespace
 }  // namespace display_keys

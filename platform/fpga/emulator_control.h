@@ -71,7 +71,18 @@
 //       is answered (default) or left without a record
 //   extender port1|port2 serial <8 characters>   the serial number in the information block of
 //       that port's extender memory (16 bytes at 0xFFFC0 of selector 0 or 1, the serial in bytes
-//       8..15; defaults EX310001 and EX310002); the block is read with request 18
+//       8..15; defaults EX310001 and EX310002); the block is read with request 18 and written
+//       whole (16 bytes) with request 19, which stores its serial
+//   source error port1|port2 [step <s> <dB>]... [scale <k>] [offset <dB>]   the port's source
+//       departs from the tables: at step s (0..255) by that many dB, the DAC curve's decibels
+//       (10 log10(1 + y) below) times k, everything by the offset; numbers finite. The stored
+//       tables stay as they were, so the unit is off until a calibration rewrites them; the
+//       command without terms ends the error (the default: none).
+//   temperature <celsius>          the analyzer temperature of the measured-values reply
+//       (0xFFF4; default 41.5, -128 < t < 128)
+//   memory fault read-fail|read-short|write-fail|bad-readback <k>   the k-th module memory
+//       read (request 3) or write (request 5) from now, once: refused, answered with half its
+//       elements, refused, or answered with its first byte inverted; "fault clear" ends them
 //   log clear
 // Physics of a point command with synthesizer words (platform/fpga/emulator/factory_tables.h
 // gives the tables' values): the RF word's frequency f; the receivers are tuned to the LO word's

@@ -480,6 +480,14 @@ bool BuildFrequencyPlan(int plan, std::vector<double>& frequencies, double top) 
   return true;
 }
 
+std::vector<TFrequencyPlanBand> FrequencyPlanBands(int plan) {
+  std::vector<TFrequencyPlanBand> out;
+  if (plan < 1 || plan > kFrequencyPlanCount) return out;
+  for (const TPlanBand& b : kPlans[static_cast<std::size_t>(plan - 1)])
+    out.push_back({b.First, b.Last == kTop ? 0 : b.Last, b.Points});
+  return out;
+}
+
 int FrequencyPlanPointCount(int plan) {
   if (plan < 1 || plan > kFrequencyPlanCount) return 0;
   int total = 0;

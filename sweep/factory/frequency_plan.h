@@ -18,6 +18,15 @@ bool BuildFrequencyPlan(int plan, std::vector<double>& frequencies, double top);
 // first above last raises "Invalid Factory Cal Data".
 void AppendBandPoints(std::vector<double>& frequencies, int count, double first, double last);
 
+// One band of a plan as stored: first and last frequency (Hz; last 0: up to the top frequency)
+// and its points. An edge shared with the neighbour is a seam, 1 Hz to each side when built.
+struct TFrequencyPlanBand {
+  double First, Last;
+  int Points;
+};
+// The bands of plan 1..52; empty for another number. The factory segment sweeps are made of them.
+std::vector<TFrequencyPlanBand> FrequencyPlanBands(int plan);
+
 // The number of grid points of a plan (0 for an unknown plan): what a table on it holds.
 int FrequencyPlanPointCount(int plan);
 

@@ -26,6 +26,7 @@
 #include "sweep/scanner/request_state.h"
 #include "sweep/scanner/run_state.h"
 #include "sweep/points/family_point_commands.h"
+#include "sweep/points/service_overrides.h"
 #include "sweep/scanner/scanner_settings.h"
 #include "sweep/sweep_range.h"
 #include "sweep/synth/synt_u7312.h"
@@ -66,6 +67,8 @@ struct TScannerTiming {
 struct TScannerSeams {
   // The start-up frequency alignment of the main window: its result.
   std::function<bool()> RunFrequencyAlignment = [] { return true; };
+  // The service object's manual overrides, read once per programme build: none by default.
+  std::function<TServiceOverrides()> ServiceOverrides = [] { return TServiceOverrides{}; };
 };
 
 // The hooks the global status registers install (each called only when set): a change of the
@@ -257,6 +260,10 @@ public:
   void BuildItemProgramme(TScanItem& item);
   void AppendSegmentCommands(TCommandList& list, const TSweepRange& range, int sourcePort, std::size_t index,
                              int loPort, int rfPort);
+  // The point's two power values (attenuator step, DAC code): the calibrated ones, or the
+  // service's while its power control is on.
+  std::pair<std::uint16_t, std::uint16_t> PointPowerValues(const TSweepRange& range, int sourcePort,
+                                                           std::size_t index) const;
 
   // ---- data receipt and the sweep cycle ----
   void OnDataReceived();
@@ -396,6 +403,8 @@ private:
   int modelFamily_ = -2;  // the family the model was made for
   std::vector<TReply> replies_;  // taken from the link, processed unlocked
   TFamilyProgrammeState programme_;
+  // The service overrides of the programme being built.
+  TServiceOverrides overrides_;
 };
 
 }  // namespace orbel

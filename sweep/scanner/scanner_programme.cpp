@@ -5,6 +5,7 @@
 #include "sweep/scanner/scanner.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace orbel {
 
@@ -25,6 +26,19 @@ void AppendEndOfList(TCommandList& list) {
 
 }  // namespace
 
+std::pair<std::uint16_t, std::uint16_t> TScanner::PointPowerValues(const TSweepRange& range, int s,
+                                                                   std::size_t i) const {
+  const TServicePowerOverride& o = overrides_.Power;
+  if (!o.On) {
+    const TProgrammePointView p = range.Point(i);
+    return {p.PowerWord[static_cast<std::size_t>(s)][0], p.PowerWord[static_cast<std::size_t>(s)][1]};
+  }
+  // The service's clamps keep both codes within the words.
+  const std::size_t n = range.PointCount();
+  return {static_cast<std::uint16_t>(std::clamp(OverrideAttenCode(o, i, n), 0, 65535)),
+          static_cast<std::uint16_t>(std::clamp(OverrideDacCode(o, i, n), 0, 65535))};
+}
+
 void TScanner::BuildItemProgramme(TScanItem& item) {
   TSweepRange& range = *item.Range;
   auto list = std::make_shared<TCommandList>();
@@ -38,6 +52,9 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
   programme_.LastLOSwitchBits = 0;
   programme_.LastTimedFlag = 255;
   programme_.LastExtRFBand = 255;
+  overrides_ = seams_.ServiceOverrides ? seams_.ServiceOverrides() : TServiceOverrides{};
+  // The service's LO switch by hand keeps the programmes from switching the extender LO.
+  const bool loRecords = !overrides_.VxtLoControl;
 
   if (status_.VoltmeterBlock()) {
     TCmdRequest vm(cmd::Voltmeter);
@@ -81,14 +98,13 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
     for (int s = 0; s < 2; ++s)
       if (range.IsPathNeeded(s, s)) pass(s, 1, 0, true, n);
   } else {
-    // The service switch "LO Control" is not built: it reads off.
-    if (device_.RejectImdCapable) AppendLOControl(*list, 1, 1);
+    if (loRecords && device_.RejectImdCapable) AppendLOControl(*list, 1, 1);
     for (int s = 0; s < 2; ++s)
       if (range.IsPathNeeded(s, s)) pass(s, s, s, true, profile ? std::min<std::size_t>(n, 1) : n);
     if (range.RejectIMD())
       for (int s = 0; s < 2; ++s) {
         if (!range.IsPathNeeded(s, s)) continue;
-        AppendLOControl(*list, s == 0 ? 0 : 1, s == 1 ? 0 : 1);
+        if (loRecords) AppendLOControl(*list, s == 0 ? 0 : 1, s == 1 ? 0 : 1);
         pass(s, s, s, false, n);
       }
   }
@@ -145,10 +161,10 @@ void TScanner::AppendSegmentCommands(TCommandList& list, const TSweepRange& rang
   programme_.LastRFSwitchBits = static_cast<std::uint32_t>(rfWord[5] << 8 | rfWord[6]);
   programme_.LastLOSwitchBits = static_cast<std::uint32_t>(loWord[5] << 8 | loWord[6]);
   const double step = device_.DelayStep > 0 ? device_.DelayStep : kDefaultDelayStep;
+  if (overrides_.DelayOn) d = RoundSaturated(overrides_.Delay / step);
   d = std::clamp<std::int64_t>(d + RoundSaturated(p.Delay / step), 0, 2147483647);
 
-  const std::uint16_t power0 = p.PowerWord[static_cast<std::size_t>(s)][0];
-  const std::uint16_t power1 = p.PowerWord[static_cast<std::size_t>(s)][1];
+  const auto [power0, power1] = PointPowerValues(range, s, i);
   if (programme_.LastIFBWCode != code || programme_.LastDelayTicks != d || programme_.LastSourcePort != s) {
     programme_.LastIFBWCode = code;
     programme_.LastDelayTicks = static_cast<int>(d);
@@ -190,13 +206,22 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
       const double power = d.FreqExtLOPower + (fe - fe0) * d.FreqExtLOSlope * 1e-9;
       return static_cast<std::uint16_t>(power_.GetLoDriveDac(power, fe));
     };
-    if (HeadTablesInUse())
+    if (HeadTablesInUse() && overrides_.Power.On)
+      // By hand the attenuator pair gives the heads' step word, the DAC pair their level word.
+      setup.HeadPowerWords = [this, n = range.PointCount()](const TFamilyPoint& point) {
+        const TServicePowerOverride& o = overrides_.Power;
+        return std::pair<std::uint16_t, std::uint16_t>{
+            power2_.AttenuatorCode(OverrideAttenCode(o, point.Index, n)),
+            TPowerModule2::InvertDac(OverrideDacCode(o, point.Index, n))};
+      };
+    else if (HeadTablesInUse())
       setup.HeadPowerWords = [this](const TFamilyPoint& point) {
         const auto [step, dac] = power2_.GetSourcePowerSetting(point.SourcePort, point.SourcePower, point.FRf);
         return std::pair<std::uint16_t, std::uint16_t>{power2_.AttenuatorCode(step), TPowerModule2::InvertDac(dac)};
       };
   }
   setup.LevelMax = LevelMaxOfModel(device_.ModelType);
+  if (overrides_.DelayOn) setup.UltimateDelay = overrides_.Delay;
 
   TFamilyPoint point;
   point.Index = static_cast<std::uint32_t>(i);
@@ -204,8 +229,7 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
   point.LoPort = loPort;
   point.Lo = p.LoWords[lo];
   point.Rf = p.RfWords[rf];
-  point.Power0 = p.PowerWord[static_cast<std::size_t>(s)][0];
-  point.Power1 = p.PowerWord[static_cast<std::size_t>(s)][1];
+  std::tie(point.Power0, point.Power1) = PointPowerValues(range, s, i);
   point.FLo = srcr ? p.PortFrequency[1] : p.PortFrequency[lo];
   point.FRf = srcr ? p.PortFrequency[0] : p.PortFrequency[rf];
   point.Ifbw = p.IFBW;

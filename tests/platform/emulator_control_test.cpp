@@ -356,3 +356,63 @@ TEST_F(EmulatedModuleTest, ThreeHostThreadsAtOnce) {
 
 }  // namespace
 }  // namespace orbel::test
+
+namespace orbel::platform::fpga {
+namespace {
+
+// The bench's analyzer temperature and memory faults: each fault fires once, on the k-th
+// request of its kind; commands out of form are refused.
+TEST(EmulatedModuleBench, TemperatureAndOneShotMemoryFaults) {
+  test::EmulatedModuleClient m{"EMU-bench-memory"};
+  m.bootToRunning();
+  ASSERT_TRUE(m.command("temperature -12.25"));
+  ASSERT_TRUE(m.sendCommand(test::ControlCommand(0xFFF4)));
+  std::array<std::uint8_t, 48> r{};
+  ASSERT_TRUE(m.readRecord(r, kInfiniteTimeout));
+  EXPECT_EQ(static_cast<std::int16_t>(r[4] << 8 | r[5]), -12 * 256 - 64);  // signed 8.8
+
+  std::vector<std::uint8_t> good, data;
+  ASSERT_TRUE(m.controlIn(kRequestReadMemory, 64, 0, good, 16));
+  const struct {
+    const char* command;
+    bool read;  // the faulty request reads (else it writes)
+    bool ok;    // the faulty request succeeds (with wrong data)
+  } cases[] = {
+      {"memory fault read-fail 2", true, false},
+      {"memory fault read-short 2", true, false},
+      {"memory fault bad-readback 2", true, true},
+      {"memory fault write-fail 4", false, false},  // two writes a request
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_TRUE(m.command(c.command));
+    auto request = [&] {
+      if (c.read) return m.controlIn(kRequestReadMemory, 64, 0, data, 16);
+      // A refused write is acknowledged all the same: what counts is what was written.
+      const std::vector<std::uint8_t> bytes{1, 2, 3, 4}, zeros(4, 0);
+      std::vector<std::uint8_t> back;
+      EXPECT_TRUE(m.controlOut(kRequestUnlockWrite, kUnlockWriteValue, kUnlockWriteIndex, {}));
+      EXPECT_TRUE(m.controlOut(kRequestWriteMemory, 0x3000, 0, zeros));
+      EXPECT_TRUE(m.controlOut(kRequestUnlockWrite, kUnlockWriteValue, kUnlockWriteIndex, {}));
+      EXPECT_TRUE(m.controlOut(kRequestWriteMemory, 0x3000, 0, bytes));
+      return m.controlIn(kRequestReadMemory, 0x3000, 0, back, 4) && back == bytes;
+    };
+    EXPECT_TRUE(request()) << "the first request passes";
+    EXPECT_EQ(request(), c.ok);
+    if (c.ok) EXPECT_NE(data, good);
+    // The short answer's elements stay in the FIFO after the time-out; a host drops them.
+    std::uint32_t left[8] = {};
+    std::size_t remaining = 0;
+    m.api().readFifoU32(m.session(), kControlInFifo, left, 0, 0, &remaining);
+    if (remaining > 0 && remaining <= 8) m.api().readFifoU32(m.session(), kControlInFifo, left, remaining, 0, nullptr);
+    EXPECT_TRUE(request()) << "once";
+    if (c.read) EXPECT_EQ(data, good);
+  }
+  for (const char* refused : {"temperature 200", "temperature nan", "memory fault read-fail 0", "memory fault melt 1",
+                              "source error port3", "source error port1 step 300 1", "source error port1 scale inf",
+                              "source error port1 offset"})
+    EXPECT_FALSE(m.command(refused)) << refused;
+}
+
+}  // namespace
+}  // namespace orbel::platform::fpga

@@ -173,7 +173,11 @@ protected:
     c.engine = &module;
     return c;
   }();
-  TService service{nullptr, &serviceSession};
+  // Made on the fixture's model, whose values it keeps.
+  TService service = [this] {
+    TDevice::Install(&device);
+    return TService{nullptr, &serviceSession};
+  }();
   FrontEndWithoutModules noModule;
   TECalFrontEnd& ecal = noModule.ecal;
   TInLineModuleConfig icm{noModule.modules, noModule.ecal, nullptr};

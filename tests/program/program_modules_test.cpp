@@ -45,7 +45,13 @@
 #include "sweep/options/freq_ext_setup.h"
 #include "sweep/adjust/point_time_cal.h"
 #include "sweep/options/pulse_meas.h"
+#include "app/form_hooks.h"
+#include "service/eeprom_tool.h"
+#include "service/freq_cal.h"
 #include "service/service.h"
+#include "service/service_forms.h"
+#include "verify/calver/cal_and_ver_dates.h"
+#include "verify/calver/verify_forms.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_parts.h"
@@ -386,6 +392,52 @@ TEST_F(Composed, TheKeysReachTheProgramsModulesThroughTheContext) {
   EXPECT_EQ(m.Main().DelayedStartup(), 0);
   EXPECT_EQ(&ctx.ActiveChannel(), &GetActiveChannel());
   m.Main().Shutdown();
+}
+
+// The service object's parts in the program: every preset resets its settings, the engine's
+// programmes read its overrides, and the frequency adjustment and the dates dialog open through
+// the front end's presenters, filled first.
+TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
+  struct Forms final : ServiceFormPresenter {
+    void ShowFreqCal(TFreqCal& form) override {
+      ++shown;
+      form.SetCoefficient(200);
+      coefficient = form.Coefficient();
+    }
+    void ShowEEPROM(TEEPROMFrm& form) override { serial = form.SerialNumber(); }
+    std::string serial;
+    int shown = 0, coefficient = 0;
+  } forms;
+  frontEnd.serviceForms = &forms;
+  struct Dates final : VerifyFormPresenter {
+    void ShowCalAndVerDates(TCalAndVerDates& form) override {
+      ++shown;
+      preamble = form.Preamble();
+    }
+    int shown = 0;
+    std::string preamble;
+  } dates;
+  frontEnd.verifyForms = &dates;
+  {
+    ProgramModules m(loop, options, std::move(frontEnd));
+    ASSERT_EQ(m.Main().DelayedStartup(), 0);
+    TService& service = m.Service();
+    service.SetRfPowerAtten(3);
+    service.SetRfPowerControlState(true);
+    EXPECT_TRUE(TScannerTestAccess::Seams(m.Scanner()).ServiceOverrides().Power.On);
+    m.Analyzer().Preset();
+    EXPECT_EQ(service.Adjustments().RfPowerAtten, 10);
+    EXPECT_FALSE(TScannerTestAccess::Seams(m.Scanner()).ServiceOverrides().Power.On);
+    EXPECT_TRUE(OpenForm(m.Main(), "TFreqCal", FormShow::Modal));
+    EXPECT_EQ(forms.shown, 1);
+    EXPECT_EQ(forms.coefficient, 127);
+    EXPECT_TRUE(OpenForm(m.Main(), "TEEPROMFrm", FormShow::Modal));
+    EXPECT_EQ(forms.serial.size(), 8u);
+    EXPECT_TRUE(OpenForm(m.Main(), "TCalAndVerDates", FormShow::Modal));
+    EXPECT_EQ(dates.shown, 1);
+    EXPECT_NE(dates.preamble.find("Simulation mode."), std::string::npos) << "filled before it shows";
+    m.Main().Shutdown();
+  }
 }
 
 }  // namespace

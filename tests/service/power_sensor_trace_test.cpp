@@ -209,7 +209,11 @@ TEST_F(PowerSensorTraceSeam, WithoutAMeterNothingChanges) {
 }
 
 TEST(TServiceSettings, TheSynthesizerDelaySwitchIsStoredAndAnswered) {
+  TDevice device;  // the PXI module, whose longest point delay bounds the value
+  device.LoadModelRow();
+  TDevice::Install(&device);
   TService service;
+  TDevice::Install(nullptr);
   EXPECT_FALSE(service.GetSynthDelayState());
   service.SetSynthDelayState(true);
   service.SetSynthDelayValue(2.5e-6);

@@ -38,7 +38,11 @@ protected:
   TKivSpeedButton& Key(KeyId id) { return main->Controllers().SoftKeys().Pages().Key(id); }
   std::string Query(const std::string& header) { return client->Query(header + "?").value_or("(no reply)"); }
 
-  TService service;
+  // Made on the emulated module's model, whose values it keeps.
+  TService service = [this] {
+    TDevice::Install(&swept.device);
+    return TService{};
+  }();
   std::unique_ptr<TMain> main;
   std::unique_ptr<LineClient> client;
 };
@@ -54,7 +58,7 @@ TEST_F(ServiceKeysAndCommands, AValueTypedIntoAKeyAndSentByItsCommandGiveTheSame
       {KeyId::btLODACValue, "-5", "SERV:LOCTL:POW:DAC", "0"},
       {KeyId::btLODACRampAmp, "-1E9", "SERV:LOCTL:POW:RAMP", "-65536"},
       {KeyId::btStepAtt, "7", "SERV:RFCTL:POW:ATT", "7"},
-      {KeyId::btDACCode2, "-3", "SERV:RFCTL:POW:DAC2", "-3"},
+      {KeyId::btDACCode2, "-3", "SERV:RFCTL:POW:DAC2", "0"},  // clamped to the DAC's range
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.header + std::string(" ") + r.typed);

@@ -73,7 +73,7 @@ TEST_F(ServicePageKeys, TheGainKeysToggleTheirReceiverAndNormalResetsAll) {
   Run(KeyId::btNormSensitivity);
   EXPECT_EQ(a.ReceiverGainHigh, (std::array<bool, 4>{}));
   Run(KeyId::btNormSensitivity);
-  EXPECT_EQ(changes, 1) << "one change event, none when all are normal already";
+  EXPECT_EQ(changes, 2) << "all normal again sends the codes again and tells, changed or not";
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 // one change event for each stored change (none for an unchanged or equal-enough value).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <vector>
+
 #include "link/device.h"
+#include "service/scaled_int16_table.h"
 #include "service/service.h"
+#include "service/service_model_values.h"
 #include "support/expect_abort.h"
 
 namespace orbel::test {
@@ -26,19 +32,21 @@ TEST(ServiceSettings, StartAtTheirDefaultsWithTheModelsTestLevel) {
   EXPECT_EQ(s.ReceiverGainHigh, (std::array<bool, 4>{}));
 }
 
-// The RF power DACs start at the default code of the model's power table: the DAC type of the
-// model type, or the extender heads' table while the VXT3267 is in use on a model that takes it.
+// The RF power DACs start at the start code and the full scale of the model's power table: the
+// DAC type of the model type, or the extender heads' table while the VXT3267 is in use on a model
+// that takes it.
 TEST(ServiceSettings, RfPowerDacsStartAtThePowerTablesDefaultCode) {
   const struct {
     int modelType;
     int extenderKind;
-    int dac;
+    int dac, dac2;
   } cases[] = {
-      {44, 0, 6554},   // the PXI module: DAC type 12
-      {44, 4, 6554},   // the kind stored on a model without extenders changes nothing
-      {26, 0, 512},    // DAC type 10
-      {14, 0, 1024},   // DAC type 5
-      {31, 4, 16384},  // family 14 with the VXT3267 heads
+      {44, 0, 6554, 65535},   // the PXI module: DAC type 12
+      {44, 4, 6554, 65535},   // the kind stored on a model without extenders changes nothing
+      {26, 0, 512, 4095},     // DAC type 10
+      {14, 0, 1024, 4095},    // DAC type 5
+      {34, 0, 0, 0},          // a model without a source power DAC
+      {31, 4, 16384, 65535},  // family 14 with the VXT3267 heads
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.modelType);
@@ -50,7 +58,7 @@ TEST(ServiceSettings, RfPowerDacsStartAtThePowerTablesDefaultCode) {
     TService service;
     TDevice::Install(nullptr);
     EXPECT_EQ(service.Adjustments().RfPowerDac, c.dac);
-    EXPECT_EQ(service.Adjustments().RfPowerDac2, c.dac);
+    EXPECT_EQ(service.Adjustments().RfPowerDac2, c.dac2);
     // The attenuators keep their fixed starts.
     EXPECT_EQ(service.Adjustments().RfPowerAtten, 10);
     EXPECT_EQ(service.Adjustments().RfPowerAtten2, 20);
@@ -103,6 +111,64 @@ TEST(ServiceSettings, SettersClampStoreAndNotifyOnlyOnAChange) {
   }
   ExpectAbort([&] { service.SetExtenderPortLo(2, true); }, 0, "");
   EXPECT_EQ(changes, 13);
+}
+
+}  // namespace service_settings_test
+}  // namespace orbel::test
+
+namespace orbel::test {
+namespace service_settings_test {
+
+// The model values the service procedures size their tables by, with the VXT3267 override.
+TEST(ServiceModel, ValuesComeFromTheModelTypeAndTheExtender) {
+  const struct {
+    int modelType, extenderKind, version;
+    int points;
+    std::size_t steps;
+    int first, second;
+  } cases[] = {
+      {41, 0, 0, 62, 7, 33, 33}, {44, 0, 0, 62, 7, 33, 33}, {2, 0, 0, 63, 7, 12, 13},  {12, 0, 0, 77, 12, 24, 25},
+      {34, 0, 0, 255, 0, 30, 30}, {52, 0, 0, 65, 19, 47, 47}, {31, 4, 0, 33, 19, 32, 32}, {31, 4, 2, 32, 19, 32, 32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modelType);
+    TDevice device;
+    device.ModelType = c.modelType;
+    device.LoadModelRow();
+    device.FreqExtType = c.extenderKind;
+    device.VXT3267Version = c.version;
+    device.LoadModelRow();
+    const ServiceModelValues v = ServiceModelValuesOf(&device);
+    EXPECT_EQ(v.PowerCalPoints, c.points);
+    EXPECT_EQ(v.AttenuatorSteps.size(), c.steps);
+    EXPECT_EQ(v.FactorySweepTable, c.first);
+    EXPECT_EQ(v.FactorySweepTable2, c.second);
+    EXPECT_EQ(v.MaxFrequency, device.MaxFrequency);
+    EXPECT_EQ(v.MaxPower, device.MaxPower);
+  }
+  TDevice pxi;
+  pxi.LoadModelRow();
+  EXPECT_EQ(ServiceModelValuesOf(&pxi).AttenuatorSteps.back(), 21);
+}
+
+TEST(ScaledInt16Table, PacksAboutTheBoundsMiddleAndRefusesWhatTheWordsCannotHold) {
+  const struct {
+    std::vector<double> values;
+    std::optional<std::vector<std::int16_t>> words;
+  } cases[] = {
+      {{1.0, 2.0, 3.0}, std::vector<std::int16_t>{100, 300, -32000, 0, 32000}},
+      {{2.5, 2.5}, std::vector<std::int16_t>{250, 250, 0, 0}},  // equal bounds
+      {{}, std::vector<std::int16_t>{0, 0}},
+      {{-1.0, 0.0, 0.25}, std::vector<std::int16_t>{-100, 25, -32000, 19200, 32000}},
+      {{1.0, 400.0}, std::nullopt},
+      {{1.0, std::nan("")}, std::nullopt},
+      {{-INFINITY}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values.size());
+    EXPECT_EQ(PackScaledInt16Table(c.values), c.words);
+  }
+  EXPECT_EQ(PackScaledInt16Table(std::vector<double>{1.0, 2.0, 3.0})->size() * 2, 10u) << "2 n + 4 bytes";
 }
 
 }  // namespace service_settings_test

@@ -358,6 +358,14 @@ bool EmulatedModule::serviceControlRequest() {
   return true;
 }
 
+bool EmulatedModule::memoryFaultFires(const std::string& kind) {
+  const auto it = memoryFaults_.find(kind);
+  if (it == memoryFaults_.end()) return false;
+  if (--it->second > 0) return false;
+  memoryFaults_.erase(it);
+  return true;
+}
+
 bool EmulatedModule::handleRequest(const ControlHeader& h, const std::vector<std::uint8_t>& payload,
                                    std::vector<std::uint32_t>& answer) {
   const bool deviceToHost = h.direction != 0;
@@ -389,9 +397,15 @@ bool EmulatedModule::handleRequest(const ControlHeader& h, const std::vector<std
   const std::uint32_t address = std::uint32_t(h.value) | std::uint32_t(h.index) << 16;
   if (h.request == kRequestReadMemory && deviceToHost) {
     if (address > memory_.size() || h.length > memory_.size() - address) return refuse("outside the memory");
+    const bool fail = memoryFaultFires("read-fail"), shortRead = memoryFaultFires("read-short"),
+               badReadBack = memoryFaultFires("bad-readback");
+    if (fail) return refuse("memory fault");
     if (address == kInfoBlockAddress && h.length == 64) log("read information block");
     else log("read memory " + hex(address) + " " + std::to_string(h.length));
     answer = toElements(memory_.data() + address, h.length);
+    // A short read stops after half the elements; a bad read-back flips the first byte.
+    if (shortRead) answer.resize(answer.size() / 2);
+    if (badReadBack && !answer.empty()) answer[0] ^= 0xFFu;
     return true;
   }
   if (h.request == kRequestReadPaged || h.request == kRequestWritePaged || h.request == kRequestReadSelected ||
@@ -406,6 +420,7 @@ bool EmulatedModule::handleRequest(const ControlHeader& h, const std::vector<std
     case kRequestWriteMemory:
       if (!writeUnlocked_) return refuse("not unlocked");
       writeUnlocked_ = false;
+      if (memoryFaultFires("write-fail")) return refuse("memory fault");
       if (address > memory_.size() || payload.size() > memory_.size() - address) return refuse("outside the memory");
       std::copy(payload.begin(), payload.end(), memory_.begin() + address);
       log("write memory " + hex(address) + " " + std::to_string(payload.size()));
@@ -452,6 +467,14 @@ bool EmulatedModule::selectorRequest(const ControlHeader& h, const std::vector<s
     std::copy(serial.begin(), serial.end(), info.begin() + 8);
     log("read extender " + std::to_string(selector + 1) + " information");
     answer = toElements(info.data(), info.size());
+    return true;
+  }
+  // A write of that block gives the extender its serial (bytes 8..15).
+  if (!paged && !deviceToHost && selector < extenderSerials_.size() && address == kExtenderInfoAddress &&
+      payload.size() == kExtenderInfoSize) {
+    extenderSerials_[selector].assign(payload.begin() + 8, payload.end());
+    log("write extender " + std::to_string(selector + 1) + " information");
+    answer.assign(1, 0);
     return true;
   }
   if (selector >= selectorMemory_.size()) return refuse("no memory " + std::to_string(selector));
@@ -645,7 +668,7 @@ bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::arr
       gainFlags_ = {};
       return false;
     case 0xFFF4:  // measured values: two temperatures and the supply current
-      putTemperature(reply.data() + 4, 41.5);
+      putTemperature(reply.data() + 4, temperature_);
       putTemperature(reply.data() + 8, 38.25);
       put16(reply.data() + 12, 1520);
       return true;
@@ -694,7 +717,9 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
   double amplitude = rfOn_ ? 1.0 : 0.0;
   if (hasWords && rfOn_)
     amplitude = std::pow(10.0, SourcePowerDbm(source, AttenuatorStepOfWord(get16(cmd.data() + 24)),
-                                              DacCodeOfWord(get16(cmd.data() + 22)), f) / 20);
+                                              DacCodeOfWord(get16(cmd.data() + 22)), f,
+                                              sourceErrors_[static_cast<std::size_t>(source & 1)]) /
+                                   20);
   // The power into a matched load at the driving port: the source's power (1 mW for unit
   // amplitude) through the port's tracking e10.
   lastDrive_ = {rfOn_, source, f, amplitude * amplitude * 1e-3 * std::norm(ports_.box(source, f).e10)};

@@ -145,6 +145,13 @@ private:
   // temperature request (0xFFED) goes unanswered.
   std::array<std::string, 2> extenderSerials_{"EX310001", "EX310002"};
   bool extenderTemperaturesSilent_ = false;
+  // The bench: each port's source error, the analyzer temperature of the measured values, and
+  // the memory faults armed for a later request of their kind (one shot, counted down).
+  std::array<SourceError, 2> sourceErrors_;
+  double temperature_ = 41.5;
+  std::map<std::string, long> memoryFaults_;
+  // True when the fault of that kind fires on this request.
+  bool memoryFaultFires(const std::string& kind);
 
   // Interpreter
   double ifBandwidth_ = 10e3;

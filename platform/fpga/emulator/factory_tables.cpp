@@ -87,6 +87,14 @@ double SourcePowerDbm(int port, int step, int dacCode, double frequency) {
   return stepPowerDbm(port, step, frequency) + 10 * std::log10(gain);
 }
 
+double SourcePowerDbm(int port, int step, int dacCode, double frequency, const SourceError& error) {
+  const double gain = 1 + dacGain(double(dacCode - kDacOffset));
+  if (!(gain > 0)) return -200;
+  const auto stepOffset = error.stepOffsets.find(step);
+  return stepPowerDbm(port, step, frequency) + 10 * std::log10(gain) * error.dacScale + error.offset +
+         (stepOffset == error.stepOffsets.end() ? 0 : stepOffset->second);
+}
+
 std::vector<double> TablesGrid() {
   // Plan 1: six bands without seams, the last ending at the top frequency.
   struct Band { double first, last; int points; };

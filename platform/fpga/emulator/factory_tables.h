@@ -18,6 +18,7 @@
 #include "platform/fpga/emulator/wave_model.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ inline constexpr int kDacOffset = 6554;
 
 // Power in dBm of port's source; -200 where the DAC curve gives no power.
 double SourcePowerDbm(int port, int step, int dacCode, double frequency);
+
+// How a port's source departs from the tables (a unit the stored tables no longer describe):
+// per attenuator step an offset, the DAC curve's decibels scaled, an overall offset.
+struct SourceError {
+  std::map<int, double> stepOffsets;  // dB by step
+  double dacScale = 1;
+  double offset = 0;  // dB
+};
+// SourcePowerDbm of a source with that error.
+double SourcePowerDbm(int port, int step, int dacCode, double frequency, const SourceError& error);
 // The frequencies of the tables' grid (plan 1 up to 9000 MHz).
 std::vector<double> TablesGrid();
 

@@ -129,6 +129,7 @@ bool EmulatedModule::command(const std::string& line) {
   } else if (w[0] == "fault" && w.size() == 2 && w[1] == "clear") {
     bool was = powered();
     faults_.clear();
+    memoryFaults_.clear();
     powerChanged(was);
   } else if (w[0] == "fault" && (w.size() == 2 || w.size() == 3)) {
     static const char* const kFaults[] = {"drop-record", "garbage-record", "partial-record", "instant-timeout",
@@ -211,6 +212,33 @@ bool EmulatedModule::command(const std::string& line) {
   } else if (int port = 0; w[0] == "extender" && w.size() == 4 && parsePort(w[1], port) && w[2] == "serial" &&
                            w[3].size() == 8) {
     extenderSerials_[static_cast<std::size_t>(port)] = w[3];
+  } else if (int port = 0; w[0] == "source" && w.size() >= 3 && w[1] == "error" && parsePort(w[2], port)) {
+    // source error port1|port2 [step <s> <dB>]... [scale <k>] [offset <dB>]; none: no error
+    SourceError e;
+    for (std::size_t i = 3; i < w.size();) {
+      double v = 0;
+      int step = 0;
+      if (w[i] == "step" && i + 2 < w.size() && parseNumber(w[i + 1], step) && step >= 0 && step <= 255 &&
+          parseNumber(w[i + 2], v) && std::isfinite(v)) {
+        e.stepOffsets[step] = v;
+        i += 3;
+      } else if ((w[i] == "scale" || w[i] == "offset") && i + 1 < w.size() && parseNumber(w[i + 1], v) &&
+                 std::isfinite(v)) {
+        (w[i] == "scale" ? e.dacScale : e.offset) = v;
+        i += 2;
+      } else {
+        return false;
+      }
+    }
+    sourceErrors_[static_cast<std::size_t>(port)] = std::move(e);
+  } else if (double t = 0; w[0] == "temperature" && w.size() == 2 && parseNumber(w[1], t) && std::isfinite(t) &&
+                           t > -128 && t < 128) {
+    temperature_ = t;
+  } else if (long k = 0; w[0] == "memory" && w.size() == 4 && w[1] == "fault" &&
+                         (w[2] == "read-fail" || w[2] == "read-short" || w[2] == "write-fail" ||
+                          w[2] == "bad-readback") &&
+                         parseNumber(w[3], k) && k >= 1) {
+    memoryFaults_[w[2]] = k;
   } else if (w[0] == "log" && w.size() == 2 && w[1] == "clear") {
     log_.clear();
   } else {

@@ -14,6 +14,7 @@ struct TScannerTestAccess {
   static TRequestState& Request(TScanner& s) { return s.request_; }
   static TReceiverControls& Receiver(TScanner& s) { return s.receiver_; }
   static TCycleClock& Cycles(TScanner& s) { return s.cycles_; }
+  static const TScannerSeams& Seams(TScanner& s) { return s.seams_; }
   // The stored settings written directly, without their setters' re-arm and announcement.
   static TScannerSettings& Settings(TScanner& s) { return s; }
   static TScannerPowerTrip& PowerTrip(TScanner& s) { return s; }

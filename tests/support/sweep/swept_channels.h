@@ -62,6 +62,7 @@ public:
       if (backend_ == SweepBackend::ScriptedModule) return std::make_unique<TFakePxi>(scripted);
       return std::make_unique<TPxiIO>(device, env);
     };
+    seams.ServiceOverrides = [this] { return serviceOverrides ? serviceOverrides() : TServiceOverrides{}; };
     scanner = std::make_unique<TScanner>(device, std::move(ctx), ManualScannerTiming(nowMs, loop, &waitsRunMainLoop), seams);
     ScannerServices::TConfig config;
     config.SimulationSleep = [](std::chrono::milliseconds) {};
@@ -164,6 +165,8 @@ public:
   TTestEnvironment env;
   TTestLoop loop;
   TScannerSeams seams;
+  // What a test's service object gives the engine's programmes (none: no override).
+  std::function<TServiceOverrides()> serviceOverrides;
   std::int64_t nowMs = 1000000;
   // The engine's waits also run a pass of the installed main loop (servers, timers).
   bool waitsRunMainLoop = false;

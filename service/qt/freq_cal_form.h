@@ -1,0 +1,41 @@
+#pragma once
+// The reference frequency adjustment's dialog over its logic (service/freq_cal.h): the
+// coefficient's spin box (-128..127), "Write" with its mark, "Close".
+#include <QDialog>
+
+#include "service/service_forms.h"
+
+class QPushButton;
+class QSpinBox;
+
+namespace orbel {
+
+class TFreqCal;
+
+class TFreqCalForm : public QDialog {
+  Q_OBJECT
+
+public:
+  // The logic must outlive the form.
+  explicit TFreqCalForm(TFreqCal& logic, QWidget* parent = nullptr);
+
+  QSpinBox& UpDown1() { return *coefficient_; }
+  QPushButton& btWrite() { return *write_; }
+  QPushButton& btCancel() { return *close_; }
+
+private:
+  void ShowState();
+
+  TFreqCal& logic_;
+  QSpinBox* coefficient_ = nullptr;
+  QPushButton* write_ = nullptr;
+  QPushButton* close_ = nullptr;
+};
+
+class QtServiceFormPresenter final : public ServiceFormPresenter {
+public:
+  void ShowFreqCal(TFreqCal& form) override;
+  void ShowEEPROM(TEEPROMFrm& form) override;
+};
+
+}  // namespace orbel
