@@ -23,14 +23,18 @@
 if(NOT DEFINED ORBEL_SUITE_TESTS_PROGRAM)
   set(ORBEL_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
-  # orbel_suite_tests(TARGET [GROUP tests] [WEIGHT w] [ENVIRONMENT var=value ...]
+  # orbel_suite_tests(TARGET [GROUP tests] [WEIGHT w] [PROCESSORS n] [ENVIRONMENT var=value ...]
   #                   [ALONE Suite.Test|pattern ...])
   # GROUP: the group size of this program (ORBEL_SUITE_GROUP_TESTS unless given). WEIGHT: what
   # one of its tests costs against a test of the other programs (default 1). A ctest test's
   # COST is its number of tests times the weight, so that a run without a record of earlier
   # runs (a fresh clone) starts the long ones first and does not end on one of them alone.
+  # PROCESSORS: the ctest slots each of its tests takes (default 1). scripts/test gives ctest
+  # more slots than cores, as most tests spend much of their time waiting on sockets, children
+  # and timers; a program that keeps more than a core busy for its whole run (the live display:
+  # the X server, the program and the screen reading) takes two.
   function(orbel_suite_tests target)
-    cmake_parse_arguments(ARG "" "GROUP;WEIGHT" "ENVIRONMENT;ALONE" ${ARGN})
+    cmake_parse_arguments(ARG "" "GROUP;WEIGHT;PROCESSORS" "ENVIRONMENT;ALONE" ${ARGN})
     set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
     set(list_file ${base}_suites.cmake)
     # Bracket arguments carry the environment's list whole into the ctest script.
@@ -44,6 +48,10 @@ if(NOT DEFINED ORBEL_SUITE_TESTS_PROGRAM)
     set(weight 1)
     if(ARG_WEIGHT)
       set(weight ${ARG_WEIGHT})
+    endif()
+    set(processors 1)
+    if(ARG_PROCESSORS)
+      set(processors ${ARG_PROCESSORS})
     endif()
     file(GENERATE OUTPUT ${base}_include.cmake CONTENT
 "set(program [==[$<TARGET_FILE:${target}>]==])
@@ -59,6 +67,7 @@ if(EXISTS \"\${program}\")
     set(ORBEL_SUITE_TESTS_PREFIX [==[${prefix}]==])
     set(ORBEL_SUITE_TESTS_GROUP [==[${group_tests}]==])
     set(ORBEL_SUITE_TESTS_WEIGHT [==[${weight}]==])
+    set(ORBEL_SUITE_TESTS_PROCESSORS [==[${processors}]==])
     include([==[${ORBEL_SUITE_TESTS_SCRIPT}]==])
   endif()
   include([==[${list_file}]==])
@@ -127,7 +136,7 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(script "# Written by cmake/OrbelSuiteTests.cmake from ${ORBEL_SUITE_TESTS_PROGRAM} --gtest_list_tests\n")
-set(properties "WORKING_DIRECTORY [==[${ORBEL_SUITE_TESTS_DIR}]==]")
+set(properties "WORKING_DIRECTORY [==[${ORBEL_SUITE_TESTS_DIR}]==] PROCESSORS ${ORBEL_SUITE_TESTS_PROCESSORS}")
 if(ORBEL_SUITE_TESTS_ENV)
   string(APPEND properties " ENVIRONMENT [==[${ORBEL_SUITE_TESTS_ENV}]==]")
 endif()

@@ -99,11 +99,11 @@ endfunction()
 set(ORBEL_SUITE_GROUP_TESTS 12 CACHE STRING "Tests per test process at which small suites stop joining a group")
 include(${CMAKE_CURRENT_LIST_DIR}/OrbelSuiteTests.cmake)
 
-# orbel_test_suite(NAME DIR [DEPS lib ...] [GROUP tests] [WEIGHT w] [ALONE Suite.Test ...])
+# orbel_test_suite(NAME DIR [DEPS lib ...] [GROUP tests] [WEIGHT w] [PROCESSORS n] [ALONE Suite.Test ...])
 # One GoogleTest program per tested folder: every *.cpp below tests/DIR. CTest runs each of its
 # GoogleTest suites as one test (small ones grouped, up to GROUP tests), and each ALONE test on
 # its own (cmake/OrbelSuiteTests.cmake); WEIGHT says how long one of its tests runs against
-# another program's, for the order of a first run.
+# another program's, for the order of a first run; PROCESSORS the ctest slots a test takes.
 # Every test file includes GoogleTest and much of the standard library: parsing them once per
 # suite instead of once per file takes a large share off a clean build of the test tree.
 # The core suites compile with the same flags, so one precompiled header serves them all
@@ -136,7 +136,7 @@ function(orbel_test_unity_build name)
 endfunction()
 
 function(orbel_test_suite name dir)
-  cmake_parse_arguments(ARG "" "GROUP;WEIGHT" "DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "GROUP;WEIGHT;PROCESSORS" "DEPS;ALONE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/qt/")  # GUI suites: orbel_qt_test_suite
   if(NOT srcs)
@@ -146,7 +146,7 @@ function(orbel_test_suite name dir)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} orbel_test_support GTest::gtest GTest::gmock)
   orbel_test_precompiled_headers(${name})
   orbel_test_unity_build(${name})
-  orbel_suite_tests(${name} GROUP ${ARG_GROUP} WEIGHT ${ARG_WEIGHT} ALONE ${ARG_ALONE}
+  orbel_suite_tests(${name} GROUP ${ARG_GROUP} WEIGHT ${ARG_WEIGHT} PROCESSORS ${ARG_PROCESSORS} ALONE ${ARG_ALONE}
     ENVIRONMENT "ORBEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ORBEL_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
