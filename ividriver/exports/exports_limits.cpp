@@ -67,11 +67,6 @@ bool AnyEntry(const double*) { return true; }
 // A segment type as received: the nearest of 0 off, 1 maximum, 2 minimum, 3 single point.
 ViInt32 SegmentType(double v) { return v > 2.5 ? 3 : v > 1.5 ? 2 : v > 0.5 ? 1 : 0; }
 
-ViStatus FileCommand(ViSession vi, const char* format, ViConstString fileName) {
-  return RunInstrumentCall(vi, nullptr, Requires::Nothing,
-                           [&](InstrumentCall& c) { return c.SendQuoted(format, fileName, "fileName"); });
-}
-
 }  // namespace
 
 extern "C" {
@@ -133,11 +128,11 @@ ViStatus ZelNA_GetLimitTestData(ViSession vi, ViConstString selector, ViInt32* s
 }
 
 ViStatus ZelNA_SaveLimitTable(ViSession vi, ViConstString, ViConstString fileName) {
-  return FileCommand(vi, "MMEMory:STORe:LIMit \"%s\"\n", fileName);
+  return zelna::SendFileCommand(vi, "MMEMory:STORe:LIMit \"%s\"\n", fileName);
 }
 
 ViStatus ZelNA_RestoreLimitTable(ViSession vi, ViConstString, ViConstString fileName) {
-  return FileCommand(vi, "MMEMory:LOAD:LIMit \"%s\"\n", fileName);
+  return zelna::SendFileCommand(vi, "MMEMory:LOAD:LIMit \"%s\"\n", fileName);
 }
 
 ViStatus ZelNA_MarkerSetLimitLineResponseOffset(ViSession vi, ViConstString selector) {
@@ -277,11 +272,11 @@ ViStatus ZelNA_ClearRippleLimitTable(ViSession vi, ViConstString) {
 }
 
 ViStatus ZelNA_SaveRippleLimitTable(ViSession vi, ViConstString, ViConstString fileName) {
-  return FileCommand(vi, "MMEMory:STORe:RLIMit \"%s\"\n", fileName);
+  return zelna::SendFileCommand(vi, "MMEMory:STORe:RLIMit \"%s\"\n", fileName);
 }
 
 ViStatus ZelNA_RestoreRippleLimitTable(ViSession vi, ViConstString, ViConstString fileName) {
-  return FileCommand(vi, "MMEMory:LOAD:RLIMit \"%s\"\n", fileName);
+  return zelna::SendFileCommand(vi, "MMEMory:LOAD:RLIMit \"%s\"\n", fileName);
 }
 
 ViStatus ZelNA_GetRippleLimitTestStatus(ViSession vi, ViConstString selector, ViInt16* result) {

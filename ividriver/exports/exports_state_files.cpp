@@ -23,11 +23,6 @@ ViStatus Command(ViSession vi, const char* text) {
   return RunInstrumentCall(vi, nullptr, Requires::Nothing, [&](InstrumentCall& c) { return c.Send("%s", text); });
 }
 
-ViStatus FileCommand(ViSession vi, const char* format, ViConstString fileName) {
-  return RunInstrumentCall(vi, nullptr, Requires::Nothing,
-                           [&](InstrumentCall& c) { return c.SendQuoted(format, fileName, "fileName"); });
-}
-
 // Registers 0 to 3 are the letters A to D.
 ViStatus RegisterCommand(ViSession vi, const char* format, ViInt32 reg) {
   return RunInstrumentCall(vi, nullptr, Requires::Nothing, [&](InstrumentCall& c) -> Status {
@@ -52,11 +47,11 @@ ViStatus Visibility(ViSession vi, const char* text, bool visible) {
 extern "C" {
 
 ViStatus ZelNA_SaveStateToFile(ViSession vi, ViConstString fileName) {
-  return FileCommand(vi, "MMEMory:STORe \"%s\"\n", fileName);
+  return zelna::SendFileCommand(vi, "MMEMory:STORe \"%s\"\n", fileName);
 }
 
 ViStatus ZelNA_RecallFromFile(ViSession vi, ViConstString fileName) {
-  return FileCommand(vi, "MMEMory:LOAD \"%s\"\n", fileName);
+  return zelna::SendFileCommand(vi, "MMEMory:LOAD \"%s\"\n", fileName);
 }
 
 ViStatus ZelNA_SaveChannelToRegister(ViSession vi, ViConstString, ViInt32 registerNumber) {
@@ -70,7 +65,7 @@ ViStatus ZelNA_RecallChannelFromRegister(ViSession vi, ViConstString, ViInt32 re
 ViStatus ZelNA_ClearRegisterStates(ViSession vi, ViConstString) { return Command(vi, "MMEMory:STORe:CHANnel:CLEar\n"); }
 
 ViStatus ZelNA_SaveTraceData(ViSession vi, ViConstString, ViConstString fileName) {
-  return FileCommand(vi, "MMEMory:STORe:FDATa \"%s\"\n", fileName);
+  return zelna::SendFileCommand(vi, "MMEMory:STORe:FDATa \"%s\"\n", fileName);
 }
 
 ViStatus ZelNA_SetTouchstoneFileType(ViSession vi, ViConstString, ViInt32 type, const ViInt32 ports[]) {
@@ -111,7 +106,7 @@ ViStatus ZelNA_GetTouchstoneFileType(ViSession vi, ViConstString, ViInt32* type,
 }
 
 ViStatus ZelNA_SaveTouchstoneFile(ViSession vi, ViConstString, ViConstString fileName) {
-  return FileCommand(vi, "MMEMory:STORe:SNP \"%s\"\n", fileName);
+  return zelna::SendFileCommand(vi, "MMEMory:STORe:SNP \"%s\"\n", fileName);
 }
 
 ViStatus ZelNA_LoadTouchstoneFile(ViSession vi, ViConstString selector, ViInt32 target, ViConstString fileName) {
@@ -141,7 +136,7 @@ ViStatus ZelNA_PrintOut(ViSession vi) { return Command(vi, "HCOPy\n"); }
 ViStatus ZelNA_AbortPrint(ViSession vi) { return Command(vi, "HCOPy:ABORt\n"); }
 
 ViStatus ZelNA_SaveImage(ViSession vi, ViConstString fileName) {
-  return FileCommand(vi, "MMEMory:STORe:IMAGe \"%s\"\n", fileName);
+  return zelna::SendFileCommand(vi, "MMEMory:STORe:IMAGe \"%s\"\n", fileName);
 }
 
 ViStatus ZelNA_TestBeepComplete(ViSession vi) { return Command(vi, "SYSTem:BEEPer:COMPlete:IMMediate\n"); }

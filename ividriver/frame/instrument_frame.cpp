@@ -138,4 +138,9 @@ TimeoutOverride::~TimeoutOverride() {
   session_.ioTimeout = *previous_;
 }
 
+Status SendFileCommand(ViSession vi, const char* format, const char* fileName) noexcept {
+  return RunInstrumentCall(vi, nullptr, Requires::Nothing,
+                           [&](InstrumentCall& c) { return c.SendQuoted(format, fileName, "fileName"); });
+}
+
 }  // namespace orbel::zelna

@@ -147,4 +147,8 @@ Status RunInstrumentCall(ViSession vi, const char* selector, Requires needs, Bod
   return RunInstrumentCall(vi, selector, needs, std::nullopt, StatusCheck::IfAsked, std::forward<Body>(body));
 }
 
+// Sends format with the file name in quotes (the quoted-text rule), the session's call checks
+// around it: the store and load functions of every group share it.
+Status SendFileCommand(ViSession vi, const char* format, const char* fileName) noexcept;
+
 }  // namespace orbel::zelna
