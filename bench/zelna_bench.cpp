@@ -9,10 +9,13 @@
 // - ZelNA_ConfigureFrequencyStartStop with QueryInstrStatus on (the setting, then SYST:ERR?)
 //   beside the client sending the same text and the same error query, in calls per second;
 //   target: at least 0.9 of the client's rate.
+// - ZelNA_SetCalStandardS2PData then ZelNA_GetCalStandardS2PData of 10001 points (a list of
+//   1 + 9n reals each way) beside the client sending the same text and reading the same reply,
+//   in round trips per second; target: at least 0.8 of the client's rate.
 // Medians of nine repetitions (unless --benchmark_repetitions says otherwise), the rows'
 // repetitions interleaved so that peers meet the same spells of the machine; each target is
 // printed with the load and met or not met. Run pinned: taskset -c 2,3 (the program the library
-// starts inherits the mask). The smoke run (--smoke) does the same on a sweep of 201 points.
+// starts inherits the mask). The smoke run (--smoke) does the same on a sweep of 201 points and kit data of 101.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -55,6 +58,12 @@ constexpr const char* kSetterFormat = ":SENSe%d:FREQuency:STARt %.16le;STOP %.16
 constexpr const char* kErrorQuery = ":SYST:ERR?\n";
 constexpr const char* kErrorFormat = "%ld,\"%256[^\"]";
 constexpr double kStart = 1e9, kStop = 2e9;
+// The kit data's points (the smoke run's fewer) and the data-based standard that takes them.
+ViInt32 kitPoints = 10001;
+constexpr int kStandard = 1;
+constexpr const char* kStandardSelector = "Standard1";
+constexpr const char* kKitQuery = ":SENSe:CORRection:COLLect:CKIT:STAN1:DATA?\n";
+std::size_t KitReals() { return 1 + 9 * static_cast<std::size_t>(kitPoints); }
 
 // The sessions of the run and the caller's arrays, made once.
 struct Run {
@@ -63,7 +72,30 @@ struct Run {
   std::unique_ptr<visa::VisaSession> direct;
   std::vector<ViReal64> re = std::vector<ViReal64>(points), im = std::vector<ViReal64>(points);
   std::vector<unsigned char> block = std::vector<unsigned char>(16 * static_cast<std::size_t>(points));
+  // The standard's data: stimulus and eight parts, what comes back, and the client's text of it.
+  std::vector<std::vector<ViReal64>> kitSet, kitGot;
+  std::vector<double> kitReply = std::vector<double>(KitReals());
+  std::string kitText;
 };
+
+// Points of a smooth two-port, the client's text of them as the library formats its lists
+// ("%+.9E", commas, the port count first).
+void MakeKitData(Run& r) {
+  r.kitSet.assign(9, std::vector<ViReal64>(kitPoints));
+  r.kitGot.assign(9, std::vector<ViReal64>(kitPoints));
+  for (ViInt32 i = 0; i < kitPoints; ++i) {
+    r.kitSet[0][i] = 1e6 + 1e6 * i;
+    for (int k = 1; k < 9; ++k) r.kitSet[k][i] = 0.001 * k + 1e-6 * i;
+  }
+  r.kitText = ":SENSe:CORRection:COLLect:CKIT:STAN" + std::to_string(kStandard) + ":DATA +2.000000000E+00";
+  char value[32];
+  for (ViInt32 i = 0; i < kitPoints; ++i)
+    for (int k = 0; k < 9; ++k) {
+      std::snprintf(value, sizeof value, ",%+.9E", r.kitSet[k][i]);
+      r.kitText += value;
+    }
+  r.kitText += '\n';
+}
 
 Run& TheRun() {
   static Run run;
@@ -137,11 +169,51 @@ void BM_DirectSetter(benchmark::State& state) {
   }
 }
 
+void BM_LibraryKitData(benchmark::State& state) {
+  Run& r = TheRun();
+  const ViSession vi = r.fetch;
+  const auto& a = r.kitSet;
+  auto& b = r.kitGot;
+  for (auto _ : state) {
+    ViInt32 n = 0;
+    ViStatus st = ZelNA_SetCalStandardS2PData(vi, kStandardSelector, kitPoints, a[0].data(), a[1].data(), a[2].data(),
+                                              a[3].data(), a[4].data(), a[5].data(), a[6].data(), a[7].data(),
+                                              a[8].data());
+    if (st == 0)
+      st = ZelNA_GetCalStandardS2PData(vi, kStandardSelector, kitPoints, b[0].data(), b[1].data(), b[2].data(),
+                                       b[3].data(), b[4].data(), b[5].data(), b[6].data(), b[7].data(), b[8].data(), &n);
+    if (st != 0 || n != kitPoints) {
+      state.SkipWithError(LibraryFailure("Set/GetCalStandardS2PData", vi, st).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(b[8].data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_DirectKitData(benchmark::State& state) {
+  Run& r = TheRun();
+  for (auto _ : state) {
+    ViUInt32 written = 0;
+    ViStatus st = r.direct->Write(r.kitText.data(), static_cast<ViUInt32>(r.kitText.size()), &written);
+    ViInt32 count = static_cast<ViInt32>(r.kitReply.size());
+    if (st >= 0) st = r.direct->Queryf("%s", "%,#lf", kKitQuery, &count, r.kitReply.data());
+    if (st < 0 || static_cast<std::size_t>(count) != KitReals()) {
+      state.SkipWithError(("direct kit data failed: " + std::to_string(st) + ", " + std::to_string(count) + " reals").c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(r.kitReply.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_LibraryFetchFormatted)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectBlockRead)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryFetchFormattedChecked)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibrarySetter)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectSetter)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibraryKitData)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectKitData)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void WriteText(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
@@ -185,6 +257,7 @@ std::optional<std::string> OpenAll() {
       {"TriggerInit", [s] { return ZelNA_TriggerInit(s, "Channel1"); }},
       {"WaitForTriggerState", [s] { return ZelNA_WaitForTriggerState(s, 2, 60000); }},
       {"TriggerSingleAndWait", [s] { return ZelNA_TriggerSingleAndWait(s, "", 60000); }},
+      {"standard type DATA", [s] { return ZelNA_SetAttributeViInt32(s, kStandardSelector, ZELNA_ATTR_CALKIT_STANDARD_TYPE, 6); }},
   };
   for (const auto& [call, step] : steps)
     if (const ViStatus st = step(); st != 0) return LibraryFailure(call, s, st);
@@ -223,7 +296,11 @@ void CloseAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (orbel::bench::SmokeRun(argc, argv)) points = 201;
+  if (orbel::bench::SmokeRun(argc, argv)) {
+    points = 201;
+    kitPoints = 101;
+  }
+  MakeKitData(TheRun());
   orbel::bench::ChildRoot root;
   if (!root.ok()) return 1;
   PrepareEnvironment(root.path());
@@ -252,6 +329,8 @@ int main(int argc, char** argv) {
   const double checked = megabytesPerSecond("BM_LibraryFetchFormattedChecked");
   const double setter = callsPerSecond("BM_LibrarySetter");
   const double directSetter = callsPerSecond("BM_DirectSetter");
+  const double kitData = callsPerSecond("BM_LibraryKitData");
+  const double directKitData = callsPerSecond("BM_DirectKitData");
   const std::string sweep = std::to_string(points) + " points";
   std::printf("\n%-44s %12s %12s\n", (sweep + " (" + std::to_string(points * 16) + "-byte block), medians").c_str(),
               "MB/s", "vs direct");
@@ -269,8 +348,18 @@ int main(int argc, char** argv) {
       std::printf("%-44s %12.0f %12.2f\n", what, rate, rate / directSetter);
     else
       std::printf("%-44s %12s\n", what, "not measured");
+  std::printf("%-44s %12s %12s\n", ("S2P kit data of " + std::to_string(kitPoints) + " points, set and read, medians").c_str(),
+              "trips/s", "vs direct");
+  for (const auto& [what, rate] : {std::pair<const char*, double>{"Set/GetCalStandardS2PData", kitData},
+                                   {"direct Write and Queryf (platform client)", directKitData}})
+    if (rate > 0 && directKitData > 0)
+      std::printf("%-44s %12.2f %12.2f\n", what, rate, rate / directKitData);
+    else
+      std::printf("%-44s %12s\n", what, "not measured");
   using orbel::bench::PrintFloorRatioTarget;
   PrintFloorRatioTarget("MeasurementFetchFormatted of " + sweep, fetch, "MB/s", "direct block read", direct, 0.8);
   PrintFloorRatioTarget("setter with QueryInstrStatus", setter, "calls/s", "direct two exchanges", directSetter, 0.9);
+  PrintFloorRatioTarget("S2P kit data of " + std::to_string(kitPoints) + " points", kitData, "trips/s",
+                        "direct text and reply", directKitData, 0.8);
   return orbel::bench::ExitStatus(medians);
 }

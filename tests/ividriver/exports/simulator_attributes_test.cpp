@@ -4,8 +4,7 @@
 // module rows without a module give the analyzer's "not ready".
 #include "ividriver/zelna.h"
 
-#include "ividriver/built_program_fixture.h"
-#include "ividriver/session/driver_timing.h"
+#include "ividriver/simulated_program_fixture.h"
 #include "ividriver/status_code.h"
 #include "ividriver/tables/attributes.h"
 #include "platform/visa/visa_session.h"
@@ -15,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -275,28 +273,7 @@ const std::set<ViAttr> kNotRoundTripped = {
 
 constexpr const char* kSelector = "Channel1Trace1Marker1Standard1Port1";
 
-class SimulatorAttributes : public BuiltProgramTest {
-protected:
-  SimulatorAttributes() {
-    zelna::DriverTiming t = zelna::CurrentDriverTiming();
-    t.passes *= 3;  // the sanitized program starts slower
-    zelna::SetDriverTiming(t);
-  }
-  ~SimulatorAttributes() override { zelna::SetDriverTiming({}); }
-
-  // A client of the program's own, beside the driver: the HiSLIP port the fixture gave it.
-  std::unique_ptr<platform::visa::VisaSession> DirectClient() {
-    const auto setup = std::filesystem::path(std::getenv("ORBEL_DATA_DIR")) / "Stellwicktech" / "PXI Orbel" / resource /
-                       "System" / "Setup.dat";
-    std::ifstream in(setup);
-    std::string line, port;
-    while (std::getline(in, line))
-      if (line.rfind("HislipSvrPort=", 0) == 0) port = line.substr(14);
-    std::unique_ptr<platform::visa::VisaSession> direct;
-    EXPECT_EQ(platform::visa::VisaSession::Open("TCPIP0::127.0.0.1::hislip0," + port + "::INSTR", direct), 0);
-    return direct;
-  }
-};
+using SimulatorAttributes = SimulatedProgramTest;
 
 // The row's query as the analyzer takes it with every number of the selector 1.
 std::string DirectQuery(const zelna::AttributeRow& row) {
@@ -365,7 +342,7 @@ TEST_F(SimulatorAttributes, EveryRowRoundTripsAndTheAnalyzerAgrees) {
                                   "Simulate=true, QueryInstrStatus=true", &vi),
             0);
   // Closed however the test ends, so that the program the library started ends too.
-  const std::unique_ptr<ViSession, void (*)(ViSession*)> closing(&vi, [](ViSession* s) { ZelNA_close(*s); });
+  std::unique_ptr<ViSession, void (*)(ViSession*)> closing(&vi, [](ViSession* s) { ZelNA_close(*s); });
   const auto direct = DirectClient();
   ASSERT_TRUE(direct);
   // A swept trace, held, for the memory of the trace type and the data math.
@@ -441,6 +418,9 @@ TEST_F(SimulatorAttributes, EveryRowRoundTripsAndTheAnalyzerAgrees) {
   ViReal64 temperature = -777;
   EXPECT_EQ(StatusCode(ZelNA_GetAttributeViReal64(vi, "", ZELNA_ATTR_VOVIZOR_TEMPERATURE, &temperature)), 0xBFFA5241u);
   EXPECT_EQ(temperature, -777);
+  // Closed here, so that the program has ended before the next test reaps its own.
+  closing.reset();
+  ExpectProgramEnded();
 }
 
 }  // namespace
