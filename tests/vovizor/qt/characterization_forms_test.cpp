@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "support/vovizor/front_end_fixture.h"
 #include "vovizor/qt/characterization_info_form.h"
 #include "vovizor/qt/ecal_erase_form.h"
+#include "vovizor/qt/ecal_exchange_form.h"
 #include "vovizor/qt/ecal_form_presenter.h"
 #include "vovizor/qt/user_characterization_form.h"
 
@@ -170,6 +172,41 @@ TEST(CharacterizationForms, TheInformationFormShowsItsLabelsAndTheSegmentGrid) {
   in.header.sweepKind = kSweepLinear;
   forms.QueueInfoAction([](TCharacterizationInfo& form) { EXPECT_TRUE(form.SegmentButton()->isHidden()); });
   forms.RunCharacterizationInfo(MakeCharacterizationInfoForm(in));
+}
+
+TEST(CharacterizationForms, TheManageFormWritesBackItsPageAndBoxesAndShowsItsProgress) {
+  QtECalFormPresenter forms;
+  ManageCharacterizationForm form;
+  forms.QueueManageAction([](TECalExchange& f) {
+    EXPECT_EQ(f.windowTitle(), "Manage Characterization");
+    EXPECT_EQ(f.ExchangeSecond()->currentText(), "User3");
+    EXPECT_EQ(f.CopyTo()->currentText(), "User1");
+    EXPECT_EQ(f.Deleted()->currentText(), "User3");
+    EXPECT_EQ(f.TemperatureEdit()->text(), "25");
+    f.Pages()->setCurrentIndex(1);
+    f.CopyFrom()->setCurrentIndex(2);
+    f.CopyTo()->setCurrentIndex(4);  // the empty item
+    f.TemperatureEdit()->setText("nan");
+    f.ActionButton(ManagePage::Copy)->click();
+  });
+  ASSERT_TRUE(forms.RunManageCharacterizations(form));
+  EXPECT_EQ(form.page, ManagePage::Copy);
+  EXPECT_EQ(form.copyFrom, 2);
+  EXPECT_EQ(form.copyTo, -1);
+  EXPECT_EQ(form.temperature, "nan");
+  form.progressMaximum = 38;
+  form.progressPosition = 5;
+  forms.ShowManageProgress(form);
+  ASSERT_NE(forms.ManageForm(), nullptr);
+  EXPECT_TRUE(forms.ManageForm()->isVisible());
+  EXPECT_EQ(forms.ManageForm()->Bar()->value(), 5);
+  forms.HideManageCharacterizations();
+  EXPECT_EQ(forms.ManageForm(), nullptr);
+  // Close, or nothing queued: no action.
+  forms.QueueManageAction([](TECalExchange& f) { f.CloseButton()->click(); });
+  EXPECT_FALSE(forms.RunManageCharacterizations(form));
+  EXPECT_FALSE(forms.RunManageCharacterizations(form));
+  EXPECT_EQ(forms.ManageForm(), nullptr);
 }
 
 }  // namespace
