@@ -396,7 +396,6 @@ void TECalFrontEnd::AssignModelAndSerial() {
 
 // The characterization and thermal forms come with their procedures; until then the log
 // names the form.
-void TECalFrontEnd::ManageCharacterizations() { std::clog << "form not available: TECalExch\n"; }
 void TECalFrontEnd::RepeatAndSaveVoviZor() { std::clog << "form not available: TVoviZorSave\n"; }
 
 std::string TECalFrontEnd::GetBackupFileName() const {

@@ -18,6 +18,8 @@
 
 namespace orbel {
 
+struct ManageCharacterizationForm;
+
 struct AnalyzerContext;
 struct ErrorKind;
 class MeasurementLock;
@@ -159,7 +161,12 @@ public:
   // The manual state: the remembered state forgotten first, so every press sends.
   bool SetSwitchState(int state) override;
   void AssignModelAndSerial() override;
+  // The "Manage Characterization" form, then its operation.
   void ManageCharacterizations() override;
+  // The operation of the page the form was left on, its progress on the form; false (with the
+  // box "   VoviZor Read Error   " or the refusal's) when it failed or was refused, before
+  // any write for a refusal.
+  bool RunManageOperation(ManageCharacterizationForm& form);
   void AcquireThermoData() override;
   void CalculateThermoCoefficients() override;
   void RepeatAndSaveVoviZor() override;

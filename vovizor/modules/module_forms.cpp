@@ -57,5 +57,11 @@ void ECalFormPresenter::HideEraseProgress() {}
 void ECalFormPresenter::RunCharacterizationInfo(const CharacterizationInfoForm&) {
   std::clog << "form not available: TCharacterizationInfo\n";
 }
+bool ECalFormPresenter::RunManageCharacterizations(ManageCharacterizationForm&) {
+  std::clog << "form not available: TECalExchange\n";
+  return false;
+}
+void ECalFormPresenter::ShowManageProgress(const ManageCharacterizationForm&) {}
+void ECalFormPresenter::HideManageCharacterizations() {}
 
 }  // namespace orbel

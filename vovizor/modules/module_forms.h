@@ -61,6 +61,7 @@ struct ECalEraseProgress {
 
 class UserCharacterizationDialog;
 struct CharacterizationInfoForm;
+struct ManageCharacterizationForm;
 
 class ECalFormPresenter {
 public:
@@ -82,6 +83,11 @@ public:
   virtual void HideEraseProgress();
   // The "Characterization Info" form, modal.
   virtual void RunCharacterizationInfo(const CharacterizationInfoForm& form);
+  // The "Manage Characterization" form: modal, true for its page's action; then shown with its
+  // progress moving until Hide.
+  virtual bool RunManageCharacterizations(ManageCharacterizationForm& form);
+  virtual void ShowManageProgress(const ManageCharacterizationForm& form);
+  virtual void HideManageCharacterizations();
 };
 
 }  // namespace orbel

@@ -4,28 +4,40 @@
 
 #include <cstdio>
 
+#include "vovizor/qt/characterization_info_form.h"
 #include "vovizor/qt/ecal_backup_form.h"
+#include "vovizor/qt/ecal_erase_form.h"
+#include "vovizor/qt/ecal_exchange_form.h"
 #include "vovizor/qt/ecal_serial_form.h"
+#include "vovizor/qt/user_characterization_form.h"
 
 namespace orbel {
+namespace {
+
+bool OffscreenPlatform() { return QGuiApplication::platformName() == "offscreen"; }
+
+// Offscreen the next queued action works the form; without one it is closed unanswered.
+template <typename Form, typename Actions>
+bool RunModal(Form& form, Actions& actions, const char* caption, const char* unanswered) {
+  if (!OffscreenPlatform()) return form.exec() == QDialog::Accepted;
+  if (actions.empty()) {
+    std::fprintf(stderr, "%s: %s\n", caption, unanswered);
+    return false;
+  }
+  const auto action = std::move(actions.front());
+  actions.pop_front();
+  action(form);
+  return form.result() == QDialog::Accepted;
+}
+
+}  // namespace
 
 QtECalFormPresenter::QtECalFormPresenter() = default;
 QtECalFormPresenter::~QtECalFormPresenter() = default;
 
 bool QtECalFormPresenter::RunSerialEditor(ECalSerialEditor& editor) {
-  if (QGuiApplication::platformName() == "offscreen") {
-    if (actions_.empty()) {
-      std::fprintf(stderr, "%s: Close\n", ECalSerialEditor::kCaption);
-      return false;
-    }
-    TECalSerialForm form(editor);
-    const Action action = std::move(actions_.front());
-    actions_.pop_front();
-    action(form);
-    return form.result() == QDialog::Accepted;
-  }
   TECalSerialForm form(editor);
-  return form.exec() == QDialog::Accepted;
+  return RunModal(form, actions_, ECalSerialEditor::kCaption, "Close");
 }
 
 void QtECalFormPresenter::ShowBackupProgress(const ECalBackupProgress& progress) {
@@ -34,5 +46,44 @@ void QtECalFormPresenter::ShowBackupProgress(const ECalBackupProgress& progress)
 }
 
 void QtECalFormPresenter::HideBackupProgress() { backup_.reset(); }
+
+bool QtECalFormPresenter::RunUserCharacterization(UserCharacterizationDialog& dialog) {
+  // The same form stays up, without modality, for the progress of the write.
+  characterization_ = std::make_unique<TUserCharactInfo>(dialog);
+  const bool write = RunModal(*characterization_, characterizationActions_, UserCharacterizationDialog::kCaption, "Cancel");
+  if (!write) characterization_.reset();
+  return write;
+}
+
+void QtECalFormPresenter::ShowUserCharacterizationProgress(const UserCharacterizationDialog& dialog) {
+  if (characterization_) characterization_->ShowProgress(dialog);
+}
+
+void QtECalFormPresenter::HideUserCharacterization() { characterization_.reset(); }
+
+void QtECalFormPresenter::ShowEraseProgress(const ECalEraseProgress& progress) {
+  if (!erase_) erase_ = std::make_unique<TECalEraseChar>();
+  erase_->Show(progress);
+}
+
+void QtECalFormPresenter::HideEraseProgress() { erase_.reset(); }
+
+void QtECalFormPresenter::RunCharacterizationInfo(const CharacterizationInfoForm& info) {
+  TCharacterizationInfo form(info);
+  RunModal(form, infoActions_, CharacterizationInfoForm::kCaption, "Close");
+}
+
+bool QtECalFormPresenter::RunManageCharacterizations(ManageCharacterizationForm& form) {
+  manage_ = std::make_unique<TECalExchange>(form);
+  const bool act = RunModal(*manage_, manageActions_, ManageCharacterizationForm::kCaption, "Close");
+  if (!act) manage_.reset();
+  return act;
+}
+
+void QtECalFormPresenter::ShowManageProgress(const ManageCharacterizationForm& form) {
+  if (manage_) manage_->ShowProgress(form);
+}
+
+void QtECalFormPresenter::HideManageCharacterizations() { manage_.reset(); }
 
 }  // namespace orbel

@@ -1,8 +1,10 @@
 #pragma once
 // The calibration module forms shown by the program (program/main.cpp hands it to the
-// collection): the serial editor modal, the progress form for as long as a copy runs. On the
-// offscreen platform nobody answers: the editor goes to the next queued action (a test's),
-// else it answers Close and the log names it.
+// collection): the serial editor modal, the progress form for as long as a copy runs, the user
+// characterization dialog and the manage form (modal, then their progress until hidden), the
+// erase progress and the characterization information form. On the offscreen platform nobody
+// answers: a modal form goes to the next action queued for it (a test's), else it answers Close
+// or Cancel and the log names it.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -11,26 +13,54 @@
 
 namespace orbel {
 
+class TCharacterizationInfo;
 class TECalBackupForm;
+class TECalEraseChar;
+class TECalExchange;
 class TECalSerialForm;
+class TUserCharactInfo;
 
 class QtECalFormPresenter final : public ECalFormPresenter {
 public:
   // Works the form (clicks, edits); the answer is whether it was accepted.
   using Action = std::function<void(TECalSerialForm& form)>;
+  using CharacterizationAction = std::function<void(TUserCharactInfo& form)>;
+  using InfoAction = std::function<void(TCharacterizationInfo& form)>;
+  using ManageAction = std::function<void(TECalExchange& form)>;
   QtECalFormPresenter();
   ~QtECalFormPresenter() override;
 
   void QueueAction(Action action) { actions_.push_back(std::move(action)); }
+  void QueueCharacterizationAction(CharacterizationAction action) { characterizationActions_.push_back(std::move(action)); }
+  void QueueInfoAction(InfoAction action) { infoActions_.push_back(std::move(action)); }
+  void QueueManageAction(ManageAction action) { manageActions_.push_back(std::move(action)); }
   bool RunSerialEditor(ECalSerialEditor& editor) override;
   void ShowBackupProgress(const ECalBackupProgress& progress) override;
   void HideBackupProgress() override;
-  // The progress form while it is shown, else null.
+  bool RunUserCharacterization(UserCharacterizationDialog& dialog) override;
+  void ShowUserCharacterizationProgress(const UserCharacterizationDialog& dialog) override;
+  void HideUserCharacterization() override;
+  void ShowEraseProgress(const ECalEraseProgress& progress) override;
+  void HideEraseProgress() override;
+  void RunCharacterizationInfo(const CharacterizationInfoForm& form) override;
+  bool RunManageCharacterizations(ManageCharacterizationForm& form) override;
+  void ShowManageProgress(const ManageCharacterizationForm& form) override;
+  void HideManageCharacterizations() override;
+  // The progress forms while they are shown, else null.
   TECalBackupForm* BackupForm() const { return backup_.get(); }
+  TUserCharactInfo* CharacterizationForm() const { return characterization_.get(); }
+  TECalEraseChar* EraseForm() const { return erase_.get(); }
+  TECalExchange* ManageForm() const { return manage_.get(); }
 
 private:
   std::deque<Action> actions_;
+  std::deque<CharacterizationAction> characterizationActions_;
+  std::deque<InfoAction> infoActions_;
+  std::deque<ManageAction> manageActions_;
   std::unique_ptr<TECalBackupForm> backup_;
+  std::unique_ptr<TUserCharactInfo> characterization_;
+  std::unique_ptr<TECalEraseChar> erase_;
+  std::unique_ptr<TECalExchange> manage_;
 };
 
 }  // namespace orbel

@@ -10,15 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "foundation/localisation/translate_hook.h"
+#include "vovizor/qt/translated_text.h"
 
 namespace orbel {
-namespace {
-
-QString Tr(const char* text) { return QString::fromStdString(TranslateText(text)); }
-
-}  // namespace
-
 TECalSerialForm::TECalSerialForm(ECalSerialEditor& editor, QWidget* parent) : QDialog(parent), editor_(editor) {
   setWindowTitle(Tr(ECalSerialEditor::kCaption));
   QFont bold = font();

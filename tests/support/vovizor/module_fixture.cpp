@@ -69,5 +69,9 @@ void ScriptedForms::ShowUserCharacterizationProgress(const UserCharacterizationD
 }
 
 void ScriptedForms::RunCharacterizationInfo(const CharacterizationInfoForm& form) { infoForms.push_back(form); }
+void ScriptedForms::ShowManageProgress(const ManageCharacterizationForm& form) {
+  manageMaximum = form.progressMaximum;
+  managePosition = form.progressPosition;
+}
 
 }  // namespace orbel::test

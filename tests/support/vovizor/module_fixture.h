@@ -13,6 +13,7 @@
 #include "support/link/usb_emulator_client.h"
 #include "vovizor/modules/module_collection.h"
 #include "vovizor/front_end/characterization_info.h"
+#include "vovizor/front_end/characterization_manager.h"
 #include "vovizor/front_end/user_characterization_dialog.h"
 #include "vovizor/modules/module_forms.h"
 
@@ -62,6 +63,11 @@ public:
   }
   void HideEraseProgress() override { eraseHidden = true; }
   void RunCharacterizationInfo(const CharacterizationInfoForm& form) override;
+  // The manage form: `manage` chooses the page and items and answers its action (true) or
+  // Close; the last progress position shown is kept.
+  bool RunManageCharacterizations(ManageCharacterizationForm& form) override { return manage && manage(form); }
+  void ShowManageProgress(const ManageCharacterizationForm& form) override;
+  void HideManageCharacterizations() override { manageHidden = true; }
 
   struct Shown {
     std::string serial;
@@ -81,6 +87,9 @@ public:
   std::string eraseName;
   bool eraseHidden = false;
   std::vector<CharacterizationInfoForm> infoForms;
+  std::function<bool(ManageCharacterizationForm&)> manage;
+  int manageMaximum = 0, managePosition = 0;
+  bool manageHidden = false;
 };
 
 // The control request as the hook sees it.
