@@ -173,24 +173,15 @@ protected:
     Register();
     ConnectTable(CascadeTable());
   }
-  // S11, S21, S12, S22 of the last sweep, point by point.
   std::vector<std::array<C, 4>> Measured() {
-    std::vector<std::array<C, 4>> out(kFixturePoints);
-    for (std::size_t t = 0; t < 4; ++t) {
-      const std::vector<double> v = Reals("CALC:TRAC" + std::to_string(t + 1) + ":DATA:SDAT?");
-      EXPECT_EQ(v.size(), 2u * kFixturePoints);
-      for (std::size_t i = 0; i < out.size() && 2 * i + 1 < v.size(); ++i) out[i][t] = {v[2 * i], v[2 * i + 1]};
-    }
-    return out;
+    return MeasuredFourTraces([this](const std::string& q) { return Reals(q); });
   }
 };
 
 TEST_F(DeembeddingProgram, ANetworkFileNamedThroughAutomationDeembedsTheFixtureAsScikitRf) {
   std::filesystem::create_directories(DataFolder("FixtureSim"));
   writeFile(DataFolder("FixtureSim") / "fixture.s2p", FixtureNetworkFile());
-  ASSERT_EQ(Ask("CALC:PAR:COUN 4;:CALC:PAR1:DEF S11;:CALC:PAR2:DEF S21;:CALC:PAR3:DEF S12;:CALC:PAR4:DEF S22;"
-                ":SENS:FREQ:STAR 1E9;STOP 3E9;:SENS:SWE:POIN 201;:SYST:ERR?"),
-            kNoError);
+  ASSERT_EQ(Ask(kFourTracesOnTheSweep), kNoError);
   Sweep();
   const std::vector<std::array<C, 4>> cascade = Measured();
 
@@ -206,12 +197,11 @@ TEST_F(DeembeddingProgram, ANetworkFileNamedThroughAutomationDeembedsTheFixtureA
   EXPECT_EQ(Ask("CALC1:FSIM:STAT?;SEND:DEEM:STAT?;PORT1:STAT?;USER:FIL?"), "1;1;1;\"fixture.s2p\"");
   Sweep();
   const std::vector<std::array<C, 4>> got = Measured();
-  constexpr int kRow[4] = {0, 1, 0, 1}, kColumn[4] = {0, 0, 1, 1};  // S11, S21, S12, S22
   for (int i = 0; i < kFixturePoints; ++i) {
     C d[2][2];
     Device(FixturePointFrequency(i), d);
     for (std::size_t t = 0; t < 4; ++t)
-      EXPECT_NEAR(std::abs(got[static_cast<std::size_t>(i)][t] - d[kRow[t]][kColumn[t]]), 0, 1e-4)
+      EXPECT_NEAR(std::abs(got[static_cast<std::size_t>(i)][t] - d[kRows[t]][kColumns[t]]), 0, 1e-4)
           << "point " << i << " trace " << t + 1;
   }
 
@@ -236,7 +226,7 @@ TEST_F(DeembeddingProgram, ANetworkFileNamedThroughAutomationDeembedsTheFixtureA
   ASSERT_EQ(reference->size(), 8u * kFixturePoints);
   for (std::size_t i = 0; i < got.size(); ++i)
     for (std::size_t t = 0; t < 4; ++t) {
-      const std::size_t at = i * 8 + 2 * static_cast<std::size_t>(2 * kRow[t] + kColumn[t]);
+      const std::size_t at = i * 8 + 2 * static_cast<std::size_t>(2 * kRows[t] + kColumns[t]);
       EXPECT_NEAR(std::abs(got[i][t] - C{(*reference)[at], (*reference)[at + 1]}), 0, 1e-4)
           << "point " << i << " trace " << t + 1;
     }

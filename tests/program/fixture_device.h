@@ -3,10 +3,14 @@
 // of the fixture-simulator tests: a smooth 2-port at port 1 in front of the module's band-pass
 // filter, on a sweep of 201 points from 1 to 3 GHz. The module measures the cascade; the
 // fixture's network file de-embeds it.
+#include <array>
 #include <complex>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/fpga/emulator/wave_model.h"
 #include "support/temp_dir.h"
@@ -16,7 +20,7 @@ namespace orbel::test {
 using C = std::complex<double>;
 
 // One row of a device table: frequency, then S11, S21, S12, S22 as real and imaginary parts.
-inline std::string TableRow(double f, const C (&s)[2][2]) {
+inline std::string DeviceTableRow(double f, const C (&s)[2][2]) {
   char line[400];
   std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", f, s[0][0].real(),
                 s[0][0].imag(), s[1][0].real(), s[1][0].imag(), s[0][1].real(), s[0][1].imag(), s[1][1].real(),
@@ -78,7 +82,7 @@ inline std::string CascadeTable() {
     Fixture(FixturePointFrequency(i), n);
     Device(FixturePointFrequency(i), d);
     Cascade(n, d, m);
-    rows += TableRow(FixturePointFrequency(i), m);
+    rows += DeviceTableRow(FixturePointFrequency(i), m);
   }
   return rows;
 }
@@ -89,9 +93,28 @@ inline std::string FixtureNetworkFile() {
   for (int i = 0; i < kFixturePoints; ++i) {
     C n[2][2];
     Fixture(FixturePointFrequency(i), n);
-    file += TableRow(FixturePointFrequency(i), n);
+    file += DeviceTableRow(FixturePointFrequency(i), n);
   }
   return file;
+}
+
+// Four traces S11, S21, S12, S22 on the fixture's sweep, then the error queue.
+inline const std::string kFourTracesOnTheSweep =
+    "CALC:PAR:COUN 4;:CALC:PAR1:DEF S11;:CALC:PAR2:DEF S21;:CALC:PAR3:DEF S12;:CALC:PAR4:DEF S22;"
+    ":SENS:FREQ:STAR 1E9;STOP 3E9;:SENS:SWE:POIN 201;:SYST:ERR?";
+// Trace t's S-parameter row and column.
+constexpr int kRows[4] = {0, 1, 0, 1}, kColumns[4] = {0, 0, 1, 1};
+
+// The four traces of the last sweep, point by point; reals(query) answers a query as reals.
+template <class Reals>
+std::vector<std::array<C, 4>> MeasuredFourTraces(Reals reals) {
+  std::vector<std::array<C, 4>> out(kFixturePoints);
+  for (std::size_t t = 0; t < 4; ++t) {
+    const std::vector<double> v = reals("CALC:TRAC" + std::to_string(t + 1) + ":DATA:SDAT?");
+    EXPECT_EQ(v.size(), 2u * kFixturePoints);
+    for (std::size_t i = 0; i < out.size() && 2 * i + 1 < v.size(); ++i) out[i][t] = {v[2 * i], v[2 * i + 1]};
+  }
+  return out;
 }
 
 }  // namespace orbel::test

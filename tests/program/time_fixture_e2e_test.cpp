@@ -45,7 +45,7 @@ protected:
     for (int k = 1; k <= 2100; ++k) {
       const double f = 1e6 * k;
       const C s[2][2] = {{kReflection * std::polar(1.0, -2 * std::numbers::pi * f * kDelay), 0.0}, {0.0, 0.0}};
-      rows += TableRow(f, s);
+      rows += DeviceTableRow(f, s);
     }
     ConnectTable(rows);
   }
@@ -103,29 +103,17 @@ class FixtureProgram : public TableDeviceProgram {
 protected:
   static void SetUpTestSuite() { ConnectTable(CascadeTable()); }
 
-  // The four S-parameters of the last sweep, point by point.
   std::vector<std::array<C, 4>> Measured() {
-    std::vector<std::array<C, 4>> out(kPoints);
-    for (int t = 0; t < 4; ++t) {
-      const std::vector<double> v = Reals("CALC:TRAC" + std::to_string(t + 1) + ":DATA:SDAT?");
-      EXPECT_EQ(v.size(), 2u * kPoints);
-      for (std::size_t i = 0; i < kPoints && 2 * i + 1 < v.size(); ++i) out[i][static_cast<std::size_t>(t)] = {v[2 * i], v[2 * i + 1]};
-    }
-    return out;
+    return MeasuredFourTraces([this](const std::string& q) { return Reals(q); });
   }
 };
-
-// The traces in the order S11, S21, S12, S22.
-constexpr int kRows[4] = {0, 1, 0, 1}, kColumns[4] = {0, 0, 1, 1};
 
 TEST_F(FixtureProgram, DeembeddedFixtureGivesTheDeviceAndRenormalisesAsScikitRf) {
   // The fixture's network file, in the program's FixtureSim folder.
   std::filesystem::create_directories(DataFolder("FixtureSim"));
   writeFile(DataFolder("FixtureSim") / "fixture.s2p", FixtureNetworkFile());
 
-  ASSERT_EQ(Ask("CALC:PAR:COUN 4;:CALC:PAR1:DEF S11;:CALC:PAR2:DEF S21;:CALC:PAR3:DEF S12;:CALC:PAR4:DEF S22;"
-                ":SENS:FREQ:STAR 1E9;STOP 3E9;:SENS:SWE:POIN 201;:SYST:ERR?"),
-            kNoError);
+  ASSERT_EQ(Ask(kFourTracesOnTheSweep), kNoError);
   Sweep();
   // Before de-embedding the traces show the cascade.
   std::vector<std::array<C, 4>> got = Measured();
