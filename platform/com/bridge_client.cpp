@@ -114,10 +114,11 @@ std::optional<BridgeReplyFrame> BridgeConnection::Receive(BridgeRequest kind, st
     fd_.reset();
     return std::nullopt;
   }
-  std::vector<std::uint8_t> body(length);
+  // Grown only, so a reply of a long array after another reads into memory already mapped.
+  if (in_.size() < length) in_.resize(length);
   DecodeFault fault;
   std::optional<BridgeReplyFrame> reply;
-  if (ReadAll(body.data(), body.size(), deadline)) reply = DecodeReply(body.data(), body.size(), fault);
+  if (ReadAll(in_.data(), length, deadline)) reply = DecodeReply(in_.data(), length, fault);
   if (!reply || reply->kind != kind) {
     fd_.reset();
     return std::nullopt;

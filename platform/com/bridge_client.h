@@ -45,6 +45,7 @@ private:
   bool WaitFor(short events, std::chrono::steady_clock::time_point deadline);
   platform::UniqueFd fd_;
   std::function<void()> idle_;
+  std::vector<std::uint8_t> in_;  // the last reply's body, kept for the next (long arrays)
 };
 
 struct ActivationSettings {

@@ -128,21 +128,24 @@ private:
       I32(array->Bound(d).lowerBound);
       U32(array->Bound(d).count);
     }
+    if (ElementSize(element) != 0) {
+      // Numbers travel as the array stores them (each in its width, little-endian hosts only),
+      // so a long array is one copy; the room for the reply's last fields comes with it.
+      const std::span<const std::byte> stored = array->FixedBytes();
+      bytes_.reserve(bytes_.size() + stored.size() + kTailReserve);
+      Raw(stored.data(), stored.size());
+      return;
+    }
     const std::uint64_t count = array->ClaimedCount().value_or(0);
-    const std::size_t size = ElementSize(element);
+    Variant e;
     for (std::uint64_t i = 0; i < count; ++i) {
-      Variant e;
       array->GetFlat(i, e);
       if (element == VT_VARIANT) Value(e);
-      else if (element == VT_BSTR) Scalar(VT_BSTR, e);
-      else if (element == VT_R4) Scalar(VT_R4, e);
-      else if (element == VT_R8) Scalar(VT_R8, e);
-      else {
-        const std::uint64_t u = e.UnsignedValue();
-        Raw(&u, size);
-      }
+      else Scalar(VT_BSTR, e);
     }
   }
+
+  static constexpr std::size_t kTailReserve = 64;
 
   std::vector<std::uint8_t> bytes_;
 };
@@ -300,9 +303,12 @@ private:
     } else if (element == VT_BSTR) {
       texts.reserve(count);
       for (std::uint64_t i = 0; i < count && !failed_; ++i) texts.push_back(Scalar(VT_BSTR, depth + 1).TextValue());
-    } else {
-      bytes.resize(count * size);
-      Raw(bytes.data(), bytes.size());
+    } else if (!failed_) {
+      // Taken straight from the frame (the count was checked against it above): no
+      // zero-filled buffer copied over.
+      const auto* from = reinterpret_cast<const std::byte*>(p_ + at_);
+      bytes.assign(from, from + count * size);
+      at_ += count * size;
     }
     if (failed_) return {};
     auto array = std::make_shared<SafeArray>(

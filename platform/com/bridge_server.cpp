@@ -171,11 +171,14 @@ private:
   }
 
   void Queue(const BridgeReplyFrame& reply) {
+    std::vector<std::uint8_t> bytes = EncodeReply(reply);
+    // Nothing waiting: the encoded frame becomes the send buffer, so a long array is not
+    // copied once more.
     if (outAt_ == out_.size()) {
-      out_.clear();
+      out_ = std::move(bytes);
       outAt_ = 0;
+      return;
     }
-    const std::vector<std::uint8_t> bytes = EncodeReply(reply);
     out_.insert(out_.end(), bytes.begin(), bytes.end());
   }
 

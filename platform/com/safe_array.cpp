@@ -99,8 +99,8 @@ SafeArray SafeArray::OfDoubles(std::span<const double> values) {
   SafeArray a;
   a.element_ = VT_R8;
   a.bounds_ = {{0, static_cast<std::uint32_t>(values.size())}};
-  a.bytes_.resize(values.size_bytes());
-  if (!values.empty()) std::memcpy(a.bytes_.data(), values.data(), values.size_bytes());
+  const auto* from = reinterpret_cast<const std::byte*>(values.data());
+  a.bytes_.assign(from, from + values.size_bytes());  // one pass, no zero fill first
   return a;
 }
 

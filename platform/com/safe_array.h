@@ -53,6 +53,9 @@ public:
   HRESULT GetFlat(std::uint64_t position, Variant& out) const;
   // A run of doubles at a flat position; false unless an R8 array holds them all.
   bool CopyDoubles(std::uint64_t position, std::span<double> out) const;
+  // The stored elements of a fixed-size element type, first index fastest, each in its own
+  // width (host byte order); empty for VARIANT and BSTR arrays.
+  std::span<const std::byte> FixedBytes() const { return bytes_; }
 
 private:
   std::optional<std::uint64_t> FlatPosition(std::span<const std::int32_t> indices) const;

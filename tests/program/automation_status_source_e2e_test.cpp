@@ -4,10 +4,15 @@
 //   automation make *STB? over the raw socket show the summary;
 // - network files named through automation: refused and damaged files fail with their numbers
 //   and the loaded network, switch and name stay;
+// - a fixture's network file named through automation de-embeds it from the measured cascade,
+//   leaving the device, as scikit-rf de-embeds the same file from the same data;
 // - ACQuire on the emulated power sensor: the pending completion ends with the table installed
 //   while the raw socket is answered, and its refusals change nothing.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,7 +21,10 @@
 #include "automation/com_text.h"
 #include "automation/type_library.h"
 #include "foundation/text/text_encoding.h"
+#include "fixture_device.h"
 #include "program_host.h"
+#include "support/oracle.h"
+#include "support/python_reference.h"
 #include "support/remote_clients/automation_client.h"
 #include "support/remote_clients/reply_values.h"
 #include "support/temp_dir.h"
@@ -123,6 +131,8 @@ TEST_F(FixtureFilesProgram, NetworkFilesKeepTheLoadedNetworkWhenRefused) {
   std::filesystem::create_directories(DataFolder("FixtureSim"));
   writeFile(DataFolder("FixtureSim") / "good.s2p", network);
   writeFile(DataFolder("FixtureSim") / "three.s3p", "# GHz S RI R 50\n1 0.1 0 0.2 0 0.3 0\n0.4 0 0.5 0 0.6 0\n0.7 0 0.8 0 0.9 0\n");
+  std::filesystem::create_directories(DataFolder("FixtureSim") / "folder.s2p");
+  ASSERT_EQ(::mkfifo((DataFolder("FixtureSim") / "pipe.s2p").c_str(), 0600), 0);
   const com::BridgeHandle user = Node(
       Node(Node(Node(Node(Node(root, u"CALCulate", {Variant::I4(1)}), u"FSIMulator"), u"SENDed"), u"DEEMbed"), u"PORT",
            {Variant::I4(2)}),
@@ -138,7 +148,10 @@ TEST_F(FixtureFilesProgram, NetworkFilesKeepTheLoadedNetworkWhenRefused) {
   } cases[] = {
       {u"missing.s2p", 256, "Cannot open file"},
       {u"../x.s2p", 256, "Cannot open file"},
+      {u"folder.s2p", 256, "Cannot open file"},
+      {u"pipe.s2p", 256, "Cannot open file"},
       {u"/etc/passwd", 256, "File name error"},
+      {u"C:x.s2p", 256, "File name error"},
       {u"three.s3p", 200, "Cannot read file"},
   };
   for (const auto& c : cases) {
@@ -151,6 +164,72 @@ TEST_F(FixtureFilesProgram, NetworkFilesKeepTheLoadedNetworkWhenRefused) {
   EXPECT_EQ(automation::BstrToUtf8(client->Get(user, u"FILename").value.TextValue()), "good.s2p");
   ASSERT_EQ(Put(user, u"FILename", Variant::Text(com::Bstr(u""))), com::S_OK);
   EXPECT_EQ(Ask(state + ";:SYST:ERR?"), "0;\"\";" + kNoError) << "nothing reached the SCPI queue";
+}
+
+// The module measures the fixture followed by the band-pass filter.
+class DeembeddingProgram : public TableDevice<AutomationProgram> {
+protected:
+  static void SetUpTestSuite() {
+    Register();
+    ConnectTable(CascadeTable());
+  }
+  std::vector<std::array<C, 4>> Measured() {
+    return MeasuredFourTraces([this](const std::string& q) { return Reals(q); });
+  }
+};
+
+TEST_F(DeembeddingProgram, ANetworkFileNamedThroughAutomationDeembedsTheFixtureAsScikitRf) {
+  std::filesystem::create_directories(DataFolder("FixtureSim"));
+  writeFile(DataFolder("FixtureSim") / "fixture.s2p", FixtureNetworkFile());
+  ASSERT_EQ(Ask(kFourTracesOnTheSweep), kNoError);
+  Sweep();
+  const std::vector<std::array<C, 4>> cascade = Measured();
+
+  const com::BridgeHandle simulator = Node(Node(root, u"CALCulate", {Variant::I4(1)}), u"FSIMulator");
+  const com::BridgeHandle deembed = Node(Node(simulator, u"SENDed"), u"DEEMbed");
+  const com::BridgeHandle port1 = Node(deembed, u"PORT", {Variant::I4(1)});
+  ASSERT_EQ(Put(simulator, u"STATe", Variant::Bool(1)), com::S_OK);
+  ASSERT_EQ(Put(deembed, u"STATe", Variant::Bool(1)), com::S_OK);
+  const RemoteResult loaded =
+      client->Invoke(Node(port1, u"USER"), u"FILename", com::kDispatchPropertyPut, {Variant::Text(com::Bstr(u"fixture.s2p"))});
+  ASSERT_EQ(loaded.hr, com::S_OK) << Description(loaded);
+  EXPECT_EQ(Int(port1, u"STATe"), 1) << "loading switches the port's de-embedding on";
+  EXPECT_EQ(Ask("CALC1:FSIM:STAT?;SEND:DEEM:STAT?;PORT1:STAT?;USER:FIL?"), "1;1;1;\"fixture.s2p\"");
+  Sweep();
+  const std::vector<std::array<C, 4>> got = Measured();
+  for (int i = 0; i < kFixturePoints; ++i) {
+    C d[2][2];
+    Device(FixturePointFrequency(i), d);
+    for (std::size_t t = 0; t < 4; ++t)
+      EXPECT_NEAR(std::abs(got[static_cast<std::size_t>(i)][t] - d[kRows[t]][kColumns[t]]), 0, 1e-4)
+          << "point " << i << " trace " << t + 1;
+  }
+
+  // scikit-rf de-embeds the same file from the cascade the program measured before.
+  ORBEL_REQUIRE_ORACLE(HaveScikitRf(), "python3-scikit-rf is not installed");
+  std::string measured;
+  for (const auto& point : cascade)
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) {
+        const C v = point[static_cast<std::size_t>(2 * b + a)];  // the traces in column order
+        char text[96];
+        std::snprintf(text, sizeof text, "%scomplex(%.17g, %.17g)", measured.empty() ? "" : ", ", v.real(), v.imag());
+        measured += text;
+      }
+  const auto reference = RunPythonNumbers(
+      "fixture = rf.Network(r'" + (DataFolder("FixtureSim") / "fixture.s2p").string() +
+      "')\n"
+      "measured = fixture.copy()\n"
+      "measured.s = np.array([" + measured + "]).reshape(-1, 2, 2)\n"
+      "print(' '.join('%.17g %.17g' % (v.real, v.imag) for v in (fixture.inv ** measured).s.flatten()))\n");
+  ASSERT_TRUE(reference.has_value());
+  ASSERT_EQ(reference->size(), 8u * kFixturePoints);
+  for (std::size_t i = 0; i < got.size(); ++i)
+    for (std::size_t t = 0; t < 4; ++t) {
+      const std::size_t at = i * 8 + 2 * static_cast<std::size_t>(2 * kRows[t] + kColumns[t]);
+      EXPECT_NEAR(std::abs(got[i][t] - C{(*reference)[at], (*reference)[at + 1]}), 0, 1e-4)
+          << "point " << i << " trace " << t + 1;
+    }
 }
 
 // Port 1's tracking 0.5: it delivers 6.02 dB less than it is set to; the emulated sensor reads it.

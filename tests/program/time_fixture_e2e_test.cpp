@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fpga/emulator/wave_model.h"
+#include "fixture_device.h"
 #include "program_host.h"
 #include "support/oracle.h"
 #include "support/python_reference.h"
@@ -25,37 +25,12 @@
 namespace orbel::test {
 namespace time_fixture_e2e_test {
 
-namespace emu = platform::fpga::emu;
-using C = std::complex<double>;
+using TableDeviceProgram = TableDevice<ProgramClientTest>;
+constexpr int kPoints = kFixturePoints;
+const auto PointFrequency = FixturePointFrequency;
 
 const std::string kNoError = "0,\"No error\"";
 constexpr double kSpeedOfLight = 299792458.0;
-
-// One row of a device table: frequency, then S11, S21, S12, S22 as real and imaginary parts.
-std::string TableRow(double f, const C (&s)[2][2]) {
-  char line[400];
-  std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", f, s[0][0].real(),
-                s[0][0].imag(), s[1][0].real(), s[1][0].imag(), s[0][1].real(), s[0][1].imag(), s[1][1].real(),
-                s[1][1].imag());
-  return line;
-}
-
-// A program whose module measures the device of a table the suite writes before it starts.
-class TableDeviceProgram : public ProgramClientTest {
-protected:
-  static void ConnectTable(const std::string& rows) {
-    Tables() = std::make_unique<TempDir>("orbel-device-table");
-    NextLaunch().device = "connect dut file=" + writeFile(*Tables() / "device.txt", rows).string();
-  }
-  static void TearDownTestSuite() {
-    ProgramHost::TearDownTestSuite();
-    Tables().reset();
-  }
-  static std::unique_ptr<TempDir>& Tables() {
-    static std::unique_ptr<TempDir> folder;
-    return folder;
-  }
-};
 
 // ---- time domain
 
@@ -70,7 +45,7 @@ protected:
     for (int k = 1; k <= 2100; ++k) {
       const double f = 1e6 * k;
       const C s[2][2] = {{kReflection * std::polar(1.0, -2 * std::numbers::pi * f * kDelay), 0.0}, {0.0, 0.0}};
-      rows += TableRow(f, s);
+      rows += DeviceTableRow(f, s);
     }
     ConnectTable(rows);
   }
@@ -124,75 +99,21 @@ TEST_F(ReflectionProgram, LowPassImpulseFindsTheReflectionAndANotchGateRemovesIt
 
 // ---- fixture simulator
 
-constexpr int kPoints = 201;
-double PointFrequency(int i) { return 1e9 + 1e7 * i; }
-
-// The fixture at port 1 (its port 2 faces the device), smooth over the sweep.
-void Fixture(double f, C (&n)[2][2]) {
-  const double x = (f - 1e9) / 2e9;
-  n[0][0] = {0.1 + 0.02 * x, -0.05};
-  n[1][0] = n[0][1] = C{0.9 - 0.1 * x, -0.3 * x};
-  n[1][1] = {0.05, 0.1 * x};
-}
-
-// The fixture followed by the device, as the module measures it.
-void Cascade(const C (&n)[2][2], const C (&d)[2][2], C (&m)[2][2]) {
-  const C loop = 1.0 - n[1][1] * d[0][0];
-  m[0][0] = n[0][0] + n[0][1] * n[1][0] * d[0][0] / loop;
-  m[1][0] = d[1][0] * n[1][0] / loop;
-  m[0][1] = n[0][1] * d[0][1] / loop;
-  m[1][1] = d[1][1] + d[1][0] * d[0][1] * n[1][1] / loop;
-}
-
-void Device(double f, C (&d)[2][2]) {
-  const auto s = emu::BandPassFilter(f);
-  for (int a = 0; a < 2; ++a)
-    for (int b = 0; b < 2; ++b) d[a][b] = s[a][b];
-}
-
 class FixtureProgram : public TableDeviceProgram {
 protected:
-  static void SetUpTestSuite() {
-    std::string rows;
-    for (int i = 0; i < kPoints; ++i) {
-      C n[2][2], d[2][2], m[2][2];
-      Fixture(PointFrequency(i), n);
-      Device(PointFrequency(i), d);
-      Cascade(n, d, m);
-      rows += TableRow(PointFrequency(i), m);
-    }
-    ConnectTable(rows);
-  }
+  static void SetUpTestSuite() { ConnectTable(CascadeTable()); }
 
-  // The four S-parameters of the last sweep, point by point.
   std::vector<std::array<C, 4>> Measured() {
-    std::vector<std::array<C, 4>> out(kPoints);
-    for (int t = 0; t < 4; ++t) {
-      const std::vector<double> v = Reals("CALC:TRAC" + std::to_string(t + 1) + ":DATA:SDAT?");
-      EXPECT_EQ(v.size(), 2u * kPoints);
-      for (std::size_t i = 0; i < kPoints && 2 * i + 1 < v.size(); ++i) out[i][static_cast<std::size_t>(t)] = {v[2 * i], v[2 * i + 1]};
-    }
-    return out;
+    return MeasuredFourTraces([this](const std::string& q) { return Reals(q); });
   }
 };
 
-// The traces in the order S11, S21, S12, S22.
-constexpr int kRows[4] = {0, 1, 0, 1}, kColumns[4] = {0, 0, 1, 1};
-
 TEST_F(FixtureProgram, DeembeddedFixtureGivesTheDeviceAndRenormalisesAsScikitRf) {
   // The fixture's network file, in the program's FixtureSim folder.
-  std::string file = "# Hz S RI R 50\n";
-  for (int i = 0; i < kPoints; ++i) {
-    C n[2][2];
-    Fixture(PointFrequency(i), n);
-    file += TableRow(PointFrequency(i), n);
-  }
   std::filesystem::create_directories(DataFolder("FixtureSim"));
-  writeFile(DataFolder("FixtureSim") / "fixture.s2p", file);
+  writeFile(DataFolder("FixtureSim") / "fixture.s2p", FixtureNetworkFile());
 
-  ASSERT_EQ(Ask("CALC:PAR:COUN 4;:CALC:PAR1:DEF S11;:CALC:PAR2:DEF S21;:CALC:PAR3:DEF S12;:CALC:PAR4:DEF S22;"
-                ":SENS:FREQ:STAR 1E9;STOP 3E9;:SENS:SWE:POIN 201;:SYST:ERR?"),
-            kNoError);
+  ASSERT_EQ(Ask(kFourTracesOnTheSweep), kNoError);
   Sweep();
   // Before de-embedding the traces show the cascade.
   std::vector<std::array<C, 4>> got = Measured();
