@@ -651,4 +651,10 @@ void TStimulusRange::SetSweepTime(double target) {
   SetPointDelay(delay - TimingDelay + Delay);
 }
 
+std::vector<double> FrequencyList(const TStimulusRange& plan) {
+  std::vector<double> out(static_cast<std::size_t>(plan.Count()));
+  for (int i = 0; i < plan.Count(); ++i) out[static_cast<std::size_t>(i)] = plan.Point(i)->Stimulus;
+  return out;
+}
+
 }  // namespace orbel

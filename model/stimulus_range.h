@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,8 +241,9 @@ public:
   void SetSegmentDelay(int i, double d);
   // Replaces the column switches and the rows from the remote list (model/plan/segment_data_list.h)
   // in one update bracket; a malformed list raises "Invalid segment data" (215) and changes
-  // nothing.
-  void SetSegmentDataList(const std::vector<double>& list);
+  // nothing. Rows are limited to maxSegments where given (automation), else to the point
+  // capacity.
+  void SetSegmentDataList(const std::vector<double>& list, std::optional<int> maxSegments = std::nullopt);
 
   // ---- settings and files
   void SaveSegments(TFastIni& store, const std::string& section) const;
@@ -309,5 +311,8 @@ private:
   // The first point index of each row, built on first use after SegmentRowsChanged.
   mutable std::vector<int> segmentFirstPoint_;
 };
+
+// The stimulus of every point of the plan, in point order (the remote frequency lists).
+std::vector<double> FrequencyList(const TStimulusRange& plan);
 
 }  // namespace orbel

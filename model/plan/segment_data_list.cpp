@@ -12,7 +12,7 @@
 
 namespace orbel {
 
-std::optional<SegmentListLayout> CheckSegmentDataList(const std::vector<double>& list, int maxPoints) {
+std::optional<SegmentListLayout> CheckSegmentDataList(const std::vector<double>& list, int maxPoints, int maxSegments) {
   if (list.size() < 8) return std::nullopt;
   for (double v : list)
     if (!std::isfinite(v)) return std::nullopt;
@@ -24,7 +24,7 @@ std::optional<SegmentListLayout> CheckSegmentDataList(const std::vector<double>&
   layout.sweepTime = list[5] != 0;
   layout.width = 3 + layout.ifbw + layout.power + layout.delay + layout.sweepTime;
   layout.count = TruncSaturated<int>(list[6]);
-  if (layout.count < 1 || layout.count > maxPoints) return std::nullopt;
+  if (layout.count < 1 || layout.count > maxPoints || layout.count > maxSegments) return std::nullopt;
   const auto n = static_cast<std::size_t>(layout.count), w = static_cast<std::size_t>(layout.width);
   if (list.size() != 7 + w * n) return std::nullopt;
   std::int64_t total = 0;
@@ -106,9 +106,9 @@ std::vector<SweepSegment> SegmentRowsOfList(const std::vector<double>& list, con
 
 // The whole list is checked before anything changes; then the switches are set and the rows
 // taken over in one bracket, so the point list is rebuilt once.
-void TStimulusRange::SetSegmentDataList(const std::vector<double>& list) {
+void TStimulusRange::SetSegmentDataList(const std::vector<double>& list, std::optional<int> maxSegments) {
   const ModelLimits m = CurrentModelLimits();
-  const auto layout = CheckSegmentDataList(list, m.maxPoints);
+  const auto layout = CheckSegmentDataList(list, m.maxPoints, maxSegments.value_or(m.maxPoints));
   if (!layout) throw InvalidSegmentData();
   int total = 0;
   std::vector<SweepSegment> rows = SegmentRowsOfList(list, *layout, m, GetPowerMin(), GetPowerMax(), total);

@@ -22,8 +22,8 @@ struct SegmentListLayout {
 // The layout of a whole list, or nothing when it is malformed: fewer than 8 values, a count
 // outside 1..maxPoints, a length other than 7 + width x count, a segment's point count outside
 // 1..maxPoints, more points in all than maxPoints, or a value that is not finite. Counts are
-// truncated toward zero.
-std::optional<SegmentListLayout> CheckSegmentDataList(const std::vector<double>& list, int maxPoints);
+// truncated toward zero. A count above maxSegments is malformed too.
+std::optional<SegmentListLayout> CheckSegmentDataList(const std::vector<double>& list, int maxPoints, int maxSegments);
 
 // The table as the list: format 5, start/stop mode, the present column switches, no sweep-time
 // column.

@@ -84,9 +84,7 @@ void RegisterPowerCorrection(CommandHandlerTable& table) {
       throw ExecutionError();
     const int port = PortOf(s);
     range.Corrections().GetPowerCorrRange(port);  // the port check
-    std::vector<double> frequencies(corrections.size());
-    for (int i = 0; i < range.Plan().Count(); ++i) frequencies[static_cast<std::size_t>(i)] = range.Plan().Point(i)->Stimulus;
-    range.Corrections().SetPowerCorrRange(port, std::make_unique<TPowerCorrRange>(frequencies, corrections));
+    range.Corrections().SetPowerCorrRange(port, std::make_unique<TPowerCorrRange>(FrequencyList(range.Plan()), corrections));
   });
   // A table that cannot be used answers nothing, which the writer reports as 403.
   table.Set(CommandId::SourcePowerPortCorrectionDataQuery,

@@ -25,12 +25,6 @@ void SetFrequency(CScpiParser& parser, const ParsedParameters& p, const HeaderSu
   (ScanRangeOf(parser, s).Plan().*Setter)(v, false);
 }
 
-std::vector<double> FrequencyList(const TScanRange& range) {
-  std::vector<double> out(static_cast<std::size_t>(range.Plan().Count()));
-  for (int i = 0; i < range.Plan().Count(); ++i) out[static_cast<std::size_t>(i)] = range.Plan().Point(i)->Stimulus;
-  return out;
-}
-
 // The voltmeter inputs' ranges: 0 is the 1 V range, 1 the 10 V range.
 constexpr double kVoltRangeLow = 1.0, kVoltRangeHigh = 10.0;
 
@@ -79,7 +73,7 @@ void RegisterPlan(CommandHandlerTable& table) {
 
 void RegisterData(CommandHandlerTable& table) {
   table.Set(CommandId::SenseFrequencyDataQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteRealBlock(FrequencyList(ScanRangeOf(parser, s)));
+    parser.WriteRealBlock(FrequencyList(ScanRangeOf(parser, s).Plan()));
   });
   // The name is parsed before the channel is looked up.
   table.Set(CommandId::SenseDataRawdataQuery, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {

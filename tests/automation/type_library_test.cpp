@@ -280,15 +280,6 @@ TEST(AutomationTypeLibrary, NamesTheInterfacesStillGeneratedAsStubs) {
       stubs.push_back(i.name);
   }
   const std::vector<std::string> expected = {
-      "ISCPI_SENSe_AVERage",
-      "ISCPI_SENSe_BANDwidth",
-      "ISCPI_SENSe_FREQuency",
-      "ISCPI_SENSe_SEGMent",
-      "ISCPI_SENSe_SWEep",
-      "ISCPI_SENSe_SWEep_POINt",
-      "ISCPI_SENSe_SWEep_REVerse",
-      "ISCPI_SENSe_ROSCillator",
-      "ISCPI_SENSe_DATA",
       "ISCPI_SENSe_OFFSet",
       "ISCPI_SENSe_OFFSet_PORT_FREQuency",
       "ISCPI_SENSe_OFFSet_SOURce_FREQuency",
