@@ -15,6 +15,10 @@ public:
   virtual void Disconnect() = 0;
 };
 
+// One reading in dBm; false when it failed or its value is not a finite level (a NaN, an
+// overflow or no power at all), which the procedures treat alike.
+bool MeasureDbm(PowerSensorMeter& meter, double& dbm, double frequency);
+
 // The program's meter; it must outlive this.
 class TPowerMeterSensor final : public PowerSensorMeter {
 public:

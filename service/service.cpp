@@ -30,6 +30,7 @@
 #include "model/scan_range.h"
 #include "service/factory_sweep_tables.h"
 #include "service/power_sensor_meter.h"
+#include "service/range_sweep_wait.h"
 #include "service/service_settings.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
@@ -48,22 +49,10 @@ std::string SubCaption(int port) {
   return TranslateText(extender ? "Extender" : "Port") + " " + std::to_string(port + 1);
 }
 
-// Asks the engine for one sweep of the range, which in fixed-point mode measures only the set
-// point, and waits for its end: then a record of that point has arrived since it was set.
+// In fixed-point mode a sweep measures only the set point: its end means a record of that point
+// has arrived since it was set.
 bool WaitForPointRecord(TScanRange& range, const MeasurementLock& lock) {
-  range.Raw().RequestSweep(0);
-  struct ClearCallbacks {
-    TScanRange& range;
-    ~ClearCallbacks() { range.Raw().ClearSweepCallbacks(); }
-  } clear{range};
-  std::int64_t start = 0;
-  TimerStart(start);
-  while (!range.Raw().SweepDone && !range.Raw().SweepAborted && !lock.Cancelled()) {
-    const long double left = kPointRecordWaitSec - TimerElapsedSec(start);
-    if (left <= 0) break;
-    PumpMessagesWait(static_cast<int>(std::ceil(static_cast<double>(left) * 1000)));
-  }
-  return range.Raw().SweepDone && !range.Raw().SweepAborted;
+  return WaitForRangeSweep(range, kPointRecordWaitSec, [&] { return lock.Cancelled(); });
 }
 
 // The frequency the meter reads at: the port's source frequency; under offset type SRCR the

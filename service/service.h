@@ -11,6 +11,7 @@
 
 #include "calkit/cal_hosts.h"
 #include "instrument/service_access.h"
+#include "service/service_dialog.h"
 #include "service/service_model_values.h"
 #include "sweep/points/service_overrides.h"
 
@@ -135,6 +136,26 @@ public:
   // the sweep as a failed reading does).
   bool SetupPowerSensorTrace(int port, int output) override;
 
+  // The progress dialog the procedures run in; its result stops every measuring step.
+  TServiceDialog& Dialog() { return dialog_; }
+  const TServiceDialog& Dialog() const { return dialog_; }
+
+  // The measuring steps (service_measuring_steps.cpp), run inside the dialog on the active
+  // channel's range in fixed-point mode. The value of point i counts only once a record of it
+  // has arrived since it was asked for (at most a few point times, 1..30 s on the loop's clock);
+  // false when none came or the dialog closed.
+  bool WaitTracePointValue(int i, double& value);
+  // One whole sweep of the active channel; false when it was aborted or the dialog closed.
+  bool RunSweepAndWait();
+  // The source at the fixed point brought to the target within the tolerance (dB) by the
+  // attenuator, then the DAC; the slope (DAC codes per dB) is the estimate in and the measured
+  // one out. False for a failed or non-finite reading, a closed dialog or no convergence.
+  struct PointPower {
+    double reading = 0;    // dBm reached
+    double dacChange = 0;  // dB the DAC stage moved the power
+  };
+  bool AdjustPointPower(double target, double tolerance, double frequency, double& slope, PointPower& out);
+
   // The active channel's waves (FormatRawDataFile), saved atomically; a failed save raises
   // "Cannot create file" (200) and keeps the old file.
   void SaveRawDataFile(const std::string& name) override;
@@ -151,8 +172,12 @@ private:
   // The session's channel windows (the installed ones for a service object made without one).
   ChannelViews& Channels() const;
 
+  // A reading at the range's fixed point taken after a fresh record of it.
+  bool ReadFixedPointDbm(double frequency, double& dbm);
+
   PowerSensorMeter* meter_;
   const AnalyzerContext* session_;
+  TServiceDialog dialog_;
   ServiceModelValues model_;
   ServiceAdjustments adjustments_;
 };
