@@ -215,18 +215,19 @@ std::vector<std::string> SplitWords(std::string_view text) {
 
 // ---- writing coefficient lists ----------------------------------------------------------
 
-void AppendExpNumber(std::string& text, double x) {
+void AppendExpNumber(std::string& text, double x, int digits) {
   if (!text.empty()) text += ' ';
-  text += x == 0 ? std::string("0") : FormatExponent(x, 12);
+  if (x == 0) text += '0';
+  else AppendExponent(text, x, digits);
 }
 
-void AppendSignedExpNumber(std::string& text, double x) {
+void AppendSignedExpNumber(std::string& text, double x, int digits) {
   if (!text.empty()) text += ' ';
   if (x == 0) text += '0';
   else if (x == 1) text += '1';
   else {
     if (x > 0) text += '+';
-    AppendExponent(text, x, 10);
+    AppendExponent(text, x, digits);
   }
 }
 

@@ -91,13 +91,16 @@ inline void SplitTokens(std::string_view text, std::vector<std::string>& items) 
 
 // ---- writing coefficient lists ----------------------------------------------------------
 
-// A blank when text is not empty, then "0" or x with 12 significant digits:
-// "1.50000000000E+00".
-void AppendExpNumber(std::string& text, double x);
+// Significant digits with which every double reads back as itself.
+inline constexpr int kRoundTripDigits = 17;
 
-// A blank when text is not empty, then "0", "1", or x with 10 significant digits and its
-// sign always shown: "+2.500000000E-03", "-1.000000000E+00".
-void AppendSignedExpNumber(std::string& text, double x);
+// A blank when text is not empty, then "0" or x with 12 (or `digits`) significant digits:
+// "1.50000000000E+00".
+void AppendExpNumber(std::string& text, double x, int digits = 12);
+
+// A blank when text is not empty, then "0", "1", or x with 10 (or `digits`) significant
+// digits and its sign always shown: "+2.500000000E-03", "-1.000000000E+00".
+void AppendSignedExpNumber(std::string& text, double x, int digits = 10);
 
 // A blank when text is not empty, then s.
 void AppendWithBlank(std::string& text, std::string_view s);

@@ -158,11 +158,13 @@ namespace orbel {
 namespace {
 std::string DataSection(const std::string& section) { return section + "\\Data"; }
 
-// The stimulus with 12 significant digits, every value with 10.
+// Every number with the digits that read back as the same double: a table saved and loaded
+// again (a standard's snapshot of the channel, a stored calibration) corrects exactly as
+// before. Older files' shorter numbers read the same way.
 std::string DataLine(double stimulus, std::initializer_list<double> values) {
   std::string line;
-  AppendExpNumber(line, stimulus);
-  for (double v : values) AppendSignedExpNumber(line, v);
+  AppendExpNumber(line, stimulus, kRoundTripDigits);
+  for (double v : values) AppendSignedExpNumber(line, v, kRoundTripDigits);
   return line;
 }
 

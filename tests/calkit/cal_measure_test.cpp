@@ -9,6 +9,9 @@
 #include "platform/poll_event_loop.h"
 #include "support/scoped_install.h"
 
+#include <bit>
+#include <cmath>
+
 namespace orbel::test {
 namespace {
 
@@ -120,6 +123,37 @@ TEST_F(MeasureTest, EachClassSweepsItsTracesAndStoresIntoItsBlock) {
     EXPECT_EQ(Traces(), before);
     EXPECT_EQ(Snapshot(*channel), settings);
     EXPECT_FALSE(Range().Raw().OnSweepDone);
+  }
+}
+
+// The snapshot goes through the channel's state text: the installed terms come back as the
+// same doubles, so the measurement of a standard changes no correction in use.
+TEST_F(MeasureTest, TheSnapshotRestoresInstalledTermsBitForBit) {
+  Kit().SetOpenStd(0, 0, AddStd(kStdOpen));
+  auto table = std::make_unique<TCorrRange>();
+  table->Type = static_cast<int>(CalMethod::OnePort);
+  for (int i = 0; i < 4; ++i) {
+    TCorrPoint& p = table->CreatePoint(1e9 + i * 123456789.123456789);
+    p.Tracking = {0.912345678912345 + i, -1.0 / 3};
+    p.Directivity = {1e-7 / 7, std::nextafter(1.0, 2.0)};
+    p.Match = {-2.718281828459045e-11, 4.9e-324};
+  }
+  table->DetectOrder();
+  const std::vector<TCorrPoint> installed(table->Points.begin(), table->Points.end());
+  Range().Corrections().SetCorrection(0, 0, std::move(table));
+  Measure(kCalOpen, 0, 0, 0);
+  CompleteSweep();
+  ASSERT_FALSE(state.Failed);
+  const TCorrRange* back = Range().Corrections().GetCorrRange(0, 0);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->Points.size(), installed.size());
+  for (size_t i = 0; i < installed.size(); ++i) {
+    const TCorrPoint& a = installed[i];
+    const TCorrPoint& b = back->Points[i];
+    const double want[] = {a.Stimulus, a.Tracking.re, a.Tracking.im, a.Directivity.re, a.Directivity.im, a.Match.re, a.Match.im};
+    const double got[] = {b.Stimulus, b.Tracking.re, b.Tracking.im, b.Directivity.re, b.Directivity.im, b.Match.re, b.Match.im};
+    for (size_t k = 0; k < std::size(want); ++k)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(got[k]), std::bit_cast<std::uint64_t>(want[k])) << i << " " << k;
   }
 }
 

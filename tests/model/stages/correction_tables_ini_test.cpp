@@ -2,7 +2,9 @@
 // how damaged sections load.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,11 +23,11 @@ std::vector<std::string> DataLines(const TFastIni& store) {
   return lines;
 }
 
-void ExpectDigits(double got, double want, double digits) {
-  EXPECT_LE(std::fabs(got - want), std::fabs(want) * std::pow(10.0, 1 - digits)) << got << " vs " << want;
+void ExpectSameBits(double got, double want) {
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want)) << got << " vs " << want;
 }
 
-TEST(CorrectionTableIni, TermsKeepTenDigitsStimulusTwelveAndStamps) {
+TEST(CorrectionTableIni, TermsAndStimulusReadBackAsTheSameDoublesWithStamps) {
   TCorrRange t;
   t.Type = 5;
   t.CalPorts[0] = 1;
@@ -38,7 +40,7 @@ TEST(CorrectionTableIni, TermsKeepTenDigitsStimulusTwelveAndStamps) {
     TCorrPoint& p = t.CreatePoint(1e9 + i * 123456789.123456789);
     p.Tracking = {0.912345678912 + i, -1.0 / 3};
     p.Directivity = {1e-7 / 7, 0};
-    p.Match = {1, -2.718281828459045};
+    p.Match = {1, -2.718281828459045 * std::nextafter(1.0, 2.0)};
   }
   t.DetectOrder();
   TFastIni store;
@@ -60,14 +62,30 @@ TEST(CorrectionTableIni, TermsKeepTenDigitsStimulusTwelveAndStamps) {
   for (int i = 0; i < 5; ++i) {
     const TCorrPoint& a = t.Points[static_cast<size_t>(i)];
     const TCorrPoint& b = back.Points[static_cast<size_t>(i)];
-    ExpectDigits(b.Stimulus, a.Stimulus, 12);
+    ExpectSameBits(b.Stimulus, a.Stimulus);
     for (auto [x, y] : {std::pair{b.Tracking, a.Tracking}, {b.Directivity, a.Directivity}, {b.Match, a.Match}}) {
-      ExpectDigits(x.re, y.re, 10);
-      ExpectDigits(x.im, y.im, 10);
+      ExpectSameBits(x.re, y.re);
+      ExpectSameBits(x.im, y.im);
     }
   }
   EXPECT_EQ(back.Points[0].Directivity.im, 0.0);
   EXPECT_EQ(back.Points[0].Match.re, 1.0);
+}
+
+// Files written with fewer digits (stimulus 12, terms 10) load as they read.
+TEST(CorrectionTableIni, OlderShorterNumbersStillLoad) {
+  const std::vector<std::string> text{"[" + kTable + "]", "Type=3", "[" + kTable + "\\Data]",
+      "1.00000000000E+09 +9.123456789E-01 -3.333333333E-01 0 1 -2.718281828E+00 +1.428571429E-08",
+      "2.12345678901E+09 1 0 0 0 0 0"};
+  TFastIni store;
+  store.Parse(text);
+  TCorrRange t(store, kTable);
+  ASSERT_EQ(t.Count(), 2);
+  EXPECT_TRUE(t.IsUsable());
+  EXPECT_EQ(t.Points[0].Tracking.re, 9.123456789e-01);
+  EXPECT_EQ(t.Points[0].Directivity.im, 1.0);
+  EXPECT_EQ(t.Points[0].Match.im, 1.428571429e-08);
+  EXPECT_EQ(t.Points[1].Stimulus, 2.12345678901e9);
 }
 
 TEST(CorrectionTableIni, OtherKindsRoundTrip) {
