@@ -215,6 +215,15 @@ std::vector<std::string> SplitWords(std::string_view text) {
 
 // ---- writing coefficient lists ----------------------------------------------------------
 
+int DigitsToReadBack(double x, int fewest) {
+  if (!std::isfinite(x) || fewest >= kRoundTripDigits) return std::max(fewest, 1);
+  std::string text;
+  AppendExponent(text, x, fewest);
+  double back = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), back);
+  return r.ec == std::errc() && back == x ? fewest : kRoundTripDigits;
+}
+
 void AppendExpNumber(std::string& text, double x, int digits) {
   if (!text.empty()) text += ' ';
   if (x == 0) text += '0';

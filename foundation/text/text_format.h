@@ -93,6 +93,9 @@ inline void SplitTokens(std::string_view text, std::vector<std::string>& items) 
 
 // Significant digits with which every double reads back as itself.
 inline constexpr int kRoundTripDigits = 17;
+// `fewest` when x written with that many significant digits reads back as x, else
+// kRoundTripDigits: a value read from shorter text is written as it stood.
+int DigitsToReadBack(double x, int fewest);
 
 // A blank when text is not empty, then "0" or x with 12 (or `digits`) significant digits:
 // "1.50000000000E+00".

@@ -158,13 +158,14 @@ namespace orbel {
 namespace {
 std::string DataSection(const std::string& section) { return section + "\\Data"; }
 
-// Every number with the digits that read back as the same double: a table saved and loaded
-// again (a standard's snapshot of the channel, a stored calibration) corrects exactly as
-// before. Older files' shorter numbers read the same way.
+// The stimulus with 12 significant digits, every value with 10, as older files have them,
+// unless the number would not read back as the same double: then with the digits that do. A
+// table saved and loaded again (a standard's snapshot of the channel, a stored calibration)
+// corrects exactly as before, and a table loaded from an older file saves the same text.
 std::string DataLine(double stimulus, std::initializer_list<double> values) {
   std::string line;
-  AppendExpNumber(line, stimulus, kRoundTripDigits);
-  for (double v : values) AppendSignedExpNumber(line, v, kRoundTripDigits);
+  AppendExpNumber(line, stimulus, DigitsToReadBack(stimulus, 12));
+  for (double v : values) AppendSignedExpNumber(line, v, DigitsToReadBack(v, 10));
   return line;
 }
 

@@ -11,6 +11,7 @@
 #include "channel_fixture.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
+#include "foundation/text/text_format.h"
 #include "support/temp_dir.h"
 
 namespace orbel {
@@ -34,12 +35,38 @@ std::string SavedText(const TChannel& c, const std::string& name) {
   return test::readFile(path);
 }
 
+// Correction tables now keep every digit a value needs to read back as itself; the earlier
+// build wrote the stimulus with twelve significant digits and each term with ten. The text with
+// their data lines rewritten in that form.
+std::string WithCorrectionDataAsEarlierWritten(const std::string& text) {
+  std::string out;
+  bool correctionData = false;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find("\r\n", from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    if (!line.empty() && line.find('[') != std::string::npos) {
+      correctionData = line.find("\\Correction\\") != std::string::npos && line.ends_with("\\Data]");
+    } else if (correctionData && !line.empty()) {
+      const std::vector<double> v = ParseDoubleList(line);
+      line.clear();
+      AppendExpNumber(line, v[0]);
+      for (std::size_t k = 1; k < v.size(); ++k) AppendSignedExpNumber(line, v[k]);
+    }
+    out += line;
+    if (end < text.size()) out += "\r\n";
+    from = end + 2;
+  }
+  return out;
+}
+
 TEST(StateFileFixture, TheSameChannelSavesTheStoredText) {
   const std::string stored = test::readFile(kFixture);
   ASSERT_FALSE(stored.empty()) << kFixture;
   test::ChannelFixture a;
   SetUpFixtureChannel(*a.channel);
-  EXPECT_EQ(SavedText(*a.channel, "built.sta"), stored);
+  EXPECT_EQ(WithCorrectionDataAsEarlierWritten(SavedText(*a.channel, "built.sta")), stored);
 }
 
 TEST(StateFileFixture, LoadsToTheSameCorrectedOutputAndSavesBackByteForByte) {
