@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
+#include <cstdio>
 
 #include "foundation/localisation/temperature_units.h"
 #include "foundation/settings/fast_ini.h"
@@ -12,17 +12,17 @@
 #include "foundation/text/text_format.h"
 #include "model/raw/raw_scan_range.h"
 #include "model/plan/sweep_services.h"
+#include "platform/system_clock.h"
 
 namespace orbel {
 
 void TSRange::Stamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
+  // The installed clock, so that a test's fake one fixes the stamp.
+  const platform::LocalDateTime now = platform::InstalledSystemClock().Now();
   char buf[32];
-  std::strftime(buf, sizeof buf, "%Y/%m/%d", &tm);
+  std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", now.year, now.month, now.day);
   DateText = buf;
-  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", now.hour, now.minute, now.second);
   TimeText = buf;
   const double t = std::floor(ToDisplayTemperature(AnalyzerTemperature()) * 10 + 0.5) * 0.1;
   TemperatureText = FormatGeneral(t, 15) + " " + GetTemperatureUnitText();

@@ -35,6 +35,7 @@ void ErrorCorrectionStage::SetCorrection(int r, int s, std::unique_ptr<TCorrRang
   corrCopies_[r][s].reset();
   const bool usable = table && table->IsUsable();
   corrTables_[r][s] = std::move(table);
+  ++generation_;
   if (usable) range_.switches_.CorrectionEnabled = true;
   range_.Plan().Notify(kChangeSetting);
 }
@@ -95,6 +96,7 @@ void ErrorCorrectionStage::SetPowerCorrRange(int port, std::unique_ptr<TPowerCor
 }
 
 void ErrorCorrectionStage::RemoveCorrRange(int r, int s) {
+  if (corrTables_[r][s]) ++generation_;
   corrTables_[r][s].reset();
   corrCopies_[r][s].reset();
   retiredCopies_[r][s].reset();  // nothing is left to resample
@@ -187,6 +189,7 @@ bool ErrorCorrectionStage::RewriteCorrectionTerms(int r, int s, std::span<const 
     p.Directivity = terms[i].Directivity;
     p.Match = terms[i].Match;
   }
+  ++generation_;
   RetireCopy(r, s);
   range_.Plan().Notify(kChangeSetting);
   return true;
@@ -354,6 +357,8 @@ void ErrorCorrectionStage::SwapTables(ErrorCorrectionStage& o) {
   swap(refRcvTables_, o.refRcvTables_);
   swap(testRcvTables_, o.testRcvTables_);
   swap(powerTables_, o.powerTables_);
+  ++generation_;
+  ++o.generation_;
   DropAllResampled();
   o.DropAllResampled();
 }

@@ -9,6 +9,7 @@
 // TScanRange::Corrections(); the switches stay in the range's settings (Switches()), which
 // this stage sets where a usable table turns them on.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -96,6 +97,10 @@ public:
   void SwapTables(ErrorCorrectionStage& other);
 
   // ---- the installed tables and their resampled copies
+  // Advanced by every calibration table installed, rewritten or removed here (a swap included),
+  // never repeating: what tells a new calibration from the one before, even stamped in the
+  // same second.
+  std::uint64_t CorrectionGeneration() const { return generation_; }
   const TCorrRange* GetCorrRange(int r, int s) const { return corrTables_[r][s].get(); }
   const TCorrRange* GetReferenceCorrRange(int r, int s) const { return referenceTables_[r][s].get(); }
   const TFOMCorrRange* GetFomCorrRange(int r, int s) const { return fomTables_[r][s].get(); }
@@ -176,6 +181,7 @@ private:
 
   TScanRange& range_;
   std::unique_ptr<TCorrRange> corrTables_[2][2], corrCopies_[2][2], referenceTables_[2][2];
+  std::uint64_t generation_ = 0;
   std::unique_ptr<TCorrRange> retiredCopies_[2][2];  // dropped copies, kept for their blocks
   std::unique_ptr<TFOMCorrRange> fomTables_[2][2], fomCopies_[2][2];
   std::unique_ptr<TRcvCorrRange> refRcvTables_[2], refRcvCopies_[2], testRcvTables_[2], testRcvCopies_[2];
