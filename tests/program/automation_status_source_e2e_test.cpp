@@ -89,6 +89,9 @@ protected:
 };
 
 TEST_F(StatusProgram, AFailingLimitTestOnChannel2ReachesTheStatusByteOverTheRawSocket) {
+  // The program sweeps continuously from its start: on the bus trigger, with any sweep under way
+  // aborted, channel 2 measures only when the scenario triggers it.
+  ASSERT_EQ(Ask("TRIG:SOUR BUS;:ABOR;*OPC?"), "1");
   ASSERT_EQ(Ask("*CLS;:STAT:PRES;:DISP:SPL 2;:CALC2:PAR:COUN 1;:CALC2:PAR1:DEF S21;:CALC2:FORM MLOG;"
                 ":CALC2:LIM:DATA 1,1,0,1E12,-200,-200;:CALC2:LIM ON;:SYST:ERR?"),
             kNoError);
