@@ -280,12 +280,6 @@ TEST(AutomationTypeLibrary, NamesTheInterfacesStillGeneratedAsStubs) {
       stubs.push_back(i.name);
   }
   const std::vector<std::string> expected = {
-      "ISCPI_SENSe_OFFSet",
-      "ISCPI_SENSe_OFFSet_PORT_FREQuency",
-      "ISCPI_SENSe_OFFSet_SOURce_FREQuency",
-      "ISCPI_SENSe_OFFSet_RECeiver_FREQuency",
-      "ISCPI_SENSe_OFFSet_ADJust",
-      "ISCPI_SENSe_OFFSet_ADJust_CONTinuous",
       "ISCPI_SENSe_CORRection",
       "ISCPI_SENSe_CORRection_EXTension",
       "ISCPI_SENSe_CORRection_EXTension_PORT",
