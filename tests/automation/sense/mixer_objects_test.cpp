@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "calkit/cal_hosts.h"
 #include "calkit/data/cal_data.h"
 #include "calsolve/remote/remote_mixer.h"
+#include "platform/com/safe_array.h"
 #include "support/scoped_field.h"
 
 namespace orbel::automation::test {
@@ -212,6 +214,83 @@ TEST_F(SenseMixerTest, ADroppedCompletionEndsOnlyItsOwnersMeasurement) {
   completion.reset();
   EXPECT_EQ(state.State, 0);
   EXPECT_FALSE(Cal().IsMixerLoadMeasured(0, 0));
+}
+
+com::Variant ArrayOf(com::VarType type, std::vector<com::SafeArrayBound> bounds, const std::vector<com::Variant>& values = {}) {
+  auto array = com::SafeArray::Create(type, std::move(bounds));
+  EXPECT_TRUE(array.has_value());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::int32_t index[] = {static_cast<std::int32_t>(i)};
+    EXPECT_EQ(array->PutElement(index, values[i]), com::S_OK);
+  }
+  return com::Variant::Array(std::make_shared<const com::SafeArray>(std::move(*array)));
+}
+
+// Every member that takes a list refuses what is no list of numbers, before anything is
+// measured or stored: 220 for a wrong shape, the conversion's 0x80040200 for an element that is
+// no number; an array without elements is no port list (220), but the empty error term it is.
+TEST_F(SenseMixerTest, ArraysOfTheWrongShapeAreRefused) {
+  struct Shape {
+    const char* what;
+    com::Variant value;
+    int number;
+    std::u16string text;
+  };
+  const Shape shapes[] = {
+      {"empty", com::Variant{}, 220, u"Parameter error"},
+      {"a scalar", R8(1), 220, u"Parameter error"},
+      {"a text", Str("1,2"), 220, u"Parameter error"},
+      {"three dimensions", ArrayOf(com::VT_R8, {{0, 2}, {0, 2}, {0, 2}}), 220, u"Parameter error"},
+      {"2 x 8", ArrayOf(com::VT_R8, {{0, 2}, {0, 8}}), 220, u"Parameter error"},
+      {"texts", ArrayOf(com::VT_BSTR, {{0, 2}}, {Str("one"), Str("two")}), 0, u"Type mismatch"},
+  };
+  const auto acquire = MixerAcquire();
+  const auto method = Child<ISCPI_SENSe_CORRection_OFFSet_COLLect_METHod>([&](auto** r) { return MixerCollect()->get_METHod(r); });
+  const auto coefficient =
+      Child<ISCPI_SENSe_CORRection_COEFficient>([&](auto** r) { return Correction()->get_COEFficient(r); });
+  const auto coefficientMethod =
+      Child<ISCPI_SENSe_CORRection_COEFficient_METHod>([&](auto** r) { return coefficient->get_METHod(r); });
+  struct Member {
+    com::IDispatch* node;
+    const InterfaceInfo& info;
+    const char* name;
+    std::vector<com::Variant> before;  // the arguments before the list
+  };
+  const Member members[] = {
+      {acquire.Get(), ISCPI_SENSe_CORRection_OFFSet_COLLect_ACQuire::kInfo, "OPEN", {}},
+      {acquire.Get(), ISCPI_SENSe_CORRection_OFFSet_COLLect_ACQuire::kInfo, "THRU", {}},
+      {acquire.Get(), ISCPI_SENSe_CORRection_OFFSet_COLLect_ACQuire::kInfo, "PMETer", {}},
+      {method.Get(), ISCPI_SENSe_CORRection_OFFSet_COLLect_METHod::kInfo, "SMIX2", {}},
+      {coefficientMethod.Get(), ISCPI_SENSe_CORRection_COEFficient_METHod::kInfo, "SOLT2", {}},
+      {coefficient.Get(), ISCPI_SENSe_CORRection_COEFficient::kInfo, "DATA", {Str("ES"), I4(1), I4(1)}},
+  };
+  Cal().GetCoefES(0) = {{1, 2}};
+  const auto unchanged = [&](const com::Variant&) {
+    EXPECT_EQ(Cal().GetCoefES(0).size(), 1u);
+    EXPECT_EQ(Cal().GetSMCPair(), 0);
+  };
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.name);
+    std::vector<MemberRow> rows;
+    for (const Shape& shape : shapes) {
+      std::vector<com::Variant> args = m.before;
+      args.push_back(shape.value);
+      rows.push_back(Refuses(Call::Put, m.name, args, shape.number, shape.text,
+                             [&, what = std::string(shape.what)](const com::Variant& v) {
+                               SCOPED_TRACE(what);
+                               unchanged(v);
+                               EXPECT_EQ(state.State, 0);
+                             }));
+    }
+    std::vector<com::Variant> none = m.before;
+    none.push_back(ArrayOf(com::VT_R8, {{0, 1}, {0, 0}}));
+    if (m.before.empty())
+      rows.push_back(Refuses(Call::Put, m.name, none, 220, u"Parameter error", unchanged));
+    else
+      rows.push_back(Writes(m.name, none.back(), [this](const com::Variant&) { EXPECT_TRUE(Cal().GetCoefES(0).empty()); }));
+    if (!m.before.empty()) rows.back().args = none;
+    RunMemberRows(*m.node, m.info, rows, [this] { Cal().GetCoefES(0) = {{1, 2}}; });
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cal_tree.h"
 #include "sense_tree.h"
 
 namespace orbel::automation::test {
@@ -222,6 +223,21 @@ TEST_F(SenseOffsetTest, ChannelsNotInUse) {
     };
     RunMemberRows(*adjust.Get(), ISCPI_SENSe_OFFSet_ADJust::kInfo, adjustRows);
   }
+}
+
+// With a ready engine the adjustment runs on a channel in use and refuses another (201).
+using SenseOffsetOnEngine = SenseCalTree;
+
+TEST_F(SenseOffsetOnEngine, TheAdjustmentRunsOnAChannelInUse) {
+  const auto adjust = [&](std::int32_t ch) {
+    const auto sense = Child<ISCPI_SENSe>([&](auto** r) { return root->get_SENSe(ch, r); });
+    const auto offset = Child<ISCPI_SENSe_OFFSet>([&](auto** r) { return sense->get_OFFSet(r); });
+    return Child<ISCPI_SENSe_OFFSet_ADJust>([&](auto** r) { return offset->get_ADJust(r); });
+  };
+  const MemberRow rows[] = {Runs("EXECute", {}, NoErrorQueued())};
+  RunMemberRows(*adjust(1).Get(), ISCPI_SENSe_OFFSet_ADJust::kInfo, rows);
+  const MemberRow otherChannel[] = {Refuses(Call::Method, "EXECute", {}, 201, u"Channel index out of range")};
+  RunMemberRows(*adjust(17).Get(), ISCPI_SENSe_OFFSet_ADJust::kInfo, otherChannel);
 }
 
 }  // namespace
