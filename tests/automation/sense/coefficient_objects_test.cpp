@@ -65,7 +65,8 @@ TEST_F(SenseCoefficientTest, UserTermsUnderTheAutomationRules) {
   // The channel before the name's rule and the ports.
   const MemberRow otherChannel[] = {
       Data(Refuses(Call::Put, "DATA", {Doubles(four)}, 201, u"Channel index out of range"), "ES", 1, 2)};
-  RunMemberRows(*Coefficient(3).Get(), ISCPI_SENSe_CORRection_COEFficient::kInfo, otherChannel);
+  for (const std::int32_t ch : {0, 3, 17})
+    RunMemberRows(*Coefficient(ch).Get(), ISCPI_SENSe_CORRection_COEFficient::kInfo, otherChannel);
   EXPECT_EQ(Error(*a), "0,\"No error\"");
 }
 
@@ -90,7 +91,8 @@ TEST_F(SenseCoefficientTest, AppliedTermsAndTheirRefusals) {
       Data(Refuses(Call::Get, "DATA", {}, 220, u"Parameter error"), "ES", 1, 2),
       Data(Refuses(Call::Get, "DATA", {}, 201, u"Channel index out of range"), "ES", 1, 1),
   };
-  RunMemberRows(*Coefficient(3).Get(), ISCPI_SENSe_CORRection_COEFficient::kInfo, otherChannel);
+  for (const std::int32_t ch : {0, 3, 17})
+    RunMemberRows(*Coefficient(ch).Get(), ISCPI_SENSe_CORRection_COEFficient::kInfo, otherChannel);
 }
 
 TEST_F(SenseCoefficientTest, MethodsTakeTheirPortsAsScpiDoes) {

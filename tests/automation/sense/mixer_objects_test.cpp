@@ -89,7 +89,8 @@ TEST_F(SenseMixerTest, RefusedAcquisitionsMeasureNothing) {
       Refuses(Call::Put, "OPEN", {Doubles({1, 2})}, 201, u"Channel index out of range", MeasuresNothing()),
       Refuses(Call::Put, "PMETer", {Doubles({1, 2})}, 201, u"Channel index out of range", MeasuresNothing()),
   };
-  RunMemberRows(*MixerAcquire(3).Get(), ISCPI_SENSe_CORRection_OFFSet_COLLect_ACQuire::kInfo, otherChannel);
+  for (const std::int32_t ch : {0, 3, 17})
+    RunMemberRows(*MixerAcquire(ch).Get(), ISCPI_SENSe_CORRection_OFFSet_COLLect_ACQuire::kInfo, otherChannel);
 
   const auto tch =
       Child<ISCPI_SENSe_CORRection_RECeiver_COLLect_TCHannel>([&](auto** r) { return ReceiverCollect(1)->get_TCHannel(r); });
