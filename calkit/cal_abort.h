@@ -13,4 +13,8 @@ void AbortCalMeasurement();
 // 0 owns nothing).
 void AbortCalMeasurementOf(std::uint64_t owner);
 
+// A new owner identity, never 0 and never given twice: each remote connection draws one, and
+// each automation call that starts a measurement of its own.
+std::uint64_t NextIdentity();
+
 }  // namespace orbel
