@@ -45,14 +45,6 @@ public:
   int answer = IDYES;
 };
 
-std::vector<std::string> Fields(const std::string& text) {
-  std::vector<std::string> fields;
-  std::stringstream in(text);
-  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-  if (!text.empty() && text.back() == ',') fields.push_back("");
-  return fields;
-}
-
 class UserCharacterization : public ProcedureBench, public ::testing::Test {
 protected:
   void SetUp() override {
@@ -118,7 +110,7 @@ TEST_F(UserCharacterization, AFullRunStoresUser1WithItsHeaderAndTheMeasuredStand
   ASSERT_FALSE(forms.dialogPositions.empty());
   EXPECT_EQ(forms.dialogPositions.back(), 18);
   EXPECT_TRUE(boxes.shown.empty());
-  const std::vector<std::string> fields = Fields(Info());
+  const std::vector<std::string> fields = DescriptionFields(Info());
   ASSERT_EQ(fields.size(), 16u) << Info();
   EXPECT_EQ(fields[3], "CHAR1");
   EXPECT_EQ(fields[4], "2024/06/30 23:59:58");
@@ -154,7 +146,7 @@ TEST_F(UserCharacterization, AWriteFailingHalfwayLeavesUser1MissingNeverMixed) {
   EXPECT_EQ(ecal->LastError().number, 234);
   EXPECT_EQ(boxes.Count("   VoviZor Write Error   "), 1);
   EXPECT_EQ(ecal->GetCharacterizationPoints(1), 0);
-  const std::vector<std::string> fields = Fields(Info());
+  const std::vector<std::string> fields = DescriptionFields(Info());
   ASSERT_EQ(fields.size(), 16u);
   for (std::size_t i : {4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u}) EXPECT_EQ(fields[i], i == 4 ? " " : "") << i;
   std::vector<Complex> data;
