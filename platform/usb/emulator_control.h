@@ -15,7 +15,7 @@
 //   temperature <id> <degrees C>   what request 1 answers (default 25; -128 < t < 128)
 //   busy <id> <polls>              request 6 answers busy for that many polls, then not busy
 //   fault <id> <name> [on|off|<count>] [after=<requests>]   names: short (an in-request answers one byte less),
-//       flip (the first byte of an answer flipped), stuck-busy, refuse (the request stalls),
+//       flip (the first byte of an answer flipped), stuck-busy (busy answers), refuse (the request stalls),
 //       timeout (times out at once), wrong-ids (the device descriptor names vendor 0x1234
 //       product 0x5678), low-release (release 0x0100), overlong (an in-request claims one byte
 //       more than asked, writing only what was asked), unplug (the next request pulls the

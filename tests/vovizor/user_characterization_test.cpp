@@ -275,6 +275,16 @@ TEST_F(UserCharacterization, ErasingReportsAFailedWriteAndLeavesNothingThatReads
     // A first write that failed erased nothing; the box says so. A later one left no header.
     EXPECT_EQ(ecal->GetCharacterizationPoints(1), c.failingWrite == 1 ? static_cast<int>(f.size()) : 0);
   }
+  // The key's erase: asked first, then run as a procedure, its progress shown at every step.
+  ASSERT_TRUE(Characterize(19));
+  forms.erasePositions.clear();
+  boxes.shown.clear();
+  EXPECT_TRUE(ecal->EraseCharacterization());
+  EXPECT_EQ(boxes.Count("Are you sure you want to erase the characterization data: User1?"), 1);
+  EXPECT_EQ(forms.erasePositions.size(), 17u);
+  EXPECT_TRUE(forms.eraseHidden);
+  EXPECT_EQ(ecal->GetCharacterizationPoints(1), 0);
+  EXPECT_FALSE(ecal->ProcedureRunning());
   // The factory characterization is not erased by the key.
   ecal->SetCharacterization(0);
   EXPECT_TRUE(ecal->EraseCharacterization());

@@ -170,7 +170,7 @@ int CalModule::vendorIn(const Setup& s, std::uint8_t* data) {
     }
     case 6: {
       if (s.length != 2) return LIBUSB_ERROR_PIPE;
-      const bool busy = faultArmed("stuck-busy") || busyPolls_ > 0;
+      const bool busy = takeFault("stuck-busy") || busyPolls_ > 0;
       if (busyPolls_ > 0) --busyPolls_;
       PutU16(data, busy ? 1 : 0);
       return 2;

@@ -166,6 +166,12 @@ TEST_F(NativeUsbIO, BrokenAndHostileModulesGiveFailuresNotCrashes) {
     ASSERT_TRUE(In(*io, h, 6, 0, 0, word, n));
     EXPECT_EQ(word[0], 1);
   }
+  // A count: that many busy answers, then done.
+  ASSERT_TRUE(emu.command("fault bad stuck-busy 2"));
+  for (int busy : {1, 1, 0}) {
+    ASSERT_TRUE(In(*io, h, 6, 0, 0, word, n));
+    EXPECT_EQ(word[0], busy);
+  }
   EXPECT_FALSE(io->ControlTransfer(h, 5, 1, 1, 0, nullptr, 0, &n));  // words naming no state
 
   std::uint16_t vendor = 0, product = 0, revision = 0;
