@@ -2,8 +2,10 @@
 // program runs: every line read as a command, and a module of each plugged type answering
 // the requests that follow from the line's bytes. After a standards line the rest of the input
 // is its file, read for the type of the last plug and shown at the cabled ports in every state.
+// Fault lines (with their after= delays) arm every module plugged after them.
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "platform/usb/emulator/cal_module.h"
@@ -19,6 +21,7 @@ ORBEL_FUZZ_TARGET(usb_emulator_control, data, size) {
   int modules = 2;  // each holds megabytes
   int type = 1;
   Cabling cabling{1, 2, 0, 0};
+  std::vector<EmuCommand> faults;
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -26,6 +29,10 @@ ORBEL_FUZZ_TARGET(usb_emulator_control, data, size) {
     pos = end + 1;
     const auto c = ParseEmuCommand(line);
     if (!c) continue;
+    if (c->kind == EmuCommand::Kind::Fault) {
+      orbel::fuzz::Check(c->count >= -1 && c->after >= 0, "a fault's count and delay are in range");
+      if (faults.size() < 16) faults.push_back(*c);
+    }
     if (c->kind == EmuCommand::Kind::Cable) {
       int claimed[3] = {};
       for (int port : c->cabling) ++claimed[port];
@@ -50,6 +57,7 @@ ORBEL_FUZZ_TARGET(usb_emulator_control, data, size) {
       orbel::fuzz::Check(c->type >= 0 && c->type <= 19 && c->serial.size() == 8, "a plug names a type and serial");
       if (--modules < 0) continue;
       CalModule m(c->id, c->type, c->serial, c->product, c->release);
+      for (const EmuCommand& fault : faults) m.setFault(fault.fault, fault.count, fault.after);
       std::uint8_t buffer[4096 + 8] = {};
       std::string log;
       // Requests shaped by the line's bytes: memory at the end of the image, descriptors.

@@ -14,12 +14,13 @@
 //   unplug <id>
 //   temperature <id> <degrees C>   what request 1 answers (default 25; -128 < t < 128)
 //   busy <id> <polls>              request 6 answers busy for that many polls, then not busy
-//   fault <id> <name> [on|off|<count>]   names: short (an in-request answers one byte less),
-//       flip (the first byte of an answer flipped), stuck-busy, refuse (the request stalls),
+//   fault <id> <name> [on|off|<count>] [after=<requests>]   names: short (an in-request answers one byte less),
+//       flip (the first byte of an answer flipped), stuck-busy (busy answers), refuse (the request stalls),
 //       timeout (times out at once), wrong-ids (the device descriptor names vendor 0x1234
 //       product 0x5678), low-release (release 0x0100), overlong (an in-request claims one byte
 //       more than asked, writing only what was asked), unplug (the next request pulls the
-//       module and fails). A count arms the fault for that many requests; "on" without end.
+//       module and fails). A count arms the fault for that many requests; "on" without end;
+//       after= lets that many control requests pass first (so a fault can fire mid-write).
 //   standards <id> file=<path>     the module's standards: the first number line is the
 //       reference temperature, then rows of a frequency in Hz (increasing) and, per data block of
 //       the type in the characterization's block order, re, im, dB/degree C and degree/degree C
@@ -56,7 +57,8 @@
 // name is kept, words that name none stall); 6 in (the busy word); 7 out (reset); 0xA0 out (the
 // controller's RAM load, value the address); the standard device and configuration
 // descriptors (interface 0 with bulk endpoints 0x02 out and 0x86 in; bulk writes are taken,
-// bulk reads time out at once). Every request goes into the call log, one line each.
+// bulk reads time out at once). Every request goes into the call log, one line each, " stall"
+// at the end of one that stalled (a refuse fault's too).
 // Plugs and unplugs raise the hotplug callbacks of every context through its descriptors.
 #include <cstddef>
 

@@ -276,6 +276,54 @@ protected:
     })) << "the Open All key did not show its choice";
   }
 
+  // The characterization forms from the module page's keys, with "live" plugged (its serial
+  // number set, nothing stored) and left on its Switch Control page: "Characterization Info..."
+  // shows the information form, which Escape closes; with User1 selected and the orientation
+  // search off, "Characterize VoviZor Module" measures on the simulation and then shows the
+  // "User Characterization" dialog, which Escape cancels: nothing is written and no serial
+  // editor follows. "Erase Characterization", its warning answered Yes, shows the erase
+  // progress form while the erase runs: the module answers busy in its middle (300 busy polls,
+  // some 3 s, after the header and the first pieces), then the form goes. The manage form's key
+  // ("Manage Characterizations") is on the module service page, which the start-up trims away
+  // with the serial editor's and the backup's keys: no user reaches it.
+  void CharacterizationFormsFromTheModulePage(XSession& x, LiveAnalyzer& program, const fs::path& usbControl) {
+    ASSERT_EQ(program.Query(":SENS1:SWE:POIN 51;:SENS:CORR:COLL:ECAL:UCH CHAR1;ORI:STAT OFF;*OPC?"), "1");
+    ASSERT_EQ(program.Query("SENS:CORR:COLL:ECAL:UCH?"), "CHAR1");
+    const AnalyzerScreen switches = Look(x, "switch page again");
+    ASSERT_FALSE(switches.keys.empty());
+    x.Click(KeyCentreX(switches), KeyCentreY(switches, 0));  // the title key: up to the module page
+    ASSERT_TRUE(WaitForScreen(x, "module page for forms", kScreenLimit, [&](const AnalyzerScreen& s, const ScreenImage& image) {
+      return s.keys.size() >= 10 && image.Differs(Shot("switch page again"), s.keys[1]);
+    })) << "the module page was not shown";
+    const std::pair<int, const char*> forms[] = {{7, "Characterization Info"}, {8, "User Characterization"}};
+    for (const auto& [key, title] : forms) {
+      ASSERT_TRUE(WaitUntil([&] { return x.HasFocus("orbel"); }, kScreenLimit)) << "the main window did not get the focus";
+      SelectKey(x, key, true);
+      // The characterization first measures the module's states, each settling 2 s.
+      EXPECT_TRUE(WaitForDialog(x, title, title, 2 * kSweepLimit)) << title << " was not painted";
+      x.Key("Escape");
+      EXPECT_TRUE(WaitUntil([&, t = title] { return !x.FindTitled("orbel", t); }, kScreenLimit)) << title << " stayed open";
+    }
+    EXPECT_FALSE(x.FindTitled("orbel", "VoviZor Module Serial Number")) << "a serial editor followed the cancel";
+    EXPECT_EQ(program.Query("SYST:COMM:ECAL:POIN? \"USER1\""), "0");
+
+    // The delayed fault counts the module's requests from when the bus takes the file: the new
+    // temperature read back is the one request before the erase's.
+    SteerModules(usbControl, "plug live type=1 serial=LV000001\ntemperature live 26.5\n"
+                             "fault live stuck-busy 300 after=50\n");
+    ASSERT_TRUE(WaitUntil([&] { return program.Query("SYST:COMM:ECAL:TEMP:SENS?") == "+2.6500000000E+01"; }, kScreenLimit))
+        << "the module's new settings were not taken";
+    ASSERT_TRUE(WaitUntil([&] { return x.HasFocus("orbel"); }, kScreenLimit)) << "the main window did not get the focus";
+    SelectKey(x, 10, true);  // Erase Characterization
+    ASSERT_TRUE(WaitForDialog(x, "Warning", "erase warning", kScreenLimit)) << "the erase was not asked";
+    // The box's focus starts on its default, No; Yes is the button before it.
+    x.Key("shift+Tab");
+    x.Key("space");
+    EXPECT_TRUE(WaitForDialog(x, "Wait", "erase progress", kScreenLimit)) << "the erase progress form was not painted";
+    EXPECT_TRUE(WaitUntil([&] { return !x.FindTitled("orbel", "Wait"); }, kScreenLimit)) << "the erase progress form stayed";
+    EXPECT_TRUE(WaitUntil([&] { return x.HasFocus("orbel"); }, kScreenLimit)) << "the main window did not get the focus back";
+  }
+
   // The in-line configuration grid from the keys (Calibration, In-Line Calibration, ICM Config
   // Setup), without an in-line module: the diagram makes room and the bottom panel shows the
   // grid's titles; leaving the page gives the diagram its whole area back.
@@ -547,6 +595,7 @@ TEST_F(LiveDisplay, WithWindowManagerEveryChangeReachesTheScreen) {
 
   TitleOnAHeldWindowReachesTheScreen(*x, *program);
   PluggedModuleReachesItsKeys(*x, *program, usbControl);
+  CharacterizationFormsFromTheModulePage(*x, *program, usbControl);
   InLineConfigurationShowsInTheBottomPanel(*x);
 
   EXPECT_EQ(program->Process().Terminate(kExitLimit), 0) << program->LogText();

@@ -3,8 +3,10 @@
 // characterization by a stated factor): the run into User1 through the scripted dialog and
 // its data read back, a write failing halfway, the plan checks, erasing, the coefficient table
 // writer, the data queries over the block layout, and the thermal tools' launchers.
+#include <cmath>
 #include <complex>
 #include <iostream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,14 +46,6 @@ public:
   std::vector<RecordedBox> shown;
   int answer = IDYES;
 };
-
-std::vector<std::string> Fields(const std::string& text) {
-  std::vector<std::string> fields;
-  std::stringstream in(text);
-  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-  if (!text.empty() && text.back() == ',') fields.push_back("");
-  return fields;
-}
 
 class UserCharacterization : public ProcedureBench, public ::testing::Test {
 protected:
@@ -118,7 +112,7 @@ TEST_F(UserCharacterization, AFullRunStoresUser1WithItsHeaderAndTheMeasuredStand
   ASSERT_FALSE(forms.dialogPositions.empty());
   EXPECT_EQ(forms.dialogPositions.back(), 18);
   EXPECT_TRUE(boxes.shown.empty());
-  const std::vector<std::string> fields = Fields(Info());
+  const std::vector<std::string> fields = DescriptionFields(Info());
   ASSERT_EQ(fields.size(), 16u) << Info();
   EXPECT_EQ(fields[3], "CHAR1");
   EXPECT_EQ(fields[4], "2024/06/30 23:59:58");
@@ -154,7 +148,7 @@ TEST_F(UserCharacterization, AWriteFailingHalfwayLeavesUser1MissingNeverMixed) {
   EXPECT_EQ(ecal->LastError().number, 234);
   EXPECT_EQ(boxes.Count("   VoviZor Write Error   "), 1);
   EXPECT_EQ(ecal->GetCharacterizationPoints(1), 0);
-  const std::vector<std::string> fields = Fields(Info());
+  const std::vector<std::string> fields = DescriptionFields(Info());
   ASSERT_EQ(fields.size(), 16u);
   for (std::size_t i : {4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u}) EXPECT_EQ(fields[i], i == 4 ? " " : "") << i;
   std::vector<Complex> data;
@@ -283,6 +277,16 @@ TEST_F(UserCharacterization, ErasingReportsAFailedWriteAndLeavesNothingThatReads
     // A first write that failed erased nothing; the box says so. A later one left no header.
     EXPECT_EQ(ecal->GetCharacterizationPoints(1), c.failingWrite == 1 ? static_cast<int>(f.size()) : 0);
   }
+  // The key's erase: asked first, then run as a procedure, its progress shown at every step.
+  ASSERT_TRUE(Characterize(19));
+  forms.erasePositions.clear();
+  boxes.shown.clear();
+  EXPECT_TRUE(ecal->EraseCharacterization());
+  EXPECT_EQ(boxes.Count("Are you sure you want to erase the characterization data: User1?"), 1);
+  EXPECT_EQ(forms.erasePositions.size(), 17u);
+  EXPECT_TRUE(forms.eraseHidden);
+  EXPECT_EQ(ecal->GetCharacterizationPoints(1), 0);
+  EXPECT_FALSE(ecal->ProcedureRunning());
   // The factory characterization is not erased by the key.
   ecal->SetCharacterization(0);
   EXPECT_TRUE(ecal->EraseCharacterization());
@@ -337,6 +341,77 @@ TEST_F(UserCharacterization, TheDataQueriesReadEachElementFromItsOwnBlock) {
     if (r.request == 2 && r.length > 124) emu.command("unplug bench");
   };
   EXPECT_FALSE(ecal->GetReflectionStandardData(0, 1, data, 0));
+}
+
+// The data queries beyond the bench's type: the kinds a type lacks, an erased user area, a block
+// whose CRC fails, and the thermal compensation.
+class CharacterizationDataQueries : public ProcedureBench, public ::testing::Test {
+protected:
+  std::vector<Complex> data;
+};
+
+// Type 0 holds neither LOAD2 nor OPEN2.
+TEST_F(CharacterizationDataQueries, KindsATypeLacksReadNothing) {
+  struct Case {
+    int type, kind;
+    bool reads;
+  };
+  const Case cases[] = {{0, kKindOpen2, false}, {0, kKindLoad2, false}, {0, kKindLoad, true}};
+  ASSERT_TRUE(Plug({.type = 0}));
+  for (const Case& c : cases) EXPECT_EQ(ecal->GetReflectionStandardData(0, 1, data, c.kind), c.reads) << c.kind;
+}
+
+// Type 3 holds OPEN2 alone: LOAD2 reads that block.
+TEST_F(CharacterizationDataQueries, LoadTwoOfAnOpenTwoTypeReadsItsOpenTwo) {
+  ASSERT_TRUE(Plug({.type = 3}));
+  std::vector<Complex> open2;
+  ASSERT_TRUE(ecal->GetReflectionStandardData(0, 2, open2, kKindOpen2));
+  ASSERT_TRUE(ecal->GetReflectionStandardData(0, 2, data, kKindLoad2));
+  ASSERT_EQ(data.size(), open2.size());
+  for (std::size_t i = 0; i < data.size(); ++i) EXPECT_EQ(data[i].re, open2[i].re) << i;
+}
+
+TEST_F(CharacterizationDataQueries, AnErasedAreaAndABadBlockReadAsMissing) {
+  ASSERT_TRUE(Plug({.type = 1}));
+  // User2 erased to 0xFF: no points, no frequencies, no data, no header fields.
+  std::uint32_t size = 0;
+  std::uint32_t address = CharacterizationArea(1, 2, size);
+  const std::vector<std::uint8_t> erased(4096, 0xFF);
+  ASSERT_TRUE(modules->WriteMemory(0, address, erased.data(), static_cast<std::uint32_t>(erased.size())));
+  EXPECT_EQ(ecal->GetCharacterizationPoints(2), 0);
+  std::vector<double> frequencies;
+  EXPECT_FALSE(ecal->GetCharacterizationFrequencies(2, frequencies));
+  EXPECT_FALSE(ecal->GetReflectionStandardData(2, 1, data, kKindShort));
+  ecal->SetCharacterization(2);
+  const std::vector<std::string> fields = DescriptionFields(ecal->GetCharacterizationInfo());
+  ASSERT_EQ(fields.size(), 16u);
+  for (std::size_t i : {5u, 6u, 7u, 8u}) EXPECT_EQ(fields[i], "") << i;
+  // A byte of the factory's first open block changed: that block fails its CRC, the others read.
+  address = CharacterizationBlockAddress(1, 0, f.size(), 2) + 8;
+  std::uint8_t byte = 0;
+  ASSERT_TRUE(modules->ReadMemory(0, address, &byte, 1));
+  byte ^= 0x5A;
+  ASSERT_TRUE(modules->WriteMemory(0, address, &byte, 1));
+  EXPECT_FALSE(ecal->GetReflectionStandardData(0, 1, data, kKindOpen));
+  EXPECT_TRUE(ecal->GetReflectionStandardData(0, 1, data, kKindShort));
+}
+
+TEST_F(CharacterizationDataQueries, TheThermalCompensationMovesTheDataByTheBenchsDrift) {
+  // The module 10 degrees above its characterization, 0.01 dB and 0.1 degree a degree.
+  ASSERT_TRUE(Plug({.type = 1, .dBPerDegree = 0.01, .degreesPerDegree = 0.1}));
+  ASSERT_TRUE(emu.command("temperature bench 35"));
+  const std::complex<double> drift = std::polar(std::pow(10.0, 0.1 / 20), 1.0 * std::numbers::pi / 180);
+  ecal->SetThermoCompensation(false);
+  std::vector<Complex> off, on;
+  ASSERT_TRUE(ecal->GetReflectionStandardData(0, 1, off, kKindOpen));
+  ecal->SetThermoCompensation(true);
+  ASSERT_TRUE(ecal->GetReflectionStandardData(0, 1, on, kKindOpen));
+  ASSERT_EQ(on.size(), off.size());
+  for (std::size_t i = 0; i < on.size(); ++i) {
+    const std::complex<double> moved = std::complex<double>(off[i].re, off[i].im) * drift;
+    EXPECT_NEAR(on[i].re, moved.real(), kTolerance) << i;
+    EXPECT_NEAR(on[i].im, moved.imag(), kTolerance) << i;
+  }
 }
 
 TEST_F(UserCharacterization, TheThermalLaunchersLogUntilSetAndThenRunOnce) {

@@ -13,11 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calkit/cal_measure.h"
-#include "calsolve/apply/apply_calibration.h"
-#include "calsolve/calibration_record.h"
 #include "calsolve/remote/error_term_access.h"
-#include "support/calkit/solt_kit.h"
 #include "support/vovizor/calibrating_bench.h"
 
 namespace orbel::test {
@@ -43,37 +39,6 @@ protected:
       values.push_back(GetAppliedErrorTerm(*h.swept.views, 0, name, ports.first, ports.second));
     return values;
   }
-  // One standard of the kit on both ports (its model as a table at the channel's points),
-  // measured at both in one sweep.
-  void MeasureBoth(TCalKit& kit, int stdClass, int standard) {
-    std::string files[2];
-    for (int p = 0; p < 2; ++p) {
-      std::vector<TableRow> rows;
-      for (double freq : f) {
-        const Complex g = kit.CalcOnePortStdGamma(p, standard, freq);
-        rows.push_back({freq, {{g.re, g.im}}});
-      }
-      files[p] = WriteTableFile(h.files / ("std" + std::to_string(standard) + "_" + std::to_string(p) + ".txt"), rows)
-                     .string();
-    }
-    ASSERT_TRUE(Command("connect port1=file=" + files[0] + " port2=file=" + files[1]));
-    Measure(stdClass);
-  }
-  void MeasureThru(TCalKit& kit, int standard) {
-    std::vector<TableRow> rows;
-    for (double freq : f) {
-      const TStdSParams m = kit.CalcTwoPortStdSParams(0, 1, freq, standard);
-      rows.push_back({freq, {{m.S11.re, m.S11.im}, {m.S21.re, m.S21.im}, {m.S12.re, m.S12.im}, {m.S22.re, m.S22.im}}});
-    }
-    ASSERT_TRUE(Command("connect dut file=" + WriteTableFile(h.files / "thru.txt", rows).string()));
-    Measure(kCalThru);
-  }
-  void Measure(int stdClass) {
-    MeasureCalStandard(h.state, h.Channel(), {.stdClass = stdClass, .receiver = 1, .source = 0, .mode = kCalBothDirections});
-    ASSERT_TRUE(h.RunMeasurement());
-    ASSERT_FALSE(h.state.Failed);
-    ASSERT_FALSE(h.state.Error);
-  }
   // A 2-port VoviZor on the crossed cabling; its result.
   bool VoviZor() {
     if (!ecal->StartVoviZor(2, {0, 1}, false)) return false;
@@ -88,14 +53,7 @@ TEST_F(VoviZorAccuracy, TwoPortTermsEqualThoseOfAManualSoltOnTheSameAnalyzer) {
   const std::vector<std::vector<double>> module = Terms();
 
   ASSERT_TRUE(emu.command("cable bench none"));
-  TCalKit& kit = h.kits->SelectedKit();
-  const SoltKit k = DefineSoltKit(kit);
-  h.Cal().ClearTwoPortData(0, 1);
-  MeasureBoth(kit, kCalOpen, k.openStd);
-  MeasureBoth(kit, kCalShort, k.shortStd);
-  MeasureBoth(kit, kCalLoad, k.loadStd);
-  MeasureThru(kit, k.thruStd);
-  ASSERT_EQ(ApplyCalibration(CalibrationRecordOf(h.Channel()), h.Channel(), CalMethod::TwoPort, {0, 1}, false), "");
+  ManualSolt();
   const std::vector<std::vector<double>> manual = Terms();
 
   ASSERT_EQ(module.size(), manual.size());

@@ -3,6 +3,8 @@
 // through the dialog, and erasing user characterizations.
 #include <cstdio>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include "foundation/alerts/message_boxes.h"
 #include "foundation/alerts/misc_setup.h"
@@ -222,33 +224,62 @@ bool TECalFrontEnd::EraseCharacterization() {
   if (n == 0) return true;
   if (!AskWarningYesNo("Are you sure you want to erase the characterization data: " + CharacterizationCaption(n) + "?"))
     return true;
-  return EraseCharacterizationNumber(n);
+  return WaitProcedure(StartProcedure({}, [this, n] { return EraseTask({n}); }));
 }
 
 bool TECalFrontEnd::EraseAllUserCharacterizations() {
   if (!CheckReadyAndPresent()) return false;
   if (!AskWarningYesNo("Are you sure you want to erase all user characterization data?")) return true;
-  for (int n = 1; n <= 3; ++n)
-    if (!EraseCharacterizationNumber(n)) return false;
-  return true;
+  return WaitProcedure(StartProcedure({}, [this] { return EraseTask({1, 2, 3}); }));
 }
 
 bool TECalFrontEnd::EraseCharacterizationNumber(int n) {
-  std::uint32_t size = 0;
-  std::uint32_t address = CharacterizationArea(GetModuleType(), n, size);
-  ECalFormPresenter* forms = Forms();
-  ECalEraseProgress progress{CharacterizationCaption(n), kErasePieces, 0};
-  bool ok = address != 0 && n >= 1 && n <= 3;
-  // The header first: were a later piece to fail, the characterization reads as missing.
-  ok = ok && ClearCharacterizationHeaderRecord(Records(), n);
-  if (ok && forms) forms->ShowEraseProgress(progress);
-  const std::vector<std::uint8_t> zeros(size / kErasePieces, 0);
-  for (int piece = 0; ok && piece < kErasePieces; ++piece) {
-    ok = modules_.WriteMemory(selected_, address, zeros.data(), static_cast<std::uint32_t>(zeros.size()));
-    ++progress.position;
-    if (ok && forms) forms->ShowEraseProgress(progress);
+  const EraseRun run = BeginErase(n);
+  bool ok = run.address != 0;
+  for (int step = 0; ok && step <= run.pieces; ++step) ok = EraseStep(run, step);
+  return EndErase(ok);
+}
+
+ProcedureTask<bool> TECalFrontEnd::EraseTask(std::vector<int> numbers) {
+  for (int n : numbers) {
+    const EraseRun run = BeginErase(n);
+    bool ok = run.address != 0;
+    for (int step = 0; ok && step <= run.pieces; ++step) {
+      // One pass of the loop before each write: the progress form paints while the module works.
+      bool passed = false;
+      WaitWhile pass{[&passed] { return !std::exchange(passed, true); }};
+      co_await pass;
+      ok = EraseStep(run, step);
+    }
+    if (!EndErase(ok)) co_return false;
   }
-  if (forms) forms->HideEraseProgress();
+  co_return true;
+}
+
+TECalFrontEnd::EraseRun TECalFrontEnd::BeginErase(int n) {
+  EraseRun run{n, 0, 0, kErasePieces};
+  if (n >= 1 && n <= 3) run.address = CharacterizationArea(GetModuleType(), n, run.size);
+  return run;
+}
+
+bool TECalFrontEnd::EraseStep(const EraseRun& run, int step) {
+  // The header first: were a later piece to fail, the characterization reads as missing.
+  bool ok = false;
+  if (step == 0) {
+    ok = ClearCharacterizationHeaderRecord(Records(), run.n);
+  } else {
+    const std::uint32_t piece = run.size / static_cast<std::uint32_t>(run.pieces);
+    const std::vector<std::uint8_t> zeros(piece, 0);
+    std::uint32_t address = run.address + piece * static_cast<std::uint32_t>(step - 1);
+    ok = modules_.WriteMemory(selected_, address, zeros.data(), piece);
+  }
+  if (ok)
+    if (ECalFormPresenter* forms = Forms()) forms->ShowEraseProgress({CharacterizationCaption(run.n), run.pieces, step});
+  return ok;
+}
+
+bool TECalFrontEnd::EndErase(bool ok) {
+  if (ECalFormPresenter* forms = Forms()) forms->HideEraseProgress();
   if (!ok) {
     ShowWriteError(UserCharacterizationDialog::kCaption);
     SetLastError(ExecutionErrorCapitalised.number, ExecutionErrorCapitalised.text);

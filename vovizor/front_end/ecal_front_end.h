@@ -140,6 +140,8 @@ public:
   // that cannot be stored (233) or a question answered No (no error recorded).
   bool StartUserCharacterization(int mask, ProcedureCaller caller = {});
   // Erasing fills the user area with zero bytes; a failed write shows the write error box.
+  // The keys' erases run as a procedure with a loop pass before each write (their progress form
+  // paints; the keys wait nested); EraseCharacterizationNumber is the same erase at once.
   bool EraseCharacterization() override;
   bool EraseAllUserCharacterizations() override;
   bool EraseCharacterizationNumber(int n);
@@ -193,6 +195,17 @@ private:
   ModuleRecords Records() const;
   ProcedureTask<bool> CharacterizationTask(int mask);
   ProcedureTask<bool> UserCharacterizationTask(int mask);
+  // One erase of characterization n: step 0 zeroes the header record, steps 1..pieces the area,
+  // each shown on the erase progress form; the end hides it and reports a failure (false).
+  struct EraseRun {
+    int n = 0;
+    std::uint32_t address = 0, size = 0;
+    int pieces = 0;
+  };
+  EraseRun BeginErase(int n);
+  bool EraseStep(const EraseRun& run, int step);
+  bool EndErase(bool ok);
+  ProcedureTask<bool> EraseTask(std::vector<int> numbers);
   // The plan checks before a characterization is measured: 233, or a question answered No
   // (false, no error).
   bool CheckCharacterizationPlan(TChannel& channel, int mask, bool& declined);

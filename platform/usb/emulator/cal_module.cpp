@@ -99,24 +99,33 @@ std::vector<std::uint8_t> CalModule::deviceDescriptor() const {
 
 bool CalModule::faultArmed(const char* name) const {
   auto it = faults_.find(name);
-  return it != faults_.end() && it->second != 0;
+  return it != faults_.end() && it->second.count != 0 && requests_ >= it->second.from;
 }
 
 bool CalModule::takeFault(const char* name) {
-  auto it = faults_.find(name);
-  if (it == faults_.end() || it->second == 0) return false;
-  if (it->second > 0) --it->second;
+  if (!faultArmed(name)) return false;
+  int& count = faults_.find(name)->second.count;
+  if (count > 0) --count;
   return true;
 }
 
 Answer CalModule::control(const Setup& s, std::uint8_t* data, std::string& logLine) {
+  const Answer a = answer(s, data, logLine);
+  ++requests_;
+  return a;
+}
+
+Answer CalModule::answer(const Setup& s, std::uint8_t* data, std::string& logLine) {
   char line[96];
   std::snprintf(line, sizeof line, "%s control 0x%02x %u 0x%04x 0x%04x %u", id_.c_str(), s.requestType, s.request,
                 s.value, s.index, s.length);
   logLine = line;
   if (takeFault("unplug")) return {LIBUSB_ERROR_NO_DEVICE, true};
   if (takeFault("timeout")) return {LIBUSB_ERROR_TIMEOUT};
-  if (takeFault("refuse")) return {LIBUSB_ERROR_PIPE};
+  if (takeFault("refuse")) {
+    logLine += " stall";
+    return {LIBUSB_ERROR_PIPE};
+  }
   const bool in = (s.requestType & 0x80) != 0;
   int result = LIBUSB_ERROR_PIPE;
   if ((s.requestType & 0x60) == 0 && in && s.request == 6 && s.index == 0) {  // standard GET_DESCRIPTOR
@@ -161,7 +170,7 @@ int CalModule::vendorIn(const Setup& s, std::uint8_t* data) {
     }
     case 6: {
       if (s.length != 2) return LIBUSB_ERROR_PIPE;
-      const bool busy = faultArmed("stuck-busy") || busyPolls_ > 0;
+      const bool busy = takeFault("stuck-busy") || busyPolls_ > 0;
       if (busyPolls_ > 0) --busyPolls_;
       PutU16(data, busy ? 1 : 0);
       return 2;

@@ -39,8 +39,10 @@ public:
 
   void setTemperature(double celsius) { temperature_ = celsius; }
   void setBusyPolls(int polls) { busyPolls_ = polls; }
-  // count < 0 arms without end, 0 clears.
-  void setFault(const std::string& name, int count) { faults_[name] = count; }
+  // count < 0 arms without end, 0 clears; the next `after` control requests pass untouched.
+  void setFault(const std::string& name, int count, int after = 0) {
+    faults_[name] = {count, requests_ + static_cast<std::uint64_t>(after)};
+  }
   static bool isFaultName(const std::string& name);
 
   // The bench: the module's standards, its cables to the PXI module's ports, and what those
@@ -63,6 +65,7 @@ public:
   Answer control(const Setup& setup, std::uint8_t* data, std::string& logLine);
 
 private:
+  Answer answer(const Setup& s, std::uint8_t* data, std::string& logLine);
   bool takeFault(const char* name);
   bool faultArmed(const char* name) const;
   int vendorIn(const Setup& s, std::uint8_t* data);
@@ -77,7 +80,13 @@ private:
   double temperature_ = 25.0;
   int busyPolls_ = 0;
   int switchState_ = -1;
-  std::map<std::string, int> faults_;
+  // A fault acts from control request number `from` on (requests_ counts those answered).
+  struct Fault {
+    int count = 0;
+    std::uint64_t from = 0;
+  };
+  std::map<std::string, Fault> faults_;
+  std::uint64_t requests_ = 0;
   StandardsTable standards_;
   bool hasStandards_ = false;
   Cabling cabling_{};

@@ -135,13 +135,22 @@ std::optional<EmuCommand> ParseEmuCommand(std::string_view line) {
     if (!Number(w[2], c.count) || c.count < 0) return std::nullopt;
     return c;
   }
-  if (w[0] == "fault" && (w.size() == 3 || w.size() == 4)) {
+  if (w[0] == "fault" && w.size() >= 3 && w.size() <= 5) {
     c.kind = EmuCommand::Kind::Fault;
     c.fault = std::string(w[2]);
     if (!CalModule::isFaultName(c.fault)) return std::nullopt;
     c.count = -1;
-    if (w.size() == 4 && w[3] == "off") c.count = 0;
-    else if (w.size() == 4 && w[3] != "on" && (!Number(w[3], c.count) || c.count < 0)) return std::nullopt;
+    std::size_t at = 3;
+    if (at < w.size() && !Keyed(w[at], "after")) {
+      if (w[at] == "off") c.count = 0;
+      else if (w[at] != "on" && (!Number(w[at], c.count) || c.count < 0)) return std::nullopt;
+      ++at;
+    }
+    if (at < w.size()) {
+      const auto after = Keyed(w[at++], "after");
+      if (!after || !Number(*after, c.after) || c.after < 0) return std::nullopt;
+    }
+    if (at != w.size()) return std::nullopt;
     return c;
   }
   return std::nullopt;

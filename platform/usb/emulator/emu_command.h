@@ -19,6 +19,7 @@ struct EmuCommand {
   double temperature = 0;   // temperature
   int count = 0;            // busy polls; fault count (-1 without end, 0 off)
   std::string fault;
+  int after = 0;            // fault: the requests that pass before it fires
   std::string file;                 // standards
   std::array<int, 4> cabling{};     // cable: analyzer port (1, 2; 0 none) of module ports A..D
   std::string resource;             // cable: the PXI module ("" every module)

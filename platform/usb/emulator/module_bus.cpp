@@ -147,7 +147,7 @@ bool ModuleBus::commandLocked(const std::string& line) {
       sendViewLocked(dev);
       break;
     case EmuCommand::Kind::Busy: dev->module->setBusyPolls(c->count); break;
-    case EmuCommand::Kind::Fault: dev->module->setFault(c->fault, c->count); break;
+    case EmuCommand::Kind::Fault: dev->module->setFault(c->fault, c->count, c->after); break;
     default: break;
   }
   return true;

@@ -166,6 +166,12 @@ TEST_F(NativeUsbIO, BrokenAndHostileModulesGiveFailuresNotCrashes) {
     ASSERT_TRUE(In(*io, h, 6, 0, 0, word, n));
     EXPECT_EQ(word[0], 1);
   }
+  // A count: that many busy answers, then done.
+  ASSERT_TRUE(emu.command("fault bad stuck-busy 2"));
+  for (int busy : {1, 1, 0}) {
+    ASSERT_TRUE(In(*io, h, 6, 0, 0, word, n));
+    EXPECT_EQ(word[0], busy);
+  }
   EXPECT_FALSE(io->ControlTransfer(h, 5, 1, 1, 0, nullptr, 0, &n));  // words naming no state
 
   std::uint16_t vendor = 0, product = 0, revision = 0;
@@ -178,6 +184,9 @@ TEST_F(NativeUsbIO, BrokenAndHostileModulesGiveFailuresNotCrashes) {
   EXPECT_FALSE(io->GetIds(h, vendor, product, revision));
   ASSERT_TRUE(emu.command("fault bad short 1"));  // a descriptor of the wrong length
   EXPECT_FALSE(io->GetIds(h, vendor, product, revision));
+  // A delayed fault lets the requests before it through: the third read fails, the fourth not.
+  ASSERT_TRUE(emu.command("fault bad refuse 1 after=2"));
+  for (bool ok : {true, true, false, true}) EXPECT_EQ(In(*io, h, 1, 0, 0, word, n), ok);
   // Pulled in the middle of a transfer: that one fails, and the module answers no more.
   ASSERT_TRUE(emu.command("fault bad unplug 1"));
   EXPECT_FALSE(In(*io, h, 1, 0, 0, word, n));
@@ -282,6 +291,8 @@ TEST_F(NativeUsbIO, MalformedEmulatorCommandsAreRefused) {
       "plug x type=1 serial=AB12345!", "plug x type=1 serial=AB123456 product=zz", "plug x type=1 serial=AB123456 extra",
       "plug x type=-1 serial=AB123456", "unplug", "unplug nobody", "temperature x nan", "temperature x 200",
       "busy x -1", "fault x melt", "fault x short sometimes", "log", "frobnicate x", "",
+      "fault x refuse after=-1", "fault x refuse 1 after=", "fault x refuse after=2 1", "fault x refuse 1 after=2 on",
+      "fault x refuse 1 later=2",
       "plug x type=1 serial=AB123456 image=/nonexistent/image.bin",
   };
   for (const char* line : lines) EXPECT_FALSE(emu.command(line)) << line;

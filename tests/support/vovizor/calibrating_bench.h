@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "calkit/cal_measure.h"
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/kits/cal_kits_dm.h"
+#include "calsolve/apply/apply_calibration.h"
+#include "calsolve/calibration_record.h"
 #include "model/scan_range.h"
+#include "support/calkit/solt_kit.h"
 #include "support/calkit/table_file.h"
 #include "support/vovizor/procedure_bench.h"
 #include "sweep/scanner/scanner.h"
@@ -70,6 +74,50 @@ protected:
         }
     }
     return worst;
+  }
+  // A manual two-port SOLT of ports 1 and 2 with the ideal mechanical kit (tests/support/calkit/
+  // solt_kit.h, now the selected kit), each standard's model connected to the analyzer ports
+  // through the PXI emulator; the calibration applied. The module must be uncabled.
+  void ManualSolt() {
+    TCalKit& kit = h.kits->SelectedKit();
+    const SoltKit k = DefineSoltKit(kit);
+    h.Cal().ClearTwoPortData(0, 1);
+    MeasureBoth(kit, kCalOpen, k.openStd);
+    MeasureBoth(kit, kCalShort, k.shortStd);
+    MeasureBoth(kit, kCalLoad, k.loadStd);
+    MeasureThru(kit, k.thruStd);
+    ASSERT_EQ(ApplyCalibration(CalibrationRecordOf(h.Channel()), h.Channel(), CalMethod::TwoPort, {0, 1}, false), "");
+  }
+  // One standard of the kit on both ports (its model as a table at the channel's points),
+  // measured at both in one sweep.
+  void MeasureBoth(TCalKit& kit, int stdClass, int standard) {
+    std::string files[2];
+    for (int p = 0; p < 2; ++p) {
+      std::vector<TableRow> rows;
+      for (double freq : f) {
+        const Complex g = kit.CalcOnePortStdGamma(p, standard, freq);
+        rows.push_back({freq, {{g.re, g.im}}});
+      }
+      files[p] = WriteTableFile(h.files / ("std" + std::to_string(standard) + "_" + std::to_string(p) + ".txt"), rows)
+                     .string();
+    }
+    ASSERT_TRUE(Command("connect port1=file=" + files[0] + " port2=file=" + files[1]));
+    MeasureStandard(stdClass);
+  }
+  void MeasureThru(TCalKit& kit, int standard) {
+    std::vector<TableRow> rows;
+    for (double freq : f) {
+      const TStdSParams m = kit.CalcTwoPortStdSParams(0, 1, freq, standard);
+      rows.push_back({freq, {{m.S11.re, m.S11.im}, {m.S21.re, m.S21.im}, {m.S12.re, m.S12.im}, {m.S22.re, m.S22.im}}});
+    }
+    ASSERT_TRUE(Command("connect dut file=" + WriteTableFile(h.files / "thru.txt", rows).string()));
+    MeasureStandard(kCalThru);
+  }
+  void MeasureStandard(int stdClass) {
+    MeasureCalStandard(h.state, h.Channel(), {.stdClass = stdClass, .receiver = 1, .source = 0, .mode = kCalBothDirections});
+    ASSERT_TRUE(h.RunMeasurement());
+    ASSERT_FALSE(h.state.Failed);
+    ASSERT_FALSE(h.state.Error);
   }
   // What a procedure leaves: the user's kit, no clear lock, the engine's updates as before.
   void ExpectCleanedUp(int updates) {

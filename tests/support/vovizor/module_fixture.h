@@ -5,6 +5,7 @@
 // forms and boxes are scripted and recorded.
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@
 #include "vovizor/modules/module_forms.h"
 
 namespace orbel::test {
+
+// The comma-separated fields of a characterization's description (a trailing comma: an empty last).
+inline std::vector<std::string> DescriptionFields(const std::string& text) {
+  std::vector<std::string> fields;
+  std::stringstream in(text);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  if (!text.empty() && text.back() == ',') fields.push_back("");
+  return fields;
+}
 
 struct RecordedBox {
   std::string text, caption;
