@@ -44,16 +44,18 @@ TColor TraceColorOf(const DisplaySettings& s, int index) {
 }  // namespace
 
 struct TCalVerView::Mapping {
-  int top = 0, bottom = 0, left = 0, width = 0;
-  double base = 0;    // the row of RefValue
+  int left = 0, width = 0;
+  double ref = 0;     // RefValue
+  double base = 0;    // its row
   double factor = 0;  // rows per value unit
   bool db = false;
-  // The row of a value, saturated; NaN stays NaN (a gap).
+  // The row of a value, unrounded: beyond the plot for values off the scale, infinite for
+  // infinities (RoundSaturated limits them), NaN for a gap.
   double Row(double v) const { return base - (Displayed(db, v) - ref) * factor; }
+  // Point i of n at left + i * w div (n - 1); n >= 2.
   int Column(std::size_t i, std::size_t n) const {
     return left + static_cast<int>(static_cast<std::int64_t>(i) * width / static_cast<std::int64_t>(n - 1));
   }
-  double ref = 0;
 };
 
 TCalVerView::TCalVerView(const TDisplayProperties& display) : display_(display) {}
@@ -220,8 +222,6 @@ void TCalVerView::Paint(TCanvas& canvas) {
 
   const TRect& p = layout_.plot;
   Mapping map;
-  map.top = p.top;
-  map.bottom = p.bottom;
   map.left = layout_.xLabels.left;
   map.width = layout_.xLabels.Width();
   const double h = p.bottom - p.top - 1;
