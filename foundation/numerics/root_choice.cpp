@@ -41,9 +41,13 @@ void ChooseRootSign(std::vector<Complex>& values, const std::vector<double>& fre
   if (n < 2 || IsSameWithTolerance(frequencies[0], frequencies[n - 1], 1e-12)) return;
 
   std::vector<double> phase(n);
-  phase[0] = Arg(values[0]);
-  for (std::size_t i = 1; i < n; ++i)
-    phase[i] = phase[i - 1] + WrapHalfTurn(Arg(values[i]) - Arg(values[i - 1]));
+  double previous = Arg(values[0]);
+  phase[0] = previous;
+  for (std::size_t i = 1; i < n; ++i) {
+    const double arg = Arg(values[i]);
+    phase[i] = phase[i - 1] + WrapHalfTurn(arg - previous);
+    previous = arg;
+  }
 
   double sf = 0, sff = 0, sfp = 0, sp = 0;
   for (std::size_t i = 0; i < n; ++i) {

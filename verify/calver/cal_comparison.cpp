@@ -26,7 +26,11 @@ void AdaptersFromTerms(std::span<const TCorrPoint> t11, std::span<const TCorrPoi
   portA.resize(n);
   portB.resize(n);
   // X = F*Q, two estimates of (e23/e10)^2 whose root scales B; the roots need the whole sweep.
-  std::vector<Complex> x(n);
+  // The scratch vectors stay with the thread: every re-plot compares again, and fresh blocks of
+  // a 200001-point sweep cost more in page faults than the arithmetic.
+  thread_local std::vector<Complex> x;
+  thread_local std::vector<double> f;
+  x.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Complex erf = t11[i].Tracking, edf = t11[i].Directivity, esf = t11[i].Match;
     const Complex etf = t21[i].Tracking, elf = t21[i].Match;
@@ -38,7 +42,7 @@ void AdaptersFromTerms(std::span<const TCorrPoint> t11, std::span<const TCorrPoi
     const Complex reverse = etr / (erf + edf * (elr - esf));
     x[i] = forward * reverse;
   }
-  const std::vector<double> f(frequencies.begin(), frequencies.end());
+  f.assign(frequencies.begin(), frequencies.end());
   ComplexSqrtWithRootChoice(x, f, false, 0.0, 0.0);
   for (std::size_t i = 0; i < n; ++i) MulMatrix2x2ByScalar(portB[i], x[i] / t22[i].Tracking);
 }
@@ -56,7 +60,8 @@ bool CompareCalibrationTerms(AdapterVector& portA, AdapterVector& portB, TScanRa
       return false;
     }
   }
-  std::vector<double> frequencies(static_cast<std::size_t>(n));
+  thread_local std::vector<double> frequencies;
+  frequencies.resize(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) frequencies[static_cast<std::size_t>(i)] = range.Plan().GetPointFrequency(i);
   const auto span = [](const TCorrRange* t) { return std::span<const TCorrPoint>(t->Points.data(), t->Points.size()); };
   AdaptersFromTerms(span(tables[0]), span(tables[1]), span(tables[2]), span(tables[3]), frequencies, portA, portB);
