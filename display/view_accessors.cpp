@@ -19,6 +19,7 @@ TView& GetChannelViewUnchecked(const ChannelViews& views, int channel) {
 }
 TView& GetActiveChannelView(const ChannelViews& views) { return AsView(GetActiveView(views)); }
 TView& GetActiveChannelView() { return AsView(GetActiveView()); }
+TView* FindActiveChannelView(const ChannelViews& views) { return dynamic_cast<TView*>(GetActiveView(views)); }
 
 void SetFailSignOfAllWindows(const ChannelViews& views, bool on) {
   for (int i = 0; i < GetMaxChannelCount(); ++i) GetChannelViewUnchecked(views, i).SetShowFailSign(on);

@@ -14,6 +14,8 @@ TView& GetChannelView(const ChannelViews& views, int channel);
 TView& GetChannelViewUnchecked(const ChannelViews& views, int channel);
 TView& GetActiveChannelView(const ChannelViews& views);
 TView& GetActiveChannelView();
+// The active channel's window when it is a TView; null for a tool's or a test's quiet window.
+TView* FindActiveChannelView(const ChannelViews& views);
 
 // The fail sign is one switch for all sixteen windows, also those not in use.
 void SetFailSignOfAllWindows(const ChannelViews& views, bool on);

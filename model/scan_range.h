@@ -184,6 +184,10 @@ public:
   void SetFixedPoint(int port, int i);
   void ClearFixedPoint();
   bool IsFixedPointMode() const { return FixedPointMode; }
+  // While set, the sweep engine drops the records it measures for this range, so the traces
+  // show only what a procedure stores itself (PointArrived still stores).
+  void SetIgnoreMeasuredData(bool on) { IgnoreMeasuredData = on; }
+  bool IgnoresMeasuredData() const { return IgnoreMeasuredData; }
   // Where the sweep stands: the newest stored point (-1 before the first) and whether the last
   // points-ready pass gave any trace new points.
   int GetLastPointIndex() const { return LastPointIndex; }
@@ -398,6 +402,7 @@ private:
   int LastPointIndex = -1;
   bool PointsProcessed = false;
   bool FixedPointMode = false;
+  bool IgnoreMeasuredData = false;
   int FixedPointPort = 0, FixedPointIndex = 0;
   PathPlan paths_;
   // Every point of the range, contiguous; points_ of the plan points into it. The points'

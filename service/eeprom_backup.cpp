@@ -25,10 +25,14 @@ std::uint32_t BackupScramblerSeed(std::string_view serial) {
 }
 
 void ScrambleBackupBytes(std::uint32_t& state, std::span<std::uint8_t> bytes) {
+  // The state stays in a register: a byte store may alias the caller's state, which would
+  // otherwise go through memory on every byte of the step's chain.
+  std::uint32_t s = state;
   for (std::uint8_t& b : bytes) {
-    state = state * kMultiplier + (state >> kShift) + kAddend;
-    b = static_cast<std::uint8_t>(b ^ (state & 0xFFu));
+    s = s * kMultiplier + (s >> kShift) + kAddend;
+    b = static_cast<std::uint8_t>(b ^ (s & 0xFFu));
   }
+  state = s;
 }
 
 bool TEEPROM_Backup::Backup(TScanner& engine, const std::filesystem::path& file, std::uint32_t memorySize) {

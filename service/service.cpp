@@ -41,25 +41,12 @@ namespace orbel {
 namespace {
 
 constexpr int kFormatMlog = 0;
-// The longest the meter waits for the record of a point it is to read.
-constexpr double kPointRecordWaitSec = 1.0;
+// The calibrations' trace lets the source settle this long before its first reading.
+constexpr int kSensorTraceSettleMs = 100;
 
 std::string SubCaption(int port) {
   const bool extender = TDevice::Installed() && TDevice::Instance().FreqExtCapable && TDevice::Instance().FreqExtType != 0;
   return TranslateText(extender ? "Extender" : "Port") + " " + std::to_string(port + 1);
-}
-
-// In fixed-point mode a sweep measures only the set point: its end means a record of that point
-// has arrived since it was set.
-bool WaitForPointRecord(TScanRange& range, const MeasurementLock& lock) {
-  return WaitForRangeSweep(range, kPointRecordWaitSec, [&] { return lock.Cancelled(); });
-}
-
-// The frequency the meter reads at: the port's source frequency; under offset type SRCR the
-// source list (index 0) serves every port.
-double MeterFrequency(const TScanRange& range, int port, int i) {
-  const TRawScanPoint& p = *range.Raw().RawPoint(i);
-  return p.PortFrequency[range.Raw().OffsetType == kOffsetSrcR ? 0 : port];
 }
 
 }  // namespace
@@ -75,18 +62,16 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
   const std::string format = trace.Scales().GetFormatText();
   bool cancelled = false;
   {
-    // However the loop ends (a shut-down raises from the waits), the sweep returns to every
-    // point, the lock goes and the meter disconnects.
+    // However the loop ends (a shut-down raises from the waits), the lock goes and the meter
+    // disconnects (the loop returns the sweep to every point itself).
     struct Finish {
-      TScanRange& range;
       PowerSensorMeter& meter;
       std::unique_ptr<MeasurementLock> lock;
       ~Finish() {
-        range.ClearFixedPoint();
         lock.reset();
         meter.Disconnect();
       }
-    } finish{range, meter, nullptr};
+    } finish{meter, nullptr};
     try {
       trace.SetMeasParameter(kMeasPowerSensor, trace.Receiver(), port);
       if (format != "MLOG" && format != "MLIN") trace.Scales().SetFormat(kFormatMlog);
@@ -97,24 +82,11 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
       throw;
     }
     const MeasurementLock& lock = *finish.lock;
-    const int n = range.Plan().Count();
-    for (int i = 0; i < n; ++i) {
-      // A remote command may shorten the sweep meanwhile: the rest cannot be read.
-      if (i >= range.Plan().Count()) {
-        cancelled = true;
-        break;
-      }
-      range.SetFixedPoint(port, i);
-      if (i == 0) WaitWithMessages(100);
-      double watts = 0;
-      if (lock.Cancelled() || !WaitForPointRecord(range, lock) || lock.Cancelled() ||
-          !meter.Measure(watts, MeterFrequency(range, port, i))) {
-        cancelled = true;
-        break;
-      }
-      range.SetPowerSensorReading(port, i, watts);
-      range.ProcessReadyPoints();
-    }
+    SensorPointLoop loop;
+    loop.port = loop.sensorPort = port;
+    loop.firstWaitMs = kSensorTraceSettleMs;
+    loop.stopped = [&lock] { return lock.Cancelled(); };
+    cancelled = ReadSensorPoints(range, meter, loop) != PointLoopEnd::Done;
   }
   if (!cancelled) return true;
   trace.SetMeasParameter(kind, trace.Receiver(), source);

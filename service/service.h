@@ -6,9 +6,11 @@
 // program creates one and gives it to the calibrations' record (CalMeasureState::Service) and as
 // the session context's for the remote commands and the service keys (AnalyzerContext::service);
 // later service procedures extend this object.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "calkit/cal_hosts.h"
 #include "instrument/service_access.h"
@@ -22,6 +24,7 @@ class ChannelViews;
 struct AnalyzerContext;
 class PowerSensorMeter;
 class TStimulusRange;
+class TScanRange;
 class TScanner;
 
 class TService : public CalService, public ServiceAccess {
@@ -79,9 +82,38 @@ public:
   bool ResetSettings();
   void Reset();
 
+  // ---- the port power procedures (service_port_power.cpp), each inside the service dialog
+  // The meter's reading of PowerTuningPort at every point of the active channel, shown in its
+  // active trace turned into that port's power-sensor trace ("Port N Power Measurement").
+  // Connects the meter only when it is not connected yet, and then disconnects it again. True
+  // when the dialog closed with OK; false at once when the meter cannot be connected. A failed
+  // reading leaves the error line in the dialog and ends as cancelled.
+  bool RunPortPowerMeasurement();
+  // The test power level adjustment ("Port N Test Power Level"): after a preset, the port's
+  // factory sweep (divisor 3) with the source brought to TestPowerLevel at every point by the
+  // attenuator and the DAC; the codes and readings reached go to TestLevel(port). The dialog's
+  // result tells how it ended (OK only when every point reached the level).
+  void RunTestPowerLevelAdjust() override;
+  // The dialog bodies the two launchers start.
+  void PortPowerMeasurementTimer();
+  void TestPowerLevelTimer();
+  // The level (dBm) the power procedures start the sensor at: by the meter's sensor network
+  // file and sensor model; without a file at most the model's maximum power minus 5 dB.
+  double GetSensorReferenceLevel() const;
+  // a + jb stored as the measured point of the source port (single precision) and shown: the
+  // test receivers read a + jb, the reference receivers 1 (ShowPointResult) or also a + jb
+  // (ShowPointReading, both receivers show the absolute reading).
+  void ShowPointResult(int port, int point, double a, double b);
+  void ShowPointReading(int port, int point, double a, double b);
+  // The test power level adjustment's results of a port 0..1, one entry per point.
+  struct TestLevelResults {
+    std::vector<int> AttCodes, DacCodes;
+    std::vector<double> Powers;  // dBm reached
+  };
+  const TestLevelResults& TestLevel(int port) const { return testLevel_.at(static_cast<std::size_t>(port & 1)); }
+
   // The procedures whose forms and EEPROM writes come with the service tools: until then each
   // runs nothing and a log line names it.
-  void RunTestPowerLevelAdjust() override { NotAvailable("RunTestPowerLevelAdjust"); }
   void RunFactoryPowerCal() override { NotAvailable("RunFactoryPowerCal"); }
   void RunLoPowerCal() override { NotAvailable("RunLoPowerCal"); }
   void RunIfswCalibration() override { NotAvailable("RunIfswCalibration"); }
@@ -138,8 +170,8 @@ public:
 
   // Output 0 (the test port) of a port 0..1; other outputs and ports raise "Execution error"
   // (200) and "Invalid port index" (221). Each point is read only after a record of it has
-  // arrived since it was set (at most 1 s on the loop's clock; a point that never comes fails
-  // the sweep as a failed reading does).
+  // arrived since it was set (at most a few point times, 1..30 s on the loop's clock; a point
+  // that never comes fails the sweep as a failed or non-finite reading does).
   bool SetupPowerSensorTrace(int port, int output) override;
 
   // The progress dialog the procedures run in; its result stops every measuring step.
@@ -166,12 +198,40 @@ public:
     double dacChange = 0;  // dB the DAC stage moved the power
   };
   bool AdjustPointPower(double target, double tolerance, double frequency, double& slope, PointPower& out);
+  // The point-by-point measurements of PowerTuningPort, each into the caller's list resized to
+  // the active channel's points (new entries 0). True when every point was measured with the
+  // dialog open. A failed or non-finite reading stops at its point (storing nothing for it)
+  // with the error line in the dialog; a closed dialog stops without a message.
+  // The meter's dBm at every point with the attenuator at the code (the power-sensor trace of
+  // the port grows meanwhile); MeasureLoPowerAtDac the same with the LO DAC at the code, read at
+  // the first port's frequencies.
+  bool MeasurePowerAtAtten(int code, std::vector<double>& list);
+  bool MeasureLoPowerAtDac(int code, std::vector<double>& list);
+  // The R receiver's magnitude of the port at every point of one whole sweep.
+  bool MeasureRefLevelAtAtten(int code, std::vector<double>& list);
+  // The port's output power from the R receiver and per-point offsets (meter dBm minus R dB);
+  // points below -44 dBm and not more than a margin below minPower are measured again at a
+  // narrower IF bandwidth, one by one, each failing the step when no record of it comes.
+  bool MeasureOutputPowerAtAtten(int code, std::vector<double>& list, double minPower, const std::vector<double>& offsets);
 
   // The active channel's waves (FormatRawDataFile), saved atomically; a failed save raises
   // "Cannot create file" (200) and keeps the old file.
   void SaveRawDataFile(const std::string& name) override;
 
 private:
+  // How a point-by-point meter loop ended.
+  enum class PointLoopEnd { Done, Stopped, Failed };
+  struct SensorPointLoop {
+    int port = 0;        // the source port measured point by point
+    int sensorPort = 0;  // whose frequency the meter reads at and whose sensor trace grows
+    int firstWaitMs = 0; // settling before the first reading
+    std::function<bool()> stopped;
+    std::vector<double>* dbm = nullptr;  // the readings, when kept
+  };
+  // Every point of the range in fixed-point mode, read once a record of it arrived; ends with
+  // the range's normal sweep.
+  PointLoopEnd ReadSensorPoints(TScanRange& range, PowerSensorMeter& meter, const SensorPointLoop& loop);
+  bool MeasureSensorPoints(const SensorPointLoop& loop, std::vector<double>& list);
   static void NotAvailable(const char* procedure);
   // The caption of a port's procedure: "Port " and the port counted from 1, then the suffix.
   static std::string PortCaption(int port, const char* suffix);
@@ -197,6 +257,7 @@ private:
   const AnalyzerContext* session_;
   TServiceDialog dialog_;
   ServiceDialogPresenter* presenter_ = nullptr;
+  std::array<TestLevelResults, 2> testLevel_;
   ServiceModelValues model_;
   ServiceAdjustments adjustments_;
 };

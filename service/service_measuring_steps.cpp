@@ -2,11 +2,15 @@
 // source brought to a level at one point, each stopped by the service dialog's result.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "model/channel/channel_accessors.h"
 #include "model/plan/sweep_services.h"
 #include "model/scan_range.h"
+#include "foundation/waits/waits.h"
 #include "service/power_sensor_meter.h"
+#include "service/procedure_texts.h"
 #include "service/range_sweep_wait.h"
 #include "service/service.h"
 #include "trace/trace.h"
@@ -15,23 +19,143 @@
 namespace orbel {
 namespace {
 
-// How long a point may take to come: a few of its point times, within 1..30 s, so a 1 Hz IF
-// bandwidth still arrives and a module that stopped answering fails the step.
-double PointRecordBoundSec(const TScanRange& range, int i) {
-  const TStimulusRange& plan = range.Plan();
-  const double t = PointTimeModel().CWPointTime(plan.GetPointDelay(i), plan.GetPointIFBW(i));
-  return std::clamp(std::isfinite(t) ? 4 * t : 30.0, 1.0, 30.0);
-}
+// The IF bandwidth (Hz) of the power meter loops and the R-receiver sweep.
+constexpr double kMeasureIfbw = 300;
+// The power at attenuator loops let the source settle before the first point.
+constexpr int kAttenSettleMs = 1000;
+// The R-receiver points measured again lie below this level (dBm).
+constexpr double kWeakPointLevel = -44.0;
+
+// 20 log10(m), log10 taken as -300 at and below 1e-300.
+double DbOfMagnitude(double m) { return 20 * (m <= 1e-300 ? -300.0 : std::log10(m)); }
+
+double RefMagnitude(TScanRange& range, int port, int i) { return Abs(range.GetRefWave(port, port, i)); }
+
+// The bandwidth a weak point is measured again at: a decade per 10 dB, 1 Hz at -68 dBm.
+double WeakPointIfbw(double dbm) { return std::pow(10.0, std::clamp((dbm + 44 + 24) * 0.1, 0.0, 2.5)); }
 
 }  // namespace
 
-bool MeasureDbm(PowerSensorMeter& meter, double& dbm, double frequency) {
-  double watts = 0;
-  if (!meter.Measure(watts, frequency)) return false;
+bool DbmOfWatts(double watts, double& dbm) {
   const double level = 10 * std::log10(watts * 1000);
   if (!std::isfinite(level)) return false;
   dbm = level;
   return true;
+}
+
+bool MeasureDbm(PowerSensorMeter& meter, double& dbm, double frequency) {
+  double watts = 0;
+  return meter.Measure(watts, frequency) && DbmOfWatts(watts, dbm);
+}
+
+TService::PointLoopEnd TService::ReadSensorPoints(TScanRange& range, PowerSensorMeter& meter, const SensorPointLoop& loop) {
+  // However the loop ends (a shut-down raises from the waits), the sweep returns to every point.
+  struct Finish {
+    TScanRange& range;
+    ~Finish() { range.ClearFixedPoint(); }
+  } finish{range};
+  const int n = range.Plan().Count();
+  for (int i = 0; i < n; ++i) {
+    // A remote command may shorten the sweep meanwhile: the rest cannot be read.
+    if (loop.stopped() || i >= range.Plan().Count()) return PointLoopEnd::Stopped;
+    range.SetFixedPoint(loop.port, i);
+    if (i == 0 && loop.firstWaitMs > 0) WaitWithMessages(loop.firstWaitMs);
+    // A meter without a wait of its own would read the previous point: no record, no reading.
+    if (!WaitForRangeSweep(range, PointRecordBoundSec(range, i), loop.stopped) || loop.stopped())
+      return loop.stopped() ? PointLoopEnd::Stopped : PointLoopEnd::Failed;
+    double watts = 0, dbm = 0;
+    if (!meter.Measure(watts, MeterFrequency(range, loop.sensorPort, i)) || !std::isfinite(watts) ||
+        (loop.dbm && !DbmOfWatts(watts, dbm)))
+      return PointLoopEnd::Failed;
+    if (loop.dbm) (*loop.dbm)[static_cast<std::size_t>(i)] = dbm;
+    range.SetPowerSensorReading(loop.sensorPort, i, watts);
+    range.ProcessReadyPoints();
+  }
+  return PointLoopEnd::Done;
+}
+
+bool TService::MeasureSensorPoints(const SensorPointLoop& loop, std::vector<double>& list) {
+  TScanRange& range = GetActiveScanRange(Channels());
+  list.resize(static_cast<std::size_t>(range.Plan().Count()));
+  if (dialog_.Closed()) return false;
+  if (!meter_) {
+    dialog_.SetMessage(kPowerMeasurementErrorText);
+    return false;
+  }
+  SensorPointLoop withList = loop;
+  withList.stopped = [this] { return dialog_.Closed(); };
+  withList.dbm = &list;
+  const PointLoopEnd end = ReadSensorPoints(range, *meter_, withList);
+  if (dialog_.Closed()) return false;
+  if (end == PointLoopEnd::Done) return true;
+  dialog_.SetMessage(kPowerMeasurementErrorText);
+  return false;
+}
+
+bool TService::MeasurePowerAtAtten(int code, std::vector<double>& list) {
+  dialog_.SetMessage("Power Measurement (Step Att = " + std::to_string(code) + " dB)...");
+  GetActiveScanRange(Channels()).Plan().SetIFBW(kMeasureIfbw);
+  SetRfPowerAtten(code);
+  SensorPointLoop loop;
+  loop.port = loop.sensorPort = adjustments_.PowerTuningPort;
+  loop.firstWaitMs = kAttenSettleMs;
+  return MeasureSensorPoints(loop, list);
+}
+
+bool TService::MeasureLoPowerAtDac(int code, std::vector<double>& list) {
+  dialog_.SetMessage("Power Measurement (DAC = " + std::to_string(code) + ")...");
+  GetActiveScanRange(Channels()).Plan().SetIFBW(kMeasureIfbw);
+  SetLoDacValue(code);
+  SensorPointLoop loop;
+  loop.port = adjustments_.PowerTuningPort;
+  loop.sensorPort = 0;
+  return MeasureSensorPoints(loop, list);
+}
+
+bool TService::MeasureRefLevelAtAtten(int code, std::vector<double>& list) {
+  dialog_.SetMessage("R-Channel Measurement (Step Att = " + std::to_string(code) + " dB)...");
+  TScanRange& range = GetActiveScanRange(Channels());
+  list.resize(static_cast<std::size_t>(range.Plan().Count()));
+  range.Plan().SetIFBW(kMeasureIfbw);
+  SetRfPowerAtten(code);
+  if (!RunSweepAndWait()) return false;
+  // A remote command may have shortened the sweep meanwhile: only its points are read.
+  const int port = adjustments_.PowerTuningPort;
+  const int n = std::min(range.Plan().Count(), static_cast<int>(list.size()));
+  for (int i = 0; i < n; ++i) list[static_cast<std::size_t>(i)] = RefMagnitude(range, port, i);
+  return true;
+}
+
+bool TService::MeasureOutputPowerAtAtten(int code, std::vector<double>& list, double minPower,
+                                         const std::vector<double>& offsets) {
+  TScanRange& range = GetActiveScanRange(Channels());
+  const std::size_t n = static_cast<std::size_t>(range.Plan().Count());
+  list.resize(n);
+  std::vector<double> r;
+  if (!MeasureRefLevelAtAtten(code, r)) return false;
+  // An offset list shorter than the sweep is the caller's fault: its missing points read 0 dB.
+  const auto offset = [&offsets](std::size_t i) { return i < offsets.size() ? offsets[i] : 0.0; };
+  for (std::size_t i = 0; i < n && i < r.size(); ++i) list[i] = DbOfMagnitude(r[i]) + offset(i);
+  const double margin = model_.PowerDacType < 5 ? 3.0 : 1.5;
+  const int port = adjustments_.PowerTuningPort;
+  struct Finish {
+    TScanRange& range;
+    ~Finish() { range.ClearFixedPoint(); }
+  } finish{range};
+  const auto closed = [this] { return dialog_.Closed(); };
+  for (std::size_t i = 0; i < n && !dialog_.Closed(); ++i) {
+    if (!std::isfinite(list[i]) || list[i] >= kWeakPointLevel || list[i] < minPower - margin) continue;
+    const int point = static_cast<int>(i);
+    if (point >= range.Plan().Count()) return false;
+    range.Plan().SetIFBW(WeakPointIfbw(list[i]));
+    range.SetFixedPoint(port, point);
+    // The point's new value counts only once a record of it arrived; none within the bound
+    // fails the step rather than reading the wide-band value again.
+    if (!WaitForRangeSweep(range, PointRecordBoundSec(range, point), closed)) return false;
+    range.ProcessReadyPoints();
+    list[i] = DbOfMagnitude(RefMagnitude(range, port, point)) + offset(i);
+  }
+  return !dialog_.Closed();
 }
 
 bool TService::WaitTracePointValue(int i, double& value) {
@@ -47,6 +171,7 @@ bool TService::WaitTracePointValue(int i, double& value) {
 
 bool TService::RunSweepAndWait() {
   // No bound: a whole sweep at a narrow IF bandwidth may take minutes; Cancel ends the wait.
+  if (dialog_.Closed()) return false;
   return WaitForRangeSweep(GetActiveScanRange(Channels()), 0, [this] { return dialog_.Closed(); }) &&
          !dialog_.Closed();
 }

@@ -66,6 +66,7 @@ ServiceModelValues ServiceModelValuesOf(const TDevice* device) {
   v.MaxPower = d.MaxPower;
   v.MinPower = d.MinPower;
   v.MaxPointDelay = d.MaxPointDelay;
+  v.DacSlopeEstimate = d.HasSlopeCal ? -16000 : -500;
   if (const ServiceModelRow* row = ServiceModelRowOf(d.ModelType)) {
     v.PowerCalPoints = row->powerCalPoints;
     v.AttenuatorSteps = AttenuatorStepList(row->steps);
@@ -80,8 +81,10 @@ ServiceModelValues ServiceModelValuesOf(const TDevice* device) {
     v.FactorySweepTable = v.FactorySweepTable2 = 32;
     v.MinDacCode = TPowerModule2::DefaultDac();
     v.DacFullScale = 65535;
+    v.PowerDacType = 12;
   } else {
-    v.MinDacCode = DefaultDacOfType(DacTypeOfModelType(d.ModelType));
+    v.PowerDacType = DacTypeOfModelType(d.ModelType);
+    v.MinDacCode = DefaultDacOfType(v.PowerDacType);
     v.DacFullScale = DacFullScaleOfModelType(d.ModelType);
   }
   return v;

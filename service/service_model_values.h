@@ -18,6 +18,10 @@ struct ServiceModelValues {
   // reset value and the clamps of the manual power and delay settings.
   int MinDacCode = 0, DacFullScale = 0;
   double MaxPointDelay = 0;
+  // The power DAC's type (12 for the extender heads' module) and the test level search's first
+  // estimate of its slope, DAC codes per dB: steep on the families with slope data.
+  int PowerDacType = 0;
+  double DacSlopeEstimate = -500;
 };
 
 // The installed model's values; a null device gives zeros.

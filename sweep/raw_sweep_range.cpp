@@ -37,27 +37,34 @@ double TRawSweepRange::VoltRange(int input) const {
   return input == 0 || input == 1 ? range_.Raw().VoltRange[input] : 0;
 }
 
+// Every form of measured point data is dropped while the range ignores it.
 void TRawSweepRange::StoreWaves(int s, std::size_t i, const TReply& record) {
+  if (range_.IgnoresMeasuredData()) return;
   range_.PointArrived(s, IndexOf(i), DecodeRawPointData(record));
 }
 
 void TRawSweepRange::StorePortWaves(int r, int s, const TReply& record, std::size_t i) {
+  if (range_.IgnoresMeasuredData()) return;
   range_.OffsetPathPointArrived(r, s, DecodeRawPointData(record), IndexOf(i));
 }
 
 void TRawSweepRange::StoreSrcrWaves(int s, std::size_t i, const TReply& record) {
+  if (range_.IgnoresMeasuredData()) return;
   range_.OffsetPointArrived(s, IndexOf(i), DecodeRawPointData(record));
 }
 
 void TRawSweepRange::StoreImdWaves(bool extenderFault, int s, const TReply& record, std::size_t i) {
+  if (range_.IgnoresMeasuredData()) return;
   range_.ImdPointArrived(extenderFault, s, DecodeRawPointData(record), IndexOf(i));
 }
 
 void TRawSweepRange::StoreTestWord(int s, std::size_t i, std::uint16_t word) {
+  if (range_.IgnoresMeasuredData()) return;
   range_.VcoCalPointArrived(s, IndexOf(i), word);
 }
 
 void TRawSweepRange::StoreTestBytes(int s, std::size_t i, const TReply& record) {
+  if (range_.IgnoresMeasuredData()) return;
   range_.VcoCalBytePointArrived(s, IndexOf(i), DecodeRawPointData(record));
 }
 

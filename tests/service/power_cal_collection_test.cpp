@@ -44,6 +44,9 @@ public:
     return true;
   }
   void Disconnect() override {}
+  bool Connected() const override { return false; }
+  std::string SensorModel() const override { return ""; }
+  std::string AdapterFileName() const override { return "None"; }
   bool connectable = true;
   double watts = 0.25e-3;
   int readings = 0;

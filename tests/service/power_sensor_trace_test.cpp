@@ -9,6 +9,7 @@
 #include "platform/poll_event_loop.h"
 #include "service/power_sensor_meter.h"
 #include "support/expect_abort.h"
+#include "power_sensor_seam.h"
 #include "support/sweep/swept_channels.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
@@ -26,105 +27,10 @@ namespace orbel {
 namespace {
 
 using platform::PollEventLoop;
+using test::PowerSensorTraceSeam;
+using test::ScriptedMeter;
 
 constexpr int kFormatMlog = 0, kFormatPhase = 2, kFormatMlin = 5;
-
-// A meter that answers a reading per frequency and records where it was read.
-class ScriptedMeter final : public PowerSensorMeter {
-public:
-  bool Connect() override {
-    ++connects;
-    return connectable;
-  }
-  bool Measure(double& watts, double frequency) override {
-    frequencies.push_back(frequency);
-    if (onRead) onRead(frequencies.size());
-    watts = 1e-3 * frequency / 1e9;
-    return failAt != frequencies.size();
-  }
-  void Disconnect() override { ++disconnects; }
-  bool connectable = true;
-  std::size_t failAt = 0;  // 1-based reading that fails; 0 none
-  std::function<void(std::size_t)> onRead;
-  std::vector<double> frequencies;
-  int connects = 0, disconnects = 0;
-};
-
-// The lock page: records captions and hands the test the lock it gave out.
-class LockingWindow final : public MainWindowServices {
-public:
-  bool HasHardwareWarnings() const override { return false; }
-  void GoToLocal() override {}
-  void GoToRemote() override {}
-  void GoToRemoteLockout() override {}
-  std::unique_ptr<MeasurementLock> BeginMeasurementLock(const std::string& caption, const std::string& sub) override {
-    ++*begins;
-    *captions = caption + "/" + sub;
-    auto lock = std::make_unique<MeasurementLock>([this] { EndMeasurementLock(); });
-    *given = lock.get();
-    return lock;
-  }
-  void EndMeasurementLock() {
-    ++*ends;
-    *given = nullptr;
-  }
-  int* begins;
-  int* ends;
-  std::string* captions;
-  MeasurementLock** given;
-};
-
-// A channel of the trace folder's traces without an engine: each requested sweep (one record
-// of the fixed point) completes from the manual main loop unless the test holds them back.
-struct PowerSensorTraceSeam : ::testing::Test {
-  PowerSensorTraceSeam() : loop(PollEventLoop::ClockKind::Manual) {
-    platform::installMainLoop(&loop);
-    InstallChannelParts(&parts);
-    channel = CreateFObject<TChannel>(nullptr, nullptr);
-    views = std::make_unique<ChannelsInUse>(std::vector<TChannel*>{channel.get()});
-    InstallChannelViews(views.get());
-    TScanRange& r = Range();
-    r.Plan().BeginUpdate();
-    r.Plan().SetStartFrequency(1e9);
-    r.Plan().SetStopFrequency(3e9);
-    r.Plan().SetPoints(201);
-    r.Plan().EndUpdate();
-    r.Raw().OnSweepRequest = [this](TRawScanRange& range, int) {
-      ++requests;
-      if (recordsArrive) loop.post([&range] { range.NotifySweepDone(); });
-    };
-    window.begins = &begins;
-    window.ends = &ends;
-    window.captions = &captions;
-    window.given = &lock;
-    session.window = &window;
-  }
-  ~PowerSensorTraceSeam() override {
-    InstallChannelViews(nullptr);
-    channel.reset();
-    InstallChannelParts(nullptr);
-    platform::installMainLoop(nullptr);
-  }
-  TScanRange& Range() const { return *channel->ScanRange; }
-  TTrace& ActiveTrace() const { return GetActiveTraceOfActiveChannel(); }
-  double Reading(int port, int i) const {
-    const double v = Range().GetPowerSensorValue(port, i);
-    return v * v / 1000;
-  }
-
-  PollEventLoop loop;
-  TraceChannelParts parts;
-  FObjectPtr<TChannel> channel;
-  std::unique_ptr<ChannelsInUse> views;
-  ScriptedMeter meter;
-  LockingWindow window;
-  AnalyzerContext session;
-  TService service{&meter, &session};
-  bool recordsArrive = true;
-  int requests = 0, begins = 0, ends = 0;
-  std::string captions;
-  MeasurementLock* lock = nullptr;
-};
 
 TEST_F(PowerSensorTraceSeam, ReadsEveryPointAtItsSourceFrequencyIntoThePowerSensorTrace) {
   struct Case {
@@ -170,7 +76,7 @@ TEST_F(PowerSensorTraceSeam, ACancelOrAFailedPointKeepsTheReadingsAndRestoresThe
                 10},
            Case{"the 11th reading fails", [](PowerSensorTraceSeam& f) { f.meter.failAt = 11; }, 10},
            // A meter without a wait of its own would read the previous point: no record, no read.
-           Case{"no record of the first point in 1 s", [](PowerSensorTraceSeam& f) { f.recordsArrive = false; }, 0},
+           Case{"no record of the first point", [](PowerSensorTraceSeam& f) { f.recordsArrive = false; }, 0},
        }) {
     meter = ScriptedMeter();
     recordsArrive = true;

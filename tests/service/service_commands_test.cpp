@@ -17,7 +17,6 @@
 #include "foundation/files/data_folders.h"
 #include "instrument/analyzer.h"
 #include "link/device.h"
-#include "platform/fpga/emulator_control.h"
 #include "model/channel/channel_accessors.h"
 #include "model/plan/sweep_services.h"
 #include "model/raw/raw_data_file.h"
@@ -275,10 +274,8 @@ TEST_F(ServiceObjectCommands, ReceiverGainCodesReachTheModuleInOrder) {
 
 // The power a port delivers, as the module's bench reports it; -1 while nothing drives it.
 double PortPowerDbm(SweptChannels& swept, int port) {
-  auto portPower = reinterpret_cast<platform::fpga::OrbelFpgaEmuPortPowerFn>(
-      swept.module->lib().FindSymbol(platform::fpga::kEmuPortPowerName));
   double watts = 0, frequency = 0;
-  if (!portPower || portPower(swept.env.resourceName.c_str(), port, &watts, &frequency) != 0 || !(watts > 0)) return -999;
+  if (!swept.BenchPortPower(port, watts, frequency)) return -999;
   return 10 * std::log10(watts * 1e3);
 }
 

@@ -134,6 +134,9 @@ public:
   }
   bool Measure(double&, double) override { return false; }
   void Disconnect() override { connected = false; }
+  bool Connected() const override { return connected; }
+  std::string SensorModel() const override { return ""; }
+  std::string AdapterFileName() const override { return "None"; }
   int refusals = 0, connects = 0;
   bool connected = false;
 };
@@ -148,7 +151,7 @@ TEST_F(ServiceDialog, TheLaunchersShowTheirCaptionAndNameUntilCancel) {
   service.SetPowerTuningPort(1);
   struct Case {
     void (TService::*launch)();
-    const char* caption;  // empty: not shown
+    const char* caption;
     const char* message;
     bool meter;
   };
@@ -156,18 +159,12 @@ TEST_F(ServiceDialog, TheLaunchersShowTheirCaptionAndNameUntilCancel) {
       {&TService::RunRCompressionTest, "Port 2 R-Receiver Compression", "R-Rcv Compress at Test Level", true},
       {&TService::RunTCompressionTest, "Port 1 T-Receiver Compression", "T-Rcv Compress at Test Level", false},
       {&TService::RunPowerMinimumTest, "Port 2 Power Minimum", "Power Minimum", true},
-      // The test level adjustment it stands on has not ended OK.
-      {&TService::RunStabilizeTestLevel, "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     scripted.showings.clear();
     meter.connects = 0;
     (service.*c.launch)();
-    if (!*c.caption) {
-      EXPECT_TRUE(scripted.showings.empty());
-      continue;
-    }
     ASSERT_EQ(scripted.showings.size(), 1u);
     EXPECT_EQ(scripted.showings[0].caption, c.caption);
     EXPECT_EQ(scripted.showings[0].message, c.message);
@@ -182,6 +179,8 @@ TEST_F(ServiceDialog, TheLaunchersShowTheirCaptionAndNameUntilCancel) {
   scripted.showings.clear();
   service.RunRCompressionTest();
   service.RunPowerMinimumTest();
+  // Nor the stabilisation: the test level adjustment it stands on cannot begin.
+  service.RunStabilizeTestLevel();
   EXPECT_TRUE(scripted.showings.empty());
   // Windowless, a launcher ends with Cancel once its body has left the dialog open.
   service.SetDialogPresenter(nullptr);

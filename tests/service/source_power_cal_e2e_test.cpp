@@ -47,6 +47,9 @@ public:
     return ok;
   }
   void Disconnect() override { meter_.Disconnect(); }
+  bool Connected() const override { return meter_.Connected(); }
+  std::string SensorModel() const override { return meter_.SensorModel(); }
+  std::string AdapterFileName() const override { return meter_.AdapterFileName(); }
   std::vector<double> dbm;
 
 private:

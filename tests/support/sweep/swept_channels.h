@@ -17,6 +17,7 @@
 #include "model/channel/channel.h"
 #include "model/channel/channel_services.h"
 #include "model/channel/plain_trace.h"
+#include "platform/fpga/emulator_control.h"
 #include "platform/fpga/nifpga_library.h"
 #include "support/link/link_test_support.h"
 #include "support/platform/emulated_module_client.h"
@@ -133,6 +134,14 @@ public:
   bool RunUntil(const std::function<bool()>& pred) { return loop.RunUntil(pred); }
 
   bool Command(const std::string& c) { return module && module->command(c); }
+  // The power (W) and frequency (Hz) a port 1..2 of the emulated module delivers now, as its
+  // bench reports them; false while nothing drives the port (or on another backend).
+  bool BenchPortPower(int port, double& watts, double& frequency) {
+    if (!module) return false;
+    auto portPower = reinterpret_cast<platform::fpga::OrbelFpgaEmuPortPowerFn>(
+        module->lib().FindSymbol(platform::fpga::kEmuPortPowerName));
+    return portPower && portPower(env.resourceName.c_str(), port, &watts, &frequency) == 0 && watts > 0;
+  }
   // The module's call log, one line an event.
   std::vector<std::string> LogLines() {
     std::vector<std::string> out;
