@@ -12,5 +12,8 @@ void AbortCalMeasurement();
 // The same, only when the running measurement was started by owner (a connection's identity;
 // 0 owns nothing).
 void AbortCalMeasurementOf(std::uint64_t owner);
+// A new owner identity, never 0 and never given twice: each SCPI parser takes one, and so
+// does each waiting automation call, so that ending one caller ends only what it started.
+std::uint64_t NextIdentity();
 
 }  // namespace orbel

@@ -68,8 +68,8 @@ struct CalMeasureState {
   // its own measurement from a later one; StoredNumber is the last one that stored its data.
   std::uint64_t Number = 0;
   std::uint64_t StoredNumber = 0;
-  // The remote connection that started the measurement (its parser's identity); 0 for the soft
-  // keys and automation.
+  // Who started the measurement: a SCPI connection or a waiting automation call (their
+  // identity from NextIdentity, calkit/cal_abort.h); 0 for the soft keys.
   std::uint64_t Owner = 0;
   std::uint64_t ReportedNumber = 0;  // the last end told to the end hook
   // The service object whose adapter calibration and power-meter sweeps the measurements use

@@ -1,10 +1,10 @@
 #include "scpi/parser/scpi_parser.h"
 
-#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <stdexcept>
 
+#include "calkit/cal_abort.h"
 #include "foundation/errors.h"
 #include "foundation/text/text_encoding.h"
 #include "foundation/waits/waits.h"
@@ -40,11 +40,6 @@ constexpr std::uint8_t kOperationCompleteBit = 1;
 // How often a parked wait tests its condition without an event: the sweep events relayed to
 // the parser test it at once.
 constexpr int kWaitSliceMs = 1000;
-
-std::uint64_t NextIdentity() {
-  static std::atomic<std::uint64_t> next{1};
-  return next++;
-}
 
 }  // namespace
 
