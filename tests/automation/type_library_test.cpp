@@ -298,10 +298,6 @@ TEST(AutomationTypeLibrary, NamesTheInterfacesStillGeneratedAsStubs) {
       "ISCPI_SENSe_CORRection_RECeiver_COLLect_RCHannel",
       "ISCPI_SENSe_CORRection_RECeiver_COLLect_TCHannel",
       "ISCPI_SENSe_CORRection_RECeiver_OFFSet",
-      "ISCPI_SENSe_CORRection_COLLect_ECAL",
-      "ISCPI_SENSe_CORRection_COLLect_ECAL_ORIentation",
-      "ISCPI_SENSe_CORRection_COLLect_ECAL_UTHRu",
-      "ISCPI_SENSe_CORRection_COLLect_ECAL_CCHeck",
   };
   EXPECT_EQ(stubs, expected);
   // The SYSTem, MMEMory, HCOPy, IEEE 488.2, SERVice and SOURce branches and the fixture
