@@ -92,11 +92,14 @@ com::HRESULT PutStandardData(const Node& node, std::int32_t a, std::int32_t b, c
   return RunMember(node, [&] {
     CheckDataPorts<Class>(a, b);
     DataVector data;
-    TChannel* channel = nullptr;
-    if constexpr (Class == CollectDataClass::Isolation) channel = &ChannelOf(node);
-    VariantToComplexVector(data, value);
-    if (!channel) channel = &ChannelOf(node);
-    PutCollectData(*channel, Class, a, b, data);
+    if constexpr (Class == CollectDataClass::Isolation) {
+      TChannel& channel = ChannelOf(node);  // before the conversion
+      VariantToComplexVector(data, value);
+      PutCollectData(channel, Class, a, b, data);
+    } else {
+      VariantToComplexVector(data, value);
+      PutCollectData(ChannelOf(node), Class, a, b, data);
+    }
   });
 }
 
