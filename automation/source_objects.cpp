@@ -113,7 +113,7 @@ com::HRESULT SourceCollection::ACQuire() {
     return std::make_unique<PendingCompletion>(
         ISCPI_SOURce_POWer_PORT_CORRection_COLLect::kIid, [run] { return !run->done; },
         [run](com::Variant*) {
-          FinishSourcePowerCal(*run);
+          FinishPowerMeterRun(*run);
           return com::S_OK;
         });
   });

@@ -7,7 +7,10 @@
 // - the REAL,64 block of CALC1:DATA:SDAT? of the same data over the raw socket;
 // - SELected.LIMit.REPort.ALL get through the bridge, the point-by-point report (4 values a
 //   point) of a two-segment limit table tested on that sweep;
-// - the REAL,64 block of CALC1:LIM:REP:ALL? of the same report over the raw socket.
+// - the REAL,64 block of CALC1:LIM:REP:ALL? of the same report over the raw socket;
+// - SENSe(1).DATA.CORRdata("S11") get through the bridge, the corrected receiver data of that
+//   sweep (the program's first trace measures S11), 400002 doubles;
+// - the REAL,64 block of SENS1:DATA:CORR? S11 of the same data over the raw socket.
 // Target: each array within 2x of its block's time. Medians of nine repetitions (unless
 // --benchmark_repetitions says otherwise), the two rows interleaved. The smoke run (--smoke)
 // does the same on a sweep of 201 points. Every wait on the program is bounded
@@ -49,6 +52,7 @@ struct Run {
   std::optional<orbel::test::AutomationClient> client;
   com::BridgeRequestFrame get;     // SDATa's get by DISPID on the SELected.DATA node
   com::BridgeRequestFrame report;  // ALL's get by DISPID on the SELected.LIMit.REPort node
+  com::BridgeRequestFrame corrected;  // CORRdata("S11")'s get by DISPID on the SENSe(1).DATA node
 };
 
 Run& TheRun() {
@@ -66,68 +70,55 @@ bool Within(std::chrono::seconds limit, F ready) {
   return true;
 }
 
-void BM_AutomationSData(benchmark::State& state) {
+// One array get through the bridge per iteration: `values` doubles, or the row ends with why.
+void TimeArrayGet(benchmark::State& state, const com::BridgeRequestFrame& get, std::size_t values, const char* name) {
   Run& r = TheRun();
-  const std::size_t values = 2 * static_cast<std::size_t>(points);
   for (auto _ : state) {
-    const auto reply = r.client->Connection().Call(r.get, kProgramAnswerLimit);
+    const auto reply = r.client->Connection().Call(get, kProgramAnswerLimit);
     if (!reply || reply->hr != com::S_OK || reply->result.Type() != (com::VT_ARRAY | com::VT_R8) ||
         reply->result.ArrayValue()->Bound(0).count != values) {
-      state.SkipWithError(reply ? "SDATa get failed or gave another array"
-                                : "the program did not answer the SDATa get within its limit");
+      const std::string why = reply ? std::string(name) + " get failed or gave another array"
+                                    : "the program did not answer the " + std::string(name) + " get within its limit";
+      state.SkipWithError(why.c_str());
       return;
     }
     benchmark::DoNotOptimize(reply->result.ArrayValue());
   }
 }
 
-void BM_ScpiSDataBlock(benchmark::State& state) {
+// One REAL,64 block of the query over the raw socket per iteration: "#8", eight digits and
+// `values` doubles.
+void TimeBlock(benchmark::State& state, const std::string& query, std::size_t values) {
   Run& r = TheRun();
-  const std::size_t bytes = 10 + 16 * static_cast<std::size_t>(points);  // "#8", eight digits, the data
+  const std::size_t bytes = 10 + 8 * values;
   for (auto _ : state) {
     std::optional<std::string> block;
-    if (r.line.Send("CALC1:DATA:SDAT?\n")) block = r.line.ReadBlock();
+    if (r.line.Send(query + "\n")) block = r.line.ReadBlock();
     if (!block || block->size() != bytes) {
-      state.SkipWithError(orbel::bench::AnswerFailure(r.line, "CALC1:DATA:SDAT? as a REAL,64 block").c_str());
+      state.SkipWithError(orbel::bench::AnswerFailure(r.line, query + " as a REAL,64 block").c_str());
       return;
     }
     benchmark::DoNotOptimize(block->data());
   }
 }
 
+std::size_t PerPoint(int n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(points); }
+
+void BM_AutomationSData(benchmark::State& state) { TimeArrayGet(state, TheRun().get, PerPoint(2), "SDATa"); }
+void BM_ScpiSDataBlock(benchmark::State& state) { TimeBlock(state, "CALC1:DATA:SDAT?", PerPoint(2)); }
 void BM_AutomationLimitReport(benchmark::State& state) {
-  Run& r = TheRun();
-  const std::size_t values = 4 * static_cast<std::size_t>(points);
-  for (auto _ : state) {
-    const auto reply = r.client->Connection().Call(r.report, kProgramAnswerLimit);
-    if (!reply || reply->hr != com::S_OK || reply->result.Type() != (com::VT_ARRAY | com::VT_R8) ||
-        reply->result.ArrayValue()->Bound(0).count != values) {
-      state.SkipWithError(reply ? "REPort.ALL get failed or gave another array"
-                                : "the program did not answer the REPort.ALL get within its limit");
-      return;
-    }
-    benchmark::DoNotOptimize(reply->result.ArrayValue());
-  }
+  TimeArrayGet(state, TheRun().report, PerPoint(4), "REPort.ALL");
 }
-
-void BM_ScpiLimitReportBlock(benchmark::State& state) {
-  Run& r = TheRun();
-  const std::size_t bytes = 10 + 32 * static_cast<std::size_t>(points);
-  for (auto _ : state) {
-    std::optional<std::string> block;
-    if (r.line.Send("CALC1:LIM:REP:ALL?\n")) block = r.line.ReadBlock();
-    if (!block || block->size() != bytes) {
-      state.SkipWithError(orbel::bench::AnswerFailure(r.line, "CALC1:LIM:REP:ALL? as a REAL,64 block").c_str());
-      return;
-    }
-    benchmark::DoNotOptimize(block->data());
-  }
-}
+void BM_ScpiLimitReportBlock(benchmark::State& state) { TimeBlock(state, "CALC1:LIM:REP:ALL?", PerPoint(4)); }
+void BM_AutomationCorrData(benchmark::State& state) { TimeArrayGet(state, TheRun().corrected, PerPoint(2), "CORRdata"); }
+void BM_ScpiCorrDataBlock(benchmark::State& state) { TimeBlock(state, "SENS1:DATA:CORR? S11", PerPoint(2)); }
 
 BENCHMARK(BM_AutomationSData)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScpiSDataBlock)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutomationLimitReport)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScpiLimitReportBlock)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutomationCorrData)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScpiCorrDataBlock)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The program registered and started on the emulated module, swept once at `points`, the
 // client connected to it by ProgID and the SDATa get resolved; the reason when a step fails.
@@ -212,6 +203,18 @@ std::optional<std::string> OpenAll(const orbel::bench::ChildRoot& root) {
   r.report = r.get;
   r.report.handle = report;
   r.report.dispid = all->ids[0];
+
+  const com::BridgeHandle sensed =
+      node(node(node(a.Create(orbel::automation::IOrbel::kClsid), u"SCPI"), u"SENSe", {com::Variant::I4(1)}), u"DATA");
+  if (!sensed) return std::string("the SENSe(1).DATA node was not reached");
+  ids.handle = sensed;
+  ids.names = {u"CORRdata"};
+  const auto corr = a.Connection().Call(ids, kProgramAnswerLimit);
+  if (!corr || corr->hr != com::S_OK || corr->ids.size() != 1) return std::string("CORRdata has no DISPID");
+  r.corrected = r.get;
+  r.corrected.handle = sensed;
+  r.corrected.dispid = corr->ids[0];
+  r.corrected.args = {com::Variant::Text(com::Bstr(u"S11"))};
   return std::nullopt;
 }
 
@@ -249,6 +252,9 @@ int main(int argc, char** argv) {
   orbel::bench::PrintRatioTarget("SELected.LIMit.REPort.ALL get of " + std::to_string(points) + " points",
                                  milliseconds("BM_AutomationLimitReport"), "ms", "REAL,64 block of CALC1:LIM:REP:ALL?",
                                  milliseconds("BM_ScpiLimitReportBlock"), 2.0);
+  orbel::bench::PrintRatioTarget("SENSe.DATA.CORRdata get of " + std::to_string(points) + " points",
+                                 milliseconds("BM_AutomationCorrData"), "ms", "REAL,64 block of SENS1:DATA:CORR? S11",
+                                 milliseconds("BM_ScpiCorrDataBlock"), 2.0);
   const int status = orbel::bench::ExitStatus(medians);
   return status != 0 ? status : ended ? 0 : 1;
 }

@@ -12,8 +12,9 @@ void AbortCalMeasurement();
 // The same, only when the running measurement was started by owner (a connection's identity;
 // 0 owns nothing).
 void AbortCalMeasurementOf(std::uint64_t owner);
-// A new owner identity, never 0 and never given twice: each SCPI parser takes one, and so
-// does each waiting automation call, so that ending one caller ends only what it started.
+
+// A new owner identity, never 0 and never given twice: each remote connection draws one, and
+// each automation call that starts a measurement of its own.
 std::uint64_t NextIdentity();
 
 }  // namespace orbel

@@ -68,8 +68,8 @@ struct CalMeasureState {
   // its own measurement from a later one; StoredNumber is the last one that stored its data.
   std::uint64_t Number = 0;
   std::uint64_t StoredNumber = 0;
-  // Who started the measurement: a SCPI connection or a waiting automation call (their
-  // identity from NextIdentity, calkit/cal_abort.h); 0 for the soft keys.
+  // The remote connection or automation call that started the measurement (its NextIdentity,
+  // calkit/cal_abort.h); 0 for the soft keys.
   std::uint64_t Owner = 0;
   std::uint64_t ReportedNumber = 0;  // the last end told to the end hook
   // The service object whose adapter calibration and power-meter sweeps the measurements use

@@ -188,17 +188,11 @@ bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
   return ok;
 }
 
-std::shared_ptr<SourcePowerCalRun> StartSourcePowerCal(const ChannelViews& views, int channel, int port) {
-  TChannel& target = GetChannel(views, channel);
-  CalMeasureState& state = RequireCalMeasureState();
-  CheckCalEngineReady(state);
-  GetTCalData(target).SetPowerCalPort(port);
-  auto run = std::make_shared<SourcePowerCalRun>();
-  // Posted, so the caller returns to the loop first; the channel is looked up again since a
-  // command of another client may have changed the channels meanwhile.
-  platform::mainLoop().post([run, &state, views = &views, channel] {
+std::shared_ptr<PowerMeterRun> PostPowerMeterRun(std::function<bool()> measure) {
+  auto run = std::make_shared<PowerMeterRun>();
+  platform::mainLoop().post([run, measure = std::move(measure)] {
     try {
-      run->ok = MeasureSourcePowerCal(state, GetChannel(*views, channel));
+      run->ok = measure();
     } catch (...) {
       run->error = std::current_exception();
     }
@@ -207,9 +201,19 @@ std::shared_ptr<SourcePowerCalRun> StartSourcePowerCal(const ChannelViews& views
   return run;
 }
 
-void FinishSourcePowerCal(const SourcePowerCalRun& run) {
+void FinishPowerMeterRun(const PowerMeterRun& run) {
   if (run.error) std::rethrow_exception(run.error);
   if (!run.ok) throw PowerSensorError();
+}
+
+std::shared_ptr<PowerMeterRun> StartSourcePowerCal(const ChannelViews& views, int channel, int port) {
+  TChannel& target = GetChannel(views, channel);
+  CalMeasureState& state = RequireCalMeasureState();
+  CheckCalEngineReady(state);
+  GetTCalData(target).SetPowerCalPort(port);
+  // The channel is looked up again: a command of another client may have changed the channels
+  // meanwhile.
+  return PostPowerMeterRun([&state, views = &views, channel] { return MeasureSourcePowerCal(state, GetChannel(*views, channel)); });
 }
 
 }  // namespace orbel

@@ -5,6 +5,7 @@
 // (CalService::SetupPowerSensorTrace) inside the calibration sweep's preparation and ending,
 // so the channel is saved as "CalChan" and restored afterwards.
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace orbel {
@@ -26,21 +27,26 @@ bool MeasureScalarMixerPower(CalMeasureState& state, TChannel& channel, int port
 // finite number) fails the step and the previous correction stays. "Analyzer not ready" (240).
 bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel);
 
-// A source power calibration started for a remote front end, which parks (SCPI) or returns a
-// pending completion (automation) until `done`, so other clients are served meanwhile.
-struct SourcePowerCalRun {
+// A power-meter step started for a remote front end, which parks (SCPI) or returns a pending
+// completion (automation) until `done`, so other clients are served meanwhile: the meter's
+// sweep passes the loop from a posted task, never from under a remote command.
+struct PowerMeterRun {
   bool done = false;
   bool ok = false;
   std::exception_ptr error;
 };
+// Posts measure to the loop (the caller returns to it first); its result or error lands in the
+// run.
+std::shared_ptr<PowerMeterRun> PostPowerMeterRun(std::function<bool()> measure);
+// Once done: the measurement's own error, or "Power sensor error" (200) when it failed.
+void FinishPowerMeterRun(const PowerMeterRun& run);
+
 // The calibration of port (0-based) of channel (0-based) of views, in one order: "Invalid
 // channel index" (201) from the lookup, "Analyzer not ready" (240) without the installed
 // record's ready engine (a refused start changes nothing), then the channel's power
 // calibration port set (it stays, whatever the result), then MeasureSourcePowerCal posted to
 // the loop, the channel looked up again when it starts.
-std::shared_ptr<SourcePowerCalRun> StartSourcePowerCal(const ChannelViews& views, int channel, int port);
-// Once done: the measurement's own error, or "Power sensor error" (200) when it failed.
-void FinishSourcePowerCal(const SourcePowerCalRun& run);
+std::shared_ptr<PowerMeterRun> StartSourcePowerCal(const ChannelViews& views, int channel, int port);
 
 // The correction in dB of one point: set power P (dBm) minus the reading in watts as dBm.
 double SourcePowerCorrection(double setPowerDbm, double watts);

@@ -225,3 +225,14 @@ function(orbel_qt_test_suite name dir)
   # which LeakSanitizer then reports at the exit.
   orbel_suite_tests(${name} GROUP 1 ALONE ${ARG_ALONE} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# orbel_targets_below(DIR OUT): every target made in DIR and the directories below it.
+function(orbel_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    orbel_targets_below(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()

@@ -6,6 +6,8 @@
 #include "instrument/analyzer_context.h"
 #include "instrument/state_keys.h"
 #include "link/power_meter/power_meter.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
 #include "model/channel/channel_services.h"
 #include "model/channel/channel_store.h"
 #include "sweep/scanner/scanner.h"
@@ -50,6 +52,11 @@ TECal* FindSessionECalOf(const AnalyzerContext* context) {
 bool SessionReady(const AnalyzerContext* context) {
   const TScanner* scanner = SessionScanner(context);
   return scanner && scanner->Ready();
+}
+
+void ExecuteSessionOffsetAdjust(const AnalyzerContext* context, int channel) {
+  if (!SessionReady(context)) return;
+  GetChannel(SessionChannels(context), channel).ExecuteOffsetAdjust();
 }
 
 void AbortSessionSweeps(const AnalyzerContext* context) {

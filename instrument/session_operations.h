@@ -33,6 +33,9 @@ TPowerMeter* SessionPowerMeter(const AnalyzerContext* context);
 TECal* FindSessionECalOf(const AnalyzerContext* context);
 // An engine and Ready().
 bool SessionReady(const AnalyzerContext* context);
+// The frequency-offset adjustment of channel (0-based) of the session's channels; without a
+// ready engine nothing happens, whatever the channel number.
+void ExecuteSessionOffsetAdjust(const AnalyzerContext* context, int channel);
 // Single sweeps end on hold, continuous channels keep running (ABOR, the automation ABORt).
 void AbortSessionSweeps(const AnalyzerContext* context);
 

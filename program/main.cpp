@@ -51,6 +51,7 @@
 #include "shutdown_signals.h"
 #include "sweep/factory/calibration_date_record.h"
 #include "service/qt/freq_cal_form.h"
+#include "service/qt/service_dialog_form.h"
 #include "sweep/qt/freq_ext_setup_form.h"
 #include "sweep/qt/point_time_cal_form.h"
 #include "sweep/qt/synth_dialog_form.h"
@@ -119,6 +120,7 @@ int RunProgram(int argc, char** argv) {
   QtSynthDialogPresenter synthDialogs;
   QtECalFormPresenter ecalForms;
   QtServiceFormPresenter serviceForms;
+  QtServiceDialogPresenter serviceDialog;
   QtVerifyFormPresenter verifyForms;
   InstallFreqExtSetupPresenter(&freqExtSetup);
   InstallPointTimeCalPresenter(&pointTimeCal);
@@ -150,6 +152,7 @@ int RunProgram(int argc, char** argv) {
   frontEnd.dialogs = &dialogs;
   frontEnd.ecalForms = &ecalForms;
   frontEnd.serviceForms = &serviceForms;
+  frontEnd.serviceDialog = &serviceDialog;
   frontEnd.verifyForms = &verifyForms;
   frontEnd.printImages = &printImages;
   frontEnd.screenWidth = QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() : 1024;

@@ -328,6 +328,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   // Made before the window, whose service hook reads it.
   meterSensor_ = std::make_unique<TPowerMeterSensor>(*powerMeter_);
   service_ = std::make_unique<TService>(meterSensor_.get(), &context_);
+  service_->SetDialogPresenter(frontEnd_.serviceDialog);
 
   connection_ = MakeScannerConnection(scanner);
   // The analyzer session; it goes right after the window, as its channels did with the

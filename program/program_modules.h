@@ -56,6 +56,7 @@ class Tni568xDll;
 class Tlb_api2dll;
 class TPowerMeter;
 class TService;
+class ServiceDialogPresenter;
 class ServiceFormPresenter;
 class VerifyFormPresenter;
 class PowerSensorMeter;
@@ -102,6 +103,8 @@ struct ProgramFrontEnd {
   ServiceFormPresenter* serviceForms = nullptr;
   // The verification forms (not owned); none: a form opens windowless and closes at once.
   VerifyFormPresenter* verifyForms = nullptr;
+  // The service procedures' progress dialog (not owned); none: each procedure runs windowless.
+  ServiceDialogPresenter* serviceDialog = nullptr;
   // Started by an activation ("/Automation"): the automation server's quit rule applies.
   bool automationStarted = false;
   // Without a main window the analyzer session alone serves the remote clients: its channels

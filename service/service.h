@@ -8,6 +8,7 @@
 // later service procedures extend this object.
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "calkit/cal_hosts.h"
 #include "instrument/service_access.h"
@@ -81,10 +82,6 @@ public:
   // The procedures whose forms and EEPROM writes come with the service tools: until then each
   // runs nothing and a log line names it.
   void RunTestPowerLevelAdjust() override { NotAvailable("RunTestPowerLevelAdjust"); }
-  void RunRCompressionTest() override { NotAvailable("RunRCompressionTest"); }
-  void RunTCompressionTest() override { NotAvailable("RunTCompressionTest"); }
-  void RunPowerMinimumTest() override { NotAvailable("RunPowerMinimumTest"); }
-  void RunStabilizeTestLevel() override { NotAvailable("RunStabilizeTestLevel"); }
   void RunFactoryPowerCal() override { NotAvailable("RunFactoryPowerCal"); }
   void RunLoPowerCal() override { NotAvailable("RunLoPowerCal"); }
   void RunIfswCalibration() override { NotAvailable("RunIfswCalibration"); }
@@ -92,6 +89,15 @@ public:
   void WriteSystemCal1Port() override { NotAvailable("WriteSystemCal1Port"); }
   void WriteSystemCal2Port() override { NotAvailable("WriteSystemCal2Port"); }
   void SaveAdapterFile(const std::string&) override { NotAvailable("SaveAdapterFile"); }
+  // The launchers of the compression, power minimum and stabilisation procedures
+  // (service_launchers.cpp): each shows the dialog captioned "Port N" and its procedure's name,
+  // its body run from StartTimer; how the dialog ended is Dialog().Result(). The R-receiver
+  // compression and the power minimum connect the meter first (none: nothing is shown) and
+  // disconnect it after; the stabilisation runs only after a test level adjustment ended OK.
+  void RunRCompressionTest() override;
+  void RunTCompressionTest() override;
+  void RunPowerMinimumTest() override;
+  void RunStabilizeTestLevel() override;
   // The adapter calibration's flag: the calibration it marks is measured but not applied.
   void BeginAdapterCal() override { AdapterCalActiveFlag = true; }
   void EndAdapterCal() override { AdapterCalActiveFlag = false; }
@@ -139,6 +145,11 @@ public:
   // The progress dialog the procedures run in; its result stops every measuring step.
   TServiceDialog& Dialog() { return dialog_; }
   const TServiceDialog& Dialog() const { return dialog_; }
+  // What shows the dialog (not owned; it must outlive the service object, or be taken back
+  // with nullptr); none: the procedures run windowless.
+  void SetDialogPresenter(ServiceDialogPresenter* presenter) { presenter_ = presenter; }
+  // One procedure in the dialog: caption set, body run from StartTimer; true when it closed OK.
+  bool RunInDialog(std::string caption, std::function<void()> body);
 
   // The measuring steps (service_measuring_steps.cpp), run inside the dialog on the active
   // channel's range in fixed-point mode. The value of point i counts only once a record of it
@@ -162,6 +173,13 @@ public:
 
 private:
   static void NotAvailable(const char* procedure);
+  // The caption of a port's procedure: "Port " and the port counted from 1, then the suffix.
+  static std::string PortCaption(int port, const char* suffix);
+  // The body of a procedure whose measurement is not built yet: its name in lbMessage, the
+  // dialog left open for Cancel.
+  void AwaitCancel(const char* name);
+  // A launcher that holds the meter connected while its dialog shows; nothing without it.
+  void RunWithMeter(std::string caption, const char* name);
   void NotifyAndRestart();
   void Notify();
   template <class T>
@@ -178,6 +196,7 @@ private:
   PowerSensorMeter* meter_;
   const AnalyzerContext* session_;
   TServiceDialog dialog_;
+  ServiceDialogPresenter* presenter_ = nullptr;
   ServiceModelValues model_;
   ServiceAdjustments adjustments_;
 };

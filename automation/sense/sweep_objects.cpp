@@ -5,6 +5,7 @@
 #include "automation/calculate/calculate_targets.h"
 #include "automation/data_conversions.h"
 #include "automation/member_bodies.h"
+#include "automation/sense/raw_range_members.h"
 #include "automation/variant_to_double_vector.h"
 #include "instrument/session_operations.h"
 #include "model/plan/segment_data_list.h"
@@ -32,10 +33,6 @@ template <class Node>
 TStimulusRange& SweepPlanOf(const Node& node) {
   return ScanRangeOf(node).Plan();
 }
-template <class Node>
-TRawScanRange& SweepRawOf(const Node& node) {
-  return ScanRangeOf(node).Raw();
-}
 
 template <auto Read, class Node, class T>
 com::HRESULT GetSweepPlan(const Node& node, T* value) {
@@ -51,28 +48,19 @@ com::HRESULT PutSweepEdge(const Node& node, double value) {
   return RunMember(node, [&] { (SweepPlanOf(node).*Set)(value, false); });
 }
 
-template <auto Read, class Node>
-com::HRESULT GetSweepFlag(const Node& node, std::int16_t* value) {
-  return GetInto(node, value, [&] { return BoolOut(std::invoke(Read, SweepRawOf(node))); });
-}
-template <auto Set, class Node>
-com::HRESULT PutSweepFlag(const Node& node, std::int16_t value) {
-  return RunMember(node, [&] { (SweepRawOf(node).*Set)(BoolIn(value)); });
-}
-
 }  // namespace
 
 com::HRESULT SenseAverage::CLEar() {
-  return RunMember(*this, [this] { SweepRawOf(*this).RestartAveraging(); });
+  return RunMember(*this, [this] { RawRangeOf(*this).RestartAveraging(); });
 }
 com::HRESULT SenseAverage::get_COUNt(std::int32_t* value) {
-  return GetInto(*this, value, [this] { return static_cast<std::int32_t>(SweepRawOf(*this).AveragingFactor); });
+  return GetInto(*this, value, [this] { return static_cast<std::int32_t>(RawRangeOf(*this).AveragingFactor); });
 }
 com::HRESULT SenseAverage::put_COUNt(std::int32_t value) {
-  return RunMember(*this, [&] { SweepRawOf(*this).SetAveragingFactor(value); });
+  return RunMember(*this, [&] { RawRangeOf(*this).SetAveragingFactor(value); });
 }
-com::HRESULT SenseAverage::get_STATe(std::int16_t* v) { return GetSweepFlag<&SweepRaw::AveragingEnabled>(*this, v); }
-com::HRESULT SenseAverage::put_STATe(std::int16_t v) { return PutSweepFlag<&SweepRaw::SetAveragingEnabled>(*this, v); }
+com::HRESULT SenseAverage::get_STATe(std::int16_t* v) { return GetRawFlag<&SweepRaw::AveragingEnabled>(*this, v); }
+com::HRESULT SenseAverage::put_STATe(std::int16_t v) { return PutRawFlag<&SweepRaw::SetAveragingEnabled>(*this, v); }
 
 com::HRESULT SenseBandwidth::get_RESolution(double* v) { return GetSweepPlan<&SweepPlan::IFBW>(*this, v); }
 com::HRESULT SenseBandwidth::put_RESolution(double v) { return PutSweepPlan<&SweepPlan::SetIFBW>(*this, v); }
@@ -113,8 +101,8 @@ com::HRESULT SenseSweep::put_TYPE(const com::Bstr& value) {
 com::HRESULT SenseSweepPoint::get_TIME(double* v) { return GetSweepPlan<&SweepPlan::Delay>(*this, v); }
 com::HRESULT SenseSweepPoint::put_TIME(double v) { return PutSweepPlan<&SweepPlan::SetPointDelay>(*this, v); }
 
-com::HRESULT SenseSweepReverse::get_STATe(std::int16_t* v) { return GetSweepFlag<&SweepRaw::ReverseSweep>(*this, v); }
-com::HRESULT SenseSweepReverse::put_STATe(std::int16_t v) { return PutSweepFlag<&SweepRaw::SetReverseSweep>(*this, v); }
+com::HRESULT SenseSweepReverse::get_STATe(std::int16_t* v) { return GetRawFlag<&SweepRaw::ReverseSweep>(*this, v); }
+com::HRESULT SenseSweepReverse::put_STATe(std::int16_t v) { return PutRawFlag<&SweepRaw::SetReverseSweep>(*this, v); }
 
 com::HRESULT SenseOscillator::get_SOURce(com::Bstr* value) {
   return GetText(*this, value, [this] { return RequiredSessionScanner(Context()).GetReferenceSourceStr(); });

@@ -5,6 +5,7 @@
 #include "calsolve/apply/apply_user_coefficients.h"
 #include "calsolve/remote/remote_collection.h"
 #include "foundation/errors.h"
+#include "foundation/text/ascii_case.h"
 #include "model/channel/channel_accessors.h"
 #include "model/stages/correction_tables.h"
 #include "model/scan_range.h"
@@ -27,8 +28,9 @@ struct TermPorts {
 
 TermPorts CheckedTermPorts(int receivePort, int sourcePort) { return {RemotePort(receivePort), RemotePort(sourcePort)}; }
 
-void CheckPortRule(ErrorTermName name, TermPorts ports) {
-  if (IsReflectionTerm(name) != (ports.receive == ports.source)) throw ParameterError();
+// On the numbers as sent or on the ports: the same equality.
+void CheckPortRule(ErrorTermName name, int receive, int source) {
+  if (IsReflectionTerm(name) != (receive == source)) throw ParameterError();
 }
 
 DataVector& UserVector(TCalData& data, ErrorTermName name, TermPorts p) {
@@ -58,26 +60,42 @@ const Complex& TableTerm(const TCorrPoint& point, ErrorTermName name) {
 
 }  // namespace
 
+ErrorTermName ErrorTermNameOf(std::string_view text) {
+  static constexpr std::pair<std::string_view, ErrorTermName> kNames[] = {
+      {"ER", ErrorTermName::ER}, {"ED", ErrorTermName::ED}, {"ES", ErrorTermName::ES},
+      {"ET", ErrorTermName::ET}, {"EX", ErrorTermName::EX}, {"EL", ErrorTermName::EL}};
+  for (const auto& [name, term] : kNames)
+    if (SameTextAscii(text, name)) return term;
+  throw ParameterError();
+}
+
 void SetUserCoefficient(const ChannelViews& views, int channel, ErrorTermName name, int receivePort,
-                        int sourcePort, const std::vector<double>& reals) {
-  if (reals.size() < 4 || reals.size() % 2 != 0) throw ParameterError();
-  const TermPorts ports = CheckedTermPorts(receivePort, sourcePort);
+                        int sourcePort, const std::vector<double>& reals, const ErrorTermRules& rules) {
+  if (rules.pairedReals && (reals.size() < 4 || reals.size() % 2 != 0)) throw ParameterError();
+  TermPorts ports{};
+  if (rules.portsFirst) ports = CheckedTermPorts(receivePort, sourcePort);
   TCalData& data = GetTCalData(GetChannel(views, channel));
-  CheckPortRule(name, ports);
+  CheckPortRule(name, receivePort, sourcePort);
+  if (!rules.portsFirst) ports = CheckedTermPorts(receivePort, sourcePort);
   DataVector values;
   values.reserve(reals.size() / 2);
-  for (std::size_t i = 0; i < reals.size(); i += 2) values.push_back({reals[i], reals[i + 1]});
+  for (std::size_t i = 0; i + 1 < reals.size(); i += 2) values.push_back({reals[i], reals[i + 1]});
   UserVector(data, name, ports) = std::move(values);
 }
 
 std::vector<double> GetAppliedErrorTerm(const ChannelViews& views, int channel, ErrorTermName name,
-                                        int receivePort, int sourcePort) {
-  const TermPorts ports = CheckedTermPorts(receivePort, sourcePort);
-  CheckPortRule(name, ports);
+                                        int receivePort, int sourcePort, const ErrorTermRules& rules) {
+  TermPorts ports{};
+  if (rules.portsFirst) ports = CheckedTermPorts(receivePort, sourcePort);
+  CheckPortRule(name, receivePort, sourcePort);
   TScanRange& range = GetScanRange(views, channel);
+  if (!rules.portsFirst) ports = CheckedTermPorts(receivePort, sourcePort);
   const TCorrRange* table = range.Corrections().GetInterpolatedCorrection(ports.receive, ports.source);
-  if (!table || table->Points.empty()) throw ExecutionError();
   std::vector<double> reals;
+  if (!table || table->Points.empty()) {
+    if (rules.emptyWithoutTable) return reals;
+    throw ExecutionError();
+  }
   reals.reserve(2 * table->Points.size());
   for (const TCorrPoint& point : table->Points) {
     const Complex& term = TableTerm(point, name);

@@ -70,6 +70,15 @@ void MeasureScalarMixerPowerSteps(CalMeasureState& state, const ChannelViews& vi
     throw PowerSensorError();
 }
 
+std::shared_ptr<PowerMeterRun> StartScalarMixerPowerSteps(CalMeasureState& state, const ChannelViews& views,
+                                                          int channel, int p1, int p2) {
+  GetChannel(views, channel);
+  return PostPowerMeterRun([&state, views = &views, channel, p1, p2] {
+    MeasureScalarMixerPowerSteps(state, *views, channel, p1, p2);
+    return true;
+  });
+}
+
 void SetScalarMixerPair(TChannel& channel, int p1, int p2) {
   GetTCalData(channel).SetSMCPair(UnorderedPairIndex(p1, p2));
 }

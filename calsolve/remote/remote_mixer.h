@@ -5,6 +5,7 @@
 // 0-based, as RemotePort gives them; the starts return the measurement's number for
 // CalMeasurementRunning and FinishCalMeasurement (calkit/cal_measure.h).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "calkit/ecal_front_end.h"
@@ -14,6 +15,7 @@ namespace orbel {
 class ChannelViews;
 class TChannel;
 struct CalMeasureState;
+struct PowerMeterRun;
 
 // Open, Short or Load (class 0..2) connected at port p1, second port p2, with the store's
 // active subclass, as a remote caller for owner. With frequency offset on, the measurement
@@ -26,6 +28,11 @@ std::uint64_t StartScalarMixerThru(CalMeasureState& state, TChannel& channel, in
 // on the channel (0-based among the session's channel windows) looked up again for each step;
 // a step that fails: "Power sensor error" (200), a first step that succeeded keeps its data.
 void MeasureScalarMixerPowerSteps(CalMeasureState& state, const ChannelViews& views, int channel, int p1, int p2);
+// The same steps for a remote front end, which parks or returns a pending completion until the
+// run is done, then FinishPowerMeterRun (calkit/power_meter_cal.h): the channel is looked up
+// at once (201), the steps are posted to the loop.
+std::shared_ptr<PowerMeterRun> StartScalarMixerPowerSteps(CalMeasureState& state, const ChannelViews& views,
+                                                          int channel, int p1, int p2);
 // The store's scalar mixer pair: the index of the unordered pair p1, p2 (different ports).
 void SetScalarMixerPair(TChannel& channel, int p1, int p2);
 // The store's mixer pair of p1 and p2, then the start of the module's scalar mixer measurement

@@ -19,6 +19,11 @@ double Resolution() {
 double RoundToResolution(double x, double res) { return std::floor(x / res + 0.5) * res; }
 }  // namespace
 
+int FomDividerOf(double value) {
+  if (std::isnan(value)) throw ParameterError();
+  return TruncSaturated<int>(value);
+}
+
 void TRawScanRange::CheckIndex(int index) const {
   if (index < 0 || index > 1) throw InvalidPortIndex();
 }
@@ -123,6 +128,17 @@ void TRawScanRange::SetFomAdjPort(int index, bool on) {
   else if (FomAdjPorts[0] && FomAdjPorts[1]) other = false;
   FomAdjPlanChanged();
 }
+
+void TRawScanRange::SelectFomAdjPort(const std::vector<double>& numbers) {
+  if (numbers.size() != 1) throw ParameterError();
+  const std::int64_t number = TruncSaturated<std::int64_t>(numbers[0]);
+  if (number != 1 && number != 2) throw ParameterError();
+  const int port = static_cast<int>(number - 1);
+  SetFomAdjPort(port, true);
+  SetFomAdjPort(1 - port, false);
+}
+
+int TRawScanRange::SelectedFomAdjPort() const { return FomAdjPorts[0] ? 1 : 2; }
 
 void TRawScanRange::SetFomAdjRcvSrcSelector(int selector) {
   if (selector == FomAdjRcvSrcSelector) return;

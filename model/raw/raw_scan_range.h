@@ -51,6 +51,10 @@ inline constexpr int kMaxFomAdjPath = 2;
 inline constexpr int kMaxFomAdjPeriod = 10000;  // s
 inline constexpr int kMinFomAdjPeriod = 5;      // s, for a period that is on
 
+// A divisor sent as a real, for every front end: cut toward zero and saturated (SetFomDivider
+// then clamps it); NaN names no divisor: "Parameter error" (220).
+int FomDividerOf(double value);
+
 // The changes after which averaging starts again.
 inline constexpr std::uint32_t kAveragingRestartMask =
     kChangeAveraging | kChangeMeasRequests | kChangePointList | kChangePointPowers | kChangeTiming | kChangePowerPlan;
@@ -219,6 +223,11 @@ public:
   void SetFomAdjEnable(bool on);
   void SetFomAdjValue(double hz);
   void SetFomAdjPort(int index, bool on);
+  // The adjusted port as a client names it: exactly one number, port 1 or 2 (a fraction cut),
+  // the other port deselected; anything else "Parameter error" (220) and nothing changed.
+  void SelectFomAdjPort(const std::vector<double>& numbers);
+  // The one adjusted port (exactly one is set), 1-based.
+  int SelectedFomAdjPort() const;
   void SetFomAdjRcvSrcSelector(int selector);
   void SetFomAdjPath(int path);
   void SetFomAdjPeriod(int seconds);

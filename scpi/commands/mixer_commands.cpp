@@ -9,6 +9,7 @@
 #include "calkit/data/cal_data.h"
 #include "calkit/data/cal_data_parts.h"
 #include "calkit/cal_measure.h"
+#include "calkit/power_meter_cal.h"
 #include "calkit/rcv_cal.h"
 #include "calsolve/remote/remote_collection.h"
 #include "calsolve/remote/remote_mixer.h"
@@ -53,10 +54,15 @@ void AcquireMixerThru(CScpiParser& parser, const ParsedParameters& p, const Head
   ParkForCalMeasurement(parser,
                         StartScalarMixerThru(RequireCalMeasureState(), ChannelOf(parser, s), p1, p2, parser.Identity()));
 }
-// A third number is accepted and not used.
+// A third number is accepted and not used. The meter's sweeps run from the loop while the
+// connection parks.
 void AcquireMixerPower(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   const auto [p1, p2] = MixerPorts(p);
-  MeasureScalarMixerPowerSteps(RequireCalMeasureState(), ChannelsOf(parser), ChannelIndexOf(s), p1, p2);
+  auto run = StartScalarMixerPowerSteps(RequireCalMeasureState(), ChannelsOf(parser), ChannelIndexOf(s), p1, p2);
+  parser.WaitWhile([run] { return !run->done; },
+                   [run, &parser] {
+                     if (!parser.Aborted()) FinishPowerMeterRun(*run);
+                   });
 }
 
 void RegisterScalarMixer(CommandHandlerTable& table) {

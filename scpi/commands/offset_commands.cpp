@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "foundation/errors.h"
-#include "foundation/numerics/numeric.h"
 #include "instrument/session_operations.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/scan_range_bindings.h"
@@ -34,10 +33,10 @@ void WriteIndexed(CScpiParser& parser, const ParsedParameters&, const HeaderSuff
   parser.WriteReal((ScanRangeOf(parser, s).Raw().*Getter)(Index(s)));
 }
 
-// The divisor arrives as a real: truncated toward zero, saturated, then clamped by its setter.
+// The divisor arrives as a real (FomDividerOf), then clamped by its setter.
 template <IndexOf Index>
 void SetDivisor(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
-  const int v = TruncSaturated<int>(ReadReal(p[0]));
+  const int v = FomDividerOf(ReadReal(p[0]));
   ScanRangeOf(parser, s).Raw().SetFomDivider(Index(s), v);
 }
 
@@ -108,14 +107,9 @@ void RegisterAdjustment(CommandHandlerTable& table) {
   table.Set(C::SenseOffsetAdjustStateQuery, WriteRangeBool<&TRawScanRange::FomAdjEnabled>);
   table.Set(C::SenseOffsetAdjustValue, SetRangeReal<&TRawScanRange::SetFomAdjValue>);
   table.Set(C::SenseOffsetAdjustValueQuery, WriteRangeReal<&TRawScanRange::FomAdjValue>);
-  // Exactly one port number; the other port is deselected.
   table.Set(C::SenseOffsetAdjustPorts, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
     const std::vector<double> list = ReadRealList(p[0]);
-    if (list.size() != 1) throw BareParameterError();
-    const int port = PortNumberIndex(TruncSaturated<std::int64_t>(list[0]), BareParameterError);
-    TScanRange& range = ScanRangeOf(parser, s);
-    range.Raw().SetFomAdjPort(0, port == 0);
-    range.Raw().SetFomAdjPort(1, port == 1);
+    ScanRangeOf(parser, s).Raw().SelectFomAdjPort(list);
   });
   table.Set(C::SenseOffsetAdjustPortsQuery, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
     const TScanRange& range = ScanRangeOf(parser, s);
@@ -136,10 +130,8 @@ void RegisterAdjustment(CommandHandlerTable& table) {
     const bool forward = ScanRangeOf(parser, s).Raw().FomAdjPath % 2 == 1;
     parser.WriteIntList(forward ? std::vector<std::int32_t>{1, 2} : std::vector<std::int32_t>{2, 1});
   });
-  // Without a started engine nothing happens, whatever the channel number.
   table.Set(C::SenseOffsetAdjustExecute, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    if (!SessionReady(parser.Context())) return;
-    ChannelOf(parser, s).ExecuteOffsetAdjust();
+    ExecuteSessionOffsetAdjust(parser.Context(), ChannelIndexOf(s));
   });
   table.Set(C::SenseOffsetAdjustContinuousState, SetRangeBool<&TRawScanRange::SetFomAdjContinuous>);
   table.Set(C::SenseOffsetAdjustContinuousStateQuery, WriteRangeBool<&TRawScanRange::GetFomAdjContinuous>);

@@ -132,7 +132,7 @@ void RegisterPowerCalCollection(CommandHandlerTable& table) {
               auto run = StartSourcePowerCal(SessionChannels(parser.Context()), ChannelIndexOf(s), PortOf(s));
               parser.WaitWhile([run] { return !run->done; },
                                [run, &parser] {
-                                 if (!parser.Aborted()) FinishSourcePowerCal(*run);
+                                 if (!parser.Aborted()) FinishPowerMeterRun(*run);
                                });
             });
 }

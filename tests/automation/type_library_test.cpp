@@ -279,26 +279,8 @@ TEST(AutomationTypeLibrary, NamesTheInterfacesStillGeneratedAsStubs) {
     if (std::any_of(i.members.begin(), i.members.end(), [](const typelib::Member& m) { return !m.node; }))
       stubs.push_back(i.name);
   }
-  const std::vector<std::string> expected = {
-      "ISCPI_SENSe_OFFSet",
-      "ISCPI_SENSe_OFFSet_PORT_FREQuency",
-      "ISCPI_SENSe_OFFSet_SOURce_FREQuency",
-      "ISCPI_SENSe_OFFSet_RECeiver_FREQuency",
-      "ISCPI_SENSe_OFFSet_ADJust",
-      "ISCPI_SENSe_OFFSet_ADJust_CONTinuous",
-      "ISCPI_SENSe_CORRection_COEFficient",
-      "ISCPI_SENSe_CORRection_COEFficient_METHod",
-      "ISCPI_SENSe_CORRection_COEFficient_METHod_RESPonse",
-      "ISCPI_SENSe_CORRection_OFFSet",
-      "ISCPI_SENSe_CORRection_OFFSet_COLLect",
-      "ISCPI_SENSe_CORRection_OFFSet_COLLect_ACQuire",
-      "ISCPI_SENSe_CORRection_OFFSet_COLLect_METHod",
-      "ISCPI_SENSe_CORRection_RECeiver",
-      "ISCPI_SENSe_CORRection_RECeiver_COLLect",
-      "ISCPI_SENSe_CORRection_RECeiver_COLLect_RCHannel",
-      "ISCPI_SENSe_CORRection_RECeiver_COLLect_TCHannel",
-      "ISCPI_SENSe_CORRection_RECeiver_OFFSet",
-  };
+  // Every branch has landed: none is left.
+  const std::vector<std::string> expected;
   EXPECT_EQ(stubs, expected);
   // The SYSTem, MMEMory, HCOPy, IEEE 488.2, SERVice and SOURce branches and the fixture
   // simulator have none left.

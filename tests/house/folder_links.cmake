@@ -8,16 +8,7 @@
 # (tests_<folder>, tests_<folder>_qt), which name the folder itself. Only folders of the order
 # count: imported targets (Qt, zlib, GoogleTest) and the test support libraries are left out. A
 # link from another directory (platform/fpga/ adding platform_fpga to platform) counts for the
-# folder that owns the target.
-function(orbel_targets_below dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    orbel_targets_below(${sub} more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
+# folder that owns the target. (orbel_targets_below: cmake/OrbelTargets.cmake)
 
 # The folder of the order that holds target t ("" for none).
 function(orbel_folder_of t out)

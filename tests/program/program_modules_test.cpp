@@ -10,7 +10,10 @@
 
 #include "platform/tcp_socket.h"
 
+#include "app/keys/key_actions.h"
 #include "app/keys/key_context.h"
+#include "app/keys/page_table.h"
+#include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "app/main_window_services.h"
 #include "app/window/status_bar.h"
@@ -50,6 +53,7 @@
 #include "service/freq_cal.h"
 #include "service/service.h"
 #include "service/service_forms.h"
+#include "support/service/scripted_service_dialog.h"
 #include "verify/calver/cal_and_ver_dates.h"
 #include "verify/calver/verify_forms.h"
 #include "sweep/scanner/scanner.h"
@@ -395,8 +399,9 @@ TEST_F(Composed, TheKeysReachTheProgramsModulesThroughTheContext) {
 }
 
 // The service object's parts in the program: every preset resets its settings, the engine's
-// programmes read its overrides, and the frequency adjustment and the dates dialog open through
-// the front end's presenters, filled first.
+// programmes read its overrides, the frequency adjustment and the dates dialog open through
+// the front end's presenters, filled first, and the service dialog shows through its presenter
+// (the T-receiver compression from its key, which the start-up takes off its page).
 TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
   struct Forms final : ServiceFormPresenter {
     void ShowFreqCal(TFreqCal& form) override {
@@ -418,6 +423,8 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
     std::string preamble;
   } dates;
   frontEnd.verifyForms = &dates;
+  test::ScriptedServiceDialog serviceDialog;
+  frontEnd.serviceDialog = &serviceDialog;
   {
     ProgramModules m(loop, options, std::move(frontEnd));
     ASSERT_EQ(m.Main().DelayedStartup(), 0);
@@ -436,6 +443,14 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
     EXPECT_TRUE(OpenForm(m.Main(), "TCalAndVerDates", FormShow::Modal));
     EXPECT_EQ(dates.shown, 1);
     EXPECT_NE(dates.preamble.find("Simulation mode."), std::string::npos) << "filled before it shows";
+    const KeyAction compress = KeyRowOf(KeyId::btTCompress).action;
+    EXPECT_TRUE(DispatchKeyAction(compress, [&] {
+      KeyActions().Get(compress).click(KeyContext(m.Main()), m.Main().Controllers().SoftKeys().Pages().Key(KeyId::btTCompress));
+    }));
+    ASSERT_EQ(serviceDialog.showings.size(), 1u);
+    EXPECT_EQ(serviceDialog.showings[0].caption, "Port 1 T-Receiver Compression");
+    EXPECT_EQ(serviceDialog.showings[0].message, "T-Rcv Compress at Test Level");
+    EXPECT_EQ(service.Dialog().Result(), ModalResult::Cancel);
     m.Main().Shutdown();
   }
 }

@@ -5,11 +5,15 @@
 #include "service/service.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "automation/root_object.h"
+#include "automation/service_objects.h"
 #include "foundation/files/data_folders.h"
 #include "instrument/analyzer.h"
 #include "link/device.h"
@@ -171,6 +175,66 @@ TEST_F(ServiceObjectCommands, HugeAndNotANumberValuesAreClampedOrLeaveTheSetting
     client->Send(h + " NAN\n");
     EXPECT_EQ(client->Query(h + "?").value_or("(none)"), r.lowest);
     client->Query("*CLS;*OPC?");
+  }
+}
+
+// The automation puts reach the same setters: integers beyond every range are clamped, a delay
+// of +-1E40 too, and NaN leaves it as it was; each change is told.
+TEST_F(ServiceObjectCommands, AutomationPutsOfHugeAndNotANumberValuesAreClampedOrIgnored) {
+  using namespace automation;
+  ISCPI* rawRoot = nullptr;
+  ASSERT_EQ(CreateRootObject(&context, &rawRoot), com::S_OK);
+  const auto root = com::ComPtr<ISCPI>::Adopt(rawRoot);
+  ISCPI_SERVice* serv = nullptr;
+  ISCPI_SERVice_RFCTL* rfctl = nullptr;
+  ISCPI_SERVice_RFCTL_POWer* power = nullptr;
+  ISCPI_SERVice_SYNThesizer* synth = nullptr;
+  ISCPI_SERVice_SYNThesizer_DELay* delay = nullptr;
+  ASSERT_EQ(root->get_SERVice(&serv), com::S_OK);
+  ASSERT_EQ(serv->get_RFCTL(0, &rfctl), com::S_OK);
+  ASSERT_EQ(rfctl->get_POWer(&power), com::S_OK);
+  ASSERT_EQ(serv->get_SYNThesizer(&synth), com::S_OK);
+  ASSERT_EQ(synth->get_Delay(&delay), com::S_OK);
+  const auto powerNode = com::ComPtr<ISCPI_SERVice_RFCTL_POWer>::Adopt(power);
+  const auto delayNode = com::ComPtr<ISCPI_SERVice_SYNThesizer_DELay>::Adopt(delay);
+  for (com::IUnknown* u : std::initializer_list<com::IUnknown*>{serv, rfctl, synth}) u->Release();
+
+  constexpr std::int32_t kHuge = std::numeric_limits<std::int32_t>::max(), kLow = std::numeric_limits<std::int32_t>::min();
+  using Put = com::HRESULT (ISCPI_SERVice_RFCTL_POWer::*)(std::int32_t);
+  using Get = com::HRESULT (ISCPI_SERVice_RFCTL_POWer::*)(std::int32_t*);
+  const struct {
+    const char* name;
+    Put put;
+    Get get;
+    std::int32_t value, stored;
+  } rows[] = {
+      {"ATTen", &ISCPI_SERVice_RFCTL_POWer::put_ATTen, &ISCPI_SERVice_RFCTL_POWer::get_ATTen, kHuge, 255},
+      {"ATTen", &ISCPI_SERVice_RFCTL_POWer::put_ATTen, &ISCPI_SERVice_RFCTL_POWer::get_ATTen, kLow, 0},
+      {"ATT2", &ISCPI_SERVice_RFCTL_POWer::put_ATT2, &ISCPI_SERVice_RFCTL_POWer::get_ATT2, kHuge, 255},
+      {"DAC", &ISCPI_SERVice_RFCTL_POWer::put_DAC, &ISCPI_SERVice_RFCTL_POWer::get_DAC, kHuge, 65535},
+      {"DAC", &ISCPI_SERVice_RFCTL_POWer::put_DAC, &ISCPI_SERVice_RFCTL_POWer::get_DAC, kLow, 0},
+      {"DAC2", &ISCPI_SERVice_RFCTL_POWer::put_DAC2, &ISCPI_SERVice_RFCTL_POWer::get_DAC2, kLow, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.value));
+    const int before = changes;
+    EXPECT_EQ((powerNode.Get()->*r.put)(r.value), com::S_OK);
+    std::int32_t got = -1;
+    EXPECT_EQ((powerNode.Get()->*r.get)(&got), com::S_OK);
+    EXPECT_EQ(got, r.stored);
+    EXPECT_EQ(changes, before + 1);
+  }
+  const double maxDelay = service.Model().MaxPointDelay;
+  const struct {
+    double value, stored;
+  } delays[] = {{1e40, maxDelay}, {std::nan(""), maxDelay}, {-1e40, 0}, {std::nan(""), 0}};
+  for (const auto& d : delays) {
+    SCOPED_TRACE(d.value);
+    EXPECT_EQ(delayNode->put_Value(d.value), com::S_OK);
+    double got = -1;
+    EXPECT_EQ(delayNode->get_Value(&got), com::S_OK);
+    EXPECT_EQ(got, d.stored);
+    EXPECT_EQ(service.Adjustments().SynthDelayValue, d.stored);
   }
 }
 
