@@ -2,8 +2,9 @@
 // activating it by ProgID beside a raw-socket SCPI client: the sweep set up through the
 // members, the segment list in its three array shapes, a full two-port calibration measured
 // through CORRection.COLLect behind the module's error boxes, the corrected data equal to the
-// device and, bit for bit, to the SCPI block of the same data; settings made through either
-// path read back through the other, and no automation failure in the SCPI error queue.
+// device and, bit for bit, to the SCPI block of the same data, as an error term is to its
+// SCPI block; settings made through either path read back through the other, and no
+// automation failure in the SCPI error queue.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -152,7 +153,14 @@ TEST_F(AutomationSenseProgram, SweepCalibrationAndDataThroughTheSenseMembers) {
   Send("FORM:DATA REAL;BORD NORM");
   ASSERT_TRUE(c->Send("SENS:DATA:CORR? S21\n"));
   const std::vector<double> block = DecodeRealBlock(c->ReadBlock().value_or(""), 8, false);
+  ASSERT_TRUE(c->Send("SENS:CORR:COEF? ET,2,1\n"));
+  const std::vector<double> termBlock = DecodeRealBlock(c->ReadBlock().value_or(""), 8, false);
   Send("FORM:DATA ASC");
+  const std::vector<double> term =
+      Numbers(Node(correction, u"COEFficient"), u"DATA", {Text("ET"), Variant::I4(2), Variant::I4(1)});
+  ASSERT_EQ(term.size(), 2 * frequencies.size());
+  ASSERT_EQ(termBlock.size(), term.size());
+  EXPECT_EQ(std::memcmp(termBlock.data(), term.data(), term.size() * sizeof(double)), 0);
   const std::vector<double> members = Numbers(Node(sense, u"DATA"), u"CORRdata", {Text("S21")});
   ASSERT_EQ(members.size(), 2 * frequencies.size());
   ASSERT_EQ(block.size(), members.size());
