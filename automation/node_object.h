@@ -30,6 +30,10 @@ inline int ModelIndex(std::int64_t stored) {
   return static_cast<int>(stored);
 }
 
+// A client's 1-based number (a port, a slot, a subclass) as a model index, reduced in 64 bits:
+// -2^31 stays out of range instead of overflowing.
+inline int NumberToModelIndex(std::int32_t number) { return ModelIndex(std::int64_t{number} - 1); }
+
 template <class I>
 class NodeObject : public I, protected com::ComObjectBase {
 public:

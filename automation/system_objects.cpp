@@ -35,9 +35,6 @@ com::Variant TripleValue(const std::array<int, 3>& v) {
   return DoublesToVariant(values);
 }
 
-// A client's 1-based module port as the front end takes it, computed without overflow.
-int ModulePort(std::int32_t port) { return ModelIndex(std::int64_t{port} - 1); }
-
 template <class Node>
 TECal& ModuleOf(const Node& node) {
   return RequireECal(FindSessionECalOf(node.Context()));
@@ -120,13 +117,13 @@ com::HRESULT TSCPI_SYSTem_TEMPeratureImpl::get_SENSor(std::int32_t Idx, double* 
 }
 
 com::HRESULT TSCPI_SYSTem_COMMunicate_ECALImpl::get_IMPedance(std::int32_t ePt, com::Bstr* value) {
-  return GetText(*this, value, [&] { return ModuleOf(*this).GetStateName(ModulePort(ePt)); });
+  return GetText(*this, value, [&] { return ModuleOf(*this).GetStateName(NumberToModelIndex(ePt)); });
 }
 com::HRESULT TSCPI_SYSTem_COMMunicate_ECALImpl::put_IMPedance(std::int32_t ePt, const com::Bstr& value) {
-  return RunMember(*this, [&] { ModuleOf(*this).SetStateByName(ModulePort(ePt), BstrToUtf8(value)); });
+  return RunMember(*this, [&] { ModuleOf(*this).SetStateByName(NumberToModelIndex(ePt), BstrToUtf8(value)); });
 }
 com::HRESULT TSCPI_SYSTem_COMMunicate_ECALImpl::THRU(std::int32_t ePt1, std::int32_t ePt2) {
-  return RunMember(*this, [&] { ModuleOf(*this).SetThruState(ModulePort(ePt1), ModulePort(ePt2)); });
+  return RunMember(*this, [&] { ModuleOf(*this).SetThruState(NumberToModelIndex(ePt1), NumberToModelIndex(ePt2)); });
 }
 com::HRESULT TSCPI_SYSTem_COMMunicate_ECALImpl::CHECk() {
   return RunMember(*this, [this] { ModuleOf(*this).SetCheckState(); });

@@ -21,4 +21,22 @@ void SetKitStdType(TCalKit& kit, int number, std::string_view token);
 // The data table from the remote array form (TCalStd::CheckDataArray: 200 for a bad array).
 void SetKitStdData(TCalKit& kit, int number, const std::vector<double>& values);
 
+// Capacitance and inductance coefficients travel to and from remote clients in fixed
+// sub-units (C0 in 1e-15 F, ...); every other number as stored. Named constants, because a
+// floating-point template argument is beyond some of our compilers (clang 14).
+inline constexpr double kAsStored = 1.0;
+inline constexpr double kC0Unit = 1e-15, kC1Unit = 1e-27, kC2Unit = 1e-36, kC3Unit = 1e-45;
+inline constexpr double kL0Unit = 1e-12, kL1Unit = 1e-24, kL2Unit = 1e-33, kL3Unit = 1e-42;
+
+// A number field of standard n in its remote unit: a setting (KitStdForSetting) stores value
+// times the unit, a query (KitStdForQuery) gives the stored value over it.
+template <auto Setter, const double& Unit>
+void SetKitStdField(TCalKit& kit, int number, double value) {
+  (KitStdForSetting(kit, number).*Setter)(value * Unit);
+}
+template <auto Field, const double& Unit>
+double KitStdField(const TCalKit& kit, int number) {
+  return KitStdForQuery(kit, number).*Field / Unit;
+}
+
 }  // namespace orbel

@@ -106,7 +106,7 @@ void PutCollectData(TChannel& channel, CollectDataClass cls, int portA, int port
   store.NotifyChanged();
 }
 
-const DataVector& GetCollectData(TChannel& channel, CollectDataClass cls, int portA, int portB) {
+const DataVector& GetCollectData(TChannel& channel, CollectDataClass cls, int portA, int portB, EmptyCollectData empty) {
   TCalData& store = GetTCalData(channel);
   const int a = RemotePort(portA);
   const int b = PairClass(cls) ? RemotePortPair(portA, portB)[1] : a;
@@ -120,7 +120,7 @@ const DataVector& GetCollectData(TChannel& channel, CollectDataClass cls, int po
     case CollectDataClass::ThruMatch: v = &store.GetThruMatchSubclass(a, b, k); break;
     case CollectDataClass::Isolation: v = &store.GetIsolationVector(a, b); break;
   }
-  if (v->empty()) throw QueryNoData();
+  if (v->empty() && empty == EmptyCollectData::Refuse) throw QueryNoData();
   return *v;
 }
 

@@ -59,8 +59,11 @@ enum class CollectDataClass { Open, Short, Load, ThruTransmission, ThruMatch, Is
 // store's change event fires once after a stored write and never after a refused one.
 // Isolation takes any length.
 void PutCollectData(TChannel& channel, CollectDataClass cls, int portA, int portB, const DataVector& data);
-// The stored data, unchecked against the sweep; "Query error: no data" (403) when empty.
-const DataVector& GetCollectData(TChannel& channel, CollectDataClass cls, int portA, int portB);
+// The stored data, unchecked against the sweep. Empty data: "Query error: no data" (403) for
+// SCPI; automation's members give an empty array.
+enum class EmptyCollectData { Refuse, Give };
+const DataVector& GetCollectData(TChannel& channel, CollectDataClass cls, int portA, int portB,
+                                 EmptyCollectData empty = EmptyCollectData::Refuse);
 
 // The selected kit's entries of the selected order; standard numbers 1-based (0: none).
 enum class KitClassNode { Open, Short, Load, TrlReflect, Thru, TrlThru, TrlLine };

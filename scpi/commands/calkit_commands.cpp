@@ -23,21 +23,15 @@ int StdNumberOf(const HeaderSuffixes& s) { return static_cast<int>(s[1]); }
 
 // ---- fields of standard n: a setting reads its value first, a query needs the standard.
 
-// Capacitance and inductance coefficients travel in fixed sub-units (C0 in 1e-15 F, ...);
-// every other number as stored (factor 1). The factors are named constants because a
-// floating-point template argument is beyond some of our compilers (clang 14).
-constexpr double kAsStored = 1.0;
-constexpr double kC0Unit = 1e-15, kC1Unit = 1e-27, kC2Unit = 1e-36, kC3Unit = 1e-45;
-constexpr double kL0Unit = 1e-12, kL1Unit = 1e-24, kL2Unit = 1e-33, kL3Unit = 1e-42;
-
+// In the units of calkit/kits/kit_std_edits.h.
 template <auto Setter, auto Field, const double& Factor>
 void SetStdField(CommandHandlerTable& table, CommandId setting, CommandId query) {
   table.Set(setting, [](CScpiParser&, const ParsedParameters& p, const HeaderSuffixes& s) {
-    const double value = ReadReal(p[0]) * Factor;
-    (KitStdForSetting(SelectedKit(), StdNumberOf(s)).*Setter)(value);
+    const double value = ReadReal(p[0]);
+    SetKitStdField<Setter, Factor>(SelectedKit(), StdNumberOf(s), value);
   });
   table.Set(query, [](CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-    parser.WriteReal(KitStdForQuery(SelectedKit(), StdNumberOf(s)).*Field / Factor);
+    parser.WriteReal(KitStdField<Field, Factor>(SelectedKit(), StdNumberOf(s)));
   });
 }
 

@@ -11,6 +11,7 @@
 #include "model/stages/auto_port_extension.h"
 #include "model/channel/channel_accessors.h"
 #include "model/stages/correction_reports.h"
+#include "model/stages/ext_loss_selection.h"
 #include "scpi/commands/command_handlers.h"
 #include "scpi/commands/handler_bindings.h"
 #include "scpi/commands/scan_range_bindings.h"
@@ -66,61 +67,56 @@ void WriteExtensionTime(CScpiParser& parser, const ParsedParameters&, const Head
   parser.WriteReal(ScanRangeOf(parser, s).GetPortExtension(SecondIndexOf(s)));
 }
 
-// The loss items address the selected port: the PORT# suffix selects it first, and it stays
-// selected (for the soft keys and the state file) whatever follows.
-TScanRange& SelectExtensionPort(const CScpiParser& parser, const HeaderSuffixes& s) {
-  TScanRange& range = ScanRangeOf(parser, s);
-  range.SetExtSelectPort(SecondIndexOf(s));
-  return range;
+// The PORT# suffix selects the port, the third suffix names the loss term.
+TScanRange& SelectedPortOf(const CScpiParser& parser, const HeaderSuffixes& s) {
+  return SelectExtensionPort(ScanRangeOf(parser, s), SecondIndexOf(s));
 }
-// The loss term k (the third suffix) of the selected port: 1 or 2, else "Data out of range".
-TScanRange& SelectLossTerm(const CScpiParser& parser, const HeaderSuffixes& s, bool& second) {
-  TScanRange& range = SelectExtensionPort(parser, s);
-  if (s[2] != 1 && s[2] != 2) throw DataOutOfRange();
-  second = s[2] == 2;
+TScanRange& SelectLossTermOf(const CScpiParser& parser, const HeaderSuffixes& s, bool& second) {
+  TScanRange& range = ScanRangeOf(parser, s);
+  second = SelectLossTerm(range, SecondIndexOf(s), s[2]) == ExtLossTerm::Second;
   return range;
 }
 
 void SetInclude(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   bool second = false;
-  TScanRange& range = SelectLossTerm(parser, s, second);
+  TScanRange& range = SelectLossTermOf(parser, s, second);
   const bool on = ReadBool(p[0]);
   second ? range.SetExtLoss2Enabled(on) : range.SetExtLoss1Enabled(on);
 }
 void WriteInclude(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
   bool second = false;
-  const TScanRange& range = SelectLossTerm(parser, s, second);
+  const TScanRange& range = SelectLossTermOf(parser, s, second);
   parser.WriteBool(second ? range.GetExtLoss2Enabled() : range.GetExtLoss1Enabled());
 }
 void SetLoss(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   bool second = false;
-  TScanRange& range = SelectLossTerm(parser, s, second);
+  TScanRange& range = SelectLossTermOf(parser, s, second);
   const double db = ReadReal(p[0]);
   second ? range.SetExtLoss2(db) : range.SetExtLoss1(db);
 }
 void WriteLoss(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
   bool second = false;
-  const TScanRange& range = SelectLossTerm(parser, s, second);
+  const TScanRange& range = SelectLossTermOf(parser, s, second);
   parser.WriteReal(second ? range.GetExtLoss2() : range.GetExtLoss1());
 }
 void SetExtLossFrequency(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
   bool second = false;
-  TScanRange& range = SelectLossTerm(parser, s, second);
+  TScanRange& range = SelectLossTermOf(parser, s, second);
   const double hz = ReadReal(p[0]);
   second ? range.SetExtFreq2(hz) : range.SetExtFreq1(hz);
 }
 void WriteExtLossFrequency(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
   bool second = false;
-  const TScanRange& range = SelectLossTerm(parser, s, second);
+  const TScanRange& range = SelectLossTermOf(parser, s, second);
   parser.WriteReal(second ? range.GetExtFreq2() : range.GetExtFreq1());
 }
 void SetLossAtDc(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {
-  TScanRange& range = SelectExtensionPort(parser, s);
+  TScanRange& range = SelectedPortOf(parser, s);
   const double db = ReadReal(p[0]);
   range.SetExtLossAtDC(db);
 }
 void WriteLossAtDc(CScpiParser& parser, const ParsedParameters&, const HeaderSuffixes& s) {
-  parser.WriteReal(SelectExtensionPort(parser, s).GetExtLossAtDC());
+  parser.WriteReal(SelectedPortOf(parser, s).GetExtLossAtDC());
 }
 
 void SetAutoPort(CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes& s) {

@@ -279,28 +279,8 @@ TEST(AutomationTypeLibrary, NamesTheInterfacesStillGeneratedAsStubs) {
     if (std::any_of(i.members.begin(), i.members.end(), [](const typelib::Member& m) { return !m.node; }))
       stubs.push_back(i.name);
   }
-  const std::vector<std::string> expected = {
-      "ISCPI_SENSe_CORRection",
-      "ISCPI_SENSe_CORRection_EXTension",
-      "ISCPI_SENSe_CORRection_EXTension_PORT",
-      "ISCPI_SENSe_CORRection_EXTension_PORT_INCLude",
-      "ISCPI_SENSe_CORRection_IMPedance_INPut",
-      "ISCPI_SENSe_CORRection_TRANsform_TIME",
-      "ISCPI_SENSe_CORRection_TRIGger_FREE",
-      "ISCPI_SENSe_CORRection_COLLect",
-      "ISCPI_SENSe_CORRection_COLLect_ACQuire",
-      "ISCPI_SENSe_CORRection_COLLect_METHod",
-      "ISCPI_SENSe_CORRection_COLLect_METHod_RESPonse",
-      "ISCPI_SENSe_CORRection_COLLect_DATA",
-      "ISCPI_SENSe_CORRection_COLLect_DATA_THRU",
-      "ISCPI_SENSe_CORRection_COLLect_CKIT",
-      "ISCPI_SENSe_CORRection_COLLect_CKIT_ORDer",
-      "ISCPI_SENSe_CORRection_COLLect_CKIT_STAN",
-      "ISCPI_SENSe_CORRection_COLLect_ECAL",
-      "ISCPI_SENSe_CORRection_COLLect_ECAL_ORIentation",
-      "ISCPI_SENSe_CORRection_COLLect_ECAL_UTHRu",
-      "ISCPI_SENSe_CORRection_COLLect_ECAL_CCHeck",
-  };
+  // Every branch has landed: none is left.
+  const std::vector<std::string> expected;
   EXPECT_EQ(stubs, expected);
   // The SYSTem, MMEMory, HCOPy, IEEE 488.2, SERVice and SOURce branches and the fixture
   // simulator have none left.
