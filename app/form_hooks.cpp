@@ -20,13 +20,15 @@ void InstallFormOpener(const std::string& form, FormOpener opener) {
     Openers().erase(form);
 }
 
-bool OpenForm(TMain& owner, const std::string& form, FormShow how) {
+bool OpenForm(TMain& owner, const std::string& form, FormShow how, const FormRequest& request) {
   const auto it = Openers().find(form);
   if (it == Openers().end()) {
     std::fprintf(stderr, "orbel: the form %s is not available yet\n", form.c_str());
     return false;
   }
-  it->second(owner, how);
+  // A copy: the opener may replace itself while the form is shown.
+  const FormOpener opener = it->second;
+  opener(owner, how, request);
   return true;
 }
 

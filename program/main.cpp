@@ -278,7 +278,7 @@ int RunProgram(int argc, char** argv) {
       },
       form.get());
   // "About..." shows it modally.
-  InstallFormOpener("TAbout", [&about](TMain&, FormShow) {
+  InstallFormOpener("TAbout", [&about](TMain&, FormShow, const FormRequest&) {
     if (about) about->exec();
   });
   // The forms go before the modules they paint, however this function ends.

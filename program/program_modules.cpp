@@ -49,6 +49,7 @@
 #include "service/freq_cal.h"
 #include "verify/calver/cal_and_ver_dates.h"
 #include "verify/calver/verify_forms.h"
+#include "verify/perftest/performance_test.h"
 #include "service/service.h"
 #include "service/service_forms.h"
 #include "display/display_update.h"
@@ -443,21 +444,31 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     InstallPointTimeCalHost(nullptr);
     state->Service = nullptr;
   });
-  InstallFormOpener("TFreqCal", [this](TMain&, FormShow) {
+  InstallFormOpener("TFreqCal", [this](TMain&, FormShow, const FormRequest&) {
     TFreqCal form(scannerModule_->Engine());
     form.FormShow();
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowFreqCal(form);
   });
-  InstallFormOpener("TEEPROMFrm", [this](TMain&, FormShow) {
+  InstallFormOpener("TEEPROMFrm", [this](TMain&, FormShow, const FormRequest&) {
     TEEPROMFrm form(Scanner(), *device_);
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowEEPROM(form);
   });
-  InstallFormOpener("TCalAndVerDates", [this](TMain&, FormShow) {
+  InstallFormOpener("TCalAndVerDates", [this](TMain&, FormShow, const FormRequest&) {
     TCalAndVerDates form(Scanner(), *device_);
     form.FormShow();
     if (frontEnd_.verifyForms) frontEnd_.verifyForms->ShowCalAndVerDates(form);
   });
+  // A report's form for the request, on the session and the window's measurement wait.
+  InstallFormOpener("TPerformanceTest", [this](TMain& main, FormShow, const FormRequest& request) {
+    PerfTestSession session{&context_, waitingFor_.get(), [&main] { main.Controllers().Locks().ZeroPowerSensor(); }};
+    TPerformanceTest form(std::move(session), frontEnd_.performanceTest);
+    if (request.open)
+      form.OpenReport(request.path, request.primary);
+    else
+      form.NewReport(request.primary);
+  });
   serviceFormOpeners_ = Undo([] {
+    InstallFormOpener("TPerformanceTest", {});
     InstallFormOpener("TCalAndVerDates", {});
     InstallFormOpener("TEEPROMFrm", {});
     InstallFormOpener("TFreqCal", {});

@@ -59,6 +59,7 @@ class TService;
 class ServiceDialogPresenter;
 class ServiceFormPresenter;
 class VerifyFormPresenter;
+class PerformanceTestPresenter;
 class PowerSensorMeter;
 class PointTimeCalHost;
 class PrintImagePainter;
@@ -103,6 +104,8 @@ struct ProgramFrontEnd {
   ServiceFormPresenter* serviceForms = nullptr;
   // The verification forms (not owned); none: a form opens windowless and closes at once.
   VerifyFormPresenter* verifyForms = nullptr;
+  // The performance test form (not owned); none: it closes at once, and says so in the log.
+  PerformanceTestPresenter* performanceTest = nullptr;
   // The service procedures' progress dialog (not owned); none: each procedure runs windowless.
   ServiceDialogPresenter* serviceDialog = nullptr;
   // Started by an activation ("/Automation"): the automation server's quit rule applies.

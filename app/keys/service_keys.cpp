@@ -214,23 +214,30 @@ void VCOCalNumIncrement(const KeyContext&, TKivEditButton&, double& value, int r
 
 void btPerfTypeClick(const KeyContext& ctx, TKivSpeedButton&) { ctx.Main().Controllers().ServiceKeys().SetPerformanceTestType(!ctx.Main().Controllers().ServiceKeys().PerfTestPrimary()); }
 
-// The report forms come with the verification tools; a chosen file's folder is kept already.
+// The report kind chosen on the "Performance Test" page.
+bool PerfPrimary(const KeyContext& ctx) { return ctx.Main().Controllers().ServiceKeys().PerfTestPrimary(); }
+
+// The chosen report file's form; the file's folder is kept for the next choice.
 void OpenReport(const KeyContext& ctx, const char* form, const char* filter) {
   const std::optional<std::string> path = ctx.Main().Files().Choose(false, DataFolder::PerformanceTest, filter, nullptr);
   if (!path) return;
-  OpenForm(ctx.Main(), form, FormShow::Modal);
+  OpenForm(ctx.Main(), form, FormShow::Modal, FormRequest{true, *path, PerfPrimary(ctx)});
   SaveHistoryFolder(DataFolder::PerformanceTest, *path);
 }
-void btNewPerfReportClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TPerformanceTest", FormShow::Modal); }
+void btNewPerfReportClick(const KeyContext& ctx, TKivSpeedButton&) {
+  OpenForm(ctx.Main(), "TPerformanceTest", FormShow::Modal, FormRequest{false, "", PerfPrimary(ctx)});
+}
 void btOpenPerfReportClick(const KeyContext& ctx, TKivSpeedButton&) {
   const int family = Device().HardwareFamily;
   if (family == 3 || family == 4) {
-    OpenForm(ctx.Main(), "TPerformanceTest", FormShow::Modal);
+    OpenForm(ctx.Main(), "TPerformanceTest", FormShow::Modal, FormRequest{true, "", PerfPrimary(ctx)});
     return;
   }
   OpenReport(ctx, "TPerformanceTest", kPerfReportFilter);
 }
-void btNewFactoryTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TFactoryTest", FormShow::Modal); }
+void btNewFactoryTestClick(const KeyContext& ctx, TKivSpeedButton&) {
+  OpenForm(ctx.Main(), "TFactoryTest", FormShow::Modal, FormRequest{false, "", PerfPrimary(ctx)});
+}
 void btOpenFactoryTestClick(const KeyContext& ctx, TKivSpeedButton&) { OpenReport(ctx, "TFactoryTest", kFactoryReportFilter); }
 
 void btVoltmeterCalClick(const KeyContext& ctx, TKivSpeedButton&) { OpenForm(ctx.Main(), "TVoltmeterCal", FormShow::Modal); }

@@ -1,0 +1,48 @@
+#pragma once
+// One test page of the performance test form: its grid and keys as logic, and the four
+// operations the report calls: Evaluate recomputes the page and posts its result and conclusion,
+// Save writes its cell ranges (true when anything was written), Load reads them and evaluates,
+// Clear empties its input and result cells.
+#include <string>
+#include <string_view>
+
+#include "controls/table_grid/table_grid.h"
+
+#include "verify/perftest/perf_pages.h"
+
+namespace orbel {
+
+class TFastIni;
+class TPerformanceTest;
+
+class TPerfTestPage {
+public:
+  explicit TPerfTestPage(TPerformanceTest& form) : form_(form) {}
+  virtual ~TPerfTestPage() = default;
+  TPerfTestPage(const TPerfTestPage&) = delete;
+  TPerfTestPage& operator=(const TPerfTestPage&) = delete;
+
+  virtual PerfPage Page() const = 0;
+  // The page was shown: it sets the analyzer up for its test.
+  virtual void Show() {}
+  virtual void Evaluate() = 0;
+  virtual bool Save(TFastIni& store, std::string_view section) const = 0;
+  virtual void Load(const TFastIni& store, std::string_view section) = 0;
+  virtual void Clear() = 0;
+  // The English text set (titles of its grid, its key captions).
+  virtual void ApplyEnglishTexts() {}
+
+protected:
+  // A typed cell's assignment event comes before the grid stores the text: the text is stored
+  // first, so that the evaluation sees it, and what the evaluation left (an erased entry) stays.
+  template <class Evaluate>
+  static void StoreThenEvaluate(TTableGrid& grid, int col, int row, std::string& text, Evaluate&& evaluate) {
+    grid.SetCell(col, row, text);
+    evaluate();
+    text = grid.SafeGetCell(col, row);
+  }
+
+  TPerformanceTest& form_;
+};
+
+}  // namespace orbel

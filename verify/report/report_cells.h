@@ -1,0 +1,43 @@
+#pragma once
+// The cells of the test forms' report grids: kept in report and set-up files under the key
+// "Cell" with two indices, column first (Cell[3][17]), holding the text as shown; and the
+// largest value over some of them with how complete they are. Shared by the performance test
+// and the factory acceptance test.
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orbel {
+
+class TFastIni;
+class TTableGrid;
+
+struct TGridCell {
+  int col = 0, row = 0;
+};
+
+// "Cell[c][r]".
+std::string CellKey(int col, int row);
+
+// Every cell of the rectangle (columns outer, rows inner): a non-empty text written under its
+// key, an empty one erasing the key. True when at least one key was written.
+bool SaveCells(TFastIni& store, std::string_view section, const TTableGrid& grid, int firstCol, int firstRow,
+               int lastCol, int lastRow);
+// Every cell of the rectangle := its key's text, empty when the key is missing.
+void LoadCells(const TFastIni& store, std::string_view section, TTableGrid& grid, int firstCol, int firstRow,
+               int lastCol, int lastRow);
+void ClearCells(TTableGrid& grid, int firstCol, int firstRow, int lastCol, int lastRow);
+
+// Completeness of MaxOfCells: bit 0 a number was found, bit 1 every cell is one.
+inline constexpr int kSomeCellsNumbers = 1;
+inline constexpr int kAllCellsNumbers = 2;
+
+// The largest value (byMagnitude: the signed value of largest magnitude; the earlier cell wins a
+// tie) over the rectangle, columns outer, rows inner. 3: every cell a number, 1: some, 0: none
+// (max untouched). A cell whose text is no number (ReadCellNumber) counts as missing.
+int MaxOfCells(double& max, const TTableGrid& grid, int firstCol, int firstRow, int lastCol, int lastRow,
+               bool byMagnitude);
+// The same over a list of cells, in list order.
+int MaxOfCellList(double& max, const TTableGrid& grid, std::span<const TGridCell> cells, bool byMagnitude);
+
+}  // namespace orbel
