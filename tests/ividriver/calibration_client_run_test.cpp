@@ -1,0 +1,236 @@
+// The stepped C client (support/driver_clients/zelna_step_client.c) against the built program
+// on the emulated module, which the library starts: a full two-port calibration behind the
+// bench's error boxes (support/calkit/solt_bench.h), each standard connected by rewriting the
+// module's control file between steps and measured through the library, the corrected device
+// fetched; then markers, searches and limit tables on the exact module's band-pass filter, and
+// the module functions without a calibration module. Every result is held against the
+// analyzer's own replies on a platform client of the same program. One program start.
+#include "built_program_fixture.h"
+
+#include "foundation/fobject.h"
+#include "platform/visa/visa_session.h"
+#include "support/calkit/solt_bench.h"
+#include "support/emulated_module_env.h"
+#include "support/piped_child.h"
+
+#include <poll.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace orbel::test {
+namespace {
+
+using namespace solt_bench;
+namespace visa = platform::visa;
+
+const std::string kOk = "=0x00000000";
+
+class CalibrationClientRun : public BuiltProgramTest {
+protected:
+  // The client's answer to one step; what follows its status when that is success.
+  std::string Step(const std::string& line) { return client->Ask(line).value_or("<no answer>"); }
+  std::string Value(const std::string& line) {
+    const std::string answer = Step(line);
+    const std::string verb = line.substr(0, line.find(' '));
+    EXPECT_EQ(answer.rfind(verb + kOk, 0), 0u) << line << ": " << answer;
+    return answer.size() > verb.size() + kOk.size() ? answer.substr(verb.size() + kOk.size() + 1) : "";
+  }
+  std::vector<double> Reals(const std::string& line) { return SplitReals(Value(line)); }
+
+  // The platform client on the program the library started, found in the instance table.
+  bool OpenDirect() {
+    const auto live = platform::AnalyzerInstanceTable(platform::SystemInstanceTableHooks()).FindLive(resource);
+    if (!live) return false;
+    std::string name = live->slot.visaResource;
+    if (const auto at = name.find("localhost"); at != std::string::npos) name.replace(at, 9, "127.0.0.1");
+    if (visa::VisaSession::Open(name, direct) < 0) return false;
+    direct->SetAttribute(visa::VI_ATTR_TMO_VALUE, 30000);
+    return true;
+  }
+  std::string Ask(const std::string& query) {
+    static char text[65536];
+    text[0] = 0;
+    if (direct->Queryf("%s\n", "%65535[^\n]", query.c_str(), text) < 0) return "<no reply>";
+    return text;
+  }
+  std::vector<double> DirectReals(const std::string& query) { return SplitReals(Ask(query)); }
+  void Send(const std::string& command) { EXPECT_EQ(Ask(command + ";:SYST:ERR?"), "0,\"No error\"") << command; }
+
+  // The module set up anew behind the boxes with the connection, awaited until the raw data of
+  // every path show the device.
+  void ConnectBehindBoxes(const std::string& connection, const std::function<emu::TwoPort(int)>& device) {
+    writeFile(home / "emulator.next", ControlText(home.path(), frequencies, true, connection));
+    std::filesystem::rename(home / "emulator.next", home / "emulator.txt");
+    const auto raw = [&](int r, int s) {
+      return DirectReals("SENS:DATA:RAWD? \"S" + std::to_string(r + 1) + std::to_string(s + 1) + "\"");
+    };
+    const auto shown = [&] { return RawDataShow(raw, frequencies, device, true); };
+    bool ok = false;
+    for (int round = 0; round < 1500 && !(ok = shown()); ++round) ::poll(nullptr, 0, 20);
+    ASSERT_TRUE(ok) << "the module never showed " << connection;
+  }
+  double F(int i) const { return frequencies[static_cast<std::size_t>(i)]; }
+
+  // The kit in the analyzer and here, SOLT2 on ports 1 and 2 through the library, every
+  // standard measured through it, applied.
+  void Calibrate() {
+    SoltKit k;
+    for (const std::string& command : RemoteSoltKit(*kit, k)) Send(command);
+    EXPECT_EQ(Value("cal-init Channel1 5 1 2"), "");
+    EXPECT_EQ(Ask("SENS1:CORR:COLL:METH:TYPE?"), "SOLT2");
+    // The actions' numbers: open 0, short 1, load 2, thru 3, isolation 4.
+    for (const auto& [standard, action] : {std::pair{k.openStd, 0}, {k.shortStd, 1}, {k.loadStd, 2}}) {
+      ConnectBehindBoxes(StandardConnection(home.path(), *kit, standard, frequencies),
+                         [&, s = standard](int i) { return StandardPair(*kit, s, F(i)); });
+      if (HasFatalFailure()) return;
+      for (const char* port : {"1", "2"})
+        EXPECT_EQ(Step("cal-action Channel1 " + std::string(port) + " " + port + " " + std::to_string(action)),
+                  "cal-action" + kOk);
+    }
+    EXPECT_EQ(Step("cal-action Channel1 2 1 4"), "cal-action" + kOk);  // the loads still connected
+    EXPECT_EQ(Step("cal-action Channel1 1 2 4"), "cal-action" + kOk);
+    const auto thru = [&](int i) { return KitThru(*kit, k.thruStd, F(i)); };
+    ConnectBehindBoxes(TwoPortConnection(home.path(), "thru.txt", frequencies, thru), thru);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Step("cal-action Channel1 2 1 3"), "cal-action" + kOk);
+    EXPECT_EQ(Step("cal-action Channel1 1 2 3"), "cal-action" + kOk);
+    EXPECT_EQ(Step("cal-apply Channel1"), "cal-apply" + kOk);
+  }
+
+  std::unique_ptr<PipedChild> client;
+  std::unique_ptr<visa::VisaSession> direct;
+  std::vector<double> frequencies;
+  FObjectPtr<TCalKit> kit = CreateFObject<TCalKit>(nullptr);
+};
+
+TEST_F(CalibrationClientRun, UserCalibrationMarkersAndLimitsThroughTheLibrary) {
+  UseResource("PXI3Slot6");
+  UseExactEmulatedModule(home.path(), resource, "connect thru");
+  client = std::make_unique<PipedChild>(std::vector<std::string>{ORBEL_ZELNA_STEP_CLIENT, resource});
+  ASSERT_TRUE(client->Running());
+  ASSERT_EQ(Step("open Simulate=false,QueryInstrStatus=true"), "open" + kOk);
+  ASSERT_TRUE(OpenDirect());
+  // Standard measurements answer once taken: the session waits long enough.
+  ASSERT_EQ(Step("set-int Channel1 ZELNA_ATTR_SYSTEM_TIME_OUT_MILLISECONDS 30000"), "set-int" + kOk);
+  Send("SENS:FREQ:STAR 1E9;STOP 3E9;:SENS:SWE:POIN 11");
+  Send("CALC:PAR:COUN 4;:CALC:PAR1:DEF S11;:CALC:PAR2:DEF S21;:CALC:PAR3:DEF S12;:CALC:PAR4:DEF S22");
+  Send("FORM:DATA ASC");
+  frequencies = DirectReals("SENS:FREQ:DATA?");
+  ASSERT_EQ(frequencies.size(), 11u);
+
+  Calibrate();
+  ASSERT_FALSE(HasFatalFailure());
+  // The corrected device, every path through the library's fetch.
+  const auto device = [&](int i) { return Device(F(i)); };
+  ConnectBehindBoxes(TwoPortConnection(home.path(), "device.txt", frequencies, device), device);
+  ASSERT_FALSE(HasFatalFailure());
+  const int paths[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};  // the traces' [out][in]
+  for (int n = 0; n < 4; ++n) {
+    SCOPED_TRACE(n + 1);
+    std::istringstream in(Value("fetch-complex Channel1Trace" + std::to_string(n + 1)));
+    int count = 0;
+    in >> count;
+    ASSERT_EQ(count, 11);
+    const std::vector<double> got = SplitReals([&] {
+      std::string rest, text;
+      in >> rest;
+      for (char ch : rest) text += ch == ';' ? ',' : ch;
+      return text;
+    }());
+    ASSERT_EQ(got.size(), 22u);
+    for (int i = 0; i < count; ++i)
+      EXPECT_LT(std::abs(C{got[2 * i], got[2 * i + 1]} - Device(F(i))[paths[n][0]][paths[n][1]]), kTolerance) << F(i);
+  }
+  // The module's band-pass filter through the correction.
+  const auto filter = [&](int i) { return emu::BandPassFilter(F(i)); };
+  ConnectBehindBoxes("connect dut", filter);
+  ASSERT_FALSE(HasFatalFailure());
+  Send("CALC1:PAR2:SEL;:CALC1:TRAC2:MARK1 ON");
+  const std::string marker = "Channel1Trace2Marker1";
+  EXPECT_EQ(Step("set-real " + marker + " ZELNA_ATTR_MARKER_STIMULUS " + JoinReals({F(3)})), "set-real" + kOk);
+  const std::vector<double> formatted = [&] {
+    std::string text = Value("fetch-formatted Channel1Trace2");
+    text = text.substr(text.find(' ') + 1);
+    for (char& ch : text) ch = ch == ';' ? ',' : ch;
+    return SplitReals(text);
+  }();
+  ASSERT_EQ(formatted.size(), 22u);
+  const std::vector<double> value = Reals("marker-value " + marker);
+  ASSERT_EQ(value.size(), 2u);
+  EXPECT_NEAR(value[0], formatted[6], kTolerance);
+  EXPECT_NEAR(std::pow(10, value[0] / 20), std::abs(emu::BandPassFilter(F(3))[1][0]), kTolerance);
+  // The maximum search, and the marker-to functions.
+  EXPECT_EQ(Step("set-int " + marker + " ZELNA_ATTR_MARKER_SEARCH_TYPE 0"), "set-int" + kOk);
+  EXPECT_EQ(Step("marker-search " + marker), "marker-search" + kOk);
+  const std::vector<double> peak = Reals("get-real " + marker + " ZELNA_ATTR_MARKER_STIMULUS");
+  ASSERT_EQ(peak.size(), 1u);
+  EXPECT_EQ(peak, DirectReals("CALC1:TRAC2:MARK1:X?"));
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < frequencies.size(); ++i)
+    if (formatted[2 * i] > formatted[2 * best]) best = i;
+  EXPECT_EQ(peak[0], frequencies[best]);
+  EXPECT_EQ(Step("set-bool Channel1Trace2 ZELNA_ATTR_MARKER_MATH_STATISTICS 1"), "set-bool" + kOk);
+  const std::vector<double> statistics = Reals("statistics Channel1Trace2");
+  ASSERT_EQ(statistics.size(), 3u);
+  const std::vector<double> directStatistics = DirectReals("CALC1:TRAC2:MST:DATA?");
+  ASSERT_EQ(directStatistics.size(), 3u);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(statistics[k], directStatistics[k], 1e-9 * (1 + std::fabs(statistics[k])));
+  EXPECT_EQ(Step("marker-reference " + marker), "marker-reference" + kOk);
+  EXPECT_NEAR(DirectReals("DISP:WIND1:TRAC2:Y:RLEV?").at(0), Reals("marker-value " + marker).at(0), 1e-9);
+
+  // Limit tables of 1, 3 and 100 segments round-trip; pass and fail on the filter.
+  for (int segments : {1, 3, 100}) {
+    SCOPED_TRACE(segments);
+    std::string table;
+    for (int s = 0; s < segments; ++s) {
+      // Whole megahertz, which the analyzer's reply gives exactly.
+      const double width = 1e6 * std::floor(2000.0 / segments);
+      const double begin = 1e9 + width * s, end = 1e9 + width * (s + 1);
+      table += (s ? ";" : "") + std::to_string(1 + s % 2) + "," + JoinReals({begin, end, -1.5 - s, -2.5 - s});
+    }
+    EXPECT_EQ(Step("limit-set Channel1Trace2 " + table), "limit-set" + kOk);
+    std::string back = Value("limit-get Channel1Trace2 128");
+    EXPECT_EQ(back.substr(0, back.find(' ')), std::to_string(segments));
+    const std::vector<double> got = SplitReals([&] {
+      std::string text = back.substr(back.find(' ') + 1);
+      for (char& ch : text) ch = ch == ';' ? ',' : ch;
+      return text;
+    }());
+    std::string want = table;
+    for (char& ch : want) ch = ch == ';' ? ',' : ch;
+    const std::vector<double> sent = SplitReals(want);
+    ASSERT_EQ(got.size(), sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_NEAR(got[i], sent[i], 1e-9 * (1 + std::fabs(sent[i]))) << i;
+  }
+  Send("CALC1:TRAC2:LIM ON");
+  const double top = *std::max_element(formatted.begin(), formatted.end());
+  for (const auto& [upper, result] : {std::pair{top + 1, "0"}, {top - 1, "1"}}) {
+    EXPECT_EQ(Step("limit-set Channel1Trace2 1," + JoinReals({1e9, 3e9, upper, upper})), "limit-set" + kOk);
+    EXPECT_EQ(Ask("INIT1:CONT OFF;:TRIG:SOUR BUS;:INIT1;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?"), "1");
+    EXPECT_EQ(Value("limit-status Channel1Trace2"), result) << upper;
+    EXPECT_EQ(Ask("CALC1:TRAC2:LIM:FAIL?"), result);
+  }
+
+  // Cancel drops the standards measured since; reset ends the correction.
+  EXPECT_EQ(Step("cal-cancel Channel1"), "cal-cancel" + kOk);
+  EXPECT_EQ(Value("cal-info Channel1 1 2"), Ask("SENS1:CORR:INF? 1,2"));
+  EXPECT_NE(Value("cal-info Channel1 1 2"), "CAL OFF");
+  EXPECT_EQ(Step("cal-reset Channel1"), "cal-reset" + kOk);
+  EXPECT_EQ(Value("cal-info Channel1 1 2"), "CAL OFF");
+  EXPECT_EQ(Ask("SENS1:CORR:INF? 1,2"), "CAL OFF");
+
+  // No calibration module: its functions give the analyzer's refusal.
+  EXPECT_EQ(Step("orientation").substr(0, 22), "orientation=0xBFFA5241");
+  EXPECT_EQ(Step("module-cal Channel1 1 1 2").substr(0, 21), "module-cal=0xBFFA5241");  // SOLT2
+  EXPECT_EQ(Step("confidence Channel1").substr(0, 21), "confidence=0xBFFA5241");
+
+  direct->Close();
+  EXPECT_EQ(Step("close"), "close" + kOk);
+  EXPECT_EQ(client->Finish(), 0);
+  ExpectProgramEnded();
+}
+
+}  // namespace
+}  // namespace orbel::test
