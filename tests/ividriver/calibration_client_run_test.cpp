@@ -2,13 +2,18 @@
 // on the emulated module, which the library starts: a full two-port calibration behind the
 // bench's error boxes (support/calkit/solt_bench.h), each standard connected by rewriting the
 // module's control file between steps and measured through the library, the corrected device
-// fetched; then markers, searches and limit tables on the exact module's band-pass filter, and
-// the module functions without a calibration module. Every result is held against the
-// analyzer's own replies on a platform client of the same program. One program start.
+// fetched; markers, searches, marker math and limit tables on the module's band-pass filter
+// through that correction; then the calibration module's functions without a module, and with
+// one plugged and cabled by rewriting the modules' control file: orientation, SOLT2 (the device
+// corrected again), SOLT1, ERESponse, the confidence check, and a module pulled at the next
+// request. Every result is held against the analyzer's own replies on a platform client of the
+// same program. One program start.
 #include "built_program_fixture.h"
 
 #include "foundation/fobject.h"
 #include "platform/visa/visa_session.h"
+#include "platform/usb/emulator_control.h"
+#include "support/built_module.h"
 #include "support/calkit/solt_bench.h"
 #include "support/emulated_module_env.h"
 #include "support/piped_child.h"
@@ -18,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <tuple>
 
 namespace orbel::test {
 namespace {
@@ -60,18 +66,35 @@ protected:
 
   // The module set up anew behind the boxes with the connection, awaited until the raw data of
   // every path show the device.
-  void ConnectBehindBoxes(const std::string& connection, const std::function<emu::TwoPort(int)>& device) {
-    writeFile(home / "emulator.next", ControlText(home.path(), frequencies, true, connection));
+  void ConnectBehindBoxes(const std::string& connection, const std::function<emu::TwoPort(int)>& device,
+                          bool leak = true) {
+    writeFile(home / "emulator.next", ControlText(home.path(), frequencies, leak, connection));
     std::filesystem::rename(home / "emulator.next", home / "emulator.txt");
     const auto raw = [&](int r, int s) {
       return DirectReals("SENS:DATA:RAWD? \"S" + std::to_string(r + 1) + std::to_string(s + 1) + "\"");
     };
-    const auto shown = [&] { return RawDataShow(raw, frequencies, device, true); };
+    const auto shown = [&] { return RawDataShow(raw, frequencies, device, leak); };
     bool ok = false;
     for (int round = 0; round < 1500 && !(ok = shown()); ++round) ::poll(nullptr, 0, 20);
     ASSERT_TRUE(ok) << "the module never showed " << connection;
   }
   double F(int i) const { return frequencies[static_cast<std::size_t>(i)]; }
+
+  // The library's corrected fetch of every path equal to the bench's device.
+  void ExpectCorrectedDevice(double tolerance) {
+    const int paths[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};  // the traces' [out][in]
+    for (int n = 0; n < 4; ++n) {
+      SCOPED_TRACE(n + 1);
+      std::string text = Value("fetch-complex Channel1Trace" + std::to_string(n + 1));
+      ASSERT_EQ(text.substr(0, text.find(' ')), "11");
+      text = text.substr(text.find(' ') + 1);
+      for (char& ch : text) ch = ch == ';' ? ',' : ch;
+      const std::vector<double> got = SplitReals(text);
+      ASSERT_EQ(got.size(), 22u);
+      for (int i = 0; i < 11; ++i)
+        EXPECT_LT(std::abs(C{got[2 * i], got[2 * i + 1]} - Device(F(i))[paths[n][0]][paths[n][1]]), tolerance) << F(i);
+    }
+  }
 
   // The kit in the analyzer and here, SOLT2 on ports 1 and 2 through the library, every
   // standard measured through it, applied.
@@ -105,9 +128,13 @@ protected:
   FObjectPtr<TCalKit> kit = CreateFObject<TCalKit>(nullptr);
 };
 
-TEST_F(CalibrationClientRun, UserCalibrationMarkersAndLimitsThroughTheLibrary) {
+TEST_F(CalibrationClientRun, UserAndModuleCalibrationsMarkersAndLimits) {
   UseResource("PXI3Slot6");
   UseExactEmulatedModule(home.path(), resource, "connect thru");
+  // A calibration module of type 0 characterized on a grid that holds the sweep, not plugged yet.
+  const std::optional<std::string> plug = BuiltModuleLines(home.path(), "drv", 0, "PD000001", "241:9e8:3.3e9");
+  ASSERT_TRUE(plug) << "the module image builder failed (it needs python3-numpy)";
+  ScopedEnv usb{platform::usb::kUsbEmulatorControlFileEnv, writeFile(home / "usb.txt", "").string()};
   client = std::make_unique<PipedChild>(std::vector<std::string>{ORBEL_ZELNA_STEP_CLIENT, resource});
   ASSERT_TRUE(client->Running());
   ASSERT_EQ(Step("open Simulate=false,QueryInstrStatus=true"), "open" + kOk);
@@ -126,23 +153,7 @@ TEST_F(CalibrationClientRun, UserCalibrationMarkersAndLimitsThroughTheLibrary) {
   const auto device = [&](int i) { return Device(F(i)); };
   ConnectBehindBoxes(TwoPortConnection(home.path(), "device.txt", frequencies, device), device);
   ASSERT_FALSE(HasFatalFailure());
-  const int paths[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};  // the traces' [out][in]
-  for (int n = 0; n < 4; ++n) {
-    SCOPED_TRACE(n + 1);
-    std::istringstream in(Value("fetch-complex Channel1Trace" + std::to_string(n + 1)));
-    int count = 0;
-    in >> count;
-    ASSERT_EQ(count, 11);
-    const std::vector<double> got = SplitReals([&] {
-      std::string rest, text;
-      in >> rest;
-      for (char ch : rest) text += ch == ';' ? ',' : ch;
-      return text;
-    }());
-    ASSERT_EQ(got.size(), 22u);
-    for (int i = 0; i < count; ++i)
-      EXPECT_LT(std::abs(C{got[2 * i], got[2 * i + 1]} - Device(F(i))[paths[n][0]][paths[n][1]]), kTolerance) << F(i);
-  }
+  ExpectCorrectedDevice(kTolerance);
   // The module's band-pass filter through the correction.
   const auto filter = [&](int i) { return emu::BandPassFilter(F(i)); };
   ConnectBehindBoxes("connect dut", filter);
@@ -213,6 +224,45 @@ TEST_F(CalibrationClientRun, UserCalibrationMarkersAndLimitsThroughTheLibrary) {
     EXPECT_EQ(Ask("CALC1:TRAC2:LIM:FAIL?"), result);
   }
 
+  // Bandwidth and flatness as the analyzer lists them.
+  const auto expectSame = [](const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9 * (1 + std::fabs(want[i]))) << i;
+  };
+  EXPECT_EQ(Step("set-bool Channel1Trace2 ZELNA_ATTR_MARKER_MATH_BANDWIDTH_SEARCH 1"), "set-bool" + kOk);
+  expectSame(Reals("bandwidth " + marker), DirectReals("CALC1:TRAC2:MARK1:BWID:DATA?"));
+  Send("CALC1:TRAC2:MARK2 ON;:CALC1:TRAC2:MARK2:X " + JoinReals({F(8)}));
+  for (const std::string& row : {"set-int Channel1Trace2 ZELNA_ATTR_MARKER_MATH_FLATNESS_START 1",
+                                 "set-int Channel1Trace2 ZELNA_ATTR_MARKER_MATH_FLATNESS_STOP 2",
+                                 "set-bool Channel1Trace2 ZELNA_ATTR_MARKER_MATH_FLATNESS 1"})
+    EXPECT_EQ(Step(row), row.substr(0, row.find(' ')) + kOk);
+  expectSame(Reals("flatness Channel1Trace2"), DirectReals("CALC1:TRAC2:MARK:MATH:FLAT:DATA?"));
+
+  // The marker-to functions move the sweep to the marker.
+  EXPECT_EQ(Step("marker-center " + marker), "marker-center" + kOk);
+  EXPECT_EQ(DirectReals("SENS1:FREQ:CENT?"), Reals("get-real " + marker + " ZELNA_ATTR_MARKER_STIMULUS"));
+  for (const auto& [verb, point, query] : {std::tuple{"marker-start", 2, "SENS1:FREQ:STAR?"}, {"marker-stop", 8, "SENS1:FREQ:STOP?"}}) {
+    const std::vector<double> now = DirectReals("SENS1:FREQ:DATA?");
+    ASSERT_EQ(now.size(), 11u);
+    EXPECT_EQ(Step("set-real " + marker + " ZELNA_ATTR_MARKER_STIMULUS " + JoinReals({now[point]})), "set-real" + kOk);
+    EXPECT_EQ(Step(std::string(verb) + " " + marker), verb + kOk);
+    EXPECT_EQ(DirectReals(query), std::vector<double>{now[point]}) << verb;
+  }
+
+  // The marker table with none, one and all sixteen markers on, read into arrays of two.
+  for (int on : {0, 1, 16}) {
+    SCOPED_TRACE(on);
+    std::string command;
+    for (int m = 1; m <= 16; ++m)
+      command += (m > 1 ? ";:" : "") + std::string("CALC1:TRAC2:MARK") + std::to_string(m) + (m <= on ? " ON" : " OFF");
+    Send(command);
+    std::string table = Value("marker-table Channel1Trace2 2");
+    for (char& ch : table) ch = ch == ';' || ch == ' ' ? ',' : ch;
+    const std::vector<double> got = SplitReals(table), want = DirectReals("CALC1:TRAC2:MARK:DATA?");
+    ASSERT_EQ(want.size(), 1 + 3u * on);
+    expectSame(got, std::vector<double>(want.begin(), want.begin() + 1 + 3 * std::min(on, 2)));
+  }
+
   // Cancel drops the standards measured since; reset ends the correction.
   EXPECT_EQ(Step("cal-cancel Channel1"), "cal-cancel" + kOk);
   EXPECT_EQ(Value("cal-info Channel1 1 2"), Ask("SENS1:CORR:INF? 1,2"));
@@ -225,6 +275,50 @@ TEST_F(CalibrationClientRun, UserCalibrationMarkersAndLimitsThroughTheLibrary) {
   EXPECT_EQ(Step("orientation").substr(0, 22), "orientation=0xBFFA5241");
   EXPECT_EQ(Step("module-cal Channel1 1 1 2").substr(0, 21), "module-cal=0xBFFA5241");  // SOLT2
   EXPECT_EQ(Step("confidence Channel1").substr(0, 21), "confidence=0xBFFA5241");
+
+  // The module plugged and cabled straight (A to port 1, B to port 2), the ports behind the
+  // boxes without the leak (a module calibration measures no isolation), the sweep back.
+  Send("SENS1:FREQ:STAR 1E9;STOP 3E9;:TRIG:SOUR INT;:INIT1:CONT ON");
+  ASSERT_EQ(DirectReals("SENS1:FREQ:DATA?"), frequencies);
+  const auto modules = [&](const std::string& lines) {
+    writeFile(home / "usb.next", *plug + lines);
+    std::filesystem::rename(home / "usb.next", home / "usb.txt");
+  };
+  // Cabled to this PXI module by name, so that its own control file's connection takes the
+  // ports again once the module is uncabled.
+  const std::string cable = "cable drv A=1 B=2 resource=" + resource + "\n";
+  modules(cable);
+  bool ready = false;
+  for (int round = 0; round < 1500 && !(ready = Ask("SYST:COMM:ECAL:READ?") == "1"); ++round) ::poll(nullptr, 0, 20);
+  ASSERT_TRUE(ready) << "the module never came";
+  const auto thru = [](int) {
+    emu::TwoPort s{};
+    s[1][0] = s[0][1] = 1.0;
+    return s;
+  };
+  ConnectBehindBoxes("connect thru", thru, false);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(Step("orientation"), "orientation" + kOk);
+  EXPECT_EQ(Step("module-cal Channel1 1 1 2"), "module-cal" + kOk);
+  EXPECT_EQ(Ask("SENS1:CORR:TYPE1?"), "SOLT2,1,2");
+  // The device in place of the module, through the module's calibration.
+  modules("cable drv none\n");
+  ConnectBehindBoxes(TwoPortConnection(home.path(), "device.txt", frequencies, device), device, false);
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectCorrectedDevice(kTolerance);
+  modules(cable);
+  EXPECT_EQ(Step("module-cal Channel1 0 1 1"), "module-cal" + kOk);  // SOLT1 on port 1
+  EXPECT_EQ(Ask("SENS1:CORR:TYPE1?"), "SOLT1,1");
+  EXPECT_EQ(Step("module-cal Channel1 2 1 2"), "module-cal" + kOk);  // ERESponse
+  EXPECT_EQ(Value("cal-info Channel1 1 2"), Ask("SENS1:CORR:INF? 1,2"));
+  EXPECT_EQ(Step("confidence Channel1"), "confidence" + kOk);
+  // Pulled at the next request: the analyzer's error and text (its orientation, the procedure's
+  // first step, fails), the calibration kept.
+  const std::string before = Ask("SENS1:CORR:INF? 1,2");
+  modules(cable + "fault drv unplug\n");
+  const std::string pulled = Step("module-cal Channel1 1 1 2");
+  EXPECT_EQ(pulled, "module-cal=0xBFFA5230 ACM Auto-Orientation Error");
+  EXPECT_EQ(Ask("SENS1:CORR:INF? 1,2"), before);
 
   direct->Close();
   EXPECT_EQ(Step("close"), "close" + kOk);
