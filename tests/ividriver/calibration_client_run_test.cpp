@@ -2,12 +2,13 @@
 // on the emulated module, which the library starts: a full two-port calibration behind the
 // bench's error boxes (support/calkit/solt_bench.h), each standard connected by rewriting the
 // module's control file between steps and measured through the library, the corrected device
-// fetched; markers, searches, marker math and limit tables on the module's band-pass filter
-// through that correction; then the calibration module's functions without a module, and with
-// one plugged and cabled by rewriting the modules' control file: orientation, SOLT2 (the device
-// corrected again), SOLT1, ERESponse, the confidence check, and a module pulled at the next
-// request. Every result is held against the analyzer's own replies on a platform client of the
-// same program. One program start.
+// fetched; markers, searches, marker math, limit and ripple limit tables, their reports and
+// files, time domain and gating on the module's band-pass filter through that correction, and
+// port extensions measured on offset standards; then the calibration module's functions
+// without a module, and with one plugged and cabled by rewriting the modules' control file:
+// orientation, SOLT2 (the device corrected again), SOLT1, ERESponse, the confidence check, and
+// a module pulled at the next request. Every result is held against the analyzer's own replies
+// on a platform client of the same program. One program start.
 #include "built_program_fixture.h"
 
 #include "foundation/fobject.h"
@@ -16,6 +17,7 @@
 #include "support/built_module.h"
 #include "support/calkit/solt_bench.h"
 #include "support/emulated_module_env.h"
+#include "support/open_watch.h"
 #include "support/piped_child.h"
 
 #include <poll.h>
@@ -128,7 +130,7 @@ protected:
   FObjectPtr<TCalKit> kit = CreateFObject<TCalKit>(nullptr);
 };
 
-TEST_F(CalibrationClientRun, UserAndModuleCalibrationsMarkersAndLimits) {
+TEST_F(CalibrationClientRun, CalibrationsMarkersLimitsAndExtensions) {
   UseResource("PXI3Slot6");
   UseExactEmulatedModule(home.path(), resource, "connect thru");
   // A calibration module of type 0 characterized on a grid that holds the sweep, not plugged yet.
@@ -160,6 +162,10 @@ TEST_F(CalibrationClientRun, UserAndModuleCalibrationsMarkersAndLimits) {
   ASSERT_FALSE(HasFatalFailure());
   Send("CALC1:PAR2:SEL;:CALC1:TRAC2:MARK1 ON");
   const std::string marker = "Channel1Trace2Marker1";
+  const auto expectSame = [](const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9 * (1 + std::fabs(want[i]))) << i;
+  };
   EXPECT_EQ(Step("set-real " + marker + " ZELNA_ATTR_MARKER_STIMULUS " + JoinReals({F(3)})), "set-real" + kOk);
   const std::vector<double> formatted = [&] {
     std::string text = Value("fetch-formatted Channel1Trace2");
@@ -215,6 +221,7 @@ TEST_F(CalibrationClientRun, UserAndModuleCalibrationsMarkersAndLimits) {
     ASSERT_EQ(got.size(), sent.size());
     for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_NEAR(got[i], sent[i], 1e-9 * (1 + std::fabs(sent[i]))) << i;
   }
+  EXPECT_EQ(Step("limit-save Channel1Trace2 driver_limits"), "limit-save" + kOk);
   Send("CALC1:TRAC2:LIM ON");
   const double top = *std::max_element(formatted.begin(), formatted.end());
   for (const auto& [upper, result] : {std::pair{top + 1, "0"}, {top - 1, "1"}}) {
@@ -224,11 +231,74 @@ TEST_F(CalibrationClientRun, UserAndModuleCalibrationsMarkersAndLimits) {
     EXPECT_EQ(Ask("CALC1:TRAC2:LIM:FAIL?"), result);
   }
 
+  // The report of the failing test and the table's file, as the analyzer gives them.
+  {
+    std::string report = Value("limit-report Channel1Trace2 1601");
+    for (char& ch : report) ch = ch == ' ' ? ',' : ch;
+    std::vector<double> want = DirectReals("CALC1:TRAC2:LIM:REP?");
+    want.insert(want.begin(), std::stod(Ask("CALC1:TRAC2:LIM:REP:POIN?")));
+    EXPECT_GT(want.size(), 1u);
+    expectSame(SplitReals(report), want);
+  }
+  EXPECT_EQ(Step("limit-restore Channel1Trace2 driver_limits"), "limit-restore" + kOk);
+  EXPECT_EQ(Value("limit-get Channel1Trace2 0").substr(0, 4), "100 ");
+
+  // Ripple tables of 1 and 12 bands round-trip; pass and fail; the report; cleared; its file.
+  for (int bands : {1, 12}) {
+    SCOPED_TRACE(bands);
+    std::string table;
+    const double width = 1e6 * std::floor(2000.0 / bands);
+    for (int b = 0; b < bands; ++b)
+      table += (b ? ";" : "") + std::string("1,") + JoinReals({1e9 + width * b, 1e9 + width * (b + 1), 0.5 + 0.25 * b});
+    EXPECT_EQ(Step("ripple-set Channel1Trace2 " + table), "ripple-set" + kOk);
+    std::string back = Value("ripple-get Channel1Trace2 12");
+    EXPECT_EQ(back.substr(0, back.find(' ')), std::to_string(bands));
+    back = back.substr(back.find(' ') + 1);
+    for (char* text : {&back[0], &table[0]})
+      for (; *text; ++text) *text = *text == ';' ? ',' : *text;
+    expectSame(SplitReals(back), SplitReals(table));
+  }
+  EXPECT_EQ(Step("ripple-save Channel1Trace2 driver_ripple"), "ripple-save" + kOk);
+  Send("CALC1:TRAC2:RLIM ON");
+  for (const auto& [ripple, result] : {std::pair{200.0, "0"}, {1e-3, "1"}}) {
+    EXPECT_EQ(Step("ripple-set Channel1Trace2 1," + JoinReals({1e9, 3e9, ripple})), "ripple-set" + kOk);
+    EXPECT_EQ(Ask("INIT1;:TRIG:WAIT WTRG;:TRIG:SING;*OPC?"), "1");
+    EXPECT_EQ(Value("ripple-status Channel1Trace2"), result) << ripple;
+    EXPECT_EQ(Ask("CALC1:TRAC2:RLIM:FAIL?"), result);
+    std::string report = Value("ripple-report Channel1Trace2 12");
+    for (char& ch : report) ch = ch == ' ' || ch == ';' ? ',' : ch;
+    expectSame(SplitReals(report), DirectReals("CALC1:TRAC2:RLIM:REP?"));
+  }
+  EXPECT_EQ(Step("ripple-clear Channel1Trace2"), "ripple-clear" + kOk);
+  EXPECT_EQ(Value("ripple-get Channel1Trace2 12"), "0 ");
+  EXPECT_EQ(DirectReals("CALC1:TRAC2:RLIM:DATA?"), std::vector<double>{0});
+  EXPECT_EQ(Step("ripple-restore Channel1Trace2 driver_ripple"), "ripple-restore" + kOk);
+  EXPECT_EQ(Value("ripple-get Channel1Trace2 0").substr(0, 3), "12 ");
+
+  // Time domain and gating read back; impulse reached from band-pass.
+  for (const char* type : {"0", "2"}) {
+    EXPECT_EQ(Step(std::string("set-int Channel1Trace1 ZELNA_ATTR_TIME_DOMAIN_TRANSFORM_TYPE ") + type), "set-int" + kOk);
+    EXPECT_EQ(Value("get-int Channel1Trace1 ZELNA_ATTR_TIME_DOMAIN_TRANSFORM_TYPE"), type);
+  }
+  EXPECT_EQ(Ask("CALC1:TRAC1:TRAN:TIME?"), "LPAS");
+  EXPECT_EQ(Ask("CALC1:TRAC1:TRAN:TIME:STIM?"), "IMP");
+  for (const auto& [name, query, value] :
+       {std::tuple{"TIME_DOMAIN_START", "CALC1:TRAC1:TRAN:TIME:STAR?", -1e-9}, {"TIME_DOMAIN_STOP", "CALC1:TRAC1:TRAN:TIME:STOP?", 4e-9},
+        {"TIME_DOMAIN_GATING_START", "CALC1:TRAC1:FILT:TIME:STAR?", 0.5e-9},
+        {"TIME_DOMAIN_GATING_STOP", "CALC1:TRAC1:FILT:TIME:STOP?", 2e-9}}) {
+    const std::string attribute = std::string(" ZELNA_ATTR_") + name;
+    EXPECT_EQ(Step("set-real Channel1Trace1" + attribute + " " + JoinReals({value})), "set-real" + kOk);
+    const std::vector<double> back = Reals("get-real Channel1Trace1" + attribute);
+    EXPECT_EQ(back, std::vector<double>{value}) << name;
+    EXPECT_EQ(DirectReals(query), back) << name;
+  }
+  for (const char* on : {"1", "0"}) {
+    EXPECT_EQ(Step(std::string("set-bool Channel1Trace1 ZELNA_ATTR_TIME_DOMAIN_GATING ") + on), "set-bool" + kOk);
+    EXPECT_EQ(Value("get-bool Channel1Trace1 ZELNA_ATTR_TIME_DOMAIN_GATING"), on);
+    EXPECT_EQ(Ask("CALC1:TRAC1:FILT:TIME:STAT?"), on);
+  }
+
   // Bandwidth and flatness as the analyzer lists them.
-  const auto expectSame = [](const std::vector<double>& got, const std::vector<double>& want) {
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9 * (1 + std::fabs(want[i]))) << i;
-  };
   EXPECT_EQ(Step("set-bool Channel1Trace2 ZELNA_ATTR_MARKER_MATH_BANDWIDTH_SEARCH 1"), "set-bool" + kOk);
   expectSame(Reals("bandwidth " + marker), DirectReals("CALC1:TRAC2:MARK1:BWID:DATA?"));
   Send("CALC1:TRAC2:MARK2 ON;:CALC1:TRAC2:MARK2:X " + JoinReals({F(8)}));
@@ -263,6 +333,45 @@ TEST_F(CalibrationClientRun, UserAndModuleCalibrationsMarkersAndLimits) {
     expectSame(got, std::vector<double>(want.begin(), want.begin() + 1 + 3 * std::min(on, 2)));
   }
 
+  // Port extensions measured on a short 50 ps behind port 1, then an open 50 ps behind port 2:
+  // the measured port's attributes equal the analyzer's, the other port's stay.
+  Send("SENS1:FREQ:STAR 1E9;STOP 3E9;:TRIG:SOUR INT;:INIT1:CONT ON");
+  ASSERT_EQ(DirectReals("SENS1:FREQ:DATA?"), frequencies);
+  const auto offset = [&](int i, double sign) { return sign * std::polar(1.0, -4 * M_PI * F(i) * 50e-12); };
+  const auto extensions = [&](int port) {
+    std::vector<double> values;
+    for (const char* name : {"TIME", "LOSS1_VALUE", "FREQ1_VALUE"})
+      for (const double v : Reals("get-real Channel1Port" + std::to_string(port) + " ZELNA_ATTR_PORT_EXTENSIONS_" + name))
+        values.push_back(v);
+    const std::string header = "SENS1:CORR:EXT:PORT" + std::to_string(port);
+    std::vector<double> direct;
+    for (const char* query : {":TIME?", ":LOSS1?", ":FREQ1?"})
+      for (const double v : DirectReals(header + query)) direct.push_back(v);
+    EXPECT_EQ(values, direct) << port;
+    return values;
+  };
+  for (const auto& [port, verb, sign] : {std::tuple{1, "extension-short", -1.0}, {2, "extension-open", 1.0}}) {
+    SCOPED_TRACE(verb);
+    std::vector<TableRow> rows[2];
+    for (int i = 0; i < 11; ++i)
+      for (int p = 0; p < 2; ++p) rows[p].push_back({F(i), {p + 1 == port ? offset(i, sign) : C{}}});
+    const auto standard = [&, p = port - 1, sg = sign](int i) {
+      emu::TwoPort t{};
+      t[p][p] = offset(i, sg);
+      return t;
+    };
+    ConnectBehindBoxes("connect port1=file=" + WriteTableFile(home / "ext1.txt", rows[0]).string() +
+                           " port2=file=" + WriteTableFile(home / "ext2.txt", rows[1]).string(),
+                       standard);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<double> other = extensions(3 - port);
+    EXPECT_EQ(Step(std::string(verb) + " Channel1Port" + std::to_string(port)), verb + kOk);
+    EXPECT_NEAR(extensions(port).at(0), 50e-12, 1e-12);
+    EXPECT_EQ(extensions(3 - port), other);
+  }
+  EXPECT_EQ(Step("set-bool Channel1 ZELNA_ATTR_PORT_EXTENSIONS 0"), "set-bool" + kOk);  // the measurement turned them on
+  EXPECT_EQ(Ask("SENS1:CORR:EXT?"), "0");
+
   // Cancel drops the standards measured since; reset ends the correction.
   EXPECT_EQ(Step("cal-cancel Channel1"), "cal-cancel" + kOk);
   EXPECT_EQ(Value("cal-info Channel1 1 2"), Ask("SENS1:CORR:INF? 1,2"));
@@ -280,14 +389,22 @@ TEST_F(CalibrationClientRun, UserAndModuleCalibrationsMarkersAndLimits) {
   // boxes without the leak (a module calibration measures no isolation), the sweep back.
   Send("SENS1:FREQ:STAR 1E9;STOP 3E9;:TRIG:SOUR INT;:INIT1:CONT ON");
   ASSERT_EQ(DirectReals("SENS1:FREQ:DATA?"), frequencies);
-  const auto modules = [&](const std::string& lines) {
-    writeFile(home / "usb.next", *plug + lines);
+  // The modules' control file replaced whole, awaited until the program has read it. Lines
+  // before the plug lines act before the module's standards line, which makes a cabled module
+  // hand its ports over again.
+  const auto modules = [&](const std::string& before, const std::string& after) {
+    writeFile(home / "usb.next", before + *plug + after);
+    OpenWatch read(home / "usb.next");
+    ASSERT_TRUE(read.Watching());
     std::filesystem::rename(home / "usb.next", home / "usb.txt");
+    bool seen = false;
+    for (int round = 0; round < 1500 && !(seen = read.Touched()); ++round) ::poll(nullptr, 0, 20);
+    ASSERT_TRUE(seen) << "the program never read " << before << after;
   };
   // Cabled to this PXI module by name, so that its own control file's connection takes the
   // ports again once the module is uncabled.
   const std::string cable = "cable drv A=1 B=2 resource=" + resource + "\n";
-  modules(cable);
+  modules("", cable);
   bool ready = false;
   for (int round = 0; round < 1500 && !(ready = Ask("SYST:COMM:ECAL:READ?") == "1"); ++round) ::poll(nullptr, 0, 20);
   ASSERT_TRUE(ready) << "the module never came";
@@ -302,11 +419,11 @@ TEST_F(CalibrationClientRun, UserAndModuleCalibrationsMarkersAndLimits) {
   EXPECT_EQ(Step("module-cal Channel1 1 1 2"), "module-cal" + kOk);
   EXPECT_EQ(Ask("SENS1:CORR:TYPE1?"), "SOLT2,1,2");
   // The device in place of the module, through the module's calibration.
-  modules("cable drv none\n");
+  modules("cable drv none\n", "");
   ConnectBehindBoxes(TwoPortConnection(home.path(), "device.txt", frequencies, device), device, false);
   ASSERT_FALSE(HasFatalFailure());
   ExpectCorrectedDevice(kTolerance);
-  modules(cable);
+  modules("", cable);
   EXPECT_EQ(Step("module-cal Channel1 0 1 1"), "module-cal" + kOk);  // SOLT1 on port 1
   EXPECT_EQ(Ask("SENS1:CORR:TYPE1?"), "SOLT1,1");
   EXPECT_EQ(Step("module-cal Channel1 2 1 2"), "module-cal" + kOk);  // ERESponse
@@ -315,7 +432,7 @@ TEST_F(CalibrationClientRun, UserAndModuleCalibrationsMarkersAndLimits) {
   // Pulled at the next request: the analyzer's error and text (its orientation, the procedure's
   // first step, fails), the calibration kept.
   const std::string before = Ask("SENS1:CORR:INF? 1,2");
-  modules(cable + "fault drv unplug\n");
+  modules("", cable + "fault drv unplug\n");
   const std::string pulled = Step("module-cal Channel1 1 1 2");
   EXPECT_EQ(pulled, "module-cal=0xBFFA5230 ACM Auto-Orientation Error");
   EXPECT_EQ(Ask("SENS1:CORR:INF? 1,2"), before);

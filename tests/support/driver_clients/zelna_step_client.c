@@ -18,6 +18,10 @@
      marker-table <sel> <size>              "<on> <stimulus>,<re>,<im>;..." (size entries)
      limit-set <sel> <t>,<b>,<e>,<bv>,<ev>;...   limit-get <sel> <size> (the same form)
      limit-status <sel>                     the result
+     limit-report <sel> <size>              "<points> <value>,..." (size values)
+     ripple-set <sel> <t>,<b>,<e>,<v>;...   ripple-get <sel> <size> (the same form)
+     ripple-clear|ripple-status <sel>       ripple-report <sel> <size> "<n> <band>,<ripple>,<result>;..."
+     limit-save|limit-restore|ripple-save|ripple-restore <sel> <file name>
      extension-short|extension-open <sel>   ZelNA_MeasurePortExtension...
      orientation                            ZelNA_ExecuteAutoOrientation
      module-cal <sel> <type> <port> <port>  ZelNA_ExecuteVoviZorCalibration
@@ -46,17 +50,30 @@ static ViAttr attribute(const char* name) {
   return name && ZelNA_GetAttributeValue(name, &id) == 0 ? id : 0;
 }
 
-static int parseSegments(char* text, ViInt32 types[], ViReal64 values[][MAX_SEGMENTS]) {
+/* Segments of a type and `reals` more values, ";" between them. */
+static int parseSegments(char* text, int reals, ViInt32 types[], ViReal64 values[][MAX_SEGMENTS]) {
   int n = 0;
   char* segment = strtok(text, ";");
   while (segment && n < MAX_SEGMENTS) {
     double t = 0;
-    if (sscanf(segment, "%lf,%lf,%lf,%lf,%lf", &t, &values[0][n], &values[1][n], &values[2][n], &values[3][n]) != 5)
+    if (sscanf(segment, "%lf,%lf,%lf,%lf,%lf", &t, &values[0][n], &values[1][n], &values[2][n], &values[3][n]) !=
+        1 + reals)
       return -1;
     types[n++] = (ViInt32)t;
     segment = strtok(NULL, ";");
   }
   return n;
+}
+
+/* "<count> <type>,<value>,...;..." of the segments read (size at most). */
+static void addSegments(ViInt32 count, ViInt32 size, const ViInt32 types[], ViReal64 values[][MAX_SEGMENTS], int reals) {
+  ViInt32 i;
+  int k;
+  add("%.0f ", count);
+  for (i = 0; i < count && i < size; ++i) {
+    add(i ? ";%.0f" : "%.0f", types[i]);
+    for (k = 0; k < reals; ++k) add(",%.17g", values[k][i]);
+  }
 }
 
 static ViStatus pairs(ViStatus (*fetch)(ViSession, ViConstString, ViInt32, ViReal64[], ViInt32*, ViInt32, ViReal64[],
@@ -147,23 +164,17 @@ static ViStatus step(const char* verb, char* sel, char* a, char* b, char* c) {
   if (strcmp(verb, "limit-set") == 0) {
     static ViInt32 types[MAX_SEGMENTS];
     static ViReal64 values[4][MAX_SEGMENTS];
-    const int count = a ? parseSegments(a, types, values) : -1;
+    const int count = a ? parseSegments(a, 4, types, values) : -1;
     if (count < 0) return -1;
     return ZelNA_SetLimitTestData(session, sel, count, types, values[0], values[1], values[2], values[3]);
   }
   if (strcmp(verb, "limit-get") == 0) {
     static ViInt32 types[MAX_SEGMENTS];
     static ViReal64 values[4][MAX_SEGMENTS];
-    ViInt32 count = -1, i;
-    int k;
+    ViInt32 count = -1;
     if (n1 < 0 || n1 > MAX_SEGMENTS) return -1;
     st = ZelNA_GetLimitTestData(session, sel, &count, n1, types, values[0], values[1], values[2], values[3]);
-    if (st != 0) return st;
-    add("%.0f ", count);
-    for (i = 0; i < count && i < n1; ++i) {
-      add(i ? ";%.0f" : "%.0f", types[i]);
-      for (k = 0; k < 4; ++k) add(",%.17g", values[k][i]);
-    }
+    if (st == 0) addSegments(count, n1, types, values, 4);
     return st;
   }
   if (strcmp(verb, "limit-status") == 0) {
@@ -171,6 +182,54 @@ static ViStatus step(const char* verb, char* sel, char* a, char* b, char* c) {
     if ((st = ZelNA_GetLimitTestStatus(session, sel, &result)) == 0) add("%.0f", result);
     return st;
   }
+  if (strcmp(verb, "limit-report") == 0) {
+    static ViReal64 values[MAX_POINTS];
+    ViInt32 points = -1, i;
+    if (n1 < 0 || n1 > MAX_POINTS) return -1;
+    if ((st = ZelNA_GetLimitTestReport(session, sel, &points, n1, values)) != 0) return st;
+    add("%.0f ", points);
+    for (i = 0; i < points && i < n1; ++i) add(i ? ",%.17g" : "%.17g", values[i]);
+    return st;
+  }
+  if (strcmp(verb, "ripple-set") == 0) {
+    static ViInt32 types[MAX_SEGMENTS];
+    static ViReal64 values[4][MAX_SEGMENTS];
+    const int count = a ? parseSegments(a, 3, types, values) : -1;
+    if (count < 0) return -1;
+    return ZelNA_SetRippleLimitData(session, sel, count, types, values[0], values[1], values[2]);
+  }
+  if (strcmp(verb, "ripple-get") == 0) {
+    static ViInt32 types[MAX_SEGMENTS];
+    static ViReal64 values[4][MAX_SEGMENTS];
+    ViInt32 count = -1;
+    if (n1 < 0 || n1 > MAX_SEGMENTS) return -1;
+    st = ZelNA_GetRippleLimitData(session, sel, &count, n1, types, values[0], values[1], values[2]);
+    if (st == 0) addSegments(count, n1, types, values, 3);
+    return st;
+  }
+  if (strcmp(verb, "ripple-clear") == 0) return ZelNA_ClearRippleLimitTable(session, sel);
+  if (strcmp(verb, "ripple-status") == 0) {
+    ViInt16 result = -1;
+    if ((st = ZelNA_GetRippleLimitTestStatus(session, sel, &result)) == 0) add("%.0f", result);
+    return st;
+  }
+  if (strcmp(verb, "ripple-report") == 0) {
+    ViInt32 numbers[MAX_SEGMENTS], results[MAX_SEGMENTS], bands = -1, i;
+    ViReal64 ripple[MAX_SEGMENTS];
+    if (n1 < 0 || n1 > MAX_SEGMENTS) return -1;
+    if ((st = ZelNA_GetRippleLimitTestReport(session, sel, &bands, n1, numbers, ripple, results)) != 0) return st;
+    add("%.0f ", bands);
+    for (i = 0; i < bands && i < n1; ++i) {
+      add(i ? ";%.0f" : "%.0f", numbers[i]);
+      add(",%.17g", ripple[i]);
+      add(",%.0f", results[i]);
+    }
+    return st;
+  }
+  if (strcmp(verb, "limit-save") == 0) return ZelNA_SaveLimitTable(session, sel, a);
+  if (strcmp(verb, "limit-restore") == 0) return ZelNA_RestoreLimitTable(session, sel, a);
+  if (strcmp(verb, "ripple-save") == 0) return ZelNA_SaveRippleLimitTable(session, sel, a);
+  if (strcmp(verb, "ripple-restore") == 0) return ZelNA_RestoreRippleLimitTable(session, sel, a);
   if (strcmp(verb, "extension-short") == 0) return ZelNA_MeasurePortExtensionShort(session, sel);
   if (strcmp(verb, "extension-open") == 0) return ZelNA_MeasurePortExtensionOpen(session, sel);
   if (strcmp(verb, "orientation") == 0) return ZelNA_ExecuteAutoOrientation(session);
