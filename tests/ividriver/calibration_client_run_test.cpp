@@ -11,7 +11,6 @@
 // on a platform client of the same program. One program start.
 #include "built_program_fixture.h"
 
-#include "foundation/fobject.h"
 #include "platform/visa/visa_session.h"
 #include "platform/usb/emulator_control.h"
 #include "support/built_module.h"
@@ -23,8 +22,6 @@
 #include <poll.h>
 
 #include <cmath>
-#include <cstdio>
-#include <sstream>
 #include <tuple>
 
 namespace orbel::test {
@@ -127,7 +124,7 @@ protected:
   std::unique_ptr<PipedChild> client;
   std::unique_ptr<visa::VisaSession> direct;
   std::vector<double> frequencies;
-  FObjectPtr<TCalKit> kit = CreateFObject<TCalKit>(nullptr);
+  BenchKit kit = NewBenchKit();
 };
 
 TEST_F(CalibrationClientRun, CalibrationsMarkersLimitsAndExtensions) {

@@ -19,12 +19,8 @@ TEST_F(PowerClientRun, PowerCalibrationLossTablesAndZeroing) {
   UseExactEmulatedModule(home.path(), resource, "connect dut\nerrors port1 0 0 0.5");
   const auto sensor = writeFile(home / "sensor.txt", EmulatedNrpzControl(resource));
   UseEmulatedPowerSensor(sensor);
-  {
-    TFastIni setup(std::filesystem::path(std::getenv("ORBEL_DATA_DIR")) / "Stellwicktech" / "PXI Orbel" / resource /
-                   "System" / "Setup.dat");
-    WriteNrpzMeter(setup);
-    setup.Save();
-  }
+  WriteNrpzMeter(std::filesystem::path(std::getenv("ORBEL_DATA_DIR")) / "Stellwicktech" / "PXI Orbel" / resource /
+                 "System" / "Setup.dat");
   auto values = RunClient({"/usr/bin/python3", ORBEL_SOURCE_DIR "/tests/support/driver_clients/zelna_power_client.py",
                            ORBEL_BINARY_DIR "/lib/libzelna.so", ORBEL_BINARY_DIR "/generated/ividriver", resource,
                            "Simulate=false,QueryInstrStatus=true", sensor.string()});

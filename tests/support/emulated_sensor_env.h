@@ -31,9 +31,14 @@ inline void UseEmulatedPowerSensor(const std::filesystem::path& control) {
   else setenv(platform::powersensor::kPowerSensorEmuControlFileEnv, control.c_str(), 1);
 }
 
-// The NRP-Z as the program's power meter, in its set-up file.
+// The NRP-Z as the program's power meter, in its set-up file (open, or by its path).
 inline void WriteNrpzMeter(TFastIni& setup) {
   setup.WriteInteger(kPowerMeterSection, "PowerMeterType", PowerMeterKind::Nrpz);
+}
+inline void WriteNrpzMeter(const std::filesystem::path& setupFile) {
+  TFastIni setup(setupFile);
+  WriteNrpzMeter(setup);
+  setup.Save();
 }
 
 }  // namespace orbel::test

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calkit/kits/cal_kit.h"
+#include "foundation/fobject.h"
 #include "platform/fpga/emulator/wave_model.h"
 #include "support/calkit/solt_kit.h"
 #include "support/calkit/table_file.h"
@@ -146,6 +147,10 @@ inline bool RawDataShow(const std::function<std::vector<double>(int r, int s)>& 
     }
   return true;
 }
+
+// The bench's own kit, whose standards model what the module shows.
+using BenchKit = FObjectPtr<TCalKit>;
+inline BenchKit NewBenchKit() { return CreateFObject<TCalKit>(nullptr); }
 
 // The remote kit of the SOLT calibrations in slot 41: an offset short with inductance, an
 // offset open with capacitance, a load on both ports and a delayed thru, each standard's role
