@@ -12,6 +12,9 @@
 // - ZelNA_SetCalStandardS2PData then ZelNA_GetCalStandardS2PData of 10001 points (a list of
 //   1 + 9n reals each way) beside the client sending the same text and reading the same reply,
 //   in round trips per second; target: at least 0.8 of the client's rate.
+// - ZelNA_PowerSensorZeroing with the program's emulated NRP-Z never completing, under a 500 ms
+//   session time-out: how long the call takes to return its time-out (0xBFFF0015) and clear
+//   the device, in milliseconds, beside the time-out.
 // Medians of nine repetitions (unless --benchmark_repetitions says otherwise), the rows'
 // repetitions interleaved so that peers meet the same spells of the machine; each target is
 // printed with the load and met or not met. Run pinned: taskset -c 2,3 (the program the library
@@ -37,6 +40,8 @@
 #include "bench/target_report.h"
 #include "platform/ipc/instance_table.h"
 #include "platform/ipc/instance_table_hooks.h"
+#include "platform/powersensor/emulator_control.h"
+#include "platform/powersensor/rsnrpz.h"
 #include "platform/visa/visa_session.h"
 #include "platform/visa/visa_status.h"
 // Last: the C header's macros (VI_NULL, VI_TRUE) would rename the client's constants.
@@ -64,6 +69,8 @@ constexpr int kStandard = 1;
 constexpr const char* kStandardSelector = "Standard1";
 constexpr const char* kKitQuery = ":SENSe:CORRection:COLLect:CKIT:STAN1:DATA?\n";
 std::size_t KitReals() { return 1 + 9 * static_cast<std::size_t>(kitPoints); }
+// The zeroing's session time-out, and the session's own before and after that row.
+constexpr ViInt32 kZeroingTimeOut = 500, kSessionTimeOut = 2000;
 
 // The sessions of the run and the caller's arrays, made once.
 struct Run {
@@ -207,6 +214,23 @@ void BM_DirectKitData(benchmark::State& state) {
   }
 }
 
+// The status check is on: the time-out, then the device clear that aborts the parked zeroing.
+void BM_LibraryZeroingTimeOut(benchmark::State& state) {
+  const ViSession vi = TheRun().checked;
+  ViStatus st = ZelNA_SetAttributeViInt32(vi, "", ZELNA_ATTR_SYSTEM_TIME_OUT_MILLISECONDS, kZeroingTimeOut);
+  for (auto _ : state) {
+    if (st != 0) break;
+    if (const ViStatus zeroing = ZelNA_PowerSensorZeroing(vi, ""); zeroing != static_cast<ViStatus>(0xBFFF0015)) {
+      st = zeroing == 0 ? -1 : zeroing;
+      break;
+    }
+  }
+  if (const ViStatus back = ZelNA_SetAttributeViInt32(vi, "", ZELNA_ATTR_SYSTEM_TIME_OUT_MILLISECONDS, kSessionTimeOut);
+      st == 0 && back != 0)
+    st = back;
+  if (st != 0) state.SkipWithError(LibraryFailure("PowerSensorZeroing (never completing)", vi, st).c_str());
+}
+
 BENCHMARK(BM_LibraryFetchFormatted)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectBlockRead)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryFetchFormattedChecked)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -214,6 +238,7 @@ BENCHMARK(BM_LibrarySetter)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectSetter)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibraryKitData)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectKitData)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryZeroingTimeOut)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void WriteText(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
@@ -222,8 +247,12 @@ void WriteText(const fs::path& path, const std::string& text) {
 
 // What the library starts and where the program's settings are: the registry of the machine
 // names the built program, the user's configuration is empty, and the resource's HiSLIP server
-// listens on a free port with its beeps off.
+// listens on a free port with its beeps off; its meter (the default, an NRP-Z) is the emulated
+// sensor, whose zeroing never completes.
 void PrepareEnvironment(const fs::path& root) {
+  WriteText(root / "sensor.txt", "nrpz NRP-Z21\ncomplete never\n");
+  setenv(orbel::platform::powersensor::kRsnrpzLibraryEnv, ORBEL_BINARY_DIR "/lib/liborbel_powersensor_emu.so", 1);
+  setenv(orbel::platform::powersensor::kPowerSensorEmuControlFileEnv, (root / "sensor.txt").c_str(), 1);
   WriteText(root / "machine.reg",
             "[Software\\Stellwicktech\\PXI Orbel]\n\"Path\"=\"" + std::string(ORBEL_PROGRAM) + "\"\n");
   setenv("ORBEL_MACHINE_REGISTRY", (root / "machine.reg").c_str(), 1);
@@ -331,6 +360,7 @@ int main(int argc, char** argv) {
   const double directSetter = callsPerSecond("BM_DirectSetter");
   const double kitData = callsPerSecond("BM_LibraryKitData");
   const double directKitData = callsPerSecond("BM_DirectKitData");
+  const double zeroing = median("BM_LibraryZeroingTimeOut") / 1e6;
   const std::string sweep = std::to_string(points) + " points";
   std::printf("\n%-44s %12s %12s\n", (sweep + " (" + std::to_string(points * 16) + "-byte block), medians").c_str(),
               "MB/s", "vs direct");
@@ -356,6 +386,11 @@ int main(int argc, char** argv) {
       std::printf("%-44s %12.2f %12.2f\n", what, rate, rate / directKitData);
     else
       std::printf("%-44s %12s\n", what, "not measured");
+  if (zeroing > 0)
+    std::printf("%-44s %9.1f ms, its time-out %d ms\n", "never-completing zeroing, time-out and clear", zeroing,
+                static_cast<int>(kZeroingTimeOut));
+  else
+    std::printf("%-44s %12s\n", "never-completing zeroing, time-out and clear", "not measured");
   using orbel::bench::PrintFloorRatioTarget;
   PrintFloorRatioTarget("MeasurementFetchFormatted of " + sweep, fetch, "MB/s", "direct block read", direct, 0.8);
   PrintFloorRatioTarget("setter with QueryInstrStatus", setter, "calls/s", "direct two exchanges", directSetter, 0.9);

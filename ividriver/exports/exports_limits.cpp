@@ -88,13 +88,13 @@ ViStatus ZelNA_SetLimitTestData(ViSession vi, ViConstString selector, ViInt32 se
     std::string text = TraceText(c, "LIMit:DATA ");
     if (const Status st = c.ReserveText(text, 95 * static_cast<std::uint64_t>(segmentCount) + 51); st != zelna::kSuccess)
       return st;
-    zelna::AppendReal(text, "%+.9E", segmentCount);
+    zelna::AppendListReal(text, segmentCount);
     for (ViInt32 i = 0; i < segmentCount; ++i) {
       const ViInt32 t = limitLineType[i];
       for (const double v : {double(t >= 1 && t <= 3 ? t : 0), beginLimitArgument[i], endLimitArgument[i],
                              beginLimitValues[i], endLimitValues[i]}) {
         text += ',';
-        zelna::AppendReal(text, "%+.9E", v);
+        zelna::AppendListReal(text, v);
       }
     }
     return c.Send("%s\n", text.c_str());
@@ -226,11 +226,11 @@ ViStatus ZelNA_SetRippleLimitData(ViSession vi, ViConstString selector, ViInt32 
     std::string text = TraceText(c, "RLIMit:DATA ");
     if (const Status st = c.ReserveText(text, 76 * static_cast<std::uint64_t>(segmentCount) + 52); st != zelna::kSuccess)
       return st;
-    zelna::AppendReal(text, "%+.9E", segmentCount);
+    zelna::AppendListReal(text, segmentCount);
     for (ViInt32 i = 0; i < segmentCount; ++i)
       for (const double v : {rippleLimitType[i] ? 1.0 : 0.0, beginLimitArgument[i], endLimitArgument[i], limitValues[i]}) {
         text += ',';
-        zelna::AppendReal(text, "%+.9E", v);
+        zelna::AppendListReal(text, v);
       }
     // The status check runs: a table the analyzer refuses is no success.
     return c.Send("%s\n", text.c_str());

@@ -105,7 +105,7 @@ ViStatus ZelNA_SetPowerCalibrationTable(ViSession vi, ViConstString selector, Vi
       return st;
     for (ViInt32 i = 0; i < buffersSize; ++i) {
       if (i) text += ',';
-      zelna::AppendReal(text, "%+.9E", powerValues[i]);
+      zelna::AppendListReal(text, powerValues[i]);
     }
     return c.Send("%s\n", text.c_str());
   });
@@ -148,12 +148,12 @@ ViStatus ZelNA_SetPowerLossCompensationTable(ViSession vi, ViConstString selecto
     if (const Status st = c.ReserveText(text, 36 * static_cast<std::uint64_t>(anyBuffersSize) + 77);
         st != zelna::kSuccess)
       return st;
-    zelna::AppendReal(text, "%+.9E", anyBuffersSize);
+    zelna::AppendListReal(text, anyBuffersSize);
     for (ViInt32 i = 0; i < anyBuffersSize; ++i) {
       text += ',';
-      zelna::AppendReal(text, "%+.9E", frequencyValues[i]);
+      zelna::AppendListReal(text, frequencyValues[i]);
       text += ',';
-      zelna::AppendReal(text, "%+.9E", lossValues[i]);
+      zelna::AppendListReal(text, lossValues[i]);
     }
     return c.Send("%s\n", text.c_str());
   });

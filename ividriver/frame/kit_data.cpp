@@ -12,14 +12,14 @@ std::uint64_t KitDataBytes(std::int64_t points, int ports) {
 }
 
 void AppendKitData(std::string& out, std::int32_t points, int ports, const KitDataArrays& arrays) {
-  AppendReal(out, "%+.9E", ports);
+  AppendListReal(out, ports);
   const int values = ports == 1 ? 2 : 8;
   for (std::int32_t i = 0; i < points; ++i) {
     out += ',';
-    AppendReal(out, "%+.9E", arrays.stimulus[i]);
+    AppendListReal(out, arrays.stimulus[i]);
     for (int k = 0; k < values; ++k) {
       out += ',';
-      AppendReal(out, "%+.9E", arrays.s[k][i]);
+      AppendListReal(out, arrays.s[k][i]);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/visa/formatted_io.h"
 
+#include <charconv>
 #include <cstdarg>
 
 namespace orbel::zelna {
@@ -22,6 +23,16 @@ void formatInto(std::string& out, const char* format, ...) {
 
 }  // namespace
 
-void AppendReal(std::string& out, const char* format, double v) { formatInto(out, format, v); }
+void AppendListReal(std::string& out, double v) {
+  // NaN and the infinities keep the client's own words.
+  if (!std::isfinite(v)) return formatInto(out, "%+.9E", v);
+  char text[32];
+  char* digits = text;
+  if (!std::signbit(v)) *digits++ = '+';
+  const std::to_chars_result r = std::to_chars(digits, text + sizeof text, v, std::chars_format::scientific, 9);
+  for (char* c = digits; c != r.ptr; ++c)
+    if (*c == 'e') *c = 'E';
+  out.append(text, r.ptr);
+}
 
 }  // namespace orbel::zelna

@@ -29,7 +29,7 @@ std::uint64_t SegmentListBytes(std::int64_t count, const SegmentFlags& flags) {
 
 void AppendSegmentList(std::string& out, std::int32_t count, const SegmentFlags& flags, const SegmentArrays& a) {
   const auto put = [&out](double v) {
-    AppendReal(out, "%+.9E", v);
+    AppendListReal(out, v);
     out += ',';
   };
   for (double v : {5.0, 0.0, double(flags.ifbw), double(flags.power), double(flags.delay), double(flags.time), double(count)})

@@ -1,6 +1,7 @@
 // Turns ividriver/functions.txt into the exported prototypes (included by zelna.h), the version
-// script of libzelna.so and the test tables of null arguments and of calls on a given session.
-// Usage: function_table_generator functions.txt prototypes.h version.map null_cases.h
+// script of libzelna.so, the test tables of null arguments and of calls on a given session, and
+// the argument and result types of every fixed-argument function for Python's ctypes.
+// Usage: function_table_generator functions.txt prototypes.h version.map null_cases.h ctypes.py
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -135,11 +136,52 @@ std::string argument(const Function& f, const Parameter& p, int index, const std
   return "{}";
 }
 
+// The ctypes type of a parameter's C type; empty for one the table does not know.
+std::string ctypesType(std::string type) {
+  if (type.rfind("const ", 0) == 0) type = type.substr(6);
+  const bool pointer = !type.empty() && (type.back() == '*' || type.back() == ']');
+  if (pointer) type = type.substr(0, type.find_first_of("*["));
+  if (type == "ViChar") return pointer ? "ctypes.POINTER(ctypes.c_char)" : "";
+  if (type == "ViRsrc" || type == "ViConstString" || type == "ViString") return pointer ? "" : "ctypes.c_char_p";
+  static const std::pair<const char*, const char*> kScalars[] = {
+      {"ViStatus", "ctypes.c_int32"},  {"ViSession", "ctypes.c_uint32"}, {"ViInt32", "ctypes.c_int32"},
+      {"ViInt16", "ctypes.c_int16"},   {"ViUInt32", "ctypes.c_uint32"},  {"ViBoolean", "ctypes.c_uint16"},
+      {"ViReal64", "ctypes.c_double"}, {"ViAttr", "ctypes.c_uint32"}};
+  for (const auto& [c, py] : kScalars)
+    if (type == c) return pointer ? "ctypes.POINTER(" + std::string(py) + ")" : py;
+  return "";
+}
+
+bool writeCtypes(const std::vector<Function>& functions, std::ostream& out) {
+  out << "\"\"\"Generated from ividriver/functions.txt: the argument types of the driver library's functions\n"
+         "for ctypes (those with a variable argument list are left to the caller).\"\"\"\n"
+         "import ctypes\n\nARGTYPES = {\n";
+  for (const auto& f : functions) {
+    std::string types;
+    bool fixed = true;
+    for (const auto& p : f.parameters) {
+      const std::string t = p.type == "..." || p.type == "va_list" ? "" : ctypesType(p.type);
+      if (p.type == "..." || p.type == "va_list") fixed = false;
+      else if (t.empty()) return fail("no ctypes type for " + p.type, f.line);
+      types += (types.empty() ? "" : ", ") + t;
+    }
+    if (fixed) out << "    \"" << f.name << "\": [" << types << "],\n";
+  }
+  out << "}\n\n\ndef bind(library):\n"
+         "    \"\"\"Sets every listed function's argument types on the loaded library; its result is ViStatus.\"\"\"\n"
+         "    for name, types in ARGTYPES.items():\n"
+         "        function = getattr(library, name)\n"
+         "        function.argtypes = types\n"
+         "        function.restype = ctypes.c_int32\n"
+         "    return library\n";
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: function_table_generator functions.txt prototypes.h version.map null_cases.h\n";
+  if (argc != 6) {
+    std::cerr << "usage: function_table_generator functions.txt prototypes.h version.map null_cases.h ctypes.py\n";
     return 2;
   }
   std::vector<Function> functions;
@@ -199,5 +241,8 @@ int main(int argc, char** argv) {
           << "); }},\n";
   }
   cases << "};\n\n}  // namespace orbel::test\n";
-  return header && map && cases ? 0 : 1;
+
+  std::ofstream python(argv[5]);
+  if (!writeCtypes(functions, python)) return 1;
+  return header && map && cases && python ? 0 : 1;
 }

@@ -34,7 +34,7 @@
 //   fault refuse-setup|no-ladybug-count|server-fail|zero-fail on|off
 //       refuse-setup: USB sensors answer "*IDN?" but refuse their set-up commands;
 //       no-ladybug-count: LB_SensorCnt answers 0; server-fail: StartSocketExplicit fails;
-//       zero-fail: zeroing queries answer 1
+//       zero-fail: zeroing queries answer 1, and the NRP-Z refuses to zero
 //   reset                                nothing attached, every setting back to its default
 //   log clear
 // Commands reach the sensors through OrbelPowerSensorEmu_Command, or through the file named by

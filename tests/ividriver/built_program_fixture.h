@@ -70,4 +70,20 @@ protected:
   std::string resource;
 };
 
+// A client in Python through ctypes: in a sanitized tree the interpreter runs with the
+// sanitizer's runtime preloaded (its leak checks off); the program the library starts is
+// reached through a launcher that starts it without that preload, which it does not take.
+class PythonClientTest : public BuiltProgramTest {
+protected:
+  PythonClientTest() {
+#ifdef ORBEL_SANITIZER_RUNTIME
+    SetProgramPath(ORBEL_PROGRAM_WITHOUT_PRELOAD);
+#endif
+  }
+#ifdef ORBEL_SANITIZER_RUNTIME
+  ScopedEnv preload{"LD_PRELOAD", ORBEL_SANITIZER_RUNTIME};
+  ScopedEnv leaks{"ASAN_OPTIONS", "detect_leaks=0"};
+#endif
+};
+
 }  // namespace orbel::test

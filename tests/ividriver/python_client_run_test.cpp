@@ -1,25 +1,12 @@
 // The Python client (support/driver_clients/zelna_client.py) through ctypes against the built
 // program, which the library starts itself; the script ends without closing its session, and
-// the library's unload ends the program. In a sanitized tree the interpreter runs with the
-// sanitizer's runtime preloaded (its leak checks off); the program the library starts is
-// reached through a launcher that starts it without that preload, which it does not take.
+// the library's unload ends the program.
 #include "built_program_fixture.h"
 
 namespace orbel::test {
 namespace {
 
-class PythonClientRun : public BuiltProgramTest {
-protected:
-  PythonClientRun() {
-#ifdef ORBEL_SANITIZER_RUNTIME
-    SetProgramPath(ORBEL_PROGRAM_WITHOUT_PRELOAD);
-#endif
-  }
-#ifdef ORBEL_SANITIZER_RUNTIME
-  ScopedEnv preload{"LD_PRELOAD", ORBEL_SANITIZER_RUNTIME};
-  ScopedEnv leaks{"ASAN_OPTIONS", "detect_leaks=0"};
-#endif
-};
+using PythonClientRun = PythonClientTest;
 
 TEST_F(PythonClientRun, FetchesReadsErrorsAndEndsWithoutClosing) {
   auto values = RunClient({"/usr/bin/python3", ORBEL_SOURCE_DIR "/tests/support/driver_clients/zelna_client.py",

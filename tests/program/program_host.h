@@ -27,6 +27,7 @@
 #include "platform/tcp_socket.h"
 #include "platform/usb/emulator_control.h"
 #include "support/emulated_module_env.h"
+#include "support/emulated_sensor_env.h"
 #include "support/free_loopback_port.h"
 #include "support/remote_clients/line_client.h"
 #include "support/remote_clients/reply_values.h"
@@ -120,9 +121,8 @@ private:
                      ? "Simulator" + std::to_string(100 + ::getpid() % 900)
                      : "PXI" + std::to_string(10 + ::getpid() % 80) + "Slot" + std::to_string(2 + ::getpid() % 7);
     UseExactEmulatedModule(r.folder->path(), r.resource, launch.device);
-    SetPowerSensor(launch.powerSensor ? writeFile(*r.folder / "sensor.txt", "nrpz NRP-Z21\nsource module " +
-                                                                                 r.resource + " port1\n")
-                                      : std::filesystem::path());
+    UseEmulatedPowerSensor(launch.powerSensor ? writeFile(*r.folder / "sensor.txt", EmulatedNrpzControl(r.resource))
+                                              : std::filesystem::path());
     if (launch.usbControl.empty()) unsetenv(platform::usb::kUsbEmulatorControlFileEnv);
     else setenv(platform::usb::kUsbEmulatorControlFileEnv,
                 writeFile(*r.folder / "usb_control.txt", launch.usbControl).c_str(), 1);
@@ -140,7 +140,7 @@ private:
       TFastIni setup(DataFolderOf(r.resource, "System") / "Setup.dat");
       setup.WriteBool("MiscSetup", "BeepWarningEnable", false);
       setup.WriteBool("MiscSetup", "BeepCompleteEnable", false);
-      if (launch.powerSensor) setup.WriteInteger(kPowerMeterSection, "PowerMeterType", PowerMeterKind::Nrpz);
+      if (launch.powerSensor) WriteNrpzMeter(setup);
       setup.Save();
     }
     r.child = platform::ChildProcess::spawn(ORBEL_PROGRAM, words, false);
@@ -154,18 +154,6 @@ private:
       return !state || *state != "HOLD";
     }) && c.Query("TRIG:STAT?").has_value();
   }
-
-  // The sensor library's switches and its control file for the child, or none of them.
-  static void SetPowerSensor(const std::filesystem::path& control) {
-    for (const char* name : {platform::visa::kVisaLibraryEnv, platform::powersensor::kRsnrpzLibraryEnv,
-                             platform::powersensor::kNi568xLibraryEnv, platform::powersensor::kLadyBugLibraryEnv}) {
-      if (control.empty()) unsetenv(name);
-      else setenv(name, SensorLibraryPath().c_str(), 1);
-    }
-    if (control.empty()) unsetenv(platform::powersensor::kPowerSensorEmuControlFileEnv);
-    else setenv(platform::powersensor::kPowerSensorEmuControlFileEnv, control.c_str(), 1);
-  }
-
 };
 
 // A test with one client of the program: replies as text or as reals, and the single sweep.

@@ -36,10 +36,12 @@ std::optional<std::string> PipedChild::Ask(const std::string& line) {
   if (!in_ || !out_) return std::nullopt;
   std::fputs((line + "\n").c_str(), in_);
   std::fflush(in_);
-  char answer[1024];
-  if (!std::fgets(answer, sizeof answer, out_)) return std::nullopt;
-  std::string text(answer);
-  if (!text.empty() && text.back() == '\n') text.pop_back();
+  // The whole line, however long: a part left behind would be taken for the next answer.
+  std::string text;
+  for (int c = std::fgetc(out_); c != '\n'; c = std::fgetc(out_)) {
+    if (c == EOF) return text.empty() ? std::nullopt : std::optional<std::string>(text);
+    text += static_cast<char>(c);
+  }
   return text;
 }
 

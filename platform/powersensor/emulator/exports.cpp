@@ -361,7 +361,7 @@ RsStatus rsnrpz_chans_zero(RsSession session) {
   if (!s) return kDriverError;
   s->polls = 0;
   l.bench.Log("zero NRPZ");
-  return 0;
+  return l.bench.Fault("zero-fail") ? kDriverError : 0;
 }
 
 RsStatus rsnrpz_chans_isZeroingComplete(RsSession session, RsBoolean* complete) {
