@@ -196,7 +196,7 @@ void TOutputLevelPage::ReceiverRun() {
     for (int j = 0; j < 10; ++j) {
       const int col = j + kFirstColumn, row = i + kLevels * block;
       if (!Counts(col, row)) continue;
-      const double d = RoundToStep(trace.GetInterpolatedData(limits.rfLevelFrequencies[static_cast<std::size_t>(j)]).re, kHundredth);
+      const double d = RoundHalfUpToStep(trace.GetInterpolatedData(limits.rfLevelFrequencies[static_cast<std::size_t>(j)]).re, kHundredth);
       readings.push_back({{col, row}, FormatGeneral(grid_.GetValues(col, block * kLevels) + d, 15)});
     }
   }

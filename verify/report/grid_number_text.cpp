@@ -6,8 +6,8 @@
 
 namespace orbel {
 
-double RoundToStep(double x, double step) { return std::floor(x / step + 0.5) * step; }
+double RoundHalfUpToStep(double x, double step) { return std::floor(x / step + 0.5) * step; }
 
-std::string GridNumberText(double x, double step) { return FormatGeneral(RoundToStep(x, step), 15); }
+std::string GridNumberText(double x, double step) { return FormatGeneral(RoundHalfUpToStep(x, step), 15); }
 
 }  // namespace orbel

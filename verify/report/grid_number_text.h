@@ -5,7 +5,7 @@
 
 namespace orbel {
 
-double RoundToStep(double x, double step);
+double RoundHalfUpToStep(double x, double step);
 std::string GridNumberText(double x, double step);
 
 }  // namespace orbel
