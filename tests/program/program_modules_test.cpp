@@ -410,6 +410,7 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
       coefficient = form.Coefficient();
     }
     void ShowEEPROM(TEEPROMFrm& form) override { serial = form.SerialNumber(); }
+    void ShowVoviZorCoefficients(TVoviZorCoefficients&) override {}
     std::string serial;
     int shown = 0, coefficient = 0;
   } forms;
