@@ -165,6 +165,11 @@ public:
   virtual void ManageCharacterizations() = 0;
   virtual void AcquireThermoData() = 0;
   virtual void CalculateThermoCoefficients() = 0;
+  // The thermal coefficient dialog's writes on the selected module: a checked block (its CRC
+  // behind it, read back), and a packed table (16-bit codes within -32767..32767 between its
+  // bounds); false when the module is missing or a transfer fails.
+  virtual bool WriteModuleMemory(std::uint32_t address, const void* data, std::uint32_t length) = 0;
+  virtual bool WriteCompressedTable(std::uint32_t address, const std::vector<double>& values) = 0;
   // The repeated VoviZor runs that save each result (the form's counter starts at 0).
   virtual void RepeatAndSaveVoviZor() = 0;
   // The selected module's memory into a backup file and back; the default name holds the

@@ -47,6 +47,7 @@
 #include "scpi/servers/socket_server.h"
 #include "socket_peer.h"
 #include "support/factory_image.h"
+#include "support/service/thermo_file_writer.h"
 #include "support/vovizor/module_image.h"
 #include "vovizor/modules/module_types.h"
 #include "sweep/factory/factory_memory.h"
@@ -913,6 +914,17 @@ void WriteCalModuleSeeds() {
   Emit("calmodule_restore", "short-image", std::string{'\x01', '\x03'} + std::string(200, 'x'));
 }
 
+// Thermal measurement files as the temperature-stepped measurement writes them: a module
+// without the extra blocks (two records of three points), one with LOAD2 and OPEN2 (four extra
+// blocks per record), and one without records.
+void WriteThermoMeasurementSeeds() {
+  const auto value = [](int r, int k, int p) { return Complex{0.5 + 0.01 * r, -0.1 * k + 0.001 * p}; };
+  const auto bytes = [](const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); };
+  Emit("thermo_measurement_file", "two-records", bytes(test::ThermoFile({15, 30}, 3, 1e6, 8e9, 0, value)));
+  Emit("thermo_measurement_file", "extra-blocks", bytes(test::ThermoFile({20, 25}, 2, 1e6, 4e9, 4, value)));
+  Emit("thermo_measurement_file", "no-record", bytes(test::ThermoFile({}, 1, 1e6, 8e9, 0, value)));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seed_writer <corpus folder>\n");
@@ -948,5 +960,6 @@ int main(int argc, char** argv) {
   WriteSensorControlSeeds();
   WriteBridgeSeeds();
   WriteCalModuleSeeds();
+  WriteThermoMeasurementSeeds();
   return 0;
 }

@@ -52,6 +52,7 @@
 #include "verify/perftest/performance_test.h"
 #include "service/service.h"
 #include "service/service_forms.h"
+#include "service/vovizor_coefficients.h"
 #include "display/display_update.h"
 #include "sweep/options/freq_ext_setup.h"
 #include "sweep/adjust/point_time_cal.h"
@@ -312,6 +313,11 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     ecal->OnChange = nullptr;
     ecal->SaveSettings();
   });
+  ecal_->SetThermoCoefficientsLauncher([this] {
+    TVoviZorCoefficients::Execute(*ecal_, *display_, context_.clock ? *context_.clock : platform::InstalledSystemClock(),
+                                  frontEnd_.serviceForms);
+  });
+  thermoCoefficientsLauncher_ = Undo([ecal = ecal_.get()] { ecal->SetThermoCoefficientsLauncher(nullptr); });
   // Loaded at once; the window's hooks set its OnChange later, and the first module scan stays
   // the start-up's last step.
   icmConfig_ = std::make_unique<TInLineModuleConfig>(*ecalModules_, *ecal_, &context_);

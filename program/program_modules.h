@@ -218,6 +218,8 @@ private:
   Undo ecalRefreshSeam_;
   std::unique_ptr<TECalFrontEnd> ecal_;
   Undo ecalSettingsSave_;
+  // "Calculate Thermo Coefficients...": the thermal coefficient dialog.
+  Undo thermoCoefficientsLauncher_;
   // The in-line modules' configuration ("IcmConfig.dat" written at shut-down).
   std::unique_ptr<TIcmConfig> icmConfig_;
   Undo icmSettingsSave_;

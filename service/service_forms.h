@@ -5,6 +5,7 @@ namespace orbel {
 
 class TEEPROMFrm;
 class TFreqCal;
+class TVoviZorCoefficients;
 
 class ServiceFormPresenter {
 public:
@@ -13,6 +14,9 @@ public:
   virtual void ShowFreqCal(TFreqCal& form) = 0;
   // The EEPROM tool (its identification read), shown modally until it is closed.
   virtual void ShowEEPROM(TEEPROMFrm& form) = 0;
+  // The thermal coefficient dialog (FormShow done), modal until it is closed; its chart
+  // window beside it.
+  virtual void ShowVoviZorCoefficients(TVoviZorCoefficients& form) = 0;
 };
 
 }  // namespace orbel

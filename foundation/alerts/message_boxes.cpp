@@ -44,10 +44,12 @@ int UnattendedMessageBoxAnswer(int flags) {
 }
 
 int ShowMessageBoxT(const std::string& text, const std::string& caption, int flags) {
-  const std::string translatedCaption = TranslateText(caption);
-  const std::string translatedText = TranslateText(text);
-  if (MessageBoxPresenter* p = presenter()) return p->Show(translatedText, translatedCaption, flags);
-  std::fprintf(stderr, "%s: %s\n", translatedCaption.c_str(), translatedText.c_str());
+  return ShowMessageBoxUntranslated(TranslateText(text), TranslateText(caption), flags);
+}
+
+int ShowMessageBoxUntranslated(const std::string& text, const std::string& caption, int flags) {
+  if (MessageBoxPresenter* p = presenter()) return p->Show(text, caption, flags);
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);
   return DefaultMessageBoxButton(flags);
 }

@@ -74,5 +74,7 @@ void ShowWarningBox(const std::string& text);
 // Yes and No with No as the default; true exactly for Yes.
 bool AskWarningYesNo(const std::string& text);
 int ShowMessageBoxT(const std::string& text, const std::string& caption, int flags);
+// The same box with text and caption as they stand (a form whose messages are not translated).
+int ShowMessageBoxUntranslated(const std::string& text, const std::string& caption, int flags);
 
 }  // namespace orbel

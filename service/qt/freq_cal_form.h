@@ -36,6 +36,7 @@ class QtServiceFormPresenter final : public ServiceFormPresenter {
 public:
   void ShowFreqCal(TFreqCal& form) override;
   void ShowEEPROM(TEEPROMFrm& form) override;
+  void ShowVoviZorCoefficients(TVoviZorCoefficients& form) override;
 };
 
 }  // namespace orbel

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,6 +55,14 @@
 #include "service/service.h"
 #include "service/service_forms.h"
 #include "support/service/scripted_service_dialog.h"
+#include "platform/usb/libusb_library.h"
+#include "service/vovizor_coefficients.h"
+#include "support/link/usb_emulator_client.h"
+#include "support/scoped_env.h"
+#include "support/service/thermo_file_writer.h"
+#include "vovizor/modules/module_collection.h"
+#include "vovizor/modules/module_types.h"
+#include "vovizor/records/characterization_header.h"
 #include "verify/calver/cal_and_ver_dates.h"
 #include "verify/calver/verify_forms.h"
 #include "sweep/scanner/scanner.h"
@@ -410,6 +419,7 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
       coefficient = form.Coefficient();
     }
     void ShowEEPROM(TEEPROMFrm& form) override { serial = form.SerialNumber(); }
+    void ShowVoviZorCoefficients(TVoviZorCoefficients&) override {}
     std::string serial;
     int shown = 0, coefficient = 0;
   } forms;
@@ -453,6 +463,64 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
     EXPECT_EQ(service.Dialog().Result(), ModalResult::Cancel);
     m.Main().Shutdown();
   }
+}
+
+// "Calculate Thermo Coefficients..." on the emulated module: the key opens the dialog through
+// the front end's presenter with the module temperature folder's serials in name order, and
+// "Calculate" then "Write to ACM" leave the coefficients behind the module's characterizations.
+TEST_F(Composed, TheThermoCoefficientKeyOpensTheDialogAndItsWriteReachesTheModule) {
+  test::ScopedEnv usb(platform::usb::kLibusbLibraryEnv, test::UsbEmulatorLibraryPath());
+  test::UsbEmulatorClient emu;
+  ASSERT_TRUE(emu.plug("thermo", 0, "TH000001"));
+  const std::string folder = GetDataFolder(DataFolder::VoviZorTemperature, true);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::vector<double> temperatures{15, 22.5, 30};
+  const auto file = test::ThermoFile(temperatures, 11, 1e6, 3e9, 0, [&](int r, int k, int p) {
+    const double t = temperatures[static_cast<std::size_t>(r)];
+    const double amp = std::pow(10.0, (-3 + 0.002 * (k + 1) * (t - 15)) / 20), rad = 0.01 * p * (t - 15);
+    return Complex{amp * std::cos(rad), amp * std::sin(rad)};
+  });
+  for (const char* serial : {"TH2", "TH1"})
+    std::ofstream(folder + serial + ".dat", std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                                    static_cast<std::streamsize>(file.size()));
+  struct Forms final : ServiceFormPresenter {
+    void ShowFreqCal(TFreqCal&) override {}
+    void ShowEEPROM(TEEPROMFrm&) override {}
+    void ShowVoviZorCoefficients(TVoviZorCoefficients& form) override {
+      serials = form.SerialList();
+      form.SetSerialText("TH2");
+      calculated = form.btCalculateClick();
+      written = form.btWriteTCoeffACMClick();
+      slope = form.sgTable().Cell(1, 1);
+    }
+    std::vector<std::string> serials;
+    bool calculated = false, written = false;
+    std::string slope;
+  } forms;
+  frontEnd.serviceForms = &forms;
+  ProgramModules m(loop, options, std::move(frontEnd));
+  ASSERT_EQ(m.Main().DelayedStartup(), 0);
+  ASSERT_TRUE(m.Context().ecal->IsModulePresent());
+  const KeyAction key = KeyRowOf(KeyId::btECalTemperCalc).action;
+  EXPECT_TRUE(DispatchKeyAction(key, [&] {
+    KeyActions().Get(key).click(KeyContext(m.Main()), m.Main().Controllers().SoftKeys().Pages().Key(KeyId::btECalTemperCalc));
+  }));
+  EXPECT_EQ(forms.serials, (std::vector<std::string>{"TH1", "TH2"}));
+  EXPECT_TRUE(forms.calculated);
+  EXPECT_TRUE(forms.written);
+  EXPECT_EQ(forms.slope, "0.0020000");
+  auto* modules = dynamic_cast<TECalModuleCollection*>(m.Context().ecalModules);
+  ASSERT_NE(modules, nullptr);
+  std::uint32_t address = ModuleCapacity(0);
+  ThermalHeaderBytes header{};
+  ASSERT_TRUE(modules->ReadCheckedBlock(0, address, header.data(), kThermalHeaderSize));
+  const ThermalHeader h = DecodeThermalHeader(header);
+  EXPECT_EQ(h.serial, "TH2");
+  EXPECT_EQ(h.points, 11);
+  EXPECT_EQ(h.stop, 3e9);
+  m.Main().Shutdown();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -186,8 +186,10 @@ TEST(RecordCodec, ThermalRecordsFitTheirArea) {
   EXPECT_EQ(CheckedThermalPoints(h, 1, 17), 0);
   h.points = 0;
   EXPECT_EQ(CheckedThermalPoints(h, 1, 0), 0);
-  const ThermalHeader back = DecodeThermalHeader(EncodeThermalHeader({"2026/01/02", "10:11:12", 1e9, 2e9, 7}));
+  const ThermalHeader back =
+      DecodeThermalHeader(EncodeThermalHeader({"2026/01/02", "10:11:12", 1e9, 2e9, 7, "SERIAL-OF-21-LETTERS!"}));
   EXPECT_EQ(back.date, "2026/01/02");
+  EXPECT_EQ(back.serial, "SERIAL-OF-21-LETTERS");
   EXPECT_EQ(back.points, 7);
   EXPECT_EQ(back.stop, 2e9);
 }

@@ -155,8 +155,8 @@ public:
   // Which masks fit the cabling of analyzer ports 1 and 2 (and the module).
   bool CheckCharacterizationOrientation(int mask, const ModulePortTable& table) const;
   // The memory services of the thermal coefficients form, on the selected module.
-  bool WriteModuleMemory(std::uint32_t address, const void* data, std::uint32_t length);
-  bool WriteCompressedTable(std::uint32_t address, const std::vector<double>& values);
+  bool WriteModuleMemory(std::uint32_t address, const void* data, std::uint32_t length) override;
+  bool WriteCompressedTable(std::uint32_t address, const std::vector<double>& values) override;
   // The forms of the thermal tools, set by the program; while one is unset its member logs.
   void SetThermoDataLauncher(std::function<void()> launch) { thermoDataLauncher_ = std::move(launch); }
   void SetThermoCoefficientsLauncher(std::function<void()> launch) { thermoCoefficientsLauncher_ = std::move(launch); }

@@ -18,6 +18,7 @@
 #include "vovizor/front_end/ecal_front_end.h"
 #include "vovizor/icm_config.h"
 #include "vovizor/modules/module_collection.h"
+#include "vovizor/modules/module_forms.h"
 #include "vovizor/modules/module_types.h"
 #include "vovizor/procedures/vovizor_kit.h"
 #include "vovizor/records/characterization_header.h"
@@ -26,8 +27,6 @@
 namespace orbel {
 namespace icm_module_kit {
 
-constexpr std::uint32_t kIcmIdentitySize = 124;
-constexpr std::size_t kIdentitySerialOffset = 64;
 constexpr std::size_t kIcmSerialLength = 8;
 constexpr int kIcmModulePortBMask = 2;  // the mask of module port B, the in-line module's standards
 
@@ -46,9 +45,9 @@ bool TInLineModuleConfig::LoadModuleKit(int port, double& fmin, double& fmax) {
   if (!kits || !modules_.IsInLineModule(c.slot)) return fail("Connection failed");
   frontEnd_.StatusCell().ShowStatus(TranslateText("Reading") + label + "...");
   const ModuleRecords at{modules_, c.slot, [this] { return Cancelled(); }, nullptr};
-  std::uint8_t identity[kIcmIdentitySize] = {};
+  std::uint8_t identity[kIdentitySize] = {};
   std::uint32_t address = 0;
-  if (!modules_.ReadCheckedBlock(c.slot, address, identity, kIcmIdentitySize)) return fail("Reading Error");
+  if (!modules_.ReadCheckedBlock(c.slot, address, identity, static_cast<std::uint32_t>(kIdentitySize))) return fail("Reading Error");
   const int type = modules_.GetModuleType(c.slot);
   if (CharacterizationAddress(type, c.charNum) == 0) return fail("Characterization number invalid");
   CharacterizationHeader header;

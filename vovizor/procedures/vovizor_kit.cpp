@@ -12,6 +12,7 @@
 #include "foundation/text/str_mult.h"
 #include "vovizor/front_end/switch_states.h"
 #include "vovizor/modules/module_collection.h"
+#include "vovizor/modules/module_forms.h"
 #include "vovizor/modules/module_types.h"
 #include "vovizor/records/characterization_header.h"
 #include "vovizor/records/module_standards.h"
@@ -19,7 +20,6 @@
 namespace orbel {
 namespace vovizor_kit {
 
-constexpr std::uint32_t kIdentitySize = 124;
 constexpr int kPairMasks[6] = {16, 32, 64, 128, 256, 512};
 constexpr int kPairPorts[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
 
@@ -71,7 +71,7 @@ const ErrorKind* ReadUsableHeader(const ModuleRecords& at, int n, double first, 
   const int type = at.modules.GetModuleType(at.slot);
   std::uint8_t identity[kIdentitySize];
   std::uint32_t address = 0;
-  if (!at.modules.ReadCheckedBlock(at.slot, address, identity, kIdentitySize) || CharacterizationAddress(type, n) == 0 ||
+  if (!at.modules.ReadCheckedBlock(at.slot, address, identity, static_cast<std::uint32_t>(kIdentitySize)) || CharacterizationAddress(type, n) == 0 ||
       !LoadCharacterizationHeader(at, n, header))
     return &VovizorModuleReadingError;
   if (first < HeaderStartFrequency(header) || last > CharacterizationStopFrequency(type, n, header))

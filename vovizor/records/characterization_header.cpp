@@ -145,6 +145,7 @@ ThermalHeaderBytes EncodeThermalHeader(const ThermalHeader& h) {
   PutLittleEndian(b.data() + 22, h.start);
   PutLittleEndian(b.data() + 30, h.stop);
   PutLittleEndian(b.data() + 38, h.points);
+  PutText(b.data() + 46, kTextField, h.serial);
   return b;
 }
 
@@ -155,6 +156,7 @@ ThermalHeader DecodeThermalHeader(const ThermalHeaderBytes& bytes) {
   h.start = LittleEndianAt<double>(bytes.data() + 22);
   h.stop = LittleEndianAt<double>(bytes.data() + 30);
   h.points = LittleEndianAt<std::int32_t>(bytes.data() + 38);
+  h.serial = TextAt(bytes.data() + 46, kTextField);
   return h;
 }
 

@@ -56,11 +56,13 @@ void CharacterizationFrequencies(const CharacterizationHeader& header, std::vect
 // segments of at least one point summing to N, finite frequencies; else 0 (unreadable).
 int CheckedHeaderPoints(const CharacterizationHeader& header, int type, int n);
 
-// The thermal coefficient header: the coefficient grid (M points, evenly spaced).
+// The thermal coefficient header: the coefficient grid (M points, evenly spaced), and the
+// serial of the measurement file at offset 46 (20 bytes, no terminator when full).
 struct ThermalHeader {
   std::string date, time;
   double start = 0, stop = 0;
   std::int32_t points = 0;
+  std::string serial;
 };
 using ThermalHeaderBytes = std::array<std::uint8_t, kThermalHeaderSize>;
 ThermalHeaderBytes EncodeThermalHeader(const ThermalHeader& header);

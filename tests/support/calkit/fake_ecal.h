@@ -130,7 +130,7 @@ public:
   void SetLastError(int number, const std::string& message) override { last = {number, message}; }
   ECalError LastError() const override { return last; }
   // The soft keys' reads, none of which the commands use.
-  int GetModuleType() const override { return present ? 0 : -1; }
+  int GetModuleType() const override { return present ? moduleType : -1; }
   std::string GetModuleDescription() const override { return {}; }
   int GetModulePortCount() const override { return modulePorts; }
   int GetManualState() const override { return -1; }
@@ -162,6 +162,12 @@ public:
   void AcquireThermoData() override { calls.push_back("ThermoData"); }
   void CalculateThermoCoefficients() override { calls.push_back("ThermoCoefficients"); }
   void RepeatAndSaveVoviZor() override { calls.push_back("RepeatAndSave"); }
+  bool WriteModuleMemory(std::uint32_t address, const void*, std::uint32_t length) override {
+    return Called("Write " + std::to_string(address) + " " + std::to_string(length));
+  }
+  bool WriteCompressedTable(std::uint32_t address, const std::vector<double>& values) override {
+    return Called("Table " + std::to_string(address) + " " + std::to_string(values.size()));
+  }
   std::string GetBackupFileName() const override { return "module.acm"; }
   bool Backup(const std::string& name) override { return Called("Backup " + name); }
   bool Restore(const std::string& name) override { return Called("Restore " + name); }
@@ -182,6 +188,7 @@ public:
   ProcedureCaller caller;
   // The module's switch states and stored data.
   int modulePorts = 2;
+  int moduleType = 0;  // answered while present
   std::string states[4] = {"UNKN", "UNKN", "UNKN", "UNKN"};
   double temperature = 24.5;
   bool temperatureReadable = true, dataReadable = true;
