@@ -469,7 +469,15 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     else
       form.NewReport(request.primary);
   });
-  serviceFormOpeners_ = Undo([] {
+  // Modeless: the window keeps its logic; the windows still open close before the engine goes.
+  InstallFormOpener("TVXT3267_Temperature", [this](TMain&, FormShow, const FormRequest&) {
+    auto form = std::make_unique<TVXT3267_Temperature>(scannerModule_->Engine());
+    form->FormShow();
+    if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowExtenderTemperatures(std::move(form));
+  });
+  serviceFormOpeners_ = Undo([this] {
+    if (frontEnd_.serviceForms) frontEnd_.serviceForms->CloseExtenderWindows();
+    InstallFormOpener("TVXT3267_Temperature", {});
     InstallFormOpener("TPerformanceTest", {});
     InstallFormOpener("TCalAndVerDates", {});
     InstallFormOpener("TEEPROMFrm", {});

@@ -1,6 +1,10 @@
 #pragma once
 // What shows the service forms: the program gives the Qt presenter (program/main.cpp), a test
 // its scripted one; without one a form opens windowless and closes at once.
+#include <memory>
+
+#include "service/extender_temperature.h"
+
 namespace orbel {
 
 class TEEPROMFrm;
@@ -13,6 +17,11 @@ public:
   virtual void ShowFreqCal(TFreqCal& form) = 0;
   // The EEPROM tool (its identification read), shown modally until it is closed.
   virtual void ShowEEPROM(TEEPROMFrm& form) = 0;
+  // The extender information window (FormShow done), modeless: the window keeps it until it
+  // is closed. None: it closes at once.
+  virtual void ShowExtenderTemperatures(std::unique_ptr<TVXT3267_Temperature>) {}
+  // Closes every extender window still open (before the engine goes).
+  virtual void CloseExtenderWindows() {}
 };
 
 }  // namespace orbel
