@@ -51,6 +51,7 @@
 #include "verify/calver/verify_forms.h"
 #include "verify/perftest/performance_test.h"
 #include "service/service.h"
+#include "service/frequency_alignment.h"
 #include "service/service_forms.h"
 #include "service/vovizor_coefficients.h"
 #include "display/display_update.h"
@@ -208,10 +209,9 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     if (device.DemoMode) return std::make_unique<TDemoUsbIO>(scannerServices_ ? scannerServices_->Simulation() : nullptr);
     return std::make_unique<TPxiIO>(device, environment);
   };
-  // The engine's start-up runs the main window's frequency alignment; the engine connects
-  // only from the main window's start-up, so the window exists by then.
+  // The engine's start-up runs the frequency alignment, with or without a main window.
   TScannerSeams seams;
-  seams.RunFrequencyAlignment = [this] { return main_ ? main_->Controllers().ServiceKeys().RunFrequencyAlignment() : true; };
+  seams.RunFrequencyAlignment = [this] { return RunFrequencyAlignment(); };
   // The service object, made later, gives every programme its manual overrides.
   seams.ServiceOverrides = [this] { return service_ ? service_->Overrides() : TServiceOverrides{}; };
   // The one scanner module owns the program's engine; it goes after everything that uses it.
@@ -437,6 +437,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   InstallCalMainWindow(&main_->Controllers().Calibration());
   window_ = WindowServicesOf(*main_);
   context_.window = window_.get();
+  // The "Calibrate VCO" key runs the one alignment the engine's start-up runs.
+  main_->Controllers().ServiceKeys().SetFrequencyAlignment([this] { return RunFrequencyAlignment(); });
   mainWindowSeams_ = Undo([this] {
     context_.window = nullptr;
     InstallCalMainWindow(nullptr);
@@ -473,7 +475,15 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     else
       form.NewReport(request.primary);
   });
-  serviceFormOpeners_ = Undo([] {
+  // Modeless: the window keeps its logic; the windows still open close before the engine goes.
+  InstallFormOpener("TVXT3267_Temperature", [this](TMain&, FormShow, const FormRequest&) {
+    auto form = std::make_unique<TVXT3267_Temperature>(scannerModule_->Engine());
+    form->FormShow();
+    if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowExtenderTemperatures(std::move(form));
+  });
+  serviceFormOpeners_ = Undo([this] {
+    if (frontEnd_.serviceForms) frontEnd_.serviceForms->CloseExtenderWindows();
+    InstallFormOpener("TVXT3267_Temperature", {});
     InstallFormOpener("TPerformanceTest", {});
     InstallFormOpener("TCalAndVerDates", {});
     InstallFormOpener("TEEPROMFrm", {});
@@ -482,6 +492,11 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
 
   automation_ = std::make_unique<automation::AutomationServer>(loop, frontEnd_.automationStarted, frontEnd_.terminate,
                                                                  &context_);
+}
+
+bool ProgramModules::RunFrequencyAlignment() {
+  // The service object comes after the engine; a link opened before it keeps the built-in bands.
+  return service_ ? TFrequencyAlignment(*service_, &context_).Execute() : true;
 }
 
 ProgramModules::~ProgramModules() {

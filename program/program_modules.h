@@ -150,6 +150,8 @@ public:
   automation::AutomationServer& Automation() const { return *automation_; }
 
 private:
+  // The frequency alignment of the engine's start-up and of the "Calibrate VCO" key.
+  bool RunFrequencyAlignment();
   // Runs its function once, when it goes or is replaced: the uninstall of one seam.
   class Undo {
   public:

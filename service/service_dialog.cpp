@@ -1,5 +1,7 @@
 #include "service/service_dialog.h"
 
+#include <algorithm>
+
 #include "foundation/waits/waits.h"
 
 namespace orbel {
@@ -23,6 +25,11 @@ void TServiceDialog::SetMessage(std::string message) {
 void TServiceDialog::StepProgress() {
   progress_ += kProgressStep;
   if (progress_ > kProgressMax) progress_ = 0;
+  Changed();
+}
+
+void TServiceDialog::SetProgress(int position) {
+  progress_ = std::clamp(position, 0, kProgressMax);
   Changed();
 }
 

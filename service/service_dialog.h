@@ -37,6 +37,8 @@ public:
   // ProgressBar1's position, 0..100; a step past the end starts again at 0.
   int Progress() const { return progress_; }
   void StepProgress();
+  // The bar at a position, held to 0..100.
+  void SetProgress(int position);
 
   // Empty while the dialog is open.
   const std::optional<ModalResult>& Result() const { return result_; }

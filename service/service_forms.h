@@ -1,6 +1,10 @@
 #pragma once
 // What shows the service forms: the program gives the Qt presenter (program/main.cpp), a test
 // its scripted one; without one a form opens windowless and closes at once.
+#include <memory>
+
+#include "service/extender_temperature.h"
+
 namespace orbel {
 
 class TEEPROMFrm;
@@ -17,6 +21,11 @@ public:
   // The thermal coefficient dialog (FormShow done), modal until it is closed; its chart
   // window beside it.
   virtual void ShowVoviZorCoefficients(TVoviZorCoefficients& form) = 0;
+  // The extender information window (FormShow done), modeless: the window keeps it until it
+  // is closed. None: it closes at once.
+  virtual void ShowExtenderTemperatures(std::unique_ptr<TVXT3267_Temperature>) {}
+  // Closes every extender window still open (before the engine goes).
+  virtual void CloseExtenderWindows() {}
 };
 
 }  // namespace orbel

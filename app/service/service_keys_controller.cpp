@@ -21,9 +21,7 @@
 
 namespace orbel {
 
-// The alignment procedure belongs to the service tools; until they exist the built-in band
-// tables stay and the alignment reports success.
-bool ServiceKeysController::RunFrequencyAlignment() { return true; }
+bool ServiceKeysController::RunFrequencyAlignment() { return alignment_ ? alignment_() : true; }
 
 void ServiceKeysController::SetPerformanceTestType(bool primary) {
   perfTestPrimary_ = primary;

@@ -2,7 +2,9 @@
 // The main window's service and fixture simulator keys: the start-up frequency alignment, the
 // performance test type, the fixture network files and the about box. Owned by the main window
 // (TMain::Controllers().ServiceKeys()); the service keys and the life cycle call it.
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace orbel {
 
@@ -14,10 +16,11 @@ public:
   ServiceKeysController(const ServiceKeysController&) = delete;
   ServiceKeysController& operator=(const ServiceKeysController&) = delete;
 
-  // The start-up frequency alignment that the engine runs on hardware with a VCO calibration.
-  // The alignment procedure belongs to the service tools; until they exist the built-in band
-  // tables stay and the alignment reports success.
+  // The frequency alignment of the VCO bands ("Calibrate VCO"): the procedure the program
+  // gives (the service tools', which the engine's start-up runs too); none: the built-in band
+  // tables stay and it reports success.
   bool RunFrequencyAlignment();
+  void SetFrequencyAlignment(std::function<bool()> alignment) { alignment_ = std::move(alignment); }
   // The performance test's type: primary (true) or periodic, shown on its "Type" key.
   void SetPerformanceTestType(bool primary);
   bool PerfTestPrimary() const { return perfTestPrimary_; }
@@ -33,6 +36,7 @@ public:
 private:
   TMain& main_;
   bool perfTestPrimary_ = false;
+  std::function<bool()> alignment_;
 };
 
 }  // namespace orbel

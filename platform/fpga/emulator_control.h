@@ -69,6 +69,13 @@
 //       records, the running one being the first) adds n * d to both test waves; 0 ends it
 //   extender temperatures silent|answer   whether the extender temperature request (0xFFED)
 //       is answered (default) or left without a record
+//   vco rf|lo <e0> ... <e7>        the eight edges (Hz, ascending) of the seven VCO bands of the
+//       RF or the LO synthesizer (default 3.5 to 7 GHz in steps of 500 MHz). While the VCO
+//       calibration mode (0xFFEE: byte 2 on, byte 3 the LO block) is on, a point record carries
+//       in its first word, in place of the waves, the tune code of the band the block's word
+//       forces (its core 1..7; another core: the band holding the word's frequency) at the
+//       word's frequency: 150 at the band's lower edge running down to 0 at its upper edge
+//       (truncated; 0 above the band, at most 255 below it).
 //   extender port1|port2 serial <8 characters>   the serial number in the information block of
 //       that port's extender memory (16 bytes at 0xFFFC0 of selector 0 or 1, the serial in bytes
 //       8..15; defaults EX310001 and EX310002); the block is read with request 18 and written

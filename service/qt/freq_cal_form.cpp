@@ -6,9 +6,12 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include <utility>
+
 #include "controls/qt/write_buttons.h"
 #include "controls/qt/translated_text.h"
 #include "service/freq_cal.h"
+#include "service/qt/extender_temperature_form.h"
 
 namespace orbel {
 TFreqCalForm::TFreqCalForm(TFreqCal& logic, QWidget* parent)
@@ -43,6 +46,19 @@ void TFreqCalForm::ShowState() {
 void QtServiceFormPresenter::ShowFreqCal(TFreqCal& form) {
   TFreqCalForm dialog(form);
   dialog.exec();
+}
+
+void QtServiceFormPresenter::ShowExtenderTemperatures(std::unique_ptr<TVXT3267_Temperature> form) {
+  // Modeless and freed when closed; the list only lets the program close what is still open.
+  auto* window = new TVXT3267_TemperatureForm(std::move(form));
+  std::erase_if(extenderWindows_, [](const QPointer<QDialog>& w) { return w.isNull(); });
+  extenderWindows_.emplace_back(window);
+  window->show();
+}
+
+void QtServiceFormPresenter::CloseExtenderWindows() {
+  for (QPointer<QDialog>& w : std::exchange(extenderWindows_, {}))
+    if (w) delete w.data();
 }
 
 }  // namespace orbel

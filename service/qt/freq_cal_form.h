@@ -2,6 +2,10 @@
 // The reference frequency adjustment's dialog over its logic (service/freq_cal.h): the
 // coefficient's spin box (-128..127), "Write" with its mark, "Close".
 #include <QDialog>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
 
 #include "service/service_forms.h"
 
@@ -34,9 +38,15 @@ private:
 
 class QtServiceFormPresenter final : public ServiceFormPresenter {
 public:
+  ~QtServiceFormPresenter() override { CloseExtenderWindows(); }
   void ShowFreqCal(TFreqCal& form) override;
   void ShowEEPROM(TEEPROMFrm& form) override;
   void ShowVoviZorCoefficients(TVoviZorCoefficients& form) override;
+  void ShowExtenderTemperatures(std::unique_ptr<TVXT3267_Temperature> form) override;
+  void CloseExtenderWindows() override;
+
+private:
+  std::vector<QPointer<QDialog>> extenderWindows_;
 };
 
 }  // namespace orbel

@@ -125,4 +125,22 @@ bool SetSelectedVco(TSynthModel* model, double number) {
   return true;
 }
 
+namespace {
+
+template <class F>
+void WithBlockTables(TSynthModel* model, F&& f) {
+  if (auto* m = dynamic_cast<TSyntU7312*>(model)) f(*m);
+  else if (auto* m7 = dynamic_cast<TSynt7312*>(model)) f(*m7);
+}
+
+}  // namespace
+
+void ClearVcoCalTable(TSynthModel* model, int block) {
+  WithBlockTables(model, [block](auto& m) { m.ClearVcoCalTable(static_cast<std::uint16_t>(block)); });
+}
+
+void AddVcoCalPoint(TSynthModel* model, int block, std::uint8_t core, std::uint8_t capCode, double frequency) {
+  WithBlockTables(model, [&](auto& m) { m.AddVcoCalPoint(static_cast<std::uint16_t>(block), core, capCode, frequency); });
+}
+
 }  // namespace orbel

@@ -94,4 +94,10 @@ int GetSelectedVco(const TSynthModel* model);
 // nothing. True when the model took the number (the sweep plan is then to be rebuilt).
 bool SetSelectedVco(TSynthModel* model, double number);
 
+// The frequency-code (VCO band) table of a block (0 LO, 1 RF) on the models that keep one per
+// block (TSynt7312, TSyntU7312): cleared, and a (band, capacitor code, frequency) point added.
+// Another model changes nothing; a block the model has not raises its own error.
+void ClearVcoCalTable(TSynthModel* model, int block);
+void AddVcoCalPoint(TSynthModel* model, int block, std::uint8_t core, std::uint8_t capCode, double frequency);
+
 }  // namespace orbel

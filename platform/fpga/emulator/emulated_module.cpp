@@ -672,6 +672,9 @@ bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::arr
       putTemperature(reply.data() + 8, 38.25);
       put16(reply.data() + 12, 1520);
       return true;
+    case 0xFFEE:  // VCO calibration mode: on, and the LO block (else the RF block)
+      vco_.SetMode(cmd[2] != 0, cmd[3] != 0 ? VcoBench::Block::Lo : VcoBench::Block::Rf);
+      return false;
     case 0xFFED:  // extender temperatures, unless they are kept silent
       if (extenderTemperaturesSilent_) return false;
       putTemperature(reply.data() + 4, 30.0);
@@ -772,6 +775,14 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
   }
   put32(reply.data() + 36, std::uint32_t(std::int32_t(1.25 * 65536)));   // voltmeter inputs, 16 fraction bits
   put32(reply.data() + 40, std::uint32_t(std::int32_t(-0.5 * 65536)));
+  // In the VCO calibration mode the first word carries the tune code of the measured block's
+  // band in place of the waves.
+  if (vco_.On() && hasWords) {
+    const VcoBench::Block block = vco_.Measured();
+    const SynthWordFields word = block == VcoBench::Block::Lo ? lo : UnpackSynthWord(cmd.data() + 12);
+    put16(reply.data() + 4, vco_.Code(block, word.core, SynthWordFrequency(word)));
+    put16(reply.data() + 6, 0);
+  }
 }
 
 }  // namespace orbel::platform::fpga::emu

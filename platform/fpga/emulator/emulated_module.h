@@ -10,6 +10,7 @@
 #include "platform/fpga/emulator/bitfile.h"
 #include "platform/fpga/emulator/factory_tables.h"
 #include "platform/fpga/emulator/module_memory.h"
+#include "platform/fpga/emulator/vco_bench.h"
 #include "platform/fpga/emulator/wave_model.h"
 #include "platform/fpga/emulator_control.h"
 #include "platform/fpga/analyzer_module.h"
@@ -178,6 +179,8 @@ private:
     bool enabled = false;
     int polarity = 0, function = 3;
   } outputTrigger_;
+  // The VCO calibration mode (0xFFEE) and the bench's band edges.
+  VcoBench vco_;
   // Per-sweep offset: the n-th programme after the command adds n * offsetStep_ to test waves.
   double offsetStep_ = 0;
   long programmesSinceOffset_ = 0;

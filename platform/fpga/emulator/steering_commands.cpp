@@ -239,6 +239,11 @@ bool EmulatedModule::command(const std::string& line) {
                           w[2] == "bad-readback") &&
                          parseNumber(w[3], k) && k >= 1) {
     memoryFaults_[w[2]] = k;
+  } else if (w[0] == "vco" && w.size() == 3 + VcoBench::kBands && (w[1] == "rf" || w[1] == "lo")) {
+    VcoBench::Edges edges{};
+    for (std::size_t i = 0; i < edges.size(); ++i)
+      if (!parseNumber(w[i + 2], edges[i])) return false;
+    if (!vco_.SetEdges(w[1] == "rf" ? VcoBench::Block::Rf : VcoBench::Block::Lo, edges)) return false;
   } else if (w[0] == "log" && w.size() == 2 && w[1] == "clear") {
     log_.clear();
   } else {

@@ -64,6 +64,7 @@ public:
       return std::make_unique<TPxiIO>(device, env);
     };
     seams.ServiceOverrides = [this] { return serviceOverrides ? serviceOverrides() : TServiceOverrides{}; };
+    seams.RunFrequencyAlignment = [this] { return frequencyAlignment ? frequencyAlignment() : true; };
     scanner = std::make_unique<TScanner>(device, std::move(ctx), ManualScannerTiming(nowMs, loop, &waitsRunMainLoop), seams);
     ScannerServices::TConfig config;
     config.SimulationSleep = [](std::chrono::milliseconds) {};
@@ -176,6 +177,8 @@ public:
   TScannerSeams seams;
   // What a test's service object gives the engine's programmes (none: no override).
   std::function<TServiceOverrides()> serviceOverrides;
+  // The start-up frequency alignment a test runs (none: the stand-in's success).
+  std::function<bool()> frequencyAlignment;
   std::int64_t nowMs = 1000000;
   // The engine's waits also run a pass of the installed main loop (servers, timers).
   bool waitsRunMainLoop = false;

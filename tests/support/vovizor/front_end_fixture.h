@@ -6,6 +6,7 @@
 
 #include "app/main_window_services.h"
 #include "instrument/analyzer_context.h"
+#include "link/transports/usb_io.h"
 #include "support/vovizor/module_fixture.h"
 #include "vovizor/front_end/ecal_front_end.h"
 
