@@ -458,16 +458,24 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     form.FormShow();
     if (frontEnd_.verifyForms) frontEnd_.verifyForms->ShowCalAndVerDates(form);
   });
-  // A report's form for the request, on the session and the window's measurement wait.
+  // A report's form for the request, on the session and the window's measurement wait. A form
+  // whose calibration hand-over is pending is kept until its resumed showing has ended; a new
+  // report ends a pending one first.
   InstallFormOpener("TPerformanceTest", [this](TMain& main, FormShow, const FormRequest& request) {
-    PerfTestSession session{&context_, waitingFor_.get(), [&main] { main.Controllers().Locks().ZeroPowerSensor(); }};
-    TPerformanceTest form(std::move(session), frontEnd_.performanceTest);
+    EndPendingPerformanceTest();
+    PerfTestSession session{&context_, waitingFor_.get(), [&main] { main.Controllers().Locks().ZeroPowerSensor(); },
+                            &main.Controllers().SoftKeys().Pages()};
+    pendingPerfTest_ = std::make_unique<TPerformanceTest>(std::move(session), frontEnd_.performanceTest);
+    TPerformanceTest& form = *pendingPerfTest_;
+    form.SetFinishedHandler([this] { pendingPerfTest_.reset(); });
     if (request.open)
       form.OpenReport(request.path, request.primary);
     else
       form.NewReport(request.primary);
+    if (pendingPerfTest_ && !pendingPerfTest_->HandOverPending()) pendingPerfTest_.reset();
   });
-  serviceFormOpeners_ = Undo([] {
+  serviceFormOpeners_ = Undo([this] {
+    EndPendingPerformanceTest();
     InstallFormOpener("TPerformanceTest", {});
     InstallFormOpener("TCalAndVerDates", {});
     InstallFormOpener("TEEPROMFrm", {});
@@ -485,5 +493,11 @@ ProgramModules::~ProgramModules() {
 }
 
 TScanner& ProgramModules::Scanner() const { return *scannerModule_->Scanner; }
+
+void ProgramModules::EndPendingPerformanceTest() {
+  if (!pendingPerfTest_) return;
+  pendingPerfTest_->EndHandOver();
+  pendingPerfTest_.reset();
+}
 
 }  // namespace orbel
