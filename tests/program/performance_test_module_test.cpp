@@ -130,6 +130,8 @@ TEST_F(PerformanceTestOnModule, AutoAndExecuteJudgeTheSourceAndACancelledSweepCh
         for (int block = 0; block < 2; ++block) {
           SensorOn(block + 1);
           page.PortKeyClick(block);
+          // The port's sweep runs before "Auto", as it does while the user reaches the key.
+          ASSERT_TRUE(m.WaitingFor().WaitMeasurement(GetActiveChannel(*m.Context().channels).ScanRange->Raw()));
           page.PowerMeterRun();
           page.ReceiverRun();
         }

@@ -18,9 +18,11 @@
 #include "app/print/print_image.h"
 #include "app/qt/print_image_painter.h"
 #include "controls/qt/table_grid_widget.h"
+#include "foundation/alerts/message_boxes.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "support/print_tools.h"
+#include "support/temp_dir.h"
 #include "support/scoped_install.h"
 #include "verify/perftest/frequency_accuracy.h"
 
@@ -138,6 +140,44 @@ TEST_F(PerformanceTestForm, TheRecordPrintsAsAPdfWithItsTitleAndVerdict) {
   EXPECT_NE(text.find("Pass"), std::string::npos) << text;
   for (const auto& entry : fs::directory_iterator(folder))
     EXPECT_EQ(entry.path().extension() == ".part", false) << "nothing left aside: " << entry.path();
+}
+
+// A page's table is named by the report and the page's section; a print that cannot be
+// written shows the store's error and leaves the older print whole.
+TEST_F(PerformanceTestForm, APageTablePrintsByItsSectionAndAFailedPrintKeepsTheOldFile) {
+  QtPrintImagePainter painter{false};
+  test::ScopedInstall painterSeam{InstallPrintImagePainter, &painter};
+  struct Boxes final : MessageBoxPresenter {
+    int Show(const std::string& text, const std::string&, int flags) override {
+      shown += text + "\n";
+      return DefaultMessageBoxButton(flags);
+    }
+    std::string shown;
+  } boxes;
+  test::ScopedInstall boxesSeam{SetMessageBoxPresenter, &boxes};
+  {
+    TFastIni seed(report);
+    seed.WriteString("Report", "S/N", "12345678");
+    seed.WriteBool("Report", "Cell[4][0]", true);
+    seed.Save();
+  }
+  std::string table;
+  presenter.step = [&](TPerformanceTestForm& form) {
+    auto& grid = logic.TestPageOf<TFrequencyAccuracyPage>(PerfPage::Frequency751).Grid();
+    testing::internal::CaptureStderr();
+    table = logic.PrintPanel(PerfPage::Frequency751, grid);
+    testing::internal::GetCapturedStderr();
+    const std::string older = test::readFile(table);
+    // The file written aside cannot be made (a folder holds its name; root writes anywhere).
+    const fs::path aside = folder + ".12345678-1 7.5.1.pdf.part";
+    fs::create_directories(aside / "x");
+    EXPECT_EQ(logic.PrintPanel(PerfPage::Frequency751, grid), "");
+    fs::remove_all(aside);
+    EXPECT_NE(boxes.shown.find("Cannot create file"), std::string::npos) << boxes.shown;
+    EXPECT_EQ(test::readFile(table), older);
+  };
+  logic.OpenReport(report, false);
+  EXPECT_EQ(table, folder + "12345678-1 7.5.1.pdf");
 }
 
 }  // namespace
