@@ -10,7 +10,9 @@ namespace orbel {
 bool TWaitingFor::WaitMeasurement(TRawScanRange& range) {
   text_ = TranslateText("Measurement in Progress...");
   result_.reset();
-  range.RequestSweep(1, [this] { result_ = true; }, [this] { result_ = false; });
+  // The first outcome holds: a sweep that completes in the pass after Cancel leaves it cancelled.
+  range.RequestSweep(
+      1, [this] { result_ = result_.value_or(true); }, [this] { result_ = false; });
   const bool ok = RunModal();
   // A sweep still running after Cancel no longer reaches this wait.
   range.ClearSweepCallbacks();

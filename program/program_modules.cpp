@@ -466,14 +466,21 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     form.FormShow();
     if (frontEnd_.verifyForms) frontEnd_.verifyForms->ShowCalAndVerDates(form);
   });
-  // A report's form for the request, on the session and the window's measurement wait.
+  // A report's form for the request, on the session and the window's measurement wait. A form
+  // whose calibration hand-over is pending is kept until its resumed showing has ended; a new
+  // report ends a pending one first.
   InstallFormOpener("TPerformanceTest", [this](TMain& main, FormShow, const FormRequest& request) {
-    PerfTestSession session{&context_, waitingFor_.get(), [&main] { main.Controllers().Locks().ZeroPowerSensor(); }};
-    TPerformanceTest form(std::move(session), frontEnd_.performanceTest);
+    EndPendingPerformanceTest();
+    PerfTestSession session{&context_, waitingFor_.get(), [&main] { main.Controllers().Locks().ZeroPowerSensor(); },
+                            &main.Controllers().SoftKeys().Pages()};
+    pendingPerfTest_ = std::make_unique<TPerformanceTest>(std::move(session), frontEnd_.performanceTest);
+    TPerformanceTest& form = *pendingPerfTest_;
+    form.SetFinishedHandler([this] { pendingPerfTest_.reset(); });
     if (request.open)
       form.OpenReport(request.path, request.primary);
     else
       form.NewReport(request.primary);
+    if (pendingPerfTest_ && !pendingPerfTest_->HandOverPending()) pendingPerfTest_.reset();
   });
   // Modeless: the window keeps its logic; the windows still open close before the engine goes.
   InstallFormOpener("TVXT3267_Temperature", [this](TMain&, FormShow, const FormRequest&) {
@@ -482,6 +489,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowExtenderTemperatures(std::move(form));
   });
   serviceFormOpeners_ = Undo([this] {
+    EndPendingPerformanceTest();
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->CloseExtenderWindows();
     InstallFormOpener("TVXT3267_Temperature", {});
     InstallFormOpener("TPerformanceTest", {});
@@ -506,5 +514,11 @@ ProgramModules::~ProgramModules() {
 }
 
 TScanner& ProgramModules::Scanner() const { return *scannerModule_->Scanner; }
+
+void ProgramModules::EndPendingPerformanceTest() {
+  if (!pendingPerfTest_) return;
+  pendingPerfTest_->EndHandOver();
+  pendingPerfTest_.reset();
+}
 
 }  // namespace orbel

@@ -60,6 +60,7 @@ class ServiceDialogPresenter;
 class ServiceFormPresenter;
 class VerifyFormPresenter;
 class PerformanceTestPresenter;
+class TPerformanceTest;
 class PowerSensorMeter;
 class PointTimeCalHost;
 class PrintImagePainter;
@@ -142,6 +143,8 @@ public:
   TStepSizeDM& StepSizes() const { return *stepSizes_; }
   TraceChannelParts& ChannelParts() const { return *channelParts_; }
   TWaitingFor& WaitingFor() const { return *waitingFor_; }
+  // The performance test form whose calibration hand-over is pending; null when none is.
+  TPerformanceTest* PendingPerformanceTest() const { return pendingPerfTest_.get(); }
   TChannelStore& ChannelStore() const { return *channelStore_; }
   TCableTable& CableTable() const { return *cableTable_; }
   TPowerMeter& PowerMeter() const { return *powerMeter_; }
@@ -152,6 +155,10 @@ public:
 private:
   // The frequency alignment of the engine's start-up and of the "Calibrate VCO" key.
   bool RunFrequencyAlignment();
+  // A pending calibration hand-over ends: the keys are the window's again, the form saves its
+  // report and is freed.
+  void EndPendingPerformanceTest();
+
   // Runs its function once, when it goes or is replaced: the uninstall of one seam.
   class Undo {
   public:
@@ -241,6 +248,8 @@ private:
   Undo serviceSeams_;
   // The service and verification forms the keys open.
   Undo serviceFormOpeners_;
+  // The performance test form kept while its calibration hand-over is pending.
+  std::unique_ptr<TPerformanceTest> pendingPerfTest_;
   // Last made, first gone: its clients' objects reach everything above.
   std::unique_ptr<automation::AutomationServer> automation_;
 };

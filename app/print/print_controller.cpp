@@ -34,7 +34,6 @@
 #include "foundation/files/folder_history.h"
 #include "foundation/alerts/message_boxes.h"
 #include "link/device.h"
-#include "platform/ipc/process.h"
 #include "sweep/scanner/scanner.h"
 
 namespace orbel {
@@ -63,28 +62,6 @@ std::string PrintNewPdfPath(std::time_t now) {
   std::error_code ec;
   for (int n = 2; fs::exists(path, ec); ++n) path = base + "_" + std::to_string(n) + ".pdf";
   return path;
-}
-
-// The openers started so far: each is reaped once it has ended, never waited for.
-std::vector<platform::ChildProcess>& PrintOpeners() {
-  static std::vector<platform::ChildProcess> openers;
-  return openers;
-}
-
-// Opens a printed file with the system's program when a user can see it; else the log names it.
-void OpenPrintedFile(const std::string& path) {
-  std::vector<platform::ChildProcess>& openers = PrintOpeners();
-  std::erase_if(openers, [](platform::ChildProcess& p) { return !p.running(); });
-  const PrintImagePainter* painter = InstalledPrintImagePainter();
-  if (painter && painter->HasDisplay()) {
-    if (auto opener = platform::ChildProcess::spawn("xdg-open", {"xdg-open", path}, true)) {
-      openers.push_back(*opener);
-      return;
-    }
-    std::fprintf(stderr, "orbel: xdg-open did not start; the print is in %s\n", path.c_str());
-    return;
-  }
-  std::fprintf(stderr, "orbel: no display; the print is in %s\n", path.c_str());
 }
 
 // The template's text, or nothing when there is no template; raises nothing: a template that

@@ -56,6 +56,12 @@ public:
   virtual ~PrintImagePainter() = default;
   // Paints the window's print area as it now stands, with the frame's stamp above it.
   virtual std::unique_ptr<PrintImage> Paint(const TMain& main, const PrintImageFrame& frame) = 0;
+  // A drawing of the given size through the canvas on white (a form's panel); its PDF keeps
+  // the drawing's texts as text. What `draw` draws must outlive the image. None when no image
+  // can be made.
+  virtual std::unique_ptr<PrintImage> PaintCanvas(int width, int height, const std::function<void(TCanvas&)>& draw) {
+    return nullptr;
+  }
   // Whether a user sees what is opened (false on a platform without a display): printed files
   // are opened with the system's program only then.
   virtual bool HasDisplay() const = 0;
@@ -65,5 +71,9 @@ public:
 // cannot name, and it is one per process.
 void InstallPrintImagePainter(PrintImagePainter* painter);
 PrintImagePainter* InstalledPrintImagePainter();
+
+// Opens a printed file with the system's program when a user can see it (xdg-open, never
+// waited for); else the log names the file.
+void OpenPrintedFile(const std::string& path);
 
 }  // namespace orbel

@@ -39,6 +39,9 @@ void SetUpPdfPage(QPdfWriter& writer, const QtPrintSetup& setup) {
 class QtPrintImage final : public PrintImage {
 public:
   QtPrintImage(QImage image, QtPrintSetup& setup) : image_(std::move(image)), setup_(setup) {}
+  // A canvas drawing: its PDF draws it again on the page, so its texts stay text.
+  QtPrintImage(QImage image, QtPrintSetup& setup, std::function<void(TCanvas&)> draw)
+      : image_(std::move(image)), setup_(setup), draw_(std::move(draw)) {}
   int Width() const override { return image_.width(); }
   int Height() const override { return image_.height(); }
 
@@ -61,7 +64,15 @@ public:
     const TRect r = PrintedImageRect(PagedDeviceMetrics(writer, 0, 0), setup_.margins, image_.width(), image_.height());
     QPainter painter;
     if (!painter.begin(&writer)) throw CannotCreateFile.About(path);
-    painter.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), image_);
+    if (draw_) {
+      painter.translate(r.left, r.top);
+      painter.scale(static_cast<double>(r.Width()) / image_.width(), static_cast<double>(r.Height()) / image_.height());
+      painter.setClipRect(0, 0, image_.width(), image_.height());
+      TQPainterCanvas canvas(painter);
+      draw_(canvas);
+    } else {
+      painter.drawImage(QRect(r.left, r.top, r.Width(), r.Height()), image_);
+    }
     if (!painter.end()) throw CannotCreateFile.About(path);
   }
 
@@ -108,6 +119,7 @@ public:
 private:
   QImage image_;
   QtPrintSetup& setup_;
+  std::function<void(TCanvas&)> draw_;
 };
 
 }  // namespace
@@ -151,6 +163,17 @@ std::unique_ptr<PrintImage> QtPrintImagePainter::Paint(const TMain& main, const 
     onImage.drawImage(r.left - area.left, stampHeight + r.top - area.top, table);
   }
   return std::make_unique<QtPrintImage>(std::move(image), setup_);
+}
+
+std::unique_ptr<PrintImage> QtPrintImagePainter::PaintCanvas(int width, int height,
+                                                          const std::function<void(TCanvas&)>& draw) {
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  TQPainterCanvas canvas(painter);
+  draw(canvas);
+  painter.end();
+  return std::make_unique<QtPrintImage>(std::move(image), setup_, draw);
 }
 
 }  // namespace orbel

@@ -14,6 +14,7 @@ public:
   // Without `usePrinters` no printer is looked for, as on a machine that has none.
   explicit QtPrintImagePainter(bool usePrinters = true);
   std::unique_ptr<PrintImage> Paint(const TMain& main, const PrintImageFrame& frame) override;
+  std::unique_ptr<PrintImage> PaintCanvas(int width, int height, const std::function<void(TCanvas&)>& draw) override;
   bool HasDisplay() const override;
   // The page set-up's printer and margins, which live for the whole run.
   QtPrintSetup& Setup() { return setup_; }

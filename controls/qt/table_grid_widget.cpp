@@ -15,7 +15,12 @@
 
 namespace orbel {
 
-TTableGridWidget::TTableGridWidget(QWidget* parent) : QAbstractScrollArea(parent) {
+TTableGridWidget::TTableGridWidget(QWidget* parent) : TTableGridWidget(std::make_unique<TTableGrid>(), nullptr, parent) {}
+
+TTableGridWidget::TTableGridWidget(TTableGrid& grid, QWidget* parent) : TTableGridWidget(nullptr, &grid, parent) {}
+
+TTableGridWidget::TTableGridWidget(std::unique_ptr<TTableGrid> own, TTableGrid* shown, QWidget* parent)
+    : QAbstractScrollArea(parent), ownGrid_(std::move(own)), grid_(shown ? *shown : *ownGrid_) {
   setFocusPolicy(Qt::StrongFocus);
   setFrameShape(QFrame::NoFrame);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

@@ -14,6 +14,7 @@
 #include <QRegion>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace orbel {
@@ -23,6 +24,8 @@ class TTableGridWidget : public QAbstractScrollArea, private TTableGridView {
 
 public:
   explicit TTableGridWidget(QWidget* parent = nullptr);
+  // Shows a grid that a form's logic owns; the grid must outlive the widget.
+  explicit TTableGridWidget(TTableGrid& grid, QWidget* parent = nullptr);
   ~TTableGridWidget() override;
 
   TTableGrid& Grid() { return grid_; }
@@ -41,6 +44,8 @@ protected:
   void scrollContentsBy(int dx, int dy) override {}
 
 private:
+  TTableGridWidget(std::unique_ptr<TTableGrid> own, TTableGrid* shown, QWidget* parent);
+
   // TTableGridView
   int ClientWidth() const override;
   int ClientHeight() const override;
@@ -63,7 +68,8 @@ private:
   void ScrollBarMoved(int bar, int value);
   QRect CaretRect() const;
 
-  TTableGrid grid_;
+  std::unique_ptr<TTableGrid> ownGrid_;  // none: the grid is the logic's
+  TTableGrid& grid_;
   QImage backing_;
   // The parts of the image the grid must paint again; a cell redrawn at once is up to date.
   QRegion stale_;

@@ -1,6 +1,7 @@
 #include "verify/perftest/output_level.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
+#include "platform/event_loop.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
 #include "verify/perftest/performance_test.h"
@@ -153,6 +155,8 @@ void TOutputLevelPage::PowerMeterRun() {
       grid_.SetRow(row);
       grid_.SetCol(i + kFirstColumn);
       ColRowChanged(i + kFirstColumn, row);
+      // The retune reaches the module through the loop: what it posted runs before the reading.
+      if (platform::hasMainLoop()) platform::mainLoop().processEvents(std::chrono::milliseconds(0));
       double dbm = 0;
       if (!meter->MeasureDbm(dbm, form_.Limits().rfLevelFrequencies[static_cast<std::size_t>(i)])) {
         ShowMessageBoxT("Power Meter Error", "Error", MB_OK | MB_ICONERROR);

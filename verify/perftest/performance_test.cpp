@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/calibration/calibration_hand_over.h"
+#include "app/print/print_image.h"
+#include "controls/canvas.h"
+#include "foundation/errors.h"
 #include "foundation/alerts/message_boxes.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/localisation/lang.h"
@@ -18,6 +22,7 @@
 #include "sweep/scanner/scanner_module.h"
 #include "verify/perftest/frequency_accuracy.h"
 #include "verify/perftest/output_level.h"
+#include "verify/perftest/report_program.h"
 #include "verify/report/report_cells.h"
 
 namespace orbel {
@@ -61,6 +66,9 @@ std::string AdapterKey(int i) { return "Adapter" + std::to_string(i + 1); }
 // The localisation module's code; "en" where none is installed (tools, tests).
 std::string LanguageCode() { return HasLang() ? Lang().Code() : "en"; }
 
+constexpr int kPrintTitleHeight = 28;
+constexpr int kReportProgramFamily = 3;  // the separate report program takes the test over
+
 bool Exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec);
@@ -82,6 +90,19 @@ TPerformanceTest::TPerformanceTest(PerfTestSession session, PerformanceTestPrese
   primaryTitle_ = WithModel(TranslateText("%s Network Analyzer Primary Performance Test Record"), model);
   periodicTitle_ = WithModel(TranslateText("%s Network Analyzer Periodic Performance Test Record"), model);
   ShowReportPages();
+}
+
+std::vector<KeyId> CalibrationKeysOf(PerfPage page) {
+  using K = KeyId;
+  switch (page) {
+    case PerfPage::TransMagnitude757a: return {K::btF2Done, K::btECal2Port, K::btRTDone};
+    case PerfPage::TransPhase757b: return {K::btERDone};
+    case PerfPage::Transmission758: return {K::btF2Done};
+    case PerfPage::Reflection759n:
+      return {K::btTRLDone, K::btF2Done, K::btF1Done, K::btECal2Port, K::btECalPort1Select, K::btECalPort2Select};
+    case PerfPage::Reflection759: return {K::btF1Done};
+    default: return {};
+  }
 }
 
 TPerformanceTest::~TPerformanceTest() = default;
@@ -156,6 +177,32 @@ void TPerformanceTest::EndModal(PerfModalResult result) {
   if (modalEnd_) modalEnd_();
 }
 
+void TPerformanceTest::HandOverCalibration() {
+  const std::vector<KeyId> keys = CalibrationKeysOf(active_);
+  if (session_.softKeys && !keys.empty())
+    handOver_ = std::make_unique<CalibrationHandOver>(*session_.softKeys, keys, [this] { ResumeAfterCalibration(); });
+  EndModal(PerfModalResult::Ok);
+}
+
+bool TPerformanceTest::HandOverPending() const { return handOver_ && handOver_->Pending(); }
+
+void TPerformanceTest::ResumeAfterCalibration() {
+  if (handOver_) handOver_->Restore();
+  ShowModal();
+  SaveReport();
+  if (!HandOverPending() && finished_) {
+    // The handler may free the form: it is taken off the form first, and nothing follows it.
+    const std::function<void()> finished = std::move(finished_);
+    finished();
+  }
+}
+
+void TPerformanceTest::EndHandOver() {
+  if (!HandOverPending()) return;
+  handOver_.reset();
+  SaveReport();
+}
+
 void TPerformanceTest::ShowModal() {
   modalResult_ = PerfModalResult::None;
   if (presenter_) presenter_->ShowModal(*this);
@@ -167,6 +214,10 @@ void TPerformanceTest::ShowModal() {
 
 void TPerformanceTest::NewReport(bool primary) {
   isPrimary_ = primary;
+  if (family_ == kReportProgramFamily) {
+    StartReportProgram(true, primary);
+    return;
+  }
   TScanner* engine = Engine();
   if (!engine || !engine->HasSerialNumber()) {
     ShowMessageBoxT(kNoSerialNumber, "Error", MB_OK | MB_ICONERROR);
@@ -196,6 +247,11 @@ void TPerformanceTest::NewReport(bool primary) {
 }
 
 void TPerformanceTest::OpenReport(const std::string& fileName, bool primary) {
+  if (family_ == kReportProgramFamily) {
+    isPrimary_ = primary;
+    StartReportProgram(false, primary);
+    return;
+  }
   if (fileName.empty() && family_ == 4) {
     NewReport(primary);
     return;
@@ -215,6 +271,48 @@ void TPerformanceTest::OpenReport(const std::string& fileName, bool primary) {
 
 std::string TPerformanceTest::ReportFilePath(bool create) const {
   return GetDataFilePath(DataFolder::PerformanceTest, reportPath_, kReportExtension, create);
+}
+
+std::string TPerformanceTest::PrintPanel(PerfPage panel, TTableGrid& grid) {
+  PrintImagePainter* painter = InstalledPrintImagePainter();
+  if (!painter || reportPath_.empty()) return "";
+  const bool record = panel == PerfPage::Primary || panel == PerfPage::Period;
+  const std::string report = std::filesystem::path(ReportFilePath(false)).stem().string();
+  const std::string name = record ? report : report + " " + PerfPageInfoOf(panel).section;
+  const std::string title = record ? (panel == PerfPage::Primary ? primaryTitle_ : periodicTitle_) + "   S/N " + serial_
+                                   : PageCaption(panel);
+  const int width = grid.View().ClientWidth(), height = kPrintTitleHeight + grid.View().ClientHeight();
+  const std::unique_ptr<PrintImage> image = painter->PaintCanvas(width, height, [&](TCanvas& canvas) {
+    TFont font;
+    font.size = 10;
+    font.bold = true;
+    font.color = clBlack;
+    canvas.SetFont(font);
+    canvas.DrawText({4, 4, width - 4, kPrintTitleHeight}, title, TTextFormat{.singleLine = true, .noPrefix = true});
+    canvas.Save();
+    canvas.Translate(0, kPrintTitleHeight);
+    grid.Paint(canvas);
+    canvas.Restore();
+  });
+  if (!image) return "";
+  try {
+    // Written aside and moved over: a failed print leaves an older one of the name whole.
+    const std::string folder = GetDataFolder(DataFolder::PerformanceTest, true);
+    const std::string path = folder + FileNamePart(name) + ".pdf";
+    const std::string aside = folder + "." + FileNamePart(name) + ".pdf.part";
+    image->SavePdf(aside);
+    std::error_code ec;
+    std::filesystem::rename(aside, path, ec);
+    if (ec) {
+      std::filesystem::remove(aside, ec);
+      throw CannotCreateFile.About(path);
+    }
+    OpenPrintedFile(path);
+    return path;
+  } catch (const std::exception& e) {
+    ShowErrorBox(e.what());
+    return "";
+  }
 }
 
 bool TPerformanceTest::SaveMarks(TFastIni& store) const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/keys/page_table.h"
 #include "verify/perftest/perf_limits.h"
 #include "verify/perftest/perf_pages.h"
 #include "verify/perftest/perf_record.h"
@@ -20,10 +21,12 @@
 namespace orbel {
 
 struct AnalyzerContext;
+class CalibrationHandOver;
 class TDevice;
 class TFastIni;
 class TPerformanceTest;
 class TScanner;
+class TSoftKeyPages;
 class TWaitingFor;
 
 // What the form measures with: the session (analyzer, engine, power meter, clock) and the
@@ -33,7 +36,15 @@ struct PerfTestSession {
   TWaitingFor* waits = nullptr;
   // Zeroes the power sensor as the main window's key does; none: no zeroing.
   std::function<void()> zeroPowerSensor;
+  // The main window's soft-key pages, whose calibration keys a page lends for a calibration;
+  // none: no hand-over.
+  TSoftKeyPages* softKeys = nullptr;
 };
+
+// The main window's calibration keys a page lends to the form for its calibration (empty: the
+// page makes none). 7.5.7a's three are the full two-port "Apply", the two-port module key and
+// the response "Apply".
+std::vector<KeyId> CalibrationKeysOf(PerfPage page);
 
 enum class PerfModalResult { None, Ok, Close };
 
@@ -114,6 +125,30 @@ public:
   // What the presenter does when the form has its result (closes its window).
   void SetModalEndHandler(std::function<void()> handler) { modalEnd_ = std::move(handler); }
 
+  // ---- the calibration hand-over
+  // The page's "Calibration" key, once the page has set the channel up: the page's calibration
+  // keys are lent to the main window's calibration page (in front) and the modal showing ends
+  // with OK. A press of one runs its own calibration and then ResumeAfterCalibration.
+  void HandOverCalibration();
+  bool HandOverPending() const;
+  // The keys are the main window's again, the form shows modally again on the page it left
+  // (the page is not shown anew: its preset would undo the calibration), and the report is
+  // saved; then, with no hand-over pending, the finished handler runs (it may free the form).
+  void ResumeAfterCalibration();
+  // A new report or the shut-down while a hand-over is pending: the keys are the main
+  // window's again and the report is saved; nothing shows.
+  void EndHandOver();
+  // What the owner does when a resumed form is done (frees it).
+  void SetFinishedHandler(std::function<void()> handler) { finished_ = std::move(handler); }
+
+  // ---- printing
+  // "Print" of a record and "Print Table" of a page: the panel (its title above the grid as the
+  // grid's window shows it) drawn through the canvas, its PDF written aside and moved into the
+  // PerformanceTest folder, then opened: the report's name + ".pdf" for a record, the report's
+  // name, a blank and the page's section + ".pdf" for a page's table ("12345678-4 7.5.7a.pdf").
+  // The path; empty when nothing was printed (no painter, or the file's error shown).
+  std::string PrintPanel(PerfPage panel, TTableGrid& grid);
+
   // ---- what the pages use
   void SetConclusion(int item, bool pass) { record_.SetConclusion(item, pass); }
   void ClearConclusion(int item) { record_.ClearConclusion(item); }
@@ -150,6 +185,8 @@ private:
   std::vector<std::unique_ptr<TPerfTestPage>> pages_;  // in the report file's order
   PerfModalResult modalResult_ = PerfModalResult::None;
   std::function<void()> modalEnd_;
+  std::unique_ptr<CalibrationHandOver> handOver_;
+  std::function<void()> finished_;
 };
 
 }  // namespace orbel

@@ -51,6 +51,7 @@
 #include "model/scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "support/expect_abort.h"
+#include "support/print_tools.h"
 #include "support/scoped_install.h"
 #include "support/temp_dir.h"
 #include "trace/trace.h"
@@ -457,20 +458,6 @@ TEST_F(PrintWithMarkerTable, TheMarkerTableInFrontIsPrintedBelowTheWindowsFlatIn
   main->Controllers().Print().SaveScreenImage("table.png");
   EXPECT_EQ(painter.seen.tableOuter, -1);
   EXPECT_EQ(QImage(QString::fromStdString(ImagePath("table.png"))).height(), main->Controllers().Panels().Layout().graphArea.Height());
-}
-
-bool PrintToolPresent(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string PrintToolOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
 }
 
 std::vector<std::string> PdfsIn(const std::string& folder) {

@@ -111,19 +111,22 @@ TEST_F(StartupForms, WaitMeasurementIsTrueOnCompletionAndFalseOnAbortOrCancel) {
   auto channel = CreateFObject<TChannel>(nullptr, nullptr);
   TScanRange& range = *channel->ScanRange;
   TWaitingFor wait(loop);
-  enum class End { Done, Aborted, Cancelled };
+  // CancelledThenDone: the sweep completes in the pass after Cancel, which still holds.
+  enum class End { Done, Aborted, Cancelled, CancelledThenDone };
   struct Case {
     End end;
     bool expected;
   };
-  for (const Case c : {Case{End::Done, true}, Case{End::Aborted, false}, Case{End::Cancelled, false}}) {
+  for (const Case c : {Case{End::Done, true}, Case{End::Aborted, false}, Case{End::Cancelled, false},
+                       Case{End::CancelledThenDone, false}}) {
     int requests = 0;
     range.Raw().OnSweepRequest = [&](TRawScanRange& r, int) {
       ++requests;
       loop.post([&, c] {
         if (c.end == End::Done) r.NotifySweepDone();
         if (c.end == End::Aborted) r.NotifySweepAborted();
-        if (c.end == End::Cancelled) wait.Cancel();
+        if (c.end == End::Cancelled || c.end == End::CancelledThenDone) wait.Cancel();
+        if (c.end == End::CancelledThenDone) r.NotifySweepDone();
       });
     };
     EXPECT_EQ(wait.WaitMeasurement(range.Raw()), c.expected);
