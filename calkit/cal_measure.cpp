@@ -180,7 +180,12 @@ std::uint64_t MeasureCalStandard(CalMeasureState& state, TChannel& channel, cons
   CheckCalMeasurePort(q.receiver);
   CheckCalMeasurePort(q.source);
   CheckCalEngineReady(state);
-  if (state.State == 1) EndCalSweep(state);
+  if (state.State == 1) {
+    EndCalSweep(state);
+    // Ending it aborts its sweep, and the link drops a module that does not answer the abort:
+    // a sweep requested of an engine that is gone would never end.
+    CheckCalEngineReady(state);
+  }
   TScanRange& range = *channel.ScanRange;
   if (q.scalarMixer && !EngineHasPortTables(state) && range.Raw().SystemCorrection) {
     // Nobody answers a box for a remote client: refused without asking; the channel stays as

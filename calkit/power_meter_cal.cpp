@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <memory>
 
 #include "calkit/data/cal_data.h"
@@ -188,9 +190,35 @@ bool MeasureSourcePowerCal(CalMeasureState& state, TChannel& channel) {
   return ok;
 }
 
+namespace {
+
+// One meter run at a time: a run posted while another measures (whose sweeps pass the loop)
+// waits for its end, since both would read the one meter.
+struct MeterRuns {
+  bool running = false;
+  std::deque<std::function<void()>> waiting;
+};
+MeterRuns& Runs() {
+  static MeterRuns runs;
+  return runs;
+}
+
+void RunNextMeterRun() {
+  MeterRuns& runs = Runs();
+  if (runs.running || runs.waiting.empty()) return;
+  const std::function<void()> job = std::move(runs.waiting.front());
+  runs.waiting.pop_front();
+  runs.running = true;
+  job();
+  runs.running = false;
+  if (!runs.waiting.empty()) platform::mainLoop().post(RunNextMeterRun);
+}
+
+}  // namespace
+
 std::shared_ptr<PowerMeterRun> PostPowerMeterRun(std::function<bool()> measure) {
   auto run = std::make_shared<PowerMeterRun>();
-  platform::mainLoop().post([run, measure = std::move(measure)] {
+  Runs().waiting.push_back([run, measure = std::move(measure)] {
     try {
       run->ok = measure();
     } catch (...) {
@@ -198,6 +226,7 @@ std::shared_ptr<PowerMeterRun> PostPowerMeterRun(std::function<bool()> measure) 
     }
     run->done = true;
   });
+  platform::mainLoop().post(RunNextMeterRun);
   return run;
 }
 

@@ -36,7 +36,7 @@ struct PowerMeterRun {
   std::exception_ptr error;
 };
 // Posts measure to the loop (the caller returns to it first); its result or error lands in the
-// run.
+// run. Runs go one at a time in the order posted: one posted while another measures waits.
 std::shared_ptr<PowerMeterRun> PostPowerMeterRun(std::function<bool()> measure);
 // Once done: the measurement's own error, or "Power sensor error" (200) when it failed.
 void FinishPowerMeterRun(const PowerMeterRun& run);

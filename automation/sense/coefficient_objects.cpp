@@ -5,6 +5,7 @@
 #include "automation/calculate/calculate_targets.h"
 #include "automation/data_conversions.h"
 #include "automation/member_bodies.h"
+#include "automation/sense/port_pair_argument.h"
 #include "automation/variant_to_double_vector.h"
 #include "calsolve/remote/error_term_access.h"
 #include "calsolve/remote/remote_collection.h"
@@ -30,7 +31,7 @@ com::HRESULT PutOnePortMethod(const Node& node, std::int32_t port) {
 template <CalMethod M, class Node>
 com::HRESULT PutPairMethod(const Node& node, const com::Variant& value) {
   return RunMember(node, [&] {
-    const std::array<int, 2> ports = RemotePortPair(VariantToDoubles(value));
+    const std::array<int, 2> ports = PortPairArgument(value);
     SetCollectMethod(ChannelOf(node), M, {ports[0], ports[1]});
   });
 }

@@ -8,6 +8,7 @@
 #include "automation/data_conversions.h"
 #include "automation/member_bodies.h"
 #include "automation/sense/cal_measurement_completion.h"
+#include "automation/sense/port_pair_argument.h"
 #include "automation/variant_to_double_vector.h"
 #include "calkit/cal_abort.h"
 #include "calkit/cal_measure.h"
@@ -27,9 +28,6 @@ using ResponseMethodNode = TSCPI_SENSe_CORRection_COLLect_METHod_RESPonseImpl;
 using StandardDataNode = TSCPI_SENSe_CORRection_COLLect_DATAImpl;
 using ThruDataNode = TSCPI_SENSe_CORRection_COLLect_DATA_THRUImpl;
 
-// A pair from the client's array: receiving port, then source port (0-based).
-std::array<int, 2> PortPairOf(const com::Variant& ports) { return RemotePortPair(VariantToDoubles(ports)); }
-
 template <CollectClass Class, class Node>
 com::HRESULT AcquireOn(const Node& node, int portA, int portB) {
   return RunWaitingMember(node, [&] {
@@ -48,7 +46,7 @@ com::HRESULT AcquireOnePort(const Node& node, std::int32_t port) {
 template <CollectClass Class, class Node>
 com::HRESULT AcquirePair(const Node& node, const com::Variant& ports) {
   std::array<int, 2> pair{};
-  const com::HRESULT hr = RunMember(node, [&] { pair = PortPairOf(ports); });
+  const com::HRESULT hr = RunMember(node, [&] { pair = PortPairArgument(ports); });
   return com::Failed(hr) ? hr : AcquireOn<Class>(node, pair[0], pair[1]);
 }
 
@@ -62,7 +60,7 @@ com::HRESULT SetMethodOnePort(const Node& node, std::int32_t port) {
 template <CalMethod Method, class Node>
 com::HRESULT SetMethodPair(const Node& node, const com::Variant& value) {
   return RunMember(node, [&] {
-    const auto pair = PortPairOf(value);
+    const auto pair = PortPairArgument(value);
     SetCollectMethod(ChannelOf(node), Method, {pair[0], pair[1]});
   });
 }

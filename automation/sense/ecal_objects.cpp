@@ -6,7 +6,7 @@
 
 #include "automation/member_bodies.h"
 #include "automation/pending_completion.h"
-#include "automation/variant_to_double_vector.h"
+#include "automation/sense/port_pair_argument.h"
 #include "calkit/cal_abort.h"
 #include "calkit/ecal_front_end.h"
 #include "calsolve/remote/remote_collection.h"
@@ -63,7 +63,7 @@ template <class Node>
 com::HRESULT RunPairCalibration(const Node& node, const com::Variant& value, bool onePath) {
   std::vector<int> ports;
   const com::HRESULT hr = RunMember(node, [&] {
-    const auto pair = RemotePortPair(VariantToDoubles(value));
+    const auto pair = PortPairArgument(value);
     ports = {pair[0], pair[1]};
   });
   return com::Failed(hr) ? hr : RunModuleCalibration(node, std::move(ports), onePath);

@@ -7,6 +7,7 @@
 #include "automation/member_bodies.h"
 #include "automation/pending_completion.h"
 #include "automation/sense/cal_measurement_completion.h"
+#include "automation/sense/port_pair_argument.h"
 #include "automation/variant_to_double_vector.h"
 #include "calkit/cal_abort.h"
 #include "calkit/cal_measure.h"
@@ -80,7 +81,7 @@ com::HRESULT MixerAcquire::put_OPEN(const com::Variant& v) { return AcquireStand
 com::HRESULT MixerAcquire::put_SHORt(const com::Variant& v) { return AcquireStandard<kCalShort>(*this, v); }
 com::HRESULT MixerAcquire::put_THRU(const com::Variant& value) {
   return RunWaitingMember(*this, [&] {
-    const std::array<int, 2> ports = RemotePortPair(VariantToDoubles(value));
+    const std::array<int, 2> ports = PortPairArgument(value);
     const std::uint64_t owner = NextIdentity();
     const std::uint64_t number =
         StartScalarMixerThru(RequireCalMeasureState(), ChannelOf(*this), ports[0], ports[1], owner);
@@ -104,7 +105,7 @@ com::HRESULT MixerAcquire::put_PMETer(const com::Variant& value) {
 
 com::HRESULT MixerMethod::put_SMIX2(const com::Variant& value) {
   return RunMember(*this, [&] {
-    const std::array<int, 2> ports = RemotePortPair(VariantToDoubles(value));
+    const std::array<int, 2> ports = PortPairArgument(value);
     SetScalarMixerPair(ChannelOf(*this), ports[0], ports[1]);
   });
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 
 #include "app/main_window_services.h"
 #include "automation/application_classes.h"
@@ -229,6 +230,44 @@ TEST_F(AutomationServing, HandlesBelongToTheirConnectionAndGoWithIt) {
   ASSERT_TRUE(RunUntil([&] { return server->Bridge().HandleCount() == 0; }));
   EXPECT_EQ(com::ModuleLockCount(), baseLocks);
   ASSERT_TRUE(RunUntil([&] { return shutdowns == 1; }));
+}
+
+// The SENSe objects of a channel not in use over the bridge: every getter succeeds and each call
+// is a new object holding one lock, the leaves refuse the channel (201); releasing them all,
+// or the client's going, gives every lock back.
+TEST_F(AutomationServing, SenseObjectsOfAChannelNotInUseGiveBackTheirLocks) {
+  Serve(false);
+  Connect();
+  // The handles in the order of their getters; the two SWEep objects at 4 and 5.
+  const auto tree = [](AutomationClient& client) {
+    std::vector<com::BridgeHandle> handles{client.Create(IOrbel::kClsid)};
+    const auto node = [&](com::BridgeHandle parent, const std::u16string& name, std::vector<com::Variant> args = {}) {
+      const com::BridgeHandle h = AutomationClient::ObjectOf(client.Get(parent, name, std::move(args)));
+      EXPECT_NE(h, 0u);
+      handles.push_back(h);
+      return h;
+    };
+    const com::BridgeHandle sense = node(node(handles[0], u"SCPI"), u"SENSe", {com::Variant::I4(5)});
+    const com::BridgeHandle correction = node(sense, u"CORRection");
+    for (const char16_t* name : {u"SWEep", u"SWEep", u"ROSCillator", u"OFFSet", u"DATA"}) node(sense, name);
+    node(node(correction, u"IMPedance"), u"INPut");
+    node(node(correction, u"COLLect"), u"ACQuire");
+    return handles;
+  };
+  AutomationClient client = Attach();
+  const std::int32_t before = com::ModuleLockCount();
+  std::vector<com::BridgeHandle> handles = tree(client);
+  EXPECT_EQ(std::set<com::BridgeHandle>(handles.begin(), handles.end()).size(), handles.size());
+  EXPECT_EQ(com::ModuleLockCount(), before + static_cast<std::int32_t>(handles.size()));
+  EXPECT_EQ(client.Get(handles[4], u"POINts").hr, HresultOfAbortNumber(201));
+  for (const com::BridgeHandle h : handles) EXPECT_EQ(client.Release(h), com::S_OK);
+  EXPECT_EQ(com::ModuleLockCount(), before);
+
+  tree(client);
+  EXPECT_GT(com::ModuleLockCount(), before);
+  { AutomationClient gone = std::move(client); }
+  ASSERT_TRUE(RunUntil([&] { return server->Bridge().HandleCount() == 0; }));
+  EXPECT_EQ(com::ModuleLockCount(), before);
 }
 
 // The interface requests over the socket: QueryInterface gives a new handle of the same object

@@ -6,6 +6,7 @@
 #include "foundation/alerts/misc_setup.h"
 #include "model/stages/correction_tables.h"
 #include "model/measurement_kind.h"
+#include "platform/poll_event_loop.h"
 #include "support/expect_abort.h"
 #include "support/recording_beeper.h"
 #include "support/scoped_field.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orbel::test {
@@ -44,6 +46,31 @@ public:
   bool answer = true;
   int calls = 0, lastPort = -1, lastOutput = -1;
 };
+
+// Meter runs go one at a time in the order posted: a run posted while another measures (its
+// sweeps passing the loop) starts once that one has ended.
+TEST(PowerMeterRuns, ARunPostedWhileAnotherMeasuresWaitsForItsEnd) {
+  platform::PollEventLoop loop(platform::PollEventLoop::ClockKind::Manual);
+  platform::installMainLoop(&loop);
+  std::vector<std::string> order;
+  std::shared_ptr<PowerMeterRun> second;
+  const std::shared_ptr<PowerMeterRun> first = PostPowerMeterRun([&] {
+    order.push_back("first begins");
+    second = PostPowerMeterRun([&] {
+      order.push_back("second");
+      return false;
+    });
+    for (int i = 0; i < 5; ++i) loop.processEvents(std::chrono::milliseconds(0));
+    order.push_back("first ends");
+    return true;
+  });
+  for (int i = 0; i < 100 && !(second && second->done); ++i) loop.processEvents(std::chrono::milliseconds(0));
+  platform::installMainLoop(nullptr);
+  EXPECT_EQ(order, (std::vector<std::string>{"first begins", "first ends", "second"}));
+  ASSERT_TRUE(first->done && second && second->done);
+  EXPECT_TRUE(first->ok);
+  EXPECT_EQ(ErrorOf([&] { FinishPowerMeterRun(*second); }), 200);
+}
 
 class PowerMeterCalTest : public MeasureTest {
 protected:
