@@ -460,7 +460,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   });
   // A report's form for the request, on the session and the window's measurement wait.
   InstallFormOpener("TPerformanceTest", [this](TMain& main, FormShow, const FormRequest& request) {
-    PerfTestSession session{&context_, waitingFor_.get(), [&main] { main.Controllers().Locks().ZeroPowerSensor(); }};
+    PerfTestSession session{&context_, waitingFor_.get(), [&main] { main.Controllers().Locks().ZeroPowerSensor(); },
+                            &main.Files(), {}};
     TPerformanceTest form(std::move(session), frontEnd_.performanceTest);
     if (request.open)
       form.OpenReport(request.path, request.primary);

@@ -25,6 +25,8 @@ public:
   virtual PerfPage Page() const = 0;
   // The page was shown: it sets the analyzer up for its test.
   virtual void Show() {}
+  // Another page was selected.
+  virtual void Hide() {}
   virtual void Evaluate() = 0;
   virtual bool Save(TFastIni& store, std::string_view section) const = 0;
   virtual void Load(const TFastIni& store, std::string_view section) = 0;
@@ -33,6 +35,9 @@ public:
   virtual void ApplyEnglishTexts() {}
 
 protected:
+  // A complete page posts its item's result and conclusion; an incomplete one empties both.
+  void PostItem(int item, bool complete, std::string_view result, bool pass);
+
   // A typed cell's assignment event comes before the grid stores the text: the text is stored
   // first, so that the evaluation sees it, and what the evaluation left (an erased entry) stays.
   template <class Evaluate>

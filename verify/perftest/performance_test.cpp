@@ -16,8 +16,10 @@
 #include "platform/system_clock.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
+#include "verify/perftest/directivity.h"
 #include "verify/perftest/frequency_accuracy.h"
 #include "verify/perftest/output_level.h"
+#include "verify/perftest/port_match.h"
 #include "verify/report/report_cells.h"
 
 namespace orbel {
@@ -74,6 +76,8 @@ TPerformanceTest::TPerformanceTest(PerfTestSession session, PerformanceTestPrese
   limits_ = PerfTestLimitsOf(family_);
   pages_.push_back(std::make_unique<TFrequencyAccuracyPage>(*this));
   pages_.push_back(std::make_unique<TOutputLevelPage>(*this));
+  pages_.push_back(std::make_unique<TPortMatchPage>(*this));
+  pages_.push_back(std::make_unique<TDirectivityPage>(*this));
   english_ = LanguageCode() != "ru";
   record_.SetTexts(english_, limits_, TranslateText("Pass"), TranslateText("Fail"),
                    {UnitSymbol(kUnitDb), UnitSymbol(kUnitDbc), UnitSymbol(kUnitDbm)});
@@ -129,6 +133,8 @@ void TPerformanceTest::ShowReportPages() {
 
 void TPerformanceTest::SelectPage(PerfPage page) {
   if (!PageShown(page)) return;
+  if (page != active_)
+    if (TPerfTestPage* left = TestPage(active_)) left->Hide();
   active_ = page;
   if (TPerfTestPage* p = TestPage(page)) p->Show();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "verify/perftest/perf_calibration.h"
 #include "verify/perftest/perf_limits.h"
 #include "verify/perftest/perf_pages.h"
 #include "verify/perftest/perf_record.h"
@@ -20,6 +21,7 @@
 namespace orbel {
 
 struct AnalyzerContext;
+class FileChooser;
 class TDevice;
 class TFastIni;
 class TPerformanceTest;
@@ -33,6 +35,10 @@ struct PerfTestSession {
   TWaitingFor* waits = nullptr;
   // Zeroes the power sensor as the main window's key does; none: no zeroing.
   std::function<void()> zeroPowerSensor;
+  // The main window's file dialogs of the data folders (set-up data files); none: cancelled.
+  const FileChooser* files = nullptr;
+  // The hand-over to the main window's calibration keys; none: the keys do nothing.
+  PerfCalibrationHandOver calibrationHandOver;
 };
 
 enum class PerfModalResult { None, Ok, Close };

@@ -8,6 +8,7 @@ namespace orbel {
 
 double RoundToStep(double x, double step) { return std::floor(x / step + 0.5) * step; }
 
-std::string GridNumberText(double x, double step) { return FormatGeneral(RoundToStep(x, step), 15); }
+// A copy of x: the in-place RoundToStep of foundation/numerics takes an lvalue.
+std::string GridNumberText(double x, double step) { return FormatGeneral(RoundToStep(double{x}, step), 15); }
 
 }  // namespace orbel
