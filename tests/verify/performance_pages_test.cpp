@@ -12,8 +12,10 @@
 #include "support/temp_dir.h"
 #include "support/verify/scripted_performance_test.h"
 #include "verify/perftest/directivity.h"
+#include "verify/perftest/harmonics.h"
 #include "verify/perftest/performance_test.h"
 #include "verify/perftest/port_match.h"
+#include "verify/perftest/spurious.h"
 
 namespace orbel::test {
 namespace {
@@ -96,6 +98,59 @@ TEST_F(PerformancePages, DirectivityShowsTheLargerPortAndPostsOnlyWithBoth) {
   }
 }
 
+TEST_F(PerformancePages, HarmonicsPostOnlyWithAllTwentyCellsAndJudgeByTheFamilysLimit) {
+  const struct {
+    const char* name;
+    int family;
+    int filled;          // cells filled with -40, columns outer
+    const char* worst;   // typed into the last filled cell
+    const char* label;
+    const char* result;
+    const char* conclusion;
+  } cases[] = {
+      {"nineteen of twenty", 1, 19, "-35", "-35", "", ""},
+      {"at the limit", 1, 20, "-30", "-30", "-30", "Pass"},
+      {"above the limit", 1, 20, "-29.99", "-29.99", "-29.99", "Fail"},
+      {"family 2 -25 passes", 2, 20, "-25", "-25", "-25", "Pass"},
+      {"family 2 -24 fails", 2, 20, "-24", "-24", "-24", "Fail"},
+      {"abc in the last cell", 1, 20, "abc", "-40", "", ""},
+  };
+  for (const auto& c : cases) {
+    ScopedField family(TDevice::Instance().HardwareFamily, c.family);
+    TPerformanceTest form({}, &presenter);
+    auto& page = form.TestPageOf<THarmonicsPage>(PerfPage::Harmonics755);
+    for (int i = 0; i < c.filled; ++i) TypeCell(page.Grid(), 1 + i / 2, i % 2, i + 1 == c.filled ? c.worst : "-40");
+    EXPECT_EQ(page.ResultText(), c.label) << c.name;
+    EXPECT_EQ(PrimaryCell(form, 3, 19), c.result) << c.name;
+    EXPECT_EQ(PrimaryCell(form, 4, 19), c.conclusion) << c.name;
+    EXPECT_EQ(form.Record().Periodic().GetCell(4, 11), c.conclusion) << c.name;
+  }
+  TPerformanceTest form({}, &presenter);
+  auto& page = form.TestPageOf<THarmonicsPage>(PerfPage::Harmonics755);
+  page.Show();
+  EXPECT_EQ(page.FrequencyKeyCaption(0), "0.3");
+  EXPECT_EQ(page.FrequencyKeyCaption(9), "3200");
+}
+
+TEST_F(PerformancePages, SpuriousJudgesTheTypedDistanceByMinusThirtyOnEveryFamily) {
+  const struct {
+    int family;
+    const char* typed;
+    const char* result;
+    const char* conclusion;
+  } cases[] = {{1, "-30", "-30", "Pass"}, {2, "-30", "-30", "Pass"}, {1, "-29.9", "-29.9", "Fail"},
+               {2, "-29,9", "-29.9", "Fail"}, {1, "abc", "", ""}, {1, "1e300", "1E+300", "Fail"}};
+  for (const auto& c : cases) {
+    ScopedField family(TDevice::Instance().HardwareFamily, c.family);
+    TPerformanceTest form({}, &presenter);
+    auto& page = form.TestPageOf<TSpuriousPage>(PerfPage::Spurious756);
+    TypeCell(page.Grid(), 0, 0, c.typed);
+    EXPECT_EQ(PrimaryCell(form, 3, 21), c.result) << c.typed;
+    EXPECT_EQ(PrimaryCell(form, 4, 21), c.conclusion) << c.typed;
+    EXPECT_EQ(form.Record().Periodic().GetCell(4, 13), c.conclusion) << c.typed;
+  }
+}
+
 // The cells each page keeps in its section, and what Clear leaves.
 TEST_F(PerformancePages, EachPageSavesItsInputCellsAndClearEmptiesThem) {
   TPerformanceTest form({}, &presenter);
@@ -113,6 +168,20 @@ TEST_F(PerformancePages, EachPageSavesItsInputCellsAndClearEmptiesThem) {
 
   auto& directivity = form.TestPageOf<TDirectivityPage>(PerfPage::Directivity754);
   EXPECT_FALSE(directivity.Save(store, "7.5.4")) << "nothing measured";
+
+  auto& harmonics = form.TestPageOf<THarmonicsPage>(PerfPage::Harmonics755);
+  TypeCell(harmonics.Grid(), 10, 1, "-41");
+  ASSERT_TRUE(harmonics.Save(store, "7.5.5"));
+  store.ReadSectionValues("7.5.5", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Cell[10][1]=-41"}));
+  harmonics.Clear();
+  EXPECT_EQ(harmonics.ResultText(), "");
+
+  auto& spurious = form.TestPageOf<TSpuriousPage>(PerfPage::Spurious756);
+  TypeCell(spurious.Grid(), 0, 0, "-45");
+  ASSERT_TRUE(spurious.Save(store, "7.5.6"));
+  store.ReadSectionValues("7.5.6", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Cell[0][0]=-45"}));
 }
 
 }  // namespace

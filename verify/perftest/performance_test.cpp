@@ -18,8 +18,10 @@
 #include "sweep/scanner/scanner_module.h"
 #include "verify/perftest/directivity.h"
 #include "verify/perftest/frequency_accuracy.h"
+#include "verify/perftest/harmonics.h"
 #include "verify/perftest/output_level.h"
 #include "verify/perftest/port_match.h"
+#include "verify/perftest/spurious.h"
 #include "verify/report/report_cells.h"
 
 namespace orbel {
@@ -78,6 +80,8 @@ TPerformanceTest::TPerformanceTest(PerfTestSession session, PerformanceTestPrese
   pages_.push_back(std::make_unique<TOutputLevelPage>(*this));
   pages_.push_back(std::make_unique<TPortMatchPage>(*this));
   pages_.push_back(std::make_unique<TDirectivityPage>(*this));
+  pages_.push_back(std::make_unique<THarmonicsPage>(*this));
+  pages_.push_back(std::make_unique<TSpuriousPage>(*this));
   english_ = LanguageCode() != "ru";
   record_.SetTexts(english_, limits_, TranslateText("Pass"), TranslateText("Fail"),
                    {UnitSymbol(kUnitDb), UnitSymbol(kUnitDbc), UnitSymbol(kUnitDbm)});
