@@ -3,10 +3,13 @@
 // no number.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/file_dialogs.h"
 #include "foundation/settings/fast_ini.h"
+#include "foundation/text/number_text.h"
 #include "link/device.h"
 #include "support/scoped_field.h"
 #include "support/temp_dir.h"
@@ -16,6 +19,7 @@
 #include "verify/perftest/performance_test.h"
 #include "verify/perftest/port_match.h"
 #include "verify/perftest/spurious.h"
+#include "verify/perftest/stepped_attenuator.h"
 
 namespace orbel::test {
 namespace {
@@ -148,6 +152,119 @@ TEST_F(PerformancePages, SpuriousJudgesTheTypedDistanceByMinusThirtyOnEveryFamil
     EXPECT_EQ(PrimaryCell(form, 3, 21), c.result) << c.typed;
     EXPECT_EQ(PrimaryCell(form, 4, 21), c.conclusion) << c.typed;
     EXPECT_EQ(form.Record().Periodic().GetCell(4, 13), c.conclusion) << c.typed;
+  }
+}
+
+// Every certified value and reading of the stepped attenuator page: the step's nominal value
+// certified (0 for the THRU), readings that leave an error of `error`.
+void FillAttenuatorSteps(TSteppedAttenuatorPage& page, double error) {
+  const double nominal[7] = {0, 0, 0, 15, 50, 70, 90};
+  for (int r = 0; r < 21; ++r) {
+    const double certified = nominal[r % 7];
+    if (r % 7 >= 3) page.Grid().SetCell(3, r, FormatGeneral(certified, 15));
+    page.Grid().SetCell(4, r, FormatGeneral(-certified + error, 15));
+    page.Grid().SetCell(6, r, FormatGeneral(-certified + error, 15));
+  }
+}
+
+TEST_F(PerformancePages, SteppedAttenuatorJudgesEachGroupOfStepsByItsLimit) {
+  const struct {
+    const char* name;
+    double error;           // every cell
+    TGridCell cell;         // one reading typed apart
+    const char* reading;
+    const char* rowA;
+    const char* rowB;
+    const char* rowC;
+    const char* conclusion;
+  } cases[] = {
+      {"all within", 0.05, {4, 0}, "0.05", "0.05", "0.05", "0.05", "Pass"},
+      {"-0.2 in group A passes", 0.05, {4, 2}, "-0.2", "-0.2", "0.05", "0.05", "Pass"},
+      {"0.101 in group B fails", 0.05, {6, 8}, "0.101", "0.05", "0.101", "0.05", "Fail"},
+      {"-1 in group C passes", 0.05, {4, 20}, "-91", "0.05", "0.05", "-1", "Pass"},
+      {"a missing group-B cell", 0.05, {6, 17}, "", "0.05", "old", "0.05", ""},
+  };
+  for (const auto& c : cases) {
+    TPerformanceTest form({}, &presenter);
+    form.Record().Primary().SetCell(3, 26, "old");
+    auto& page = form.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a);
+    FillAttenuatorSteps(page, c.error);
+    page.Grid().SetCell(c.cell.col, c.cell.row, c.reading);
+    page.Evaluate();
+    EXPECT_EQ(PrimaryCell(form, 3, 25), c.rowA) << c.name;
+    EXPECT_EQ(PrimaryCell(form, 3, 26), c.rowB) << c.name;
+    EXPECT_EQ(PrimaryCell(form, 3, 27), c.rowC) << c.name;
+    EXPECT_EQ(PrimaryCell(form, 4, 25), c.conclusion) << c.name;
+  }
+}
+
+TEST_F(PerformancePages, SteppedAttenuatorErrorsTypingAndClearing) {
+  TPerformanceTest form({}, &presenter);
+  auto& page = form.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a);
+  TTableGrid& grid = page.Grid();
+  TypeCell(grid, 3, 4, "50.02");
+  grid.SetCell(4, 4, "-50.05");
+  page.Evaluate();
+  EXPECT_EQ(grid.GetCell(5, 4), "-0.03");
+  EXPECT_EQ(grid.GetCell(7, 4), "") << "no |S12| reading";
+  TypeCell(grid, 3, 5, "abc");
+  EXPECT_EQ(grid.GetCell(3, 5), "0");
+  TypeCell(grid, 3, 6, "90,1");
+  EXPECT_EQ(grid.GetCell(3, 6), "90.1");
+  TypeCell(grid, 3, 0, "5");
+  EXPECT_EQ(grid.GetCell(3, 0), "0") << "the THRU's certified value is fixed";
+  TypeCell(grid, 4, 3, "5");
+  EXPECT_EQ(grid.GetCell(4, 3), "") << "readings are measured";
+
+  form.ClearReport();
+  EXPECT_EQ(grid.GetCell(3, 4), "50.02") << "the certified values stay";
+  EXPECT_EQ(grid.GetCell(4, 4), "");
+  EXPECT_EQ(grid.GetCell(5, 4), "");
+}
+
+TEST_F(PerformancePages, SteppedAttenuatorDataFileKeepsTheCertifiedValuesInItsSection) {
+  TempDir dir;
+  const std::string path = (std::filesystem::path(dir.path()) / "att.dat").string();
+  {
+    TFastIni other(path);
+    other.WriteString("7.5.8d", "Cell[2][0]", "20.03");
+    other.WriteString("7.5.7(1)d", "Cell[3][3]", "99");
+    other.Save();
+  }
+  QueuedDialogs dialogs;
+  const FileChooser files(&dialogs);
+  PerfTestSession session;
+  session.files = &files;
+  TPerformanceTest form(session, &presenter);
+  auto& page = form.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a);
+  FillAttenuatorSteps(page, 0.01);
+  dialogs.QueueFile(path);
+  page.SaveAttenuatorDataClick();
+  const TFastIni store(path);
+  std::vector<std::string> lines;
+  store.ReadSectionValues("7.5.7(1)d", lines);
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "Cell[3][3]=15");
+  EXPECT_EQ(lines[11], "Cell[3][20]=90");
+  EXPECT_EQ(store.ReadString("7.5.8d", "Cell[2][0]", ""), "20.03") << "another page's section stays";
+
+  page.Grid().SetCell(3, 10, "");
+  page.Grid().SetCell(3, 4, "1");
+  dialogs.QueueFile(path);
+  page.RecallAttenuatorDataClick();
+  EXPECT_EQ(page.Grid().GetCell(3, 10), "15");
+  EXPECT_EQ(page.Grid().GetCell(3, 4), "50");
+  EXPECT_EQ(PrimaryCell(form, 4, 25), "Pass") << "recalled values are evaluated";
+
+  // A file without the section, a damaged one and a cancelled dialog change nothing.
+  const std::string empty = (std::filesystem::path(dir.path()) / "empty.dat").string();
+  writeFile(empty, "[7.5.8d]\r\nCell[2][0]=1\r\n");
+  const std::string damaged = (std::filesystem::path(dir.path()) / "damaged.dat").string();
+  writeFile(damaged, std::string("\xff\xfe\x00[[[", 6));
+  for (const std::string& file : {empty, damaged, std::string()}) {
+    if (!file.empty()) dialogs.QueueFile(file);
+    page.RecallAttenuatorDataClick();
+    EXPECT_EQ(page.Grid().GetCell(3, 10), "15") << file;
   }
 }
 

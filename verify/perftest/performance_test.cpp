@@ -22,6 +22,7 @@
 #include "verify/perftest/output_level.h"
 #include "verify/perftest/port_match.h"
 #include "verify/perftest/spurious.h"
+#include "verify/perftest/stepped_attenuator.h"
 #include "verify/report/report_cells.h"
 
 namespace orbel {
@@ -82,6 +83,7 @@ TPerformanceTest::TPerformanceTest(PerfTestSession session, PerformanceTestPrese
   pages_.push_back(std::make_unique<TDirectivityPage>(*this));
   pages_.push_back(std::make_unique<THarmonicsPage>(*this));
   pages_.push_back(std::make_unique<TSpuriousPage>(*this));
+  pages_.push_back(std::make_unique<TSteppedAttenuatorPage>(*this));
   english_ = LanguageCode() != "ru";
   record_.SetTexts(english_, limits_, TranslateText("Pass"), TranslateText("Fail"),
                    {UnitSymbol(kUnitDb), UnitSymbol(kUnitDbc), UnitSymbol(kUnitDbm)});

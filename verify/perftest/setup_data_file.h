@@ -9,12 +9,7 @@
 
 namespace orbel {
 
-class TTableGrid;
 struct PerfTestSession;
-
-struct TCellRect {
-  int firstCol = 0, firstRow = 0, lastCol = 0, lastRow = 0;
-};
 
 // "Save … Data": the chosen file's section := the cells of the rectangles, its other sections
 // kept. A file that can't be written shows its error and stays as it was.

@@ -16,6 +16,10 @@ struct TGridCell {
   int col = 0, row = 0;
 };
 
+struct TCellRect {
+  int firstCol = 0, firstRow = 0, lastCol = 0, lastRow = 0;
+};
+
 // "Cell[c][r]".
 std::string CellKey(int col, int row);
 

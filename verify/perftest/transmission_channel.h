@@ -1,0 +1,22 @@
+#pragma once
+// The channel of the transmission pages: three one-point segments at the test frequencies in a
+// segment sweep, trace 1 S21 and trace 2 S12 side by side, markers 1..3 of trace 1 at the
+// frequencies, the IF bandwidth 1 Hz.
+#include <array>
+
+namespace orbel {
+
+struct PerfTestSession;
+
+inline constexpr int kFormatLogMag = 0;
+inline constexpr int kFormatExpandedPhase = 3;
+inline constexpr double kTransmissionReferenceValue = -50;  // dB
+
+// Trace 1 in LogMag with the reference value -50 dB; trace 2 in secondFormat. Nothing
+// without channels.
+void SetUpTransmissionChannel(const PerfTestSession& session, const std::array<double, 3>& frequencies,
+                              int secondFormat);
+// Both traces S21 (reverse 0) or S12 (reverse 1).
+void SelectTransmissionDirection(const PerfTestSession& session, int reverse);
+
+}  // namespace orbel
