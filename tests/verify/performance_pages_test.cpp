@@ -3,7 +3,9 @@
 // no number.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,11 @@
 #include "support/scoped_field.h"
 #include "support/temp_dir.h"
 #include "support/verify/scripted_performance_test.h"
+#include "verify/perftest/airline_phase.h"
 #include "verify/perftest/directivity.h"
 #include "verify/perftest/harmonics.h"
 #include "verify/perftest/performance_test.h"
+#include "verify/perftest/phase_degrees.h"
 #include "verify/perftest/port_match.h"
 #include "verify/perftest/spurious.h"
 #include "verify/perftest/stepped_attenuator.h"
@@ -266,6 +270,118 @@ TEST_F(PerformancePages, SteppedAttenuatorDataFileKeepsTheCertifiedValuesInItsSe
     page.RecallAttenuatorDataClick();
     EXPECT_EQ(page.Grid().GetCell(3, 10), "15") << file;
   }
+}
+
+TEST_F(PerformancePages, WrapDegreesFoldsEveryFiniteAngleAtOnceAndRefusesTheRest) {
+  const struct {
+    double x;
+    double wrapped;
+  } cases[] = {{540, 180}, {180, 180}, {-180, -180}, {181, -179}, {-181, 179}, {-540, -180}, {725, 5}, {12.5, 12.5}};
+  for (const auto& c : cases) {
+    const std::optional<double> w = WrapDegrees(c.x);
+    ASSERT_TRUE(w) << c.x;
+    EXPECT_NEAR(*w, c.wrapped, 1e-9) << c.x;
+  }
+  const std::optional<double> huge = WrapDegrees(1e300);
+  ASSERT_TRUE(huge);
+  EXPECT_LE(std::fabs(*huge), 180);
+  for (double x : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_FALSE(WrapDegrees(x)) << x;
+  EXPECT_NEAR(*MeanDegrees(179, -179), 180, 1e-9) << "along the shorter arc";
+  EXPECT_NEAR(*MeanDegrees(10, 30), 20, 1e-9);
+}
+
+// Every phase of the air line page: without the line 0, with it the shift plus `error`.
+void FillAirlinePhases(TPerformanceTest& form, double error) {
+  auto& page = form.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b);
+  for (int r = 0; r < 15; ++r) {
+    const double shift = form.Limits().airlinePhase[static_cast<std::size_t>(r / 5)];
+    for (int c : {3, 7}) {
+      page.Grid().SetCell(c, r, "0");
+      page.Grid().SetCell(c + 1, r, FormatGeneral(shift + error, 15));
+    }
+  }
+}
+
+TEST_F(PerformancePages, AirlinePhaseJudgesEachGroupOfStepsByItsLimit) {
+  const struct {
+    const char* name;
+    double error;
+    TGridCell cell;  // a phase with the line typed apart, the row's shift plus `apart`
+    double apart;
+    const char* rowA;
+    const char* rowB;
+    const char* rowC;
+    const char* conclusion;
+  } cases[] = {
+      {"all within", 0.5, {4, 0}, 0.5, "0.5", "0.5", "0.5", "Pass"},
+      {"-1.5 in group A passes", 0.5, {8, 3}, -1.5, "-1.5", "0.5", "0.5", "Pass"},
+      {"-2.01 in group A fails", 0.5, {4, 13}, -2.01, "-2.01", "0.5", "0.5", "Fail"},
+      {"1.01 in group B fails", 0.5, {8, 12}, 1.01, "0.5", "1.01", "0.5", "Fail"},
+      {"6 in group C passes", 0.5, {4, 14}, 6, "0.5", "0.5", "6", "Pass"},
+  };
+  for (const auto& c : cases) {
+    TPerformanceTest form({}, &presenter);
+    auto& page = form.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b);
+    page.ResetAirline();
+    FillAirlinePhases(form, c.error);
+    page.Grid().SetCell(c.cell.col, c.cell.row,
+                        FormatGeneral(form.Limits().airlinePhase[static_cast<std::size_t>(c.cell.row / 5)] + c.apart, 15));
+    page.Evaluate();
+    EXPECT_EQ(PrimaryCell(form, 3, 30), c.rowA) << c.name;
+    EXPECT_EQ(PrimaryCell(form, 3, 31), c.rowB) << c.name;
+    EXPECT_EQ(PrimaryCell(form, 3, 32), c.rowC) << c.name;
+    EXPECT_EQ(PrimaryCell(form, 4, 30), c.conclusion) << c.name;
+  }
+}
+
+TEST_F(PerformancePages, AirlinePhaseDifferencesWrapAndTypedShiftsLandInTheMiddleRow) {
+  TPerformanceTest form({}, &presenter);
+  auto& page = form.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b);
+  TTableGrid& grid = page.Grid();
+  page.ResetAirline();
+  EXPECT_EQ(grid.GetCell(1, 2), "-0.04");
+  EXPECT_EQ(grid.GetCell(1, 7), "-240.25");
+  const struct {
+    int row;
+    const char* without;
+    const char* with;
+    const char* difference;
+    const char* error;
+  } rows[] = {{0, "-10", "175", "185", "-174.96"}, {6, "0", "-60.25", "-60.25", "180"}, {8, "0", "-420.25", "-420.25", "-180"}};
+  for (const auto& r : rows) {
+    grid.SetCell(3, r.row, r.without);
+    grid.SetCell(4, r.row, r.with);
+  }
+  page.Evaluate();
+  for (const auto& r : rows) {
+    EXPECT_EQ(grid.GetCell(5, r.row), r.difference) << r.row;
+    EXPECT_EQ(grid.GetCell(6, r.row), r.error) << r.row;
+  }
+  TypeCell(grid, 1, 3, "12.5");
+  EXPECT_EQ(grid.GetCell(1, 3), "");
+  EXPECT_EQ(grid.GetCell(1, 2), "12.5");
+  EXPECT_EQ(grid.GetCell(6, 0), "172.5") << "the group's rows judged again against the typed shift";
+  TypeCell(grid, 1, 7, "abc");
+  EXPECT_EQ(grid.GetCell(1, 7), "0");
+  TypeCell(grid, 1, 12, "1e300");
+  EXPECT_EQ(grid.GetCell(1, 12), "1E+300") << "a shift of 1e300 is judged at once";
+
+  // S21 complete, S12 not: the record rows keep their texts, no conclusion.
+  form.Record().Primary().SetCell(3, 30, "old");
+  for (int r = 0; r < 15; ++r) {
+    grid.SetCell(3, r, "0");
+    grid.SetCell(4, r, "0");
+  }
+  page.Evaluate();
+  EXPECT_EQ(PrimaryCell(form, 3, 30), "old");
+  EXPECT_EQ(PrimaryCell(form, 4, 30), "");
+
+  form.ClearReport();
+  EXPECT_EQ(grid.GetCell(4, 0), "");
+  EXPECT_EQ(grid.GetCell(1, 2), "-0.04") << "clearing resets the calculated shifts";
+  EXPECT_EQ(grid.GetCell(1, 7), "-240.25");
 }
 
 // The cells each page keeps in its section, and what Clear leaves.

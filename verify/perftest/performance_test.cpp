@@ -16,6 +16,7 @@
 #include "platform/system_clock.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
+#include "verify/perftest/airline_phase.h"
 #include "verify/perftest/directivity.h"
 #include "verify/perftest/frequency_accuracy.h"
 #include "verify/perftest/harmonics.h"
@@ -84,6 +85,7 @@ TPerformanceTest::TPerformanceTest(PerfTestSession session, PerformanceTestPrese
   pages_.push_back(std::make_unique<THarmonicsPage>(*this));
   pages_.push_back(std::make_unique<TSpuriousPage>(*this));
   pages_.push_back(std::make_unique<TSteppedAttenuatorPage>(*this));
+  pages_.push_back(std::make_unique<TAirlinePhasePage>(*this));
   english_ = LanguageCode() != "ru";
   record_.SetTexts(english_, limits_, TranslateText("Pass"), TranslateText("Fail"),
                    {UnitSymbol(kUnitDb), UnitSymbol(kUnitDbc), UnitSymbol(kUnitDbm)});

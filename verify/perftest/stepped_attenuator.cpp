@@ -20,7 +20,6 @@
 namespace orbel {
 namespace {
 
-using Page = TSteppedAttenuatorPage;
 
 constexpr double kReadingStep = 0.001;  // dB
 
@@ -31,7 +30,7 @@ struct AttenuatorStep {
   const char* reading;
   const char* limit;
 };
-constexpr std::array<AttenuatorStep, Page::kSteps> kAttenuatorSteps{{
+constexpr std::array<AttenuatorStep, TSteppedAttenuatorPage::kSteps> kAttenuatorSteps{{
     {-5, 0, "-", "±0.1"},
     {0, 0, "-", "±0.1"},
     {10, 0, "-", "±0.2"},
@@ -43,37 +42,17 @@ constexpr std::array<AttenuatorStep, Page::kSteps> kAttenuatorSteps{{
 constexpr int kFirstCertifiedStep = 3;
 constexpr int kAveragingAt90 = 5;
 
-// Columns 5 and 7 of the rows, row by row.
-template <std::size_t N>
-constexpr std::array<TGridCell, 2 * N> ErrorCells(const std::array<int, N>& rows) {
-  std::array<TGridCell, 2 * N> cells{};
-  for (std::size_t i = 0; i < N; ++i) {
-    cells[2 * i] = {Page::kS21ErrorColumn, rows[i]};
-    cells[2 * i + 1] = {Page::kS12ErrorColumn, rows[i]};
-  }
-  return cells;
-}
-constexpr auto kGroupA = ErrorCells(std::array<int, 6>{2, 5, 9, 12, 16, 19});
-constexpr auto kGroupB = ErrorCells(std::array<int, 12>{0, 1, 3, 4, 7, 8, 10, 11, 14, 15, 17, 18});
-constexpr auto kGroupC = ErrorCells(std::array<int, 3>{6, 13, 20});
-constexpr std::array<double, 3> kGroupLimits{0.2, 0.1, 1.0};
+constexpr auto kAttenuatorGroupA = RowPairCells(TSteppedAttenuatorPage::kS21ErrorColumn, TSteppedAttenuatorPage::kS12ErrorColumn, std::array<int, 6>{2, 5, 9, 12, 16, 19});
+constexpr auto kAttenuatorGroupB = RowPairCells(TSteppedAttenuatorPage::kS21ErrorColumn, TSteppedAttenuatorPage::kS12ErrorColumn, std::array<int, 12>{0, 1, 3, 4, 7, 8, 10, 11, 14, 15, 17, 18});
+constexpr auto kAttenuatorGroupC = RowPairCells(TSteppedAttenuatorPage::kS21ErrorColumn, TSteppedAttenuatorPage::kS12ErrorColumn, std::array<int, 3>{6, 13, 20});
+constexpr std::array<TCellGroup, 3> kAttenuatorGroups{{{kAttenuatorGroupA, 0.2}, {kAttenuatorGroupB, 0.1}, {kAttenuatorGroupC, 1.0}}};
 
 // The certified cells the set-up data file keeps: column 3 of steps 3..6 of each block.
 constexpr std::array<TCellRect, 3> kCertifiedCells{{{3, 3, 3, 6}, {3, 10, 3, 13}, {3, 17, 3, 20}}};
 
-bool IsCertifiedCell(int col, int row) { return col == Page::kCertifiedColumn && row % Page::kSteps >= kFirstCertifiedStep; }
+bool IsCertifiedCell(int col, int row) { return col == TSteppedAttenuatorPage::kCertifiedColumn && row % TSteppedAttenuatorPage::kSteps >= kFirstCertifiedStep; }
 
 }  // namespace
-
-std::span<const TGridCell> Page::GroupCells(int group) {
-  switch (group) {
-    case 0: return kGroupA;
-    case 1: return kGroupB;
-    default: return kGroupC;
-  }
-}
-
-double Page::GroupLimit(int group) { return kGroupLimits.at(static_cast<std::size_t>(group)); }
 
 TSteppedAttenuatorPage::TSteppedAttenuatorPage(TPerformanceTest& form) : TPerfTestPage(form) {
   grid_.SetColCount(9);
@@ -176,22 +155,7 @@ void TSteppedAttenuatorPage::Evaluate() {
       const bool both = grid_.GetIsNumber(kCertifiedColumn, r) && grid_.GetIsNumber(reading, r);
       grid_.SetCell(error, r, both ? GridNumberText(grid_.GetValues(kCertifiedColumn, r) + grid_.GetValues(reading, r), kReadingStep) : "");
     }
-  TTableGrid& record = form_.Record().Primary();
-  const int firstRecordRow = kRecordItems[kRecordItem].primaryRow;
-  bool complete = true, pass = true;
-  for (int g = 0; g < 3; ++g) {
-    double max = 0;
-    if (MaxOfCellList(max, grid_, GroupCells(g), true) != (kSomeCellsNumbers | kAllCellsNumbers)) {
-      complete = false;  // the group's record row keeps its text
-      continue;
-    }
-    record.SetCell(kRecordResultColumn, firstRecordRow + g, FormatGeneral(max, 15));
-    pass = pass && std::fabs(max) <= GroupLimit(g);
-  }
-  if (complete)
-    form_.SetConclusion(kRecordItem, pass);
-  else
-    form_.ClearConclusion(kRecordItem);
+  PostGroups(kRecordItem, form_.Record().Primary(), kRecordItems[kRecordItem].primaryRow, grid_, kAttenuatorGroups);
 }
 
 bool TSteppedAttenuatorPage::Save(TFastIni& store, std::string_view section) const {

@@ -45,10 +45,6 @@ public:
   void SaveAttenuatorDataClick();
   void RecallAttenuatorDataClick();
 
-  // The cells of groups A, B and C (columns 5 and 7 of their rows) and their limits.
-  static std::span<const TGridCell> GroupCells(int group);
-  static double GroupLimit(int group);
-
 private:
   // One sweep and the readings of one step; false when the sweep was cancelled.
   bool Measure(int step);

@@ -6,6 +6,8 @@
 #include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "trace/markers/trace_markers.h"
+#include "link/device.h"
+#include "controls/table_grid/table_grid.h"
 #include "trace/trace.h"
 #include "verify/perftest/perf_channel.h"
 #include "verify/perftest/performance_test.h"
@@ -43,6 +45,36 @@ void SetUpTransmissionChannel(const PerfTestSession& session, const std::array<d
     marker.SetStimulus(f[static_cast<std::size_t>(i)]);
   }
   plan.SetIFBW(kIfBandwidth);
+}
+
+bool ApplyFrequencyCells(const PerfTestSession& session, const TDevice& device, const TTableGrid& grid, int col,
+                         std::span<const int> rows) {
+  TChannel* channel = PerfActiveChannel(session);
+  TStimulusRange* plan = channel ? &channel->ScanRange->Plan() : nullptr;
+  TMarkers* markers = channel ? &PerfActiveTrace(session, 0).Markers() : nullptr;
+  if (plan) plan->ResetSegments();
+  if (markers)
+    for (int i = 0; i < TMarkers::kReferenceMarker; ++i) markers->Marker(i).SetEnabled(false);
+  double previous = 0;
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const int row = rows[j];
+    if (!grid.GetIsNumber(col, row)) return false;
+    const double f = grid.GetValues(col, row) * 1e6;
+    if (f < device.MinFrequency || f > device.MaxFrequency || (j > 0 && !(f > previous))) return false;
+    previous = f;
+    const int i = static_cast<int>(j);
+    if (!plan) continue;
+    if (plan->GetSegmentCount() < i + 1) plan->InsertSegment(i - 1);
+    plan->SetSegmentStart(i, f);
+    plan->SetSegmentStop(i, f);
+    markers->Marker(i).SetEnabled(true);
+    markers->Marker(i).SetStimulus(f);
+  }
+  if (plan) {
+    for (int i = 0; i < plan->GetSegmentCount(); ++i) plan->SetSegmentPoints(i, 1);
+    plan->SetSweepType(kSweepSegm);
+  }
+  return true;
 }
 
 void SelectTransmissionDirection(const PerfTestSession& session, int reverse) {

@@ -3,9 +3,12 @@
 // segment sweep, trace 1 S21 and trace 2 S12 side by side, markers 1..3 of trace 1 at the
 // frequencies, the IF bandwidth 1 Hz.
 #include <array>
+#include <span>
 
 namespace orbel {
 
+class TDevice;
+class TTableGrid;
 struct PerfTestSession;
 
 inline constexpr int kFormatLogMag = 0;
@@ -18,5 +21,13 @@ void SetUpTransmissionChannel(const PerfTestSession& session, const std::array<d
                               int secondFormat);
 // Both traces S21 (reverse 0) or S12 (reverse 1).
 void SelectTransmissionDirection(const PerfTestSession& session, int reverse);
+
+// The frequencies in MHz of column col of the rows as one-point segments of a segment sweep,
+// markers 1.. of trace 1 at them and its other markers off but the reference marker. False
+// when a cell holds no number, lies outside the model's range (its ends allowed) or is not
+// above the row before; what was programmed so far stays, the sweep type too. Without
+// channels it only checks.
+bool ApplyFrequencyCells(const PerfTestSession& session, const TDevice& device, const TTableGrid& grid, int col,
+                         std::span<const int> rows);
 
 }  // namespace orbel

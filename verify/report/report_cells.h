@@ -3,6 +3,8 @@
 // "Cell" with two indices, column first (Cell[3][17]), holding the text as shown; and the
 // largest value over some of them with how complete they are. Shared by the performance test
 // and the factory acceptance test.
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +21,17 @@ struct TGridCell {
 struct TCellRect {
   int firstCol = 0, firstRow = 0, lastCol = 0, lastRow = 0;
 };
+
+// Columns a and b of each row, row by row.
+template <std::size_t N>
+constexpr std::array<TGridCell, 2 * N> RowPairCells(int a, int b, const std::array<int, N>& rows) {
+  std::array<TGridCell, 2 * N> cells{};
+  for (std::size_t i = 0; i < N; ++i) {
+    cells[2 * i] = {a, rows[i]};
+    cells[2 * i + 1] = {b, rows[i]};
+  }
+  return cells;
+}
 
 // "Cell[c][r]".
 std::string CellKey(int col, int row);
