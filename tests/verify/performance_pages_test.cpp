@@ -18,6 +18,7 @@
 #include "support/verify/scripted_performance_test.h"
 #include "verify/perftest/airline_phase.h"
 #include "verify/perftest/directivity.h"
+#include "verify/perftest/fixed_attenuators.h"
 #include "verify/perftest/harmonics.h"
 #include "verify/perftest/performance_test.h"
 #include "verify/perftest/phase_degrees.h"
@@ -382,6 +383,92 @@ TEST_F(PerformancePages, AirlinePhaseDifferencesWrapAndTypedShiftsLandInTheMiddl
   EXPECT_EQ(grid.GetCell(4, 0), "");
   EXPECT_EQ(grid.GetCell(1, 2), "-0.04") << "clearing resets the calculated shifts";
   EXPECT_EQ(grid.GetCell(1, 7), "-240.25");
+}
+
+// A model whose range holds the family's transmission frequencies.
+struct ModelRange {
+  ScopedField<double> min{TDevice::Instance().MinFrequency, 300e3};
+  ScopedField<double> max{TDevice::Instance().MaxFrequency, 3.2e9};
+};
+
+// Certified values at the rated steps and readings that leave the error of the step's group.
+void FillFixedAttenuators(TFixedAttenuatorsPage& page, double errorA, double errorB) {
+  for (int r = 0; r < 9; ++r) {
+    const double rated = 20.0 * (r % 3 + 1);
+    const double error = r % 3 == 2 ? errorB : errorA;
+    page.Grid().SetCell(2, r, FormatGeneral(rated, 15));
+    page.Grid().SetCell(3, r, FormatGeneral(-rated + error, 15));
+    page.Grid().SetCell(5, r, FormatGeneral(-rated + error, 15));
+  }
+}
+
+TEST_F(PerformancePages, FixedAttenuatorsJudgeBothGroupsInThePeriodicRecord) {
+  ModelRange range;
+  const struct {
+    const char* name;
+    std::vector<const char*> groupB;  // the S21 errors of rows 2, 5, 8
+    const char* rowB;
+    const char* conclusion;
+  } cases[] = {
+      {"-0.19 posted and passes", {"0.15", "-0.19", "0.05"}, "-0.19", "Pass"},
+      {"0.2001 is read to 0.001: 0.2 passes", {"0.15", "0.2001", "0.05"}, "0.2", "Pass"},
+      {"0.201 fails", {"0.15", "0.201", "0.05"}, "0.201", "Fail"},
+      {"a missing reading", {"0.15", "", "0.05"}, "old", ""},
+  };
+  for (const auto& c : cases) {
+    TPerformanceTest form({}, &presenter);
+    form.Record().Periodic().SetCell(3, 18, "old");
+    auto& page = form.TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758);
+    FillFixedAttenuators(page, 0.1, 0.05);
+    for (int i = 0; i < 3; ++i) {
+      const std::string e = c.groupB[static_cast<std::size_t>(i)];
+      page.Grid().SetCell(3, 2 + 3 * i, e.empty() ? "" : FormatGeneral(-60 + std::stod(e), 15));
+    }
+    page.Evaluate();
+    EXPECT_EQ(form.Record().Periodic().GetCell(3, 17), "0.1") << c.name;
+    EXPECT_EQ(form.Record().Periodic().GetCell(3, 18), c.rowB) << c.name;
+    EXPECT_EQ(form.Record().Periodic().GetCell(4, 17), c.conclusion) << c.name;
+  }
+  TPerformanceTest form({}, &presenter);
+  auto& page = form.TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758);
+  TypeCell(page.Grid(), 2, 0, "20.030");
+  page.Grid().SetCell(3, 0, "-20.047");
+  page.Evaluate();
+  EXPECT_EQ(page.Grid().GetCell(4, 0), "-0.017");
+}
+
+TEST_F(PerformancePages, FixedAttenuatorsEnableTheirKeysOnlyForIncreasingFrequenciesInTheModelsRange) {
+  ModelRange range;
+  const struct {
+    const char* f1;
+    const char* f2;
+    const char* f3;
+    bool enabled;
+  } cases[] = {{"0.3", "2000", "3200", true},  {"0.3", "3200", "2000", false}, {"0.3", "2000", "2000", false},
+               {"0.2999", "2000", "3200", false}, {"0.3", "2000", "3200.001", false}, {"abc", "2000", "3200", false}};
+  for (const auto& c : cases) {
+    TPerformanceTest form({}, &presenter);
+    auto& page = form.TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758);
+    page.Show();
+    EXPECT_TRUE(page.KeysEnabled()) << "the family's frequencies";
+    TypeCell(page.Grid(), 0, 1, c.f1);
+    TypeCell(page.Grid(), 0, 4, c.f2);
+    TypeCell(page.Grid(), 0, 7, c.f3);
+    EXPECT_EQ(page.KeysEnabled(), c.enabled) << c.f1 << " " << c.f2 << " " << c.f3;
+  }
+  TPerformanceTest form({}, &presenter);
+  auto& page = form.TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758);
+  TypeCell(page.Grid(), 0, 0, "5");
+  EXPECT_EQ(page.Grid().GetCell(0, 0), "") << "only the middle rows hold frequencies";
+  TypeCell(page.Grid(), 2, 3, "abc");
+  EXPECT_EQ(page.Grid().GetCell(2, 3), "0");
+  TypeCell(page.Grid(), 0, 4, "1000");
+  TypeCell(page.Grid(), 2, 4, "40.01");
+  page.Grid().SetCell(3, 4, "-40");
+  form.ClearReport();
+  EXPECT_EQ(page.Grid().GetCell(2, 4), "40.01") << "the certified values stay";
+  EXPECT_EQ(page.Grid().GetCell(3, 4), "");
+  EXPECT_EQ(page.Grid().GetCell(0, 4), "2000") << "the family's frequencies again";
 }
 
 // The cells each page keeps in its section, and what Clear leaves.

@@ -18,6 +18,7 @@
 #include "sweep/scanner/scanner_module.h"
 #include "verify/perftest/airline_phase.h"
 #include "verify/perftest/directivity.h"
+#include "verify/perftest/fixed_attenuators.h"
 #include "verify/perftest/frequency_accuracy.h"
 #include "verify/perftest/harmonics.h"
 #include "verify/perftest/output_level.h"
@@ -86,6 +87,7 @@ TPerformanceTest::TPerformanceTest(PerfTestSession session, PerformanceTestPrese
   pages_.push_back(std::make_unique<TSpuriousPage>(*this));
   pages_.push_back(std::make_unique<TSteppedAttenuatorPage>(*this));
   pages_.push_back(std::make_unique<TAirlinePhasePage>(*this));
+  pages_.push_back(std::make_unique<TFixedAttenuatorsPage>(*this));
   english_ = LanguageCode() != "ru";
   record_.SetTexts(english_, limits_, TranslateText("Pass"), TranslateText("Fail"),
                    {UnitSymbol(kUnitDb), UnitSymbol(kUnitDbc), UnitSymbol(kUnitDbm)});

@@ -19,6 +19,19 @@ constexpr double kIfBandwidth = 1;       // Hz
 
 }  // namespace
 
+void SetUpTransmissionTraces(const PerfTestSession& session, int secondFormat) {
+  TChannel* channel = PerfActiveChannel(session);
+  if (!channel) return;
+  channel->SetTraceCount(2);
+  TTrace& first = PerfActiveTrace(session, 0);
+  TTrace& second = PerfActiveTrace(session, 1);
+  first.SetMeasParameter(1, 1, 0);
+  second.SetMeasParameter(1, 0, 1);
+  first.Scales().SetFormat(kFormatLogMag);
+  second.Scales().SetFormat(secondFormat);
+  GetActiveChannelView(*session.context->channels).SetTraceLayout(1);
+}
+
 void SetUpTransmissionChannel(const PerfTestSession& session, const std::array<double, 3>& f, int secondFormat) {
   TChannel* channel = PerfActiveChannel(session);
   if (!channel) return;
@@ -30,15 +43,9 @@ void SetUpTransmissionChannel(const PerfTestSession& session, const std::array<d
     plan.SetSegmentPoints(i, 1);
   }
   plan.SetSweepType(kSweepSegm);
-  channel->SetTraceCount(2);
+  SetUpTransmissionTraces(session, secondFormat);
   TTrace& first = PerfActiveTrace(session, 0);
-  TTrace& second = PerfActiveTrace(session, 1);
-  first.SetMeasParameter(1, 1, 0);
-  second.SetMeasParameter(1, 0, 1);
-  first.Scales().SetFormat(kFormatLogMag);
-  second.Scales().SetFormat(secondFormat);
   first.Scales().SetRefValue(kTransmissionReferenceValue);
-  GetActiveChannelView(*session.context->channels).SetTraceLayout(1);
   for (int i = 0; i < 3; ++i) {
     TMarker& marker = first.Markers().Marker(i);
     marker.SetEnabled(true);

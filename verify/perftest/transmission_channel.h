@@ -15,8 +15,10 @@ inline constexpr int kFormatLogMag = 0;
 inline constexpr int kFormatExpandedPhase = 3;
 inline constexpr double kTransmissionReferenceValue = -50;  // dB
 
-// Trace 1 in LogMag with the reference value -50 dB; trace 2 in secondFormat. Nothing
+// Traces 1 and 2 S21 and S12 side by side, trace 1 in LogMag, trace 2 in secondFormat. Nothing
 // without channels.
+void SetUpTransmissionTraces(const PerfTestSession& session, int secondFormat);
+// The traces, trace 1's reference value -50 dB, and the segments and markers at the frequencies.
 void SetUpTransmissionChannel(const PerfTestSession& session, const std::array<double, 3>& frequencies,
                               int secondFormat);
 // Both traces S21 (reverse 0) or S12 (reverse 1).
