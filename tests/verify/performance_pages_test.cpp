@@ -24,6 +24,7 @@
 #include "verify/perftest/phase_degrees.h"
 #include "verify/perftest/port_match.h"
 #include "verify/perftest/spurious.h"
+#include "verify/perftest/step_line.h"
 #include "verify/perftest/stepped_attenuator.h"
 
 namespace orbel::test {
@@ -469,6 +470,157 @@ TEST_F(PerformancePages, FixedAttenuatorsEnableTheirKeysOnlyForIncreasingFrequen
   EXPECT_EQ(page.Grid().GetCell(2, 4), "40.01") << "the certified values stay";
   EXPECT_EQ(page.Grid().GetCell(3, 4), "");
   EXPECT_EQ(page.Grid().GetCell(0, 4), "2000") << "the family's frequencies again";
+}
+
+// One row of a step line: certified magnitude and phase, and the errors its readings leave.
+struct LineRow {
+  const char* certified;
+  double magnitudeError;
+  double phaseError;
+};
+
+void FillStepLine(TStepLinePage& page, const std::vector<LineRow>& rows) {
+  page.SetRowCountText(std::to_string(rows.size()));
+  page.RowCountExit();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int r = static_cast<int>(i);
+    const double m = std::stod(rows[i].certified);
+    page.Grid().SetCell(0, r, FormatGeneral(100.0 * (r + 1), 15));
+    page.Grid().SetCell(1, r, rows[i].certified);
+    page.Grid().SetCell(2, r, FormatGeneral(m + rows[i].magnitudeError, 15));
+    page.Grid().SetCell(3, r, FormatGeneral(m + rows[i].magnitudeError, 15));
+    page.Grid().SetCell(6, r, "10");
+    page.Grid().SetCell(7, r, FormatGeneral(10 + rows[i].phaseError, 15));
+    page.Grid().SetCell(8, r, FormatGeneral(10 + rows[i].phaseError, 15));
+  }
+  page.Evaluate();
+}
+
+TEST_F(PerformancePages, StepLineRowsFallIntoClassesByTheirCertifiedMagnitude) {
+  const struct {
+    const char* certified;
+    const char* magnitudeLimit;
+    const char* phaseLimit;
+    int magnitudeRow;  // primary record row of the class's magnitude result
+  } cases[] = {{"-25.01", "±3", "±20", 35}, {"-25.0", "±1", "±6", 36}, {"-15.01", "±1", "±6", 36}, {"-15.0", "±0.4", "±3", 37},
+               {"-3", "±0.4", "±3", 37}};
+  for (const auto& c : cases) {
+    TPerformanceTest form({}, &presenter);
+    auto& page = form.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
+    FillStepLine(page, {{c.certified, 0.1, 1}, {c.certified, 0.1, 1}, {c.certified, 0.1, 1}});
+    EXPECT_EQ(page.Grid().GetCell(5, 0), c.magnitudeLimit) << c.certified;
+    EXPECT_EQ(page.Grid().GetCell(10, 0), c.phaseLimit) << c.certified;
+    for (int row = 35; row <= 41; ++row) {
+      const bool posted = row == c.magnitudeRow || row == c.magnitudeRow + 4;
+      EXPECT_EQ(PrimaryCell(form, 3, row), posted ? (row == c.magnitudeRow ? "0.1" : "1") : "") << c.certified << " row " << row;
+      EXPECT_EQ(form.Record().Periodic().GetCell(3, row - 14), PrimaryCell(form, 3, row)) << row;
+    }
+    EXPECT_EQ(PrimaryCell(form, 4, 35), "Pass") << "a class without rows leaves the item passing";
+  }
+}
+
+TEST_F(PerformancePages, StepLineErrorsTiesAndVerdicts) {
+  TPerformanceTest form({}, &presenter);
+  auto& page = form.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
+  FillStepLine(page, {{"-30", 1, 5}, {"-20", 0.5, 2}, {"-10", 0.3, 1}, {"-5", -0.3, -2}});
+  EXPECT_EQ(PrimaryCell(form, 3, 37), "-0.3") << "the later row wins a tie";
+  EXPECT_EQ(PrimaryCell(form, 3, 41), "-2");
+  EXPECT_EQ(PrimaryCell(form, 4, 35), "Pass");
+  EXPECT_EQ(form.Record().Periodic().GetCell(4, 21), "Pass");
+
+  TTableGrid& grid = page.Grid();
+  grid.SetCell(1, 0, "-25.00");
+  grid.SetCell(2, 0, "-24.80");
+  grid.SetCell(3, 0, "-24.90");
+  grid.SetCell(6, 0, "179.5");
+  grid.SetCell(7, 0, "179");
+  grid.SetCell(8, 0, "-179");
+  page.Evaluate();
+  EXPECT_EQ(grid.GetCell(4, 0), "0.15");
+  EXPECT_EQ(grid.GetCell(9, 0), "0.5") << "the mean of 179 and -179 is 180";
+
+  grid.SetCell(2, 3, "-4.5");
+  grid.SetCell(3, 3, "-4.5");
+  page.Evaluate();
+  EXPECT_EQ(PrimaryCell(form, 3, 37), "0.5");
+  EXPECT_EQ(PrimaryCell(form, 4, 35), "Fail") << "a class-3 row 0.5 dB off";
+
+  grid.SetCell(8, 2, "abc");
+  page.Evaluate();
+  EXPECT_EQ(grid.GetCell(9, 2), "");
+  EXPECT_EQ(PrimaryCell(form, 4, 35), "") << "a row without its phase error leaves the item incomplete";
+  EXPECT_EQ(PrimaryCell(form, 3, 37), "0.5") << "the other rows still post";
+}
+
+TEST_F(PerformancePages, StepLineRowCountIsClampedFromTheEditTheReportAndTheDataFile) {
+  const struct {
+    const char* typed;
+    int rows;
+  } edits[] = {{"2", 3}, {"40", 15}, {"abc", 10}, {"", 10}, {"12", 12}};
+  for (const auto& e : edits) {
+    TPerformanceTest form({}, &presenter);
+    auto& page = form.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
+    page.SetRowCountText(e.typed);
+    page.RowCountExit();
+    EXPECT_EQ(page.Grid().RowCount(), e.rows) << e.typed;
+    EXPECT_EQ(page.RowCountText(), std::to_string(e.rows)) << e.typed;
+  }
+  const struct {
+    const char* stored;  // empty: no key
+    int rows;
+  } stored[] = {{"2147483647", 15}, {"-5", 3}, {"", 10}, {"7", 7}, {"x", 10}};
+  for (const auto& c : stored) {
+    TPerformanceTest form({}, &presenter);
+    auto& page = form.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
+    TFastIni store("");
+    if (*c.stored) store.WriteString("7.5.9n", "RowCount", c.stored);
+    store.WriteString("7.5.9n", "Cell[0][2]", "300");
+    page.Load(store, "7.5.9n");
+    EXPECT_EQ(page.Grid().RowCount(), c.rows) << c.stored;
+    EXPECT_EQ(page.Grid().GetCell(0, 2), "300") << c.stored;
+  }
+  TPerformanceTest form({}, &presenter);
+  auto& page = form.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
+  for (const int n : {10, 4}) {
+    page.SetRowCountText(std::to_string(n));
+    page.RowCountExit();
+    page.Grid().SetCell(0, 0, "100");
+    TFastIni store("");
+    ASSERT_TRUE(page.Save(store, "7.5.9n"));
+    EXPECT_EQ(store.ValueExists("7.5.9n", "RowCount"), n != 10) << n;
+    if (n != 10) EXPECT_EQ(store.ReadInteger("7.5.9n", "RowCount", 0), n);
+  }
+}
+
+TEST_F(PerformancePages, StepLineDataFileKeepsTheCertificateAndItsRowCount) {
+  ModelRange range;
+  TempDir dir;
+  const std::string path = (std::filesystem::path(dir.path()) / "line.dat").string();
+  QueuedDialogs dialogs;
+  const FileChooser files(&dialogs);
+  PerfTestSession session;
+  session.files = &files;
+  TPerformanceTest form(session, &presenter);
+  auto& page = form.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
+  FillStepLine(page, {{"-30", 1, 5}, {"-20", 0.5, 2}, {"-10", 0.3, 1}, {"-5", -0.3, -2}});
+  ASSERT_TRUE(page.KeysEnabled());
+  dialogs.QueueFile(path);
+  page.SaveLineDataClick();
+  const TFastIni store(path);
+  std::vector<std::string> lines;
+  store.ReadSectionValues("7.5.9n", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"RowCount=4", "Cell[0][0]=100", "Cell[0][1]=200", "Cell[0][2]=300",
+                                             "Cell[0][3]=400", "Cell[1][0]=-30", "Cell[1][1]=-20", "Cell[1][2]=-10",
+                                             "Cell[1][3]=-5", "Cell[6][0]=10", "Cell[6][1]=10", "Cell[6][2]=10",
+                                             "Cell[6][3]=10"}));
+  TPerformanceTest other(session, &presenter);
+  auto& recalled = other.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
+  dialogs.QueueFile(path);
+  recalled.RecallLineDataClick();
+  EXPECT_EQ(recalled.Grid().RowCount(), 4);
+  EXPECT_EQ(recalled.Grid().GetCell(1, 3), "-5");
+  EXPECT_EQ(recalled.Grid().GetCell(2, 3), "") << "only the certificate";
+  EXPECT_TRUE(recalled.KeysEnabled());
 }
 
 // The cells each page keeps in its section, and what Clear leaves.

@@ -160,10 +160,10 @@ void TAirlinePhasePage::Clear() {
   ResetAirline();
 }
 
-void TAirlinePhasePage::SaveAirlineDataClick() { SaveSetupData(form_.Session(), kSetupSection, grid_, kShiftCells); }
+void TAirlinePhasePage::SaveAirlineDataClick() { SaveSetupCells(form_.Session(), kSetupSection, grid_, kShiftCells); }
 
 void TAirlinePhasePage::RecallAirlineDataClick() {
-  if (RecallSetupData(form_.Session(), kSetupSection, grid_, kShiftCells)) Evaluate();
+  if (RecallSetupCells(form_.Session(), kSetupSection, grid_, kShiftCells)) Evaluate();
 }
 
 }  // namespace orbel

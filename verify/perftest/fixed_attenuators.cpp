@@ -141,11 +141,11 @@ void TFixedAttenuatorsPage::Clear() {
 }
 
 void TFixedAttenuatorsPage::SaveAttenuatorDataClick() {
-  if (keysEnabled_) SaveSetupData(form_.Session(), kSetupSection, grid_, kFixedSetupCells);
+  if (keysEnabled_) SaveSetupCells(form_.Session(), kSetupSection, grid_, kFixedSetupCells);
 }
 
 void TFixedAttenuatorsPage::RecallAttenuatorDataClick() {
-  if (RecallSetupData(form_.Session(), kSetupSection, grid_, kFixedSetupCells)) Evaluate();
+  if (RecallSetupCells(form_.Session(), kSetupSection, grid_, kFixedSetupCells)) Evaluate();
 }
 
 }  // namespace orbel

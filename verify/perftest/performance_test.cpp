@@ -24,6 +24,7 @@
 #include "verify/perftest/output_level.h"
 #include "verify/perftest/port_match.h"
 #include "verify/perftest/spurious.h"
+#include "verify/perftest/step_line.h"
 #include "verify/perftest/stepped_attenuator.h"
 #include "verify/report/report_cells.h"
 
@@ -88,6 +89,7 @@ TPerformanceTest::TPerformanceTest(PerfTestSession session, PerformanceTestPrese
   pages_.push_back(std::make_unique<TSteppedAttenuatorPage>(*this));
   pages_.push_back(std::make_unique<TAirlinePhasePage>(*this));
   pages_.push_back(std::make_unique<TFixedAttenuatorsPage>(*this));
+  pages_.push_back(std::make_unique<TStepLinePage>(*this));
   english_ = LanguageCode() != "ru";
   record_.SetTexts(english_, limits_, TranslateText("Pass"), TranslateText("Fail"),
                    {UnitSymbol(kUnitDb), UnitSymbol(kUnitDbc), UnitSymbol(kUnitDbm)});

@@ -22,30 +22,44 @@ std::optional<std::string> ChooseSetupFile(const PerfTestSession& session, bool 
 
 }  // namespace
 
-void SaveSetupData(const PerfTestSession& session, std::string_view section, const TTableGrid& grid,
-                   std::span<const TCellRect> cells) {
+void SaveSetupData(const PerfTestSession& session, std::string_view section,
+                   const std::function<void(TFastIni& store)>& write) {
   const std::optional<std::string> path = ChooseSetupFile(session, true);
   if (!path) return;
   ShowFailureInBox([&] {
     TFastIni store(*path);
     store.EraseEverySection(section);
-    for (const TCellRect& r : cells) SaveCells(store, section, grid, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
+    write(store);
     store.Save();
   });
 }
 
-bool RecallSetupData(const PerfTestSession& session, std::string_view section, TTableGrid& grid,
-                     std::span<const TCellRect> cells) {
+bool RecallSetupData(const PerfTestSession& session, std::string_view section,
+                     const std::function<void(const TFastIni& store)>& read) {
   const std::optional<std::string> path = ChooseSetupFile(session, false);
   if (!path) return false;
   bool recalled = false;
   ShowFailureInBox([&] {
     const TFastIni store(*path);
     if (!store.SectionExists(section)) return;
-    for (const TCellRect& r : cells) LoadCells(store, section, grid, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
+    read(store);
     recalled = true;
   });
   return recalled;
+}
+
+void SaveSetupCells(const PerfTestSession& session, std::string_view section, const TTableGrid& grid,
+                    std::span<const TCellRect> cells) {
+  SaveSetupData(session, section, [&](TFastIni& store) {
+    for (const TCellRect& r : cells) SaveCells(store, section, grid, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
+  });
+}
+
+bool RecallSetupCells(const PerfTestSession& session, std::string_view section, TTableGrid& grid,
+                      std::span<const TCellRect> cells) {
+  return RecallSetupData(session, section, [&](const TFastIni& store) {
+    for (const TCellRect& r : cells) LoadCells(store, section, grid, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
+  });
 }
 
 }  // namespace orbel

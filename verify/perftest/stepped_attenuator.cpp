@@ -176,10 +176,10 @@ void TSteppedAttenuatorPage::Load(const TFastIni& store, std::string_view sectio
 // The certified values stay: they belong to the attenuator, not to the report.
 void TSteppedAttenuatorPage::Clear() { ClearCells(grid_, kS21Column, 0, kS12ErrorColumn, kRows - 1); }
 
-void TSteppedAttenuatorPage::SaveAttenuatorDataClick() { SaveSetupData(form_.Session(), kSetupSection, grid_, kCertifiedCells); }
+void TSteppedAttenuatorPage::SaveAttenuatorDataClick() { SaveSetupCells(form_.Session(), kSetupSection, grid_, kCertifiedCells); }
 
 void TSteppedAttenuatorPage::RecallAttenuatorDataClick() {
-  if (RecallSetupData(form_.Session(), kSetupSection, grid_, kCertifiedCells)) Evaluate();
+  if (RecallSetupCells(form_.Session(), kSetupSection, grid_, kCertifiedCells)) Evaluate();
 }
 
 }  // namespace orbel

@@ -29,7 +29,11 @@ void SetUpTransmissionTraces(const PerfTestSession& session, int secondFormat) {
   second.SetMeasParameter(1, 0, 1);
   first.Scales().SetFormat(kFormatLogMag);
   second.Scales().SetFormat(secondFormat);
-  GetActiveChannelView(*session.context->channels).SetTraceLayout(1);
+  SetTransmissionLayout(session);
+}
+
+void SetTransmissionLayout(const PerfTestSession& session) {
+  if (PerfActiveChannel(session)) GetActiveChannelView(*session.context->channels).SetTraceLayout(1);
 }
 
 void SetUpTransmissionChannel(const PerfTestSession& session, const std::array<double, 3>& f, int secondFormat) {

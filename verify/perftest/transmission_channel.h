@@ -17,6 +17,8 @@ inline constexpr double kTransmissionReferenceValue = -50;  // dB
 
 // Traces 1 and 2 S21 and S12 side by side, trace 1 in LogMag, trace 2 in secondFormat. Nothing
 // without channels.
+// The active channel window's traces side by side (layout 1).
+void SetTransmissionLayout(const PerfTestSession& session);
 void SetUpTransmissionTraces(const PerfTestSession& session, int secondFormat);
 // The traces, trace 1's reference value -50 dB, and the segments and markers at the frequencies.
 void SetUpTransmissionChannel(const PerfTestSession& session, const std::array<double, 3>& frequencies,
