@@ -20,12 +20,15 @@
 #include "verify/perftest/directivity.h"
 #include "verify/perftest/fixed_attenuators.h"
 #include "verify/perftest/harmonics.h"
+#include "verify/perftest/noise_floor.h"
 #include "verify/perftest/performance_test.h"
 #include "verify/perftest/phase_degrees.h"
 #include "verify/perftest/port_match.h"
 #include "verify/perftest/spurious.h"
 #include "verify/perftest/step_line.h"
 #include "verify/perftest/stepped_attenuator.h"
+#include "verify/perftest/trace_noise.h"
+#include "verify/report/grid_number_text.h"
 
 namespace orbel::test {
 namespace {
@@ -621,6 +624,68 @@ TEST_F(PerformancePages, StepLineDataFileKeepsTheCertificateAndItsRowCount) {
   EXPECT_EQ(recalled.Grid().GetCell(1, 3), "-5");
   EXPECT_EQ(recalled.Grid().GetCell(2, 3), "") << "only the certificate";
   EXPECT_TRUE(recalled.KeysEnabled());
+}
+
+TEST_F(PerformancePages, NoiseFloorJudgesTheLargerLevelByTheFamilysLimit) {
+  const struct {
+    const char* name;
+    int family;
+    const char* s21;
+    const char* s12;
+    const char* max;
+    const char* result;
+    const char* conclusion;
+  } cases[] = {
+      {"family 1 at its limit", 1, "-121.3", "-120", "-120", "-120", "Pass"},
+      {"family 2 above its limit", 2, "-121.3", "-120", "-120", "-120", "Fail"},
+      {"family 2 within", 2, "-125", "-130.2", "-125", "-125", "Pass"},
+      {"one level only", 1, "-121.3", "", "old", "old", ""},
+      {"no number", 1, "nan", "-130", "old", "old", ""},
+  };
+  for (const auto& c : cases) {
+    ScopedField family(TDevice::Instance().HardwareFamily, c.family);
+    TPerformanceTest form({}, &presenter);
+    auto& page = form.TestPageOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510);
+    page.Grid().SetCell(2, 0, "old");
+    form.SetResultText(15, "old");
+    form.SetConclusion(15, true);
+    TFastIni store("");
+    store.WriteString("7.5.10", "Cell[0][0]", c.s21);
+    store.WriteString("7.5.10", "Cell[1][0]", c.s12);
+    page.Load(store, "7.5.10");
+    EXPECT_EQ(page.Grid().GetCell(2, 0), c.max) << c.name;
+    EXPECT_EQ(PrimaryCell(form, 3, 42), c.result) << c.name;
+    EXPECT_EQ(form.Record().Periodic().GetCell(3, 28), c.result) << c.name;
+    EXPECT_EQ(PrimaryCell(form, 4, 42), c.conclusion) << c.name;
+  }
+}
+
+TEST_F(PerformancePages, TraceNoiseJudgesTheLargestOfFourByAThousandthOfADecibel) {
+  const struct {
+    const char* name;
+    std::vector<const char*> cells;
+    const char* max;
+    const char* result;
+    const char* conclusion;
+  } cases[] = {
+      {"0.00123 fails", {"0.0002", "0.00123", "0.0001", "0.0003"}, "0.00123", "0.00123", "Fail"},
+      {"0.001 passes", {"0.0002", "0.001", "0.0001", "0.0003"}, "0.001", "0.001", "Pass"},
+      {"three of four", {"0.0002", "", "0.0001", "0.0003"}, "0.0003", "", ""},
+      {"none", {"", "", "", ""}, "", "", ""},
+  };
+  for (const auto& c : cases) {
+    TPerformanceTest form({}, &presenter);
+    auto& page = form.TestPageOf<TTraceNoisePage>(PerfPage::TraceNoise7511);
+    TFastIni store("");
+    for (int i = 0; i < 4; ++i) store.WriteString("7.5.11", CellKey(i, 0), c.cells[static_cast<std::size_t>(i)]);
+    page.Load(store, "7.5.11");
+    EXPECT_EQ(page.Grid().GetCell(4, 0), c.max) << c.name;
+    EXPECT_EQ(PrimaryCell(form, 3, 45), c.result) << c.name;
+    EXPECT_EQ(form.Record().Periodic().GetCell(4, 31), c.conclusion) << c.name;
+  }
+  EXPECT_EQ(GridNumberText(0.0012345, 0.00001), "0.00123") << "the deviation's step";
+  EXPECT_EQ(GridNumberText(-121.34, 0.1), "-121.3") << "the noise level's step";
+  EXPECT_EQ(GridNumberText(-119.96, 0.1), "-120");
 }
 
 // The cells each page keeps in its section, and what Clear leaves.

@@ -21,11 +21,13 @@
 #include "verify/perftest/fixed_attenuators.h"
 #include "verify/perftest/frequency_accuracy.h"
 #include "verify/perftest/harmonics.h"
+#include "verify/perftest/noise_floor.h"
 #include "verify/perftest/output_level.h"
 #include "verify/perftest/port_match.h"
 #include "verify/perftest/spurious.h"
 #include "verify/perftest/step_line.h"
 #include "verify/perftest/stepped_attenuator.h"
+#include "verify/perftest/trace_noise.h"
 #include "verify/report/report_cells.h"
 
 namespace orbel {
@@ -90,6 +92,8 @@ TPerformanceTest::TPerformanceTest(PerfTestSession session, PerformanceTestPrese
   pages_.push_back(std::make_unique<TAirlinePhasePage>(*this));
   pages_.push_back(std::make_unique<TFixedAttenuatorsPage>(*this));
   pages_.push_back(std::make_unique<TStepLinePage>(*this));
+  pages_.push_back(std::make_unique<TNoiseFloorPage>(*this));
+  pages_.push_back(std::make_unique<TTraceNoisePage>(*this));
   english_ = LanguageCode() != "ru";
   record_.SetTexts(english_, limits_, TranslateText("Pass"), TranslateText("Fail"),
                    {UnitSymbol(kUnitDb), UnitSymbol(kUnitDbc), UnitSymbol(kUnitDbm)});
