@@ -20,6 +20,7 @@
 #include "verify/perftest/directivity.h"
 #include "verify/perftest/fixed_attenuators.h"
 #include "verify/perftest/harmonics.h"
+#include "verify/perftest/mismatched_airline.h"
 #include "verify/perftest/noise_floor.h"
 #include "verify/perftest/performance_test.h"
 #include "verify/perftest/phase_degrees.h"
@@ -686,6 +687,80 @@ TEST_F(PerformancePages, TraceNoiseJudgesTheLargestOfFourByAThousandthOfADecibel
   EXPECT_EQ(GridNumberText(0.0012345, 0.00001), "0.00123") << "the deviation's step";
   EXPECT_EQ(GridNumberText(-121.34, 0.1), "-121.3") << "the noise level's step";
   EXPECT_EQ(GridNumberText(-119.96, 0.1), "-120");
+}
+
+// Both measurements of every block: the nominal value plus `error` each.
+void FillMismatchedLine(TMismatchedAirlinePage& page, double magnitudeError, double phaseError) {
+  TTableGrid& grid = page.Grid();
+  for (int i = 0; i < 6; ++i)
+    for (int c : {2, 3, 6, 7, 12, 13, 16, 17}) {
+      const bool phase = c >= 12;
+      grid.SetCell(c, i, FormatGeneral(grid.GetValues(phase ? 11 : 1, i) + (phase ? phaseError : magnitudeError), 15));
+    }
+  page.Evaluate();
+}
+
+TEST_F(PerformancePages, MismatchedAirlineMeansBothConnectorsAndJudgesSixGroups) {
+  TPerformanceTest form({}, &presenter);
+  auto& page = form.TestPageOf<TMismatchedAirlinePage>(PerfPage::Reflection759);
+  TTableGrid& grid = page.Grid();
+  const char* frequencies[6] = {"14.9239", "153.1665", "1933.5618", "1995.8562", "2134.2859", "2971.362"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(grid.GetCell(0, i), frequencies[i]) << i;
+  EXPECT_EQ(grid.GetCell(1, 5), "-4.436");
+  EXPECT_EQ(grid.GetCell(11, 0), "-92.37");
+
+  FillMismatchedLine(page, 0.1, 1);
+  for (int offset = 0; offset <= 6; ++offset) {
+    const char* expected = offset == 3 ? "" : offset < 3 ? "0.1" : "1";
+    EXPECT_EQ(PrimaryCell(form, 3, 35 + offset), expected) << offset;
+    EXPECT_EQ(form.Record().Periodic().GetCell(3, 21 + offset), expected) << offset;
+  }
+  EXPECT_EQ(PrimaryCell(form, 4, 35), "Pass");
+
+  grid.SetCell(12, 4, "178");
+  grid.SetCell(13, 4, "-176");
+  grid.SetCell(2, 0, "-35.20");
+  grid.SetCell(3, 0, "-34.90");
+  page.Evaluate();
+  EXPECT_EQ(grid.GetCell(14, 4), "-179");
+  EXPECT_EQ(grid.GetCell(15, 4), "-8.24");
+  EXPECT_EQ(grid.GetCell(4, 0), "-35.05");
+  EXPECT_EQ(grid.GetCell(5, 0), "-0.05");
+  EXPECT_EQ(PrimaryCell(form, 3, 41), "-8.24");
+  EXPECT_EQ(PrimaryCell(form, 4, 35), "Fail") << "one -15 dB row 5 degrees off and more";
+
+  grid.SetCell(17, 2, "");
+  page.Evaluate();
+  EXPECT_EQ(grid.GetCell(18, 2), "");
+  EXPECT_EQ(PrimaryCell(form, 3, 40), "") << "the -25 dB phase group without a reading";
+  EXPECT_EQ(form.Record().Periodic().GetCell(3, 26), "");
+  EXPECT_EQ(PrimaryCell(form, 3, 41), "-8.24") << "the other groups still post";
+  EXPECT_EQ(PrimaryCell(form, 4, 35), "");
+}
+
+TEST_F(PerformancePages, MismatchedAirlineLoadsIncompleteBlocksWithoutEvaluatingAndResetsOnClear) {
+  TPerformanceTest form({}, &presenter);
+  auto& page = form.TestPageOf<TMismatchedAirlinePage>(PerfPage::Reflection759);
+  TTableGrid& grid = page.Grid();
+  FillMismatchedLine(page, 0.1, 1);
+  TFastIni store("");
+  ASSERT_TRUE(page.Save(store, "7.5.9"));
+  std::vector<std::string> lines;
+  store.ReadSectionValues("7.5.9", lines);
+  EXPECT_EQ(lines.size(), 6u * 11) << "eight measured columns and three data columns";
+  store.EraseKey("7.5.9", "Cell[16][5]");
+  form.ClearReport();
+  EXPECT_EQ(grid.GetCell(2, 0), "");
+  EXPECT_EQ(grid.GetCell(4, 0), "");
+  page.Load(store, "7.5.9");
+  EXPECT_EQ(grid.GetCell(2, 0), FormatGeneral(-35 + 0.1, 15));
+  EXPECT_EQ(grid.GetCell(4, 0), "") << "an incomplete report is shown, not evaluated";
+  EXPECT_EQ(PrimaryCell(form, 3, 35), "");
+
+  TypeCell(grid, 0, 5, "abc");
+  EXPECT_EQ(grid.GetCell(0, 5), "0");
+  page.ResetAirlineClick();
+  EXPECT_EQ(grid.GetCell(0, 5), "2971.362");
 }
 
 // The cells each page keeps in its section, and what Clear leaves.

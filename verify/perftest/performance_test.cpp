@@ -21,6 +21,7 @@
 #include "verify/perftest/fixed_attenuators.h"
 #include "verify/perftest/frequency_accuracy.h"
 #include "verify/perftest/harmonics.h"
+#include "verify/perftest/mismatched_airline.h"
 #include "verify/perftest/noise_floor.h"
 #include "verify/perftest/output_level.h"
 #include "verify/perftest/port_match.h"
@@ -91,6 +92,7 @@ TPerformanceTest::TPerformanceTest(PerfTestSession session, PerformanceTestPrese
   pages_.push_back(std::make_unique<TSteppedAttenuatorPage>(*this));
   pages_.push_back(std::make_unique<TAirlinePhasePage>(*this));
   pages_.push_back(std::make_unique<TFixedAttenuatorsPage>(*this));
+  pages_.push_back(std::make_unique<TMismatchedAirlinePage>(*this));
   pages_.push_back(std::make_unique<TStepLinePage>(*this));
   pages_.push_back(std::make_unique<TNoiseFloorPage>(*this));
   pages_.push_back(std::make_unique<TTraceNoisePage>(*this));

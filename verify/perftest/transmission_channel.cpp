@@ -36,26 +36,30 @@ void SetTransmissionLayout(const PerfTestSession& session) {
   if (PerfActiveChannel(session)) GetActiveChannelView(*session.context->channels).SetTraceLayout(1);
 }
 
-void SetUpTransmissionChannel(const PerfTestSession& session, const std::array<double, 3>& f, int secondFormat) {
+void ProgramPointSegments(const PerfTestSession& session, std::span<const double> f) {
   TChannel* channel = PerfActiveChannel(session);
   if (!channel) return;
   TStimulusRange& plan = channel->ScanRange->Plan();
-  for (int i = 0; i < 3; ++i) {
+  TMarkers& markers = PerfActiveTrace(session, 0).Markers();
+  const int n = static_cast<int>(f.size());
+  for (int i = 0; i < n; ++i) {
     plan.SetSegmentStart(i, f[static_cast<std::size_t>(i)]);
     plan.SetSegmentStop(i, f[static_cast<std::size_t>(i)]);
-    if (i < 2) plan.InsertSegment(i);
+    if (i < n - 1) plan.InsertSegment(i);
     plan.SetSegmentPoints(i, 1);
+    markers.Marker(i).SetEnabled(true);
+    markers.Marker(i).SetStimulus(f[static_cast<std::size_t>(i)]);
   }
   plan.SetSweepType(kSweepSegm);
+}
+
+void SetUpTransmissionChannel(const PerfTestSession& session, const std::array<double, 3>& f, int secondFormat) {
+  TChannel* channel = PerfActiveChannel(session);
+  if (!channel) return;
+  ProgramPointSegments(session, f);
   SetUpTransmissionTraces(session, secondFormat);
-  TTrace& first = PerfActiveTrace(session, 0);
-  first.Scales().SetRefValue(kTransmissionReferenceValue);
-  for (int i = 0; i < 3; ++i) {
-    TMarker& marker = first.Markers().Marker(i);
-    marker.SetEnabled(true);
-    marker.SetStimulus(f[static_cast<std::size_t>(i)]);
-  }
-  plan.SetIFBW(kIfBandwidth);
+  PerfActiveTrace(session, 0).Scales().SetRefValue(kTransmissionReferenceValue);
+  channel->ScanRange->Plan().SetIFBW(kIfBandwidth);
 }
 
 bool ApplyFrequencyCells(const PerfTestSession& session, const TDevice& device, const TTableGrid& grid, int col,

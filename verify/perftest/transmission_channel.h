@@ -20,6 +20,9 @@ inline constexpr double kTransmissionReferenceValue = -50;  // dB
 // The active channel window's traces side by side (layout 1).
 void SetTransmissionLayout(const PerfTestSession& session);
 void SetUpTransmissionTraces(const PerfTestSession& session, int secondFormat);
+// One one-point segment per frequency in a segment sweep, markers 1.. of trace 1 at them; the
+// setters clamp the frequencies into the model's range.
+void ProgramPointSegments(const PerfTestSession& session, std::span<const double> frequencies);
 // The traces, trace 1's reference value -50 dB, and the segments and markers at the frequencies.
 void SetUpTransmissionChannel(const PerfTestSession& session, const std::array<double, 3>& frequencies,
                               int secondFormat);
