@@ -125,13 +125,11 @@ void TFixedAttenuatorsPage::Evaluate() {
 }
 
 bool TFixedAttenuatorsPage::Save(TFastIni& store, std::string_view section) const {
-  bool written = false;
-  for (const TCellRect& r : kFixedReportCells) written |= SaveCells(store, section, grid_, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
-  return written;
+  return SaveCells(store, section, grid_, kFixedReportCells);
 }
 
 void TFixedAttenuatorsPage::Load(const TFastIni& store, std::string_view section) {
-  for (const TCellRect& r : kFixedReportCells) LoadCells(store, section, grid_, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
+  LoadCells(store, section, grid_, kFixedReportCells);
   Evaluate();
 }
 

@@ -190,13 +190,11 @@ void TMismatchedAirlinePage::Evaluate() {
 }
 
 bool TMismatchedAirlinePage::Save(TFastIni& store, std::string_view section) const {
-  bool written = false;
-  for (const TCellRect& r : kLineReportCells) written |= SaveCells(store, section, grid_, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
-  return written;
+  return SaveCells(store, section, grid_, kLineReportCells);
 }
 
 void TMismatchedAirlinePage::Load(const TFastIni& store, std::string_view section) {
-  for (const TCellRect& r : kLineReportCells) LoadCells(store, section, grid_, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
+  LoadCells(store, section, grid_, kLineReportCells);
   for (const MeasuredBlock& b : kLineBlocks) {
     double max = 0;
     if (!(MaxOfCells(max, grid_, b.first, 0, b.first + 1, kRows - 1, false) & kAllCellsNumbers)) return;

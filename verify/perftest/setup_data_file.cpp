@@ -51,14 +51,14 @@ bool RecallSetupData(const PerfTestSession& session, std::string_view section,
 void SaveSetupCells(const PerfTestSession& session, std::string_view section, const TTableGrid& grid,
                     std::span<const TCellRect> cells) {
   SaveSetupData(session, section, [&](TFastIni& store) {
-    for (const TCellRect& r : cells) SaveCells(store, section, grid, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
+    SaveCells(store, section, grid, cells);
   });
 }
 
 bool RecallSetupCells(const PerfTestSession& session, std::string_view section, TTableGrid& grid,
                       std::span<const TCellRect> cells) {
   return RecallSetupData(session, section, [&](const TFastIni& store) {
-    for (const TCellRect& r : cells) LoadCells(store, section, grid, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
+    LoadCells(store, section, grid, cells);
   });
 }
 

@@ -160,14 +160,14 @@ void TSteppedAttenuatorPage::Evaluate() {
 
 bool TSteppedAttenuatorPage::Save(TFastIni& store, std::string_view section) const {
   bool written = false;
-  for (const TCellRect& r : kCertifiedCells) written |= SaveCells(store, section, grid_, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
+  written |= SaveCells(store, section, grid_, kCertifiedCells);
   written |= SaveCells(store, section, grid_, kS21Column, 0, kS21Column, kRows - 1);
   written |= SaveCells(store, section, grid_, kS12Column, 0, kS12Column, kRows - 1);
   return written;
 }
 
 void TSteppedAttenuatorPage::Load(const TFastIni& store, std::string_view section) {
-  for (const TCellRect& r : kCertifiedCells) LoadCells(store, section, grid_, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
+  LoadCells(store, section, grid_, kCertifiedCells);
   LoadCells(store, section, grid_, kS21Column, 0, kS21Column, kRows - 1);
   LoadCells(store, section, grid_, kS12Column, 0, kS12Column, kRows - 1);
   Evaluate();

@@ -44,6 +44,9 @@ bool SaveCells(TFastIni& store, std::string_view section, const TTableGrid& grid
 void LoadCells(const TFastIni& store, std::string_view section, TTableGrid& grid, int firstCol, int firstRow,
                int lastCol, int lastRow);
 void ClearCells(TTableGrid& grid, int firstCol, int firstRow, int lastCol, int lastRow);
+// The same over several rectangles in order; true when any wrote.
+bool SaveCells(TFastIni& store, std::string_view section, const TTableGrid& grid, std::span<const TCellRect> cells);
+void LoadCells(const TFastIni& store, std::string_view section, TTableGrid& grid, std::span<const TCellRect> cells);
 
 // Completeness of MaxOfCells: bit 0 a number was found, bit 1 every cell is one.
 inline constexpr int kSomeCellsNumbers = 1;
