@@ -472,7 +472,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   InstallFormOpener("TPerformanceTest", [this](TMain& main, FormShow, const FormRequest& request) {
     EndPendingPerformanceTest();
     PerfTestSession session{&context_, waitingFor_.get(), [&main] { main.Controllers().Locks().ZeroPowerSensor(); },
-                            &main.Controllers().SoftKeys().Pages()};
+                            &main.Controllers().SoftKeys().Pages(), &main.Files()};
     pendingPerfTest_ = std::make_unique<TPerformanceTest>(std::move(session), frontEnd_.performanceTest);
     TPerformanceTest& form = *pendingPerfTest_;
     form.SetFinishedHandler([this] { pendingPerfTest_.reset(); });

@@ -18,6 +18,7 @@
 #include "controls/soft_keys/soft_key.h"
 #include "foundation/alerts/message_boxes.h"
 #include "foundation/files/data_folders.h"
+#include "foundation/settings/fast_ini.h"
 #include "foundation/instance/pxi_resource_name.h"
 #include "platform/poll_event_loop.h"
 #include "controls/soft_keys/soft_key_bar.h"
@@ -119,7 +120,16 @@ TEST_F(PerformanceTestProgram, WithoutAPresenterTheFormClosesAtOnceAndTheOpenerG
     Press(m.Main(), KeyId::btNewPerfReport);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("performance test has no window"), std::string::npos) << log;
-    EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder)) << "nothing was written";
+    // The report holds only the pages' set-up defaults (test frequencies, calculated line
+    // data): no mark, no reading, no result.
+    const std::string report = folder + m.Scanner().GetSerialNumber() + "-1.prf";
+    ASSERT_TRUE(fs::exists(report)) << report;
+    const TFastIni store(report);
+    std::vector<std::string> lines;
+    store.ReadSectionValues("Report", lines);
+    for (const std::string& line : lines) EXPECT_EQ(line.find("Cell["), std::string::npos) << line;
+    for (const char* measured : {"7.5.1", "7.5.2", "7.5.4", "7.5.7a", "7.5.10", "7.5.11"})
+      EXPECT_FALSE(store.SectionExists(measured)) << measured;
   }
   EXPECT_EQ(presenter.showings, 0);
 }

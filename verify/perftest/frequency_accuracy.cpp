@@ -85,13 +85,7 @@ void TFrequencyAccuracyPage::Evaluate() {
     if (!worst || std::fabs(e) > std::fabs(*worst)) worst = e;
   }
   grid_.SetCell(3, 0, worst ? ErrorText(*worst) : "");
-  if (complete) {
-    form_.SetResultText(kRecordItem, ErrorText(*worst));
-    form_.SetConclusion(kRecordItem, std::fabs(*worst) <= kLimit);
-  } else {
-    form_.SetResultText(kRecordItem, "");
-    form_.ClearConclusion(kRecordItem);
-  }
+  PostItem(kRecordItem, complete, complete ? ErrorText(*worst) : "", complete && std::fabs(*worst) <= kLimit);
 }
 
 bool TFrequencyAccuracyPage::Save(TFastIni& store, std::string_view section) const {

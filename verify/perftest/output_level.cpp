@@ -19,6 +19,7 @@
 #include "platform/event_loop.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
+#include "verify/perftest/perf_channel.h"
 #include "verify/perftest/performance_test.h"
 #include "verify/report/grid_number_text.h"
 #include "verify/report/report_cells.h"
@@ -29,10 +30,6 @@ namespace {
 constexpr double kHundredth = 0.01;
 constexpr double kLowLevel = -50;  // dBm; below it the receiver run narrows the IF bandwidth
 constexpr double kWideStop = 999e9;
-
-TChannel* ActiveChannel(const AnalyzerContext* ctx) {
-  return ctx && ctx->channels ? &GetActiveChannel(*ctx->channels) : nullptr;
-}
 
 }  // namespace
 
@@ -72,7 +69,7 @@ void TOutputLevelPage::Show() {
   for (int r = 0; r < kRows; ++r) grid_.SetCell(1, r, FormatGeneral(limits.rfLevelPowers[r % kLevels], 15));
   const AnalyzerContext* ctx = form_.Session().context;
   if (ctx && ctx->analyzer) ctx->analyzer->Preset();
-  if (TChannel* channel = ActiveChannel(ctx)) {
+  if (TChannel* channel = PerfActiveChannel(form_.Session())) {
     TStimulusRange& plan = channel->ScanRange->Plan();
     plan.SetSpanFrequency(0);
     plan.SetPortPower(0, 0);
@@ -98,7 +95,7 @@ void TOutputLevelPage::PortKeyClick(int block) {
 
 void TOutputLevelPage::ColRowChanged(int col, int row) {
   const AnalyzerContext* ctx = form_.Session().context;
-  TChannel* channel = ActiveChannel(ctx);
+  TChannel* channel = PerfActiveChannel(form_.Session());
   const int block = row > 4 ? 1 : 0;
   if (channel) {
     if ((row == 0 || row == 5) && col >= kFirstColumn && col <= kLastColumn) {
@@ -134,13 +131,7 @@ void TOutputLevelPage::Evaluate() {
       if (!worst || std::fabs(d) > std::fabs(*worst)) worst = d;
     }
   result_ = worst ? GridNumberText(*worst, kHundredth) : "";
-  if (complete) {
-    form_.SetResultText(kRecordItem, result_);
-    form_.SetConclusion(kRecordItem, std::fabs(*worst) <= limits.rfLevel);
-  } else {
-    form_.SetResultText(kRecordItem, "");
-    form_.ClearConclusion(kRecordItem);
-  }
+  PostItem(kRecordItem, complete, result_, complete && std::fabs(*worst) <= limits.rfLevel);
 }
 
 void TOutputLevelPage::PowerMeterRun() {
@@ -174,7 +165,7 @@ void TOutputLevelPage::PowerMeterRun() {
 
 void TOutputLevelPage::ReceiverRun() {
   const AnalyzerContext* ctx = form_.Session().context;
-  TChannel* channel = ActiveChannel(ctx);
+  TChannel* channel = PerfActiveChannel(form_.Session());
   TWaitingFor* waits = form_.Session().waits;
   const int block = Block();
   if (!channel || !waits || !PortPowerComplete(block)) return;

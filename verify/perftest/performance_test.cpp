@@ -20,9 +20,20 @@
 #include "platform/system_clock.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
+#include "verify/perftest/airline_phase.h"
+#include "verify/perftest/directivity.h"
+#include "verify/perftest/fixed_attenuators.h"
 #include "verify/perftest/frequency_accuracy.h"
+#include "verify/perftest/harmonics.h"
+#include "verify/perftest/mismatched_airline.h"
+#include "verify/perftest/noise_floor.h"
 #include "verify/perftest/output_level.h"
 #include "verify/perftest/report_program.h"
+#include "verify/perftest/port_match.h"
+#include "verify/perftest/spurious.h"
+#include "verify/perftest/step_line.h"
+#include "verify/perftest/stepped_attenuator.h"
+#include "verify/perftest/trace_noise.h"
 #include "verify/report/report_cells.h"
 
 namespace orbel {
@@ -82,6 +93,17 @@ TPerformanceTest::TPerformanceTest(PerfTestSession session, PerformanceTestPrese
   limits_ = PerfTestLimitsOf(family_);
   pages_.push_back(std::make_unique<TFrequencyAccuracyPage>(*this));
   pages_.push_back(std::make_unique<TOutputLevelPage>(*this));
+  pages_.push_back(std::make_unique<TPortMatchPage>(*this));
+  pages_.push_back(std::make_unique<TDirectivityPage>(*this));
+  pages_.push_back(std::make_unique<THarmonicsPage>(*this));
+  pages_.push_back(std::make_unique<TSpuriousPage>(*this));
+  pages_.push_back(std::make_unique<TSteppedAttenuatorPage>(*this));
+  pages_.push_back(std::make_unique<TAirlinePhasePage>(*this));
+  pages_.push_back(std::make_unique<TFixedAttenuatorsPage>(*this));
+  pages_.push_back(std::make_unique<TMismatchedAirlinePage>(*this));
+  pages_.push_back(std::make_unique<TStepLinePage>(*this));
+  pages_.push_back(std::make_unique<TNoiseFloorPage>(*this));
+  pages_.push_back(std::make_unique<TTraceNoisePage>(*this));
   english_ = LanguageCode() != "ru";
   record_.SetTexts(english_, limits_, TranslateText("Pass"), TranslateText("Fail"),
                    {UnitSymbol(kUnitDb), UnitSymbol(kUnitDbc), UnitSymbol(kUnitDbm)});
@@ -150,6 +172,8 @@ void TPerformanceTest::ShowReportPages() {
 
 void TPerformanceTest::SelectPage(PerfPage page) {
   if (!PageShown(page)) return;
+  if (page != active_)
+    if (TPerfTestPage* left = TestPage(active_)) left->Hide();
   active_ = page;
   if (TPerfTestPage* p = TestPage(page)) p->Show();
 }

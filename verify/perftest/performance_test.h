@@ -22,6 +22,7 @@ namespace orbel {
 
 struct AnalyzerContext;
 class CalibrationHandOver;
+class FileChooser;
 class TDevice;
 class TFastIni;
 class TPerformanceTest;
@@ -39,6 +40,8 @@ struct PerfTestSession {
   // The main window's soft-key pages, whose calibration keys a page lends for a calibration;
   // none: no hand-over.
   TSoftKeyPages* softKeys = nullptr;
+  // The main window's file dialogs of the data folders (set-up data files); none: cancelled.
+  const FileChooser* files = nullptr;
 };
 
 // The main window's calibration keys a page lends to the form for its calibration (empty: the

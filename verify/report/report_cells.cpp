@@ -45,6 +45,16 @@ void LoadCells(const TFastIni& store, std::string_view section, TTableGrid& grid
       if (grid.IsCell(c, r)) grid.SetCell(c, r, store.ReadString(section, CellKey(c, r), ""));
 }
 
+bool SaveCells(TFastIni& store, std::string_view section, const TTableGrid& grid, std::span<const TCellRect> cells) {
+  bool written = false;
+  for (const TCellRect& r : cells) written |= SaveCells(store, section, grid, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
+  return written;
+}
+
+void LoadCells(const TFastIni& store, std::string_view section, TTableGrid& grid, std::span<const TCellRect> cells) {
+  for (const TCellRect& r : cells) LoadCells(store, section, grid, r.firstCol, r.firstRow, r.lastCol, r.lastRow);
+}
+
 void ClearCells(TTableGrid& grid, int firstCol, int firstRow, int lastCol, int lastRow) {
   for (int c = firstCol; c <= lastCol; ++c)
     for (int r = firstRow; r <= lastRow; ++r)

@@ -3,6 +3,8 @@
 // "Cell" with two indices, column first (Cell[3][17]), holding the text as shown; and the
 // largest value over some of them with how complete they are. Shared by the performance test
 // and the factory acceptance test.
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +18,21 @@ struct TGridCell {
   int col = 0, row = 0;
 };
 
+struct TCellRect {
+  int firstCol = 0, firstRow = 0, lastCol = 0, lastRow = 0;
+};
+
+// Columns a and b of each row, row by row.
+template <std::size_t N>
+constexpr std::array<TGridCell, 2 * N> RowPairCells(int a, int b, const std::array<int, N>& rows) {
+  std::array<TGridCell, 2 * N> cells{};
+  for (std::size_t i = 0; i < N; ++i) {
+    cells[2 * i] = {a, rows[i]};
+    cells[2 * i + 1] = {b, rows[i]};
+  }
+  return cells;
+}
+
 // "Cell[c][r]".
 std::string CellKey(int col, int row);
 
@@ -27,6 +44,9 @@ bool SaveCells(TFastIni& store, std::string_view section, const TTableGrid& grid
 void LoadCells(const TFastIni& store, std::string_view section, TTableGrid& grid, int firstCol, int firstRow,
                int lastCol, int lastRow);
 void ClearCells(TTableGrid& grid, int firstCol, int firstRow, int lastCol, int lastRow);
+// The same over several rectangles in order; true when any wrote.
+bool SaveCells(TFastIni& store, std::string_view section, const TTableGrid& grid, std::span<const TCellRect> cells);
+void LoadCells(const TFastIni& store, std::string_view section, TTableGrid& grid, std::span<const TCellRect> cells);
 
 // Completeness of MaxOfCells: bit 0 a number was found, bit 1 every cell is one.
 inline constexpr int kSomeCellsNumbers = 1;

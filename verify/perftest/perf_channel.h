@@ -1,0 +1,14 @@
+#pragma once
+// The channel the test pages set up and measure on: the session's active channel.
+namespace orbel {
+
+class TChannel;
+class TTrace;
+struct PerfTestSession;
+
+// Null where the session has no channels.
+TChannel* PerfActiveChannel(const PerfTestSession& session);
+// Trace i of the active channel; only with channels.
+TTrace& PerfActiveTrace(const PerfTestSession& session, int i);
+
+}  // namespace orbel
