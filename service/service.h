@@ -8,10 +8,13 @@
 // later service procedures extend this object.
 #include <cmath>
 #include <functional>
+#include <span>
+#include <vector>
 #include <string>
 
 #include "calkit/cal_hosts.h"
 #include "instrument/service_access.h"
+#include "service/factory_table_writers.h"
 #include "service/service_dialog.h"
 #include "service/service_model_values.h"
 #include "sweep/points/service_overrides.h"
@@ -167,6 +170,16 @@ public:
   };
   bool AdjustPointPower(double target, double tolerance, double frequency, double& slope, PointPower& out);
 
+  // The port power calibration's tables of PowerTuningPort (its body fills them) written whole
+  // into the analyzer memory, or into the extender unit of that port with the VXT3267 in use,
+  // inside one sweep pause; a model whose format keeps no tables writes nothing and succeeds.
+  // False after "EEPROM Write Error!" (empty caption): the memory is as it was.
+  bool WritePortPowerCalibration();
+  PortPowerTables& PowerCalibrationTables() { return powerCal_; }
+  // The seven LO tables into the LO memory of the families that have one (the others: nothing,
+  // true), start and stop the active channel's plus the IF; false after "LO EEPROM Write Error!".
+  bool WriteLoPowerCalibration(std::span<const std::vector<double>> tables);
+
   // The active channel's waves (FormatRawDataFile), saved atomically; a failed save raises
   // "Cannot create file" (200) and keeps the old file.
   void SaveRawDataFile(const std::string& name) override;
@@ -199,6 +212,7 @@ private:
   ServiceDialogPresenter* presenter_ = nullptr;
   ServiceModelValues model_;
   ServiceAdjustments adjustments_;
+  PortPowerTables powerCal_;
 };
 
 }  // namespace orbel
