@@ -284,7 +284,6 @@ void TService::ExploreTerms(int terms) {
   std::clog << "procedure not available: error-term explorer " << terms << "\n";
 }
 
-void TService::RunVariableGainCal() { std::clog << "procedure not available: variable gain calibration\n"; }
 
 // ---- extender LO
 

@@ -6,6 +6,7 @@
 // program creates one and gives it to the calibrations' record (CalMeasureState::Service) and as
 // the session context's for the remote commands and the service keys (AnalyzerContext::service);
 // later service procedures extend this object.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <span>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "calkit/cal_hosts.h"
+#include "foundation/numerics/complex.h"
 #include "instrument/service_access.h"
 #include "service/factory_table_writers.h"
 #include "service/service_dialog.h"
@@ -116,10 +118,17 @@ public:
   // Within one engine update: the dynamic-range extension and the meander off, all normal.
   void ResetReceiverGain();
   void ApplyReceiverGain();
-  // The explorer and the variable-gain calibration come with the service procedures: the log
-  // names them and nothing changes (a term group outside 0..2 raises an abort, empty message).
+  // The explorer comes with the service procedures: the log names it and nothing changes (a
+  // term group outside 0..2 raises an abort, empty message).
   void ExploreTerms(int terms) override;
+  // The variable receiver gain calibration (variable_gain_cal.cpp): after the IF switching
+  // warning (when that calibration is missing) and the thru prompt, each receiver's ratio of
+  // normal to high range over the second factory sweep, written behind port 2's system
+  // calibration, then the link rebooted. A missing system calibration, a failed or cancelled
+  // sweep, a ratio a float can't hold or a failed write: "Error Calibrating Variable Receiver
+  // Gain", the stored block left valid unless its write had begun (then left invalid), no reboot.
   void RunVariableGainCal() override;
+  void RunVariableGainCalibration();
   // A change sets both port switches on, tells and restarts (programmes leave the extender LO
   // alone while the control is on).
   void SetExtenderLoControl(bool on) override;
@@ -202,6 +211,11 @@ private:
   void SetFactorySweepOf(bool second);
   // The session's channel windows (the installed ones for a service object made without one).
   ChannelViews& Channels() const;
+
+  // The variable gain calibration's body, and its measurement: per port q the T receiver's
+  // ratios (source at the other port) and the R receiver's (source at q).
+  void VariableGainCalibrationStep();
+  bool MeasureVariableGains(std::array<std::vector<Complex>, 2>& testGain, std::array<std::vector<Complex>, 2>& refGain);
 
   // A reading at the range's fixed point taken after a fresh record of it.
   bool ReadFixedPointDbm(double frequency, double& dbm);
