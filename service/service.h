@@ -179,6 +179,12 @@ public:
   };
   bool AdjustPointPower(double target, double tolerance, double frequency, double& slope, PointPower& out);
 
+  // The DAC offset that raises the port's power by `change` dB at the attenuator code, measured
+  // as the mean of trace 2 (the port's R receiver) over the sweep against offset 0; at most ten
+  // passes, the first from offset 500 giving the slope. False for a failed sweep or Cancel, and
+  // with "*** Power Mesurement Error ***" when the first offset moves nothing (no slope).
+  bool AdjustDacSlope(int atten, double change);
+
   // The port power calibration's tables of PowerTuningPort (its body fills them) written whole
   // into the analyzer memory, or into the extender unit of that port with the VXT3267 in use,
   // inside one sweep pause; a model whose format keeps no tables writes nothing and succeeds.

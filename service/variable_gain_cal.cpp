@@ -21,12 +21,12 @@
 #include "sweep/scanner/scanner.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
+#include "trace/parameter_names.h"
 #include "trace/trace_memories.h"
 
 namespace orbel {
 namespace {
 
-constexpr int kDataDivMemory = 0, kDataMathOff = 4;
 
 // The ratios of one port: the T receiver's with the source at the other port, the R
 // receiver's with the source at this one.
@@ -105,13 +105,13 @@ bool TService::MeasureVariableGains(std::array<std::vector<Complex>, 2>& testGai
     TTrace& t2 = GetActiveChannelTrace(Channels(), 1);
     t1.SetMeasParameter(kMeasTestWave, q, p);
     t2.SetMeasParameter(kMeasRefWave, p, p);
-    for (TTrace* t : {&t1, &t2}) t->Memories().SetDataMath(kDataMathOff);
+    for (TTrace* t : {&t1, &t2}) t->Memories().SetDataMath(kMathOff);
     dialog_.SetMessage("Normal gain: R" + std::to_string(p + 1) + ", T" + std::to_string(q + 1));
     ResetReceiverGains();
     if (!RunSweepAndWait()) return false;
     for (TTrace* t : {&t1, &t2}) {
       t->Memories().Memorize();
-      t->Memories().SetDataMath(kDataDivMemory);
+      t->Memories().SetDataMath(kMathDivide);
     }
     const int n = range.Plan().Count();
     std::vector<Complex> tn(static_cast<std::size_t>(n)), rn(static_cast<std::size_t>(n));

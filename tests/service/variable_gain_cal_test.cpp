@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/alerts/message_boxes.h"
 #include "link/device.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
