@@ -14,37 +14,20 @@
 #include "trace/trace_accessors.h"
 #include "trace/trace_memories.h"
 
-#include "support/scpi/sweep_host.h"
-#include "support/service/scripted_service_dialog.h"
-#include "trace_cal_parts.h"
+#include "service_bench_host.h"
 
 namespace orbel::test {
 namespace {
 
-class DacSlope : private TraceAndCalParts, public SweepHost {
+class DacSlope : public ServiceBenchHost {
 protected:
   DacSlope() {
-    TDevice::Install(&swept.device);
-    context.service = &service;
-    context.engine = module.get();
-    swept.serviceOverrides = [this] { return service.Overrides(); };
-    Command("noise 0");
     TChannel& channel = GetActiveChannel(*swept.views);
-    channel.SetEnabled(true);
     channel.SetTraceCount(2);
     TTrace& r = GetActiveChannelTrace(*swept.views, 1);
     r.SetMeasParameter(kMeasRefWave, 0, 0);
     r.Scales().SetFormat(0);  // log magnitude
   }
-  ~DacSlope() override {
-    swept.serviceOverrides = nullptr;
-    TDevice::Install(nullptr);
-  }
-
-  TService service = [this] {
-    TDevice::Install(&swept.device);
-    return TService{nullptr, &context};
-  }();
 };
 
 // The bench's DAC curve: 10 log10(1 + 1e-10 x^2 + 2e-5 x) dB at x codes over the start code.
@@ -52,7 +35,7 @@ double BenchDacChange(int offset) { return 10 * std::log10(1 + 1e-10 * offset * 
 
 TEST_F(DacSlope, FindsTheOffsetOfTheChangeOrFailsWithoutASlope) {
   Connect();
-  service.SetRfPowerControlState(true);
+  service->SetRfPowerControlState(true);
   const struct {
     const char* error;  // the bench's source error of port 1
     bool found;
@@ -61,14 +44,14 @@ TEST_F(DacSlope, FindsTheOffsetOfTheChangeOrFailsWithoutASlope) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
     Command(std::string("source error port1") + c.error);
-    service.Dialog().Open();
-    service.Dialog().SetMessage("");
-    EXPECT_EQ(service.AdjustDacSlope(20, 2.0), c.found);
+    service->Dialog().Open();
+    service->Dialog().SetMessage("");
+    EXPECT_EQ(service->AdjustDacSlope(20, 2.0), c.found);
     if (c.found) {
-      EXPECT_NEAR(BenchDacChange(service.GetRfPowerDacOffset()), 2.0, 0.02);
-      EXPECT_EQ(service.Dialog().Message(), "");
+      EXPECT_NEAR(BenchDacChange(service->GetRfPowerDacOffset()), 2.0, 0.02);
+      EXPECT_EQ(service->Dialog().Message(), "");
     } else {
-      EXPECT_EQ(service.Dialog().Message(), "*** Power Mesurement Error ***");
+      EXPECT_EQ(service->Dialog().Message(), "*** Power Mesurement Error ***");
     }
     EXPECT_EQ(GetActiveChannelTrace(*swept.views, 1).Memories().GetDataMathText(), mathOff) << "data math off again";
   }

@@ -15,9 +15,8 @@
 #include "sweep/factory/power_module.h"
 #include "sweep/factory/instrument_memory.h"
 
-#include "support/scpi/sweep_host.h"
 #include "support/service/scripted_service_dialog.h"
-#include "trace_cal_parts.h"
+#include "service_bench_host.h"
 
 namespace orbel::test {
 namespace {
@@ -38,23 +37,13 @@ public:
 
 constexpr const char* kError = "Error Calibrating Variable Receiver Gain";
 
-class VariableGainCal : private TraceAndCalParts, public SweepHost {
+class VariableGainCal : public ServiceBenchHost {
 protected:
   VariableGainCal() {
-    TDevice::Install(&swept.device);
-    context.service = &service;
-    context.engine = module.get();
-    service.SetDialogPresenter(&dialog);
-    Command("noise 0");
+    service->SetDialogPresenter(&dialog);
     Command("connect thru");
-    // The channel the calibration sets up is in use, as the program's active channel is: its
-    // traces decide what the range measures.
-    GetActiveChannel(*swept.views).SetEnabled(true);
   }
-  ~VariableGainCal() override {
-    service.SetDialogPresenter(nullptr);
-    TDevice::Install(nullptr);
-  }
+  ~VariableGainCal() override { service->SetDialogPresenter(nullptr); }
   void SetRatios(const std::array<std::string, 4>& ratios) {
     // test port 1, test port 2, reference port 1, reference port 2
     Command("high test port1 " + ratios[0]);
@@ -88,10 +77,6 @@ protected:
 
   ScriptedServiceDialog dialog;
   ScriptedBoxes boxes;
-  TService service = [this] {
-    TDevice::Install(&swept.device);
-    return TService{nullptr, &context};
-  }();
 };
 
 TEST_F(VariableGainCal, StoresTheReceiversRatiosWhichTheEngineReadsAfterTheReboot) {
@@ -99,18 +84,18 @@ TEST_F(VariableGainCal, StoresTheReceiversRatiosWhichTheEngineReadsAfterTheReboo
   SetRatios({"0.5,0.1", "0.25,-0.05", "2,0.3", "0.8,-0.4"});
   const std::uint32_t address = scanner->Power().NextTableAddress;
   ASSERT_NE(address, 0u);
-  service.RunVariableGainCal();
+  service->RunVariableGainCal();
   ASSERT_EQ(dialog.showings.size(), 1u);
   EXPECT_EQ(dialog.showings[0].caption, "Variable Gain Cal");
   EXPECT_EQ(dialog.showings[0].result, ModalResult::Ok);
   EXPECT_EQ(boxes.shown, (std::vector<std::string>{"Place thru between ports 1-2"}));
   // The reboot read the new block.
   ExpectTerms({Complex{0.5, 0.1}, {0.25, -0.05}, {2, 0.3}, {0.8, -0.4}});
-  EXPECT_FALSE(service.GetReceiverGain(0) || service.GetReceiverGain(1) || service.GetReceiverGain(2) ||
-               service.GetReceiverGain(3));
+  EXPECT_FALSE(service->GetReceiverGain(0) || service->GetReceiverGain(1) || service->GetReceiverGain(2) ||
+               service->GetReceiverGain(3));
 
   // Calibrated again on the calibrated unit: the stored terms are taken out, the same ratios come.
-  service.RunVariableGainCal();
+  service->RunVariableGainCal();
   ASSERT_EQ(dialog.showings.size(), 2u);
   EXPECT_EQ(dialog.showings[1].result, ModalResult::Ok);
   ExpectTerms({Complex{0.5, 0.1}, {0.25, -0.05}, {2, 0.3}, {0.8, -0.4}});
@@ -120,7 +105,7 @@ TEST_F(VariableGainCal, StoresTheReceiversRatiosWhichTheEngineReadsAfterTheReboo
 TEST_F(VariableGainCal, AnEarlyEndWritesNothing) {
   Connect();
   SetRatios({"0.5,0.1", "0.25,-0.05", "2,0.3", "0.8,-0.4"});
-  service.RunVariableGainCal();
+  service->RunVariableGainCal();
   ASSERT_EQ(dialog.showings.size(), 1u);
   const std::vector<std::uint8_t> stored = Block();
   SetRatios({"0.7", "0.7", "0.7", "0.7"});
@@ -141,7 +126,7 @@ TEST_F(VariableGainCal, AnEarlyEndWritesNothing) {
       {"no system calibration of port 2", [&] { scanner->Power().NextTableAddress = 0; }, true, true},
       {"cancelled in a sweep",
        [&] {
-         When([&] { return service.Dialog().Message() == "High gain: R2"; }, [&] { service.Dialog().Cancel(); });
+         When([&] { return service->Dialog().Message() == "High gain: R2"; }, [&] { service->Dialog().Cancel(); });
        },
        true, true},
       {"a ratio a float cannot hold", [&] { Command("high test port2 1e-60"); }, true, true},
@@ -154,10 +139,10 @@ TEST_F(VariableGainCal, AnEarlyEndWritesNothing) {
     dialog.showings.clear();
     const std::uint32_t address = scanner->Power().NextTableAddress;
     c.arrange();
-    service.RunVariableGainCal();
+    service->RunVariableGainCal();
     EXPECT_EQ(dialog.showings.size(), c.shown ? 1u : 0u);
     EXPECT_EQ(std::find(boxes.shown.begin(), boxes.shown.end(), kError) != boxes.shown.end(), c.errorBox);
-    if (!dialog.showings.empty()) EXPECT_EQ(service.Dialog().Result(), ModalResult::Cancel);
+    if (!dialog.showings.empty()) EXPECT_EQ(service->Dialog().Result(), ModalResult::Cancel);
     scanner->Power().NextTableAddress = address;
     scanner->Power().IfSwitchLoaded = true;
     EXPECT_TRUE(Block() == stored);
