@@ -256,7 +256,6 @@ void TService::ExploreTerms(int terms) {
   std::clog << "procedure not available: error-term explorer " << terms << "\n";
 }
 
-void TService::RunVariableGainCal() { std::clog << "procedure not available: variable gain calibration\n"; }
 
 // ---- extender LO
 

@@ -9,11 +9,15 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <span>
+#include <vector>
 #include <string>
 #include <vector>
 
 #include "calkit/cal_hosts.h"
+#include "foundation/numerics/complex.h"
 #include "instrument/service_access.h"
+#include "service/factory_table_writers.h"
 #include "service/service_dialog.h"
 #include "service/service_model_values.h"
 #include "sweep/points/service_overrides.h"
@@ -145,10 +149,17 @@ public:
   // Within one engine update: the dynamic-range extension and the meander off, all normal.
   void ResetReceiverGain();
   void ApplyReceiverGain();
-  // The explorer and the variable-gain calibration come with the service procedures: the log
-  // names them and nothing changes (a term group outside 0..2 raises an abort, empty message).
+  // The explorer comes with the service procedures: the log names it and nothing changes (a
+  // term group outside 0..2 raises an abort, empty message).
   void ExploreTerms(int terms) override;
+  // The variable receiver gain calibration (variable_gain_cal.cpp): after the IF switching
+  // warning (when that calibration is missing) and the thru prompt, each receiver's ratio of
+  // normal to high range over the second factory sweep, written behind port 2's system
+  // calibration, then the link rebooted. A missing system calibration, a failed or cancelled
+  // sweep, a ratio a float can't hold or a failed write: "Error Calibrating Variable Receiver
+  // Gain", the stored block left valid unless its write had begun (then left invalid), no reboot.
   void RunVariableGainCal() override;
+  void RunVariableGainCalibration();
   // A change sets both port switches on, tells and restarts (programmes leave the extender LO
   // alone while the control is on).
   void SetExtenderLoControl(bool on) override;
@@ -214,6 +225,22 @@ public:
   // narrower IF bandwidth, one by one, each failing the step when no record of it comes.
   bool MeasureOutputPowerAtAtten(int code, std::vector<double>& list, double minPower, const std::vector<double>& offsets);
 
+  // The DAC offset that raises the port's power by `change` dB at the attenuator code, measured
+  // as the mean of trace 2 (the port's R receiver) over the sweep against offset 0; at most ten
+  // passes, the first from offset 500 giving the slope. False for a failed sweep or Cancel, and
+  // with "*** Power Mesurement Error ***" when the first offset moves nothing (no slope).
+  bool AdjustDacSlope(int atten, double change);
+
+  // The port power calibration's tables of PowerTuningPort (its body fills them) written whole
+  // into the analyzer memory, or into the extender unit of that port with the VXT3267 in use,
+  // inside one sweep pause; a model whose format keeps no tables writes nothing and succeeds.
+  // False after "EEPROM Write Error!" (empty caption): the memory is as it was.
+  bool WritePortPowerCalibration();
+  PortPowerTables& PowerCalibrationTables() { return powerCal_; }
+  // The seven LO tables into the LO memory of the families that have one (the others: nothing,
+  // true), start and stop the active channel's plus the IF; false after "LO EEPROM Write Error!".
+  bool WriteLoPowerCalibration(std::span<const std::vector<double>> tables);
+
   // The active channel's waves (FormatRawDataFile), saved atomically; a failed save raises
   // "Cannot create file" (200) and keeps the old file.
   void SaveRawDataFile(const std::string& name) override;
@@ -250,6 +277,11 @@ private:
   // The session's channel windows (the installed ones for a service object made without one).
   ChannelViews& Channels() const;
 
+  // The variable gain calibration's body, and its measurement: per port q the T receiver's
+  // ratios (source at the other port) and the R receiver's (source at q).
+  void VariableGainCalibrationStep();
+  bool MeasureVariableGains(std::array<std::vector<Complex>, 2>& testGain, std::array<std::vector<Complex>, 2>& refGain);
+
   // A reading at the range's fixed point taken after a fresh record of it.
   bool ReadFixedPointDbm(double frequency, double& dbm);
 
@@ -260,6 +292,7 @@ private:
   std::array<TestLevelResults, 2> testLevel_;
   ServiceModelValues model_;
   ServiceAdjustments adjustments_;
+  PortPowerTables powerCal_;
 };
 
 }  // namespace orbel

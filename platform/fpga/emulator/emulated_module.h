@@ -166,6 +166,11 @@ private:
   std::array<double, 4> gainOnLevel_{0.01, 0.01, 0.01, 0.01};
   std::array<double, 4> gainOffLevel_{0.01, 0.01, 0.01, 0.01};
   std::array<bool, 4> gainFlags_{};
+  // Receiver sensitivities (0xFFF0, bytes 2..5: test 1, reference 1, test 2, reference 2): code 3
+  // holds that receiver in its high range; its ratio to the normal range per receiver (test 0,
+  // test 1, reference 0, reference 1), the image's gain term while none is set.
+  std::array<std::uint8_t, 4> sensitivity_{};
+  std::array<std::optional<Complex>, 4> highRangeRatio_{};
   // External trigger (0xFFF3): armed until the programme's end record.
   struct Trigger {
     bool armed = false;
