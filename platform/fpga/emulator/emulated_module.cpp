@@ -754,7 +754,7 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
     }
   for (int i = 0; i < 4; ++i) {
     const int port = i & 1;
-    const Complex v = truth[i] * amplitude;
+    const Complex v = Compressed(truth[i] * amplitude, compression_[static_cast<std::size_t>(i)]);
     const Complex first = v / factors[port][0], second = v / factors[port][1];
     bool& flag = gainFlags_[i];
     if (!extendedDynamic_) flag = false;
