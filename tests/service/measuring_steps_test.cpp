@@ -20,88 +20,12 @@
 #include "model/channel/channel.h"
 #include "trace/trace_accessors.h"
 
-#include "support/platform/emulated_sensor.h"
-#include "support/scpi/sweep_host.h"
-#include "support/scoped_install.h"
-#include "trace/trace_parts.h"
+#include "service_bench.h"
 
 namespace orbel::test {
 namespace {
 
-// The program's meter with a hook before each reading (which may script the sensor, close the
-// dialog or fail the reading) and the bench's port power recorded at each reading.
-class BenchMeter final : public PowerSensorMeter {
-public:
-  BenchMeter(TPowerMeter& meter, SweptChannels& swept) : meter_(meter), swept_(swept) {}
-  bool Connect() override { return meter_.Connect(); }
-  bool Measure(double& watts, double frequency) override {
-    if (beforeRead && !beforeRead()) return false;
-    Bench at;
-    swept_.BenchPortPower(1, at.watts, at.frequency);
-    bench.push_back(at);
-    return meter_.Measure(watts, frequency);
-  }
-  void Disconnect() override { meter_.Disconnect(); }
-  bool Connected() const override { return meter_.Connected(); }
-  std::string SensorModel() const override { return meter_.SensorModel(); }
-  std::string AdapterFileName() const override { return meter_.AdapterFileName(); }
-
-  std::function<bool()> beforeRead;  // false fails the reading
-  struct Bench {
-    double watts = 0, frequency = 0;
-  };
-  std::vector<Bench> bench;
-
-private:
-  TPowerMeterSensor meter_;
-  SweptChannels& swept_;
-};
-
-// The channels' traces are the trace folder's, installed before the host makes the channels.
-struct TraceParts {
-  TraceChannelParts traces;
-  ScopedInstall seam{InstallChannelParts, &traces};
-};
-
-class MeasuringSteps : private TraceParts, public SweepHost {
-protected:
-  MeasuringSteps() {
-    TDevice::Install(&swept.device);
-    context.service = &service;
-    context.engine = module.get();
-    swept.serviceOverrides = [this] { return service.Overrides(); };
-    Command("noise 0");
-    sensor.Run("nrpz NRP-Z21");
-    sensor.Run("source module " + swept.env.resourceName + " port1");
-    libraries.meter.SetPowerMeterType(PowerMeterKind::Nrpz);
-  }
-  ~MeasuringSteps() override {
-    Range(0).ClearFixedPoint();
-    libraries.meter.Disconnect();
-    swept.serviceOverrides = nullptr;
-    TDevice::Install(nullptr);
-  }
-  void Start() {
-    Connect();
-    ASSERT_TRUE(Sweeps(2));
-    ASSERT_TRUE(meter.Connect());
-  }
-  // n requested sweeps of channel 1 ended (its traces are the trace folder's, which count none).
-  bool Sweeps(int n) {
-    for (int k = 0; k < n; ++k)
-      if (!WaitForRangeSweep(Range(0), 30, [] { return false; })) return false;
-    return true;
-  }
-  double Frequency(int i) { return Range(0).Raw().RawPoint(i)->PortFrequency[0]; }
-
-  EmulatedSensor sensor;
-  MeterOverLibraries libraries;
-  BenchMeter meter{libraries.meter, swept};
-  TService service = [this] {
-    TDevice::Install(&swept.device);
-    return TService{&meter, &context};
-  }();
-};
+using MeasuringSteps = ServiceBench;
 
 // The targets lie around what the port gives at the DAC's start code with the attenuator at
 // its reset step (the bench's steps are 2 dB): within the tolerance at once, within the DAC's
