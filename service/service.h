@@ -125,15 +125,38 @@ public:
   void WriteSystemCal1Port() override { NotAvailable("WriteSystemCal1Port"); }
   void WriteSystemCal2Port() override { NotAvailable("WriteSystemCal2Port"); }
   void SaveAdapterFile(const std::string&) override { NotAvailable("SaveAdapterFile"); }
-  // The launchers of the compression, power minimum and stabilisation procedures
-  // (service_launchers.cpp): each shows the dialog captioned "Port N" and its procedure's name,
-  // its body run from StartTimer; how the dialog ended is Dialog().Result(). The R-receiver
-  // compression and the power minimum connect the meter first (none: nothing is shown) and
-  // disconnect it after; the stabilisation runs only after a test level adjustment ended OK.
+  // The compression, power minimum and stabilisation procedures: each shows the dialog
+  // captioned "Port N" and its procedure, its body run from StartTimer; how the dialog ended is
+  // Dialog().Result(). The R-receiver compression and the power minimum connect the meter first
+  // (none: nothing is shown) and disconnect it after; the stabilisation runs only after a test
+  // level adjustment ended OK. Every body, however it ends, leaves the channel with its
+  // corrections and the source on its tables (manual power off).
+  // The power minimum (power_minimum.cpp): the output power at the highest attenuator code over
+  // 51 points of the model's range, from the R receiver calibrated against the meter at the
+  // sensor's reference level; shown in the R trace (trace 2), the channel held.
+  void RunPowerMinimumTest() override;
+  void PowerMinimumTimer();
+  // receiver_compression.cpp: the test level codes of PowerTuningPort replayed point by point on
+  // the factory sweep (divisor 3). The stabilisation cycles through them until the dialog
+  // closes; the R test checks that the port's R receiver and the meter both see the 12 dB step of
+  // the attenuator code 12 above (9..15 dB), the T test the same for TReceiverPort's T receiver
+  // with the meter's step of the R test. Their traces show the compression (dB) per point.
+  // Codes of another point count leave "Source Port<n> Test Level Not Calibrated" for Cancel.
+  void RunStabilizeTestLevel() override;
   void RunRCompressionTest() override;
   void RunTCompressionTest() override;
-  void RunPowerMinimumTest() override;
-  void RunStabilizeTestLevel() override;
+  void StabilizeTestLevelTimer();
+  void RCompressionTimer();
+  void TCompressionTimer();
+  // What the R test measured of a port 0..1, one entry per point: the R receiver's level (dB) at
+  // the test level codes and the meter's reading (dBm) at the step; empty after a failure or
+  // Cancel.
+  struct RCompressionResults {
+    std::vector<double> Levels, Powers;
+  };
+  const RCompressionResults& RCompression(int port) const {
+    return rCompression_.at(static_cast<std::size_t>(port & 1));
+  }
   // The adapter calibration's flag: the calibration it marks is measured but not applied.
   void BeginAdapterCal() override { AdapterCalActiveFlag = true; }
   void EndAdapterCal() override { AdapterCalActiveFlag = false; }
@@ -262,11 +285,22 @@ private:
   static void NotAvailable(const char* procedure);
   // The caption of a port's procedure: "Port " and the port counted from 1, then the suffix.
   static std::string PortCaption(int port, const char* suffix);
-  // The body of a procedure whose measurement is not built yet: its name in lbMessage, the
-  // dialog left open for Cancel.
-  void AwaitCancel(const char* name);
   // A launcher that holds the meter connected while its dialog shows; nothing without it.
-  void RunWithMeter(std::string caption, const char* name);
+  void RunWithMeter(std::string caption, std::function<void()> body);
+  // How the power procedures leave the channel: held, every point swept with the corrections
+  // and the engine's data, the source on its tables.
+  void EndPowerProcedure(TScanRange& range);
+  // True when the port's test level codes have one entry per point of the range; otherwise
+  // the dialog's line says the level is not calibrated.
+  bool TestLevelFits(const TScanRange& range, int port);
+  // The source at the port's test level codes of point i, the attenuator attenOffset above.
+  void SetTestLevelCodes(int port, int i, int attenOffset);
+  // The compression tests' channel: after a preset, the active trace measures the kind with
+  // markers on its maximum and minimum, on the factory sweep without corrections.
+  TScanRange& SetUpCompressionChannel(int kind, int receivePort, int sourcePort);
+  // The active trace's value at every point with the source at the port's test level codes;
+  // false when a point did not come or the dialog closed.
+  bool ReplayTestLevel(TScanRange& range, int port, std::vector<double>& values);
   void NotifyAndRestart();
   void Notify();
   template <class T>
@@ -290,6 +324,7 @@ private:
   TServiceDialog dialog_;
   ServiceDialogPresenter* presenter_ = nullptr;
   std::array<TestLevelResults, 2> testLevel_;
+  std::array<RCompressionResults, 2> rCompression_;
   ServiceModelValues model_;
   ServiceAdjustments adjustments_;
   PortPowerTables powerCal_;

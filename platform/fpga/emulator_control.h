@@ -84,6 +84,11 @@
 //       (10 log10(1 + y) below) times k, everything by the offset; numbers finite. The stored
 //       tables stay as they were, so the unit is off until a calibration rewrites them; the
 //       command without terms ends the error (the default: none).
+//   compression test|reference port1|port2 <level dBm> <dB per dB> | compression off   the
+//       receiver compresses: an input above the level (20 log10 of the wave's size, the
+//       source's own power before the factors a host multiplies in; 0 dBm a unit wave) comes
+//       out short by <dB per dB> (above 0, at most 1) times the excess; "off" ends it for every
+//       receiver (the default: none compresses)
 //   temperature <celsius>          the analyzer temperature of the measured-values reply
 //       (0xFFF4; default 41.5, -128 < t < 128)
 //   memory fault read-fail|read-short|write-fail|bad-readback <k>   the k-th module memory

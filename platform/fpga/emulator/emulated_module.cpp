@@ -758,7 +758,7 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
     }
   for (int i = 0; i < 4; ++i) {
     const int port = i & 1;
-    const Complex v = truth[i] * amplitude;
+    const Complex v = Compressed(truth[i] * amplitude, compression_[static_cast<std::size_t>(i)]);
     const std::size_t receiver = static_cast<std::size_t>(i);
     const bool high = sensitivity_[static_cast<std::size_t>(2 * port + (i < 2 ? 0 : 1))] == 3;
     const Complex ratio = highRangeRatio_[receiver] && hasWords ? factors[port][0] * *highRangeRatio_[receiver]

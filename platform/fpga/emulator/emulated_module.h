@@ -148,6 +148,8 @@ private:
   // The bench: each port's source error, the analyzer temperature of the measured values, and
   // the memory faults armed for a later request of their kind (one shot, counted down).
   std::array<SourceError, 2> sourceErrors_;
+  // Each receiver's compression, in record order (test 0, test 1, reference 0, reference 1).
+  std::array<ReceiverCompression, 4> compression_{};
   double temperature_ = 41.5;
   std::map<std::string, long> memoryFaults_;
   // True when the fault of that kind fires on this request.
