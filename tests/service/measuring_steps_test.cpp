@@ -179,11 +179,8 @@ TEST_F(MeasuringSteps, TheTestLevelAdjustmentReachesTheLevelAtEveryPointOfAnErri
   Start();
   // The port reads about -8.5 dBm at the attenuator's reset step and falls 1 dB a code, so the
   // search meets the erring codes 19 and 20 (18, 19, 20 and the DAC making up over 2 dB, or 19
-  // and a small shortfall). The bench's DAC is scaled to the PXI family's steepness: the
-  // adjustment starts from the family's estimate (-500 codes per dB) and learns the slope only
-  // from a move above 0.05 dB, which the bench's own DAC (near -11500 codes per dB) never makes
-  // from a shortfall under 1 dB.
-  Command("source error port1 offset -3 scale 23 step 19 0.6 step 20 -0.8");
+  // and a small shortfall).
+  Command(std::string(kLowFamilySource) + " step 19 0.6 step 20 -0.8");
   const double level = -17;
   service->SetTestPowerLevel(level);
   // What the port's two traces show of each point while the next one is adjusted.
@@ -241,7 +238,7 @@ TEST_F(MeasuringSteps, TheTestLevelAdjustmentReachesTheLevelAtEveryPointOfAnErri
 // them too and leaves the line. Each way the channel is restored.
 TEST_F(MeasuringSteps, AFailureOrCancelAtPoint10EmptiesTheListsAndRestoresTheChannel) {
   Start();
-  Command("source error port1 offset -3 scale 23");  // the DAC of the family's steepness, as above
+  Command(kLowFamilySource);
   service->SetTestPowerLevel(-17);
   enum class At10 { Fail, Nan, Cancel };
   for (At10 what : {At10::Fail, At10::Nan, At10::Cancel}) {

@@ -56,7 +56,7 @@ protected:
   // compression steps reach made 12 dB below its test level code, whatever the bench's own
   // step is.
   void AdjustTestLevel() {
-    Command("source error port1 offset -3");
+    Command(kLowFamilySource);
     service->SetTestPowerLevel(-17);
     service->RunTestPowerLevelAdjust();
     ASSERT_EQ(service->Dialog().Result(), ModalResult::Ok) << service->Dialog().Message();
@@ -64,7 +64,7 @@ protected:
     const auto [low, high] = std::minmax_element(att.begin(), att.end());
     ASSERT_LT(*high, *low + 12);
     const double step = BenchDbm(0, 10, service->Model().MinDacCode) - BenchDbm(0, 11, service->Model().MinDacCode);
-    std::string error = "source error port1 offset -3";
+    std::string error = kLowFamilySource;
     for (int k = *low + 12; k <= *high + 12; ++k)
       error += " step " + std::to_string(k) + " " + std::to_string(12 * (step - 1));
     Command(error);
@@ -188,6 +188,8 @@ TEST_F(PowerProcedures, EachFailureLeavesItsLineAndRestoresTheChannel) {
       watts = std::pow(10.0, (level - c.stepAt5) / 10) / 1000;
       for (int k = 0; k < 200 && level - 10 * std::log10(watts * 1000) != c.stepAt5; ++k)
         watts = std::nextafter(watts, level - 10 * std::log10(watts * 1000) > c.stepAt5 ? 1.0 : 0.0);
+      // Some levels have no reading exactly that step below: the nearest one not short of it.
+      while (level - 10 * std::log10(watts * 1000) < c.stepAt5) watts = std::nextafter(watts, 0.0);
     };
     if (c.line == nullptr && c.run == Run::Stabilize) {
       AdjustTestLevel();
@@ -215,7 +217,7 @@ TEST_F(PowerProcedures, EachFailureLeavesItsLineAndRestoresTheChannel) {
 // The stabilisation replays the codes at 0, 1, ..., n - 1, 0, 1, ... until the dialog closes.
 TEST_F(PowerProcedures, TheStabilisationCyclesThroughThePointsUntilCancel) {
   Start();
-  Command("source error port1 offset -3");
+  Command(kLowFamilySource);
   service->SetTestPowerLevel(-17);
   std::vector<int> points;
   swept.serviceOverrides = [this, &points] {

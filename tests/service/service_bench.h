@@ -83,6 +83,12 @@ protected:
     return true;
   }
   double Frequency(int i) { return Range(0).Raw().RawPoint(i)->PortFrequency[0]; }
+
+  // Port 1's source 3 dB low with its DAC scaled to the PXI family's steepness: the test level
+  // adjustment starts from the family's estimate (-500 codes per dB) and learns the slope only
+  // from a move above 0.05 dB, which the bench's own DAC (near -11500 codes per dB) never makes
+  // from the shortfall under 1 dB that the attenuator's 1 dB codes leave.
+  static constexpr const char* kLowFamilySource = "source error port1 offset -3 scale 23";
 };
 
 }  // namespace orbel::test
