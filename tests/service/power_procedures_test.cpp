@@ -96,6 +96,23 @@ TEST_F(PowerProcedures, AnEarlyEndOfThePowerMinimumRestoresTheChannel) {
   }
 }
 
+// The power minimum's whole run: the R receiver calibrated by the meter at the sensor's reference
+// level, then the output at the last attenuator code shown at each of the 51 points as the bench
+// delivers it there.
+TEST_F(PowerProcedures, ThePowerMinimumShowsTheBenchsOutputAtTheLastAttenuatorCode) {
+  Start();
+  service->RunPowerMinimumTest();
+  ASSERT_EQ(service->Dialog().Result(), ModalResult::Ok) << service->Dialog().Message();
+  ExpectRestored();
+  ASSERT_EQ(Range(0).Plan().Count(), 51);
+  const int last = service->Model().PowerCalPoints - 1;
+  for (int i : {0, 25, 50}) {
+    SCOPED_TRACE(i);
+    const double shown = ShownDb(1, 0, i);
+    EXPECT_NEAR(shown, BenchDbm(i, last, 0), 0.05);
+  }
+}
+
 // The R receiver compressing above a level both the test level and the step lie above sees
 // 12 (1 - loss) dB of the meter's 12 dB step; its trace shows the rest at every point. Past 3 dB
 // the test fails and empties its lists. The T receiver of port 2 behind a thru, likewise, with
