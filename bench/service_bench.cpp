@@ -3,6 +3,11 @@
 //       and saved atomically (TEEPROM_Backup::Backup); MB/s.
 //   BareReadsOnEmulatedModule: the same 248 ReadMemoryBlock reads alone, the floor. Target: the
 //       backup takes at most 1.2 times the bare reads.
+//   PowerAreaWriteOnEmulatedModule: both ports' power tables of the service counts (133842 bytes
+//       from address 64) written by WritePortPowerCalibration: blocks with CRC and read-back, the
+//       stored bytes of each port's area kept first.
+//   BarePowerAreaOnEmulatedModule: the same bytes written and read back bare in page pieces
+//       (WriteMemoryBlock, ReadMemoryBlock), the floor. Target: at most 1.2 times the bare.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -18,6 +23,9 @@
 #include "bench/median_collector.h"
 #include "link/device.h"
 #include "service/eeprom_backup.h"
+#include "service/factory_table_writers.h"
+#include "sweep/factory/frequency_plan.h"
+#include "sweep/factory/instrument_memory.h"
 #include "sweep/scanner/scanner_services.h"
 
 namespace orbel {
@@ -100,6 +108,67 @@ void BareReadsOnEmulatedModule(benchmark::State& state) {
 }
 BENCHMARK(BareReadsOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The PXI module's service counts: 62 steps, 7 settings, 394 points of sweep plan 33.
+PowerTableFormat ServiceFormat() { return {12, 33, 9e9, 15, 62, {0, 1, 3, 6, 10, 15, 21}, 6554}; }
+PortPowerTables ServiceTables() {
+  std::vector<double> grid;
+  BuildFrequencyPlan(33, grid, 9e9);
+  std::vector<double> row(grid.size());
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] = -3 + grid[i] / 9e9;
+  PortPowerTables t;
+  t.StepPower.assign(62, row);
+  t.HalfCode.assign(7, row);
+  t.FullCode.assign(7, row);
+  t.FixedCode.assign(7, row);
+  t.ReceiverCorrection = row;
+  return t;
+}
+constexpr std::uint32_t kPowerAreaBytes = 133906 - 64;
+
+void PowerAreaWriteOnEmulatedModule(benchmark::State& state) {
+  EngineOnModule m;
+  if (!m.started) {
+    state.SkipWithError("the engine did not start");
+    return;
+  }
+  const auto memory = AnalyzerTableMemory(m.scanner->Memory(), m.MemorySize());
+  const PowerTableFormat format = ServiceFormat();
+  const PortPowerTables tables = ServiceTables();
+  for (auto _ : state)
+    for (int port = 0; port < 2; ++port)
+      if (WritePortPowerCalibration(*memory, format, port, tables, TableStamp{}) != TableWrite::Written) {
+        state.SkipWithError("the write failed");
+        return;
+      }
+  Megabytes(state, kPowerAreaBytes);
+  state.counters["target_ratio_to_bare"] = kTargetRatio;
+}
+BENCHMARK(PowerAreaWriteOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BarePowerAreaOnEmulatedModule(benchmark::State& state) {
+  EngineOnModule m;
+  if (!m.started) {
+    state.SkipWithError("the engine did not start");
+    return;
+  }
+  std::vector<std::uint8_t> area(kPowerAreaBytes, 0x5A), back(kPowerAreaBytes);
+  const std::uint32_t page = TInstrumentMemory::kPage;
+  for (auto _ : state) {
+    for (std::uint32_t done = 0; done < area.size();) {
+      const std::uint32_t n = MemoryPieceLength(64 + done, kPowerAreaBytes - done, page);
+      m.scanner->Memory().WriteMemoryBlock(64 + done, std::span(area).subspan(done, n));
+      if (m.scanner->Memory().ReadMemoryBlock(64 + done, std::span(back).subspan(done, n)) != static_cast<int>(n)) {
+        state.SkipWithError("a read ended short");
+        return;
+      }
+      done += n;
+    }
+    benchmark::DoNotOptimize(back.data());
+  }
+  Megabytes(state, kPowerAreaBytes);
+}
+BENCHMARK(BarePowerAreaOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace orbel
 
@@ -108,6 +177,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   setenv("ORBEL_DATA_DIR", dir.c_str(), 1);
   std::printf("target: BackupOnEmulatedModule <= %.1f x BareReadsOnEmulatedModule (medians)\n", orbel::kTargetRatio);
+  std::printf("target: PowerAreaWriteOnEmulatedModule <= %.1f x BarePowerAreaOnEmulatedModule (medians)\n",
+              orbel::kTargetRatio);
   const orbel::bench::RowTimes rows = orbel::bench::RunForMedians(argc, argv, "5");
   std::filesystem::remove_all(dir);
   return orbel::bench::ExitStatus(rows);

@@ -57,6 +57,11 @@ inline EAbort ListIndexOutOfBounds(int index) {
 inline constexpr ErrorKind InvalidFactoryCalData{0, "Invalid Factory Cal Data"};
 // An EEPROM backup whose memory read ended before the memory's end: the old file is kept.
 inline constexpr ErrorKind BackupReadIncomplete{0, "Error reading EEPROM: the backup was not saved"};
+// Factory tables the service could not write whole (the memory is left as it was), and the
+// variable receiver gain calibration that failed or gave a value that is not a number.
+inline constexpr ErrorKind EepromWriteError{0, "EEPROM Write Error!"};
+inline constexpr ErrorKind LoEepromWriteError{0, "LO EEPROM Write Error!"};
+inline constexpr ErrorKind VariableGainCalError{0, "Error Calibrating Variable Receiver Gain"};
 // The data root: no application-data folder, or no folder of the product below it.
 inline constexpr ErrorKind AppDataFolderMissing{0, "Cannot find CSIDL_COMMON_APPDATA directory."};
 inline EAbort DataFolderNotCreated(const std::string& folder) {

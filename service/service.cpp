@@ -30,6 +30,7 @@
 #include "model/scan_range.h"
 #include "service/factory_sweep_tables.h"
 #include "service/power_sensor_meter.h"
+#include "service/procedure_channel.h"
 #include "service/range_sweep_wait.h"
 #include "service/service_settings.h"
 #include "sweep/scanner/scanner.h"
@@ -206,23 +207,6 @@ void TService::SetReceiverGain(int receiver, bool high) {
   Notify();
 }
 
-namespace {
-
-// An engine update bracket that closes however the group ends.
-struct EngineUpdate {
-  explicit EngineUpdate(TScanner* engine) : engine(engine) {
-    if (engine) engine->BeginUpdate();
-  }
-  ~EngineUpdate() {
-    if (engine) engine->EndUpdate();
-  }
-  EngineUpdate(const EngineUpdate&) = delete;
-  EngineUpdate& operator=(const EngineUpdate&) = delete;
-  TScanner* engine;
-};
-
-}  // namespace
-
 void TService::SetGainMeander(bool on) {
   if (adjustments_.ReceiverGainMeander == on) return;
   EngineUpdate update(Engine());
@@ -256,7 +240,6 @@ void TService::ExploreTerms(int terms) {
   std::clog << "procedure not available: error-term explorer " << terms << "\n";
 }
 
-void TService::RunVariableGainCal() { std::clog << "procedure not available: variable gain calibration\n"; }
 
 // ---- extender LO
 

@@ -9,11 +9,15 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <span>
+#include <vector>
 #include <string>
 #include <vector>
 
 #include "calkit/cal_hosts.h"
+#include "foundation/numerics/complex.h"
 #include "instrument/service_access.h"
+#include "service/factory_table_writers.h"
 #include "service/service_dialog.h"
 #include "service/service_model_values.h"
 #include "sweep/points/service_overrides.h"
@@ -121,15 +125,38 @@ public:
   void WriteSystemCal1Port() override { NotAvailable("WriteSystemCal1Port"); }
   void WriteSystemCal2Port() override { NotAvailable("WriteSystemCal2Port"); }
   void SaveAdapterFile(const std::string&) override { NotAvailable("SaveAdapterFile"); }
-  // The launchers of the compression, power minimum and stabilisation procedures
-  // (service_launchers.cpp): each shows the dialog captioned "Port N" and its procedure's name,
-  // its body run from StartTimer; how the dialog ended is Dialog().Result(). The R-receiver
-  // compression and the power minimum connect the meter first (none: nothing is shown) and
-  // disconnect it after; the stabilisation runs only after a test level adjustment ended OK.
+  // The compression, power minimum and stabilisation procedures: each shows the dialog
+  // captioned "Port N" and its procedure, its body run from StartTimer; how the dialog ended is
+  // Dialog().Result(). The R-receiver compression and the power minimum connect the meter first
+  // (none: nothing is shown) and disconnect it after; the stabilisation runs only after a test
+  // level adjustment ended OK. Every body, however it ends, leaves the channel with its
+  // corrections and the source on its tables (manual power off).
+  // The power minimum (power_minimum.cpp): the output power at the highest attenuator code over
+  // 51 points of the model's range, from the R receiver calibrated against the meter at the
+  // sensor's reference level; shown in the R trace (trace 2), the channel held.
+  void RunPowerMinimumTest() override;
+  void PowerMinimumTimer();
+  // receiver_compression.cpp: the test level codes of PowerTuningPort replayed point by point on
+  // the factory sweep (divisor 3). The stabilisation cycles through them until the dialog
+  // closes; the R test checks that the port's R receiver and the meter both see the 12 dB step of
+  // the attenuator code 12 above (9..15 dB), the T test the same for TReceiverPort's T receiver
+  // with the meter's step of the R test. Their traces show the compression (dB) per point.
+  // Codes of another point count leave "Source Port<n> Test Level Not Calibrated" for Cancel.
+  void RunStabilizeTestLevel() override;
   void RunRCompressionTest() override;
   void RunTCompressionTest() override;
-  void RunPowerMinimumTest() override;
-  void RunStabilizeTestLevel() override;
+  void StabilizeTestLevelTimer();
+  void RCompressionTimer();
+  void TCompressionTimer();
+  // What the R test measured of a port 0..1, one entry per point: the R receiver's level (dB) at
+  // the test level codes and the meter's reading (dBm) at the step; empty after a failure or
+  // Cancel.
+  struct RCompressionResults {
+    std::vector<double> Levels, Powers;
+  };
+  const RCompressionResults& RCompression(int port) const {
+    return rCompression_.at(static_cast<std::size_t>(port & 1));
+  }
   // The adapter calibration's flag: the calibration it marks is measured but not applied.
   void BeginAdapterCal() override { AdapterCalActiveFlag = true; }
   void EndAdapterCal() override { AdapterCalActiveFlag = false; }
@@ -145,10 +172,17 @@ public:
   // Within one engine update: the dynamic-range extension and the meander off, all normal.
   void ResetReceiverGain();
   void ApplyReceiverGain();
-  // The explorer and the variable-gain calibration come with the service procedures: the log
-  // names them and nothing changes (a term group outside 0..2 raises an abort, empty message).
+  // The explorer comes with the service procedures: the log names it and nothing changes (a
+  // term group outside 0..2 raises an abort, empty message).
   void ExploreTerms(int terms) override;
+  // The variable receiver gain calibration (variable_gain_cal.cpp): after the IF switching
+  // warning (when that calibration is missing) and the thru prompt, each receiver's ratio of
+  // normal to high range over the second factory sweep, written behind port 2's system
+  // calibration, then the link rebooted. A missing system calibration, a failed or cancelled
+  // sweep, a ratio a float can't hold or a failed write: "Error Calibrating Variable Receiver
+  // Gain", the stored block left valid unless its write had begun (then left invalid), no reboot.
   void RunVariableGainCal() override;
+  void RunVariableGainCalibration();
   // A change sets both port switches on, tells and restarts (programmes leave the extender LO
   // alone while the control is on).
   void SetExtenderLoControl(bool on) override;
@@ -214,6 +248,22 @@ public:
   // narrower IF bandwidth, one by one, each failing the step when no record of it comes.
   bool MeasureOutputPowerAtAtten(int code, std::vector<double>& list, double minPower, const std::vector<double>& offsets);
 
+  // The DAC offset that raises the port's power by `change` dB at the attenuator code, measured
+  // as the mean of trace 2 (the port's R receiver) over the sweep against offset 0; at most ten
+  // passes, the first from offset 500 giving the slope. False for a failed sweep or Cancel, and
+  // with "*** Power Mesurement Error ***" when the first offset moves nothing (no slope).
+  bool AdjustDacSlope(int atten, double change);
+
+  // The port power calibration's tables of PowerTuningPort (its body fills them) written whole
+  // into the analyzer memory, or into the extender unit of that port with the VXT3267 in use,
+  // inside one sweep pause; a model whose format keeps no tables writes nothing and succeeds.
+  // False after "EEPROM Write Error!" (empty caption): the memory is as it was.
+  bool WritePortPowerCalibration();
+  PortPowerTables& PowerCalibrationTables() { return powerCal_; }
+  // The seven LO tables into the LO memory of the families that have one (the others: nothing,
+  // true), start and stop the active channel's plus the IF; false after "LO EEPROM Write Error!".
+  bool WriteLoPowerCalibration(std::span<const std::vector<double>> tables);
+
   // The active channel's waves (FormatRawDataFile), saved atomically; a failed save raises
   // "Cannot create file" (200) and keeps the old file.
   void SaveRawDataFile(const std::string& name) override;
@@ -235,11 +285,22 @@ private:
   static void NotAvailable(const char* procedure);
   // The caption of a port's procedure: "Port " and the port counted from 1, then the suffix.
   static std::string PortCaption(int port, const char* suffix);
-  // The body of a procedure whose measurement is not built yet: its name in lbMessage, the
-  // dialog left open for Cancel.
-  void AwaitCancel(const char* name);
   // A launcher that holds the meter connected while its dialog shows; nothing without it.
-  void RunWithMeter(std::string caption, const char* name);
+  void RunWithMeter(std::string caption, std::function<void()> body);
+  // How the power procedures leave the channel: held, every point swept with the corrections
+  // and the engine's data, the source on its tables.
+  void EndPowerProcedure(TScanRange& range);
+  // True when the port's test level codes have one entry per point of the range; otherwise
+  // the dialog's line says the level is not calibrated.
+  bool TestLevelFits(const TScanRange& range, int port);
+  // The source at the port's test level codes of point i, the attenuator attenOffset above.
+  void SetTestLevelCodes(int port, int i, int attenOffset);
+  // The compression tests' channel: after a preset, the active trace measures the kind with
+  // markers on its maximum and minimum, on the factory sweep without corrections.
+  TScanRange& SetUpCompressionChannel(int kind, int receivePort, int sourcePort);
+  // The active trace's value at every point with the source at the port's test level codes;
+  // false when a point did not come or the dialog closed.
+  bool ReplayTestLevel(TScanRange& range, int port, std::vector<double>& values);
   void NotifyAndRestart();
   void Notify();
   template <class T>
@@ -250,6 +311,11 @@ private:
   // The session's channel windows (the installed ones for a service object made without one).
   ChannelViews& Channels() const;
 
+  // The variable gain calibration's body, and its measurement: per port q the T receiver's
+  // ratios (source at the other port) and the R receiver's (source at q).
+  void VariableGainCalibrationStep();
+  bool MeasureVariableGains(std::array<std::vector<Complex>, 2>& testGain, std::array<std::vector<Complex>, 2>& refGain);
+
   // A reading at the range's fixed point taken after a fresh record of it.
   bool ReadFixedPointDbm(double frequency, double& dbm);
 
@@ -258,8 +324,10 @@ private:
   TServiceDialog dialog_;
   ServiceDialogPresenter* presenter_ = nullptr;
   std::array<TestLevelResults, 2> testLevel_;
+  std::array<RCompressionResults, 2> rCompression_;
   ServiceModelValues model_;
   ServiceAdjustments adjustments_;
+  PortPowerTables powerCal_;
 };
 
 }  // namespace orbel

@@ -9,6 +9,7 @@
 #include "model/plan/sweep_services.h"
 #include "model/scan_range.h"
 #include "foundation/waits/waits.h"
+#include "service/level_guards.h"
 #include "service/power_sensor_meter.h"
 #include "service/procedure_texts.h"
 #include "service/range_sweep_wait.h"
@@ -25,9 +26,6 @@ constexpr double kMeasureIfbw = 300;
 constexpr int kAttenSettleMs = 1000;
 // The R-receiver points measured again lie below this level (dBm).
 constexpr double kWeakPointLevel = -44.0;
-
-// 20 log10(m), log10 taken as -300 at and below 1e-300.
-double DbOfMagnitude(double m) { return 20 * (m <= 1e-300 ? -300.0 : std::log10(m)); }
 
 double RefMagnitude(TScanRange& range, int port, int i) { return Abs(range.GetRefWave(port, port, i)); }
 

@@ -14,6 +14,7 @@
 #include "foundation/numerics/fitting.h"
 #include "foundation/text/number_text.h"
 #include "platform/system_clock.h"
+#include "service/level_guards.h"
 #include "service/service_forms.h"
 #include "vovizor/modules/module_types.h"
 #include "vovizor/records/block_codec.h"
@@ -43,12 +44,6 @@ double NumberOf(const std::string& text) {
   return n ? n->value : 0.0;
 }
 
-// 10^e, held at 0 below 1e-308 and at 1e308 from there up.
-double PowerOfTen(double e) {
-  if (e < -308) return 0;
-  if (e >= 308) return 1e308;
-  return std::pow(10.0, e);
-}
 
 // A serial that names a file of the module temperature folder itself.
 bool IsPlainSerial(const std::string& serial) {

@@ -58,6 +58,12 @@
 //       port's test receiver (X21: port 1 drives, port 2 receives); 0 0 none (the default)
 //   gain test|reference port1|port2 <g>   an extra gain of a receiver that the factory tables
 //       do not know (default 1; 0 refused). Crosstalk and gains survive the errors commands.
+//   high test|reference port1|port2 <ratio>|tables   a receiver's high range: what it reads
+//       there is its normal-range reading divided by the complex ratio (tables: the image's gain
+//       term, the default); 0 refused. The range is the one the sensitivity record (0xFFF0, bytes
+//       2..5 for test 1, reference 1, test 2, reference 2) selects with code 3, which also sets the
+//       receiver's gain flag in every reply; any other code leaves the gain switching to 0xFFEF.
+//       The codes return to 0 when the module's power goes.
 //   edge <line> pos|neg            an edge on a trigger line; it releases an armed programme
 //       (0xFFF3) when the line is the one input trigger register 38 selects and the edge is the
 //       armed polarity (0 neg, 1 pos). Commands the host has written are taken up to the wait
@@ -85,6 +91,11 @@
 //       (10 log10(1 + y) below) times k, everything by the offset; numbers finite. The stored
 //       tables stay as they were, so the unit is off until a calibration rewrites them; the
 //       command without terms ends the error (the default: none).
+//   compression test|reference port1|port2 <level dBm> <dB per dB> | compression off   the
+//       receiver compresses: an input above the level (20 log10 of the wave's size, the
+//       source's own power before the factors a host multiplies in; 0 dBm a unit wave) comes
+//       out short by <dB per dB> (above 0, at most 1) times the excess; "off" ends it for every
+//       receiver (the default: none compresses)
 //   temperature <celsius>          the analyzer temperature of the measured-values reply
 //       (0xFFF4; default 41.5, -128 < t < 128)
 //   memory fault read-fail|read-short|write-fail|bad-readback <k>   the k-th module memory

@@ -16,7 +16,6 @@ namespace orbel {
 namespace {
 
 constexpr std::uint32_t kFreqAdjustAddress = 14;
-constexpr std::uint32_t kIfSwitchFromEnd = 6144;
 
 using namespace factory_table_layout;
 using namespace table_bytes;
@@ -60,12 +59,12 @@ void TPowerModule::LoadFactoryTables(TFactoryMemory& memory, const TFactoryConte
   NextTableAddress = 0;
   const std::uint32_t size = context.MemorySize;
 
-  std::array<std::uint8_t, 8> directory{};
+  std::array<std::uint8_t, kDirectorySize> directory{};
   std::uint32_t address = kDirectoryAddress;
   if (memory.ReadDeviceMemory(address, directory)) {
     try {
       ReadRfPowerCalibration(memory, kRfPowerAddress, size);
-      ReadSystemCalibration(memory, U32(&directory[4]), size);
+      ReadSystemCalibration(memory, U32(&directory[kDirectorySystemCal]), size);
     } catch (...) {
       // An impossible plan leaves every table missing, then reports.
       rfLoaded_ = {};
@@ -92,7 +91,7 @@ void TPowerModule::LoadFactoryTables(TFactoryMemory& memory, const TFactoryConte
 
   IfSwitchLoaded = false;
   if ((context.HardwareFamily == 21 || context.HardwareFamily == 22) && size >= kIfSwitchFromEnd) {
-    std::uint32_t a = size - kIfSwitchFromEnd;
+    std::uint32_t a = IfSwitchAddress(size);
     if (memory.ReadDeviceMemory(a, IfSwitchRecord) && U16(&IfSwitchRecord[2]) == 1) {
       std::array<std::uint8_t, 384> block{};
       if (memory.ReadDeviceMemory(a, block)) {
@@ -120,39 +119,36 @@ void TPowerModule::ReadRfPowerCalibration(TFactoryMemory& memory, std::uint32_t 
   std::uint32_t a = address;
   if (!memory.ReadDeviceMemory(a, RfHeader)) return;
   const std::uint8_t* h = RfHeader.data();
-  DacType = U16(h);
-  PlanNumber = I16(h + 2);
-  TopFrequency = I32(h + 4) * 1e6;
-  ReferencePower = I32(h + 8) * 0.001;
-  StepCount = U16(h + 12);
-  const std::size_t m = U16(h + 14);
-  DacOffset = U16(h + 16);
+  DacType = U16(h + rf_header::kFormat);
+  PlanNumber = I16(h + rf_header::kPlan);
+  TopFrequency = I32(h + rf_header::kBaseMHz) * 1e6;
+  ReferencePower = I32(h + rf_header::kMaxPower) * 0.001;
+  StepCount = U16(h + rf_header::kSteps);
+  const std::size_t m = U16(h + rf_header::kAttenSteps);
+  DacOffset = U16(h + rf_header::kDacReference);
   rfHeaderRead_ = true;
   if (!BuildFrequencyPlan(PlanNumber, PowerGrid, TopFrequency)) return;
 
   const std::size_t n = PowerGrid.size();
   const std::size_t l = static_cast<std::size_t>(StepCount);
-  const bool compressed = DacType >= 3;
-  const std::uint64_t rowBytes = 2 * (compressed ? n + 2 : n) + kCrc;
-  const std::uint64_t base = std::uint64_t(address) + RfHeader.size() + kCrc + 2 * m + (m > 0 ? kCrc : 0);
-  std::uint64_t blockSize = 12 + l * rowBytes + 2 * m * rowBytes;
-  if (DacType >= 3) blockSize += rowBytes;
-  if (DacType == 4) blockSize += rowBytes;
-  if (DacType >= 5) blockSize += m * rowBytes;
+  const bool compressed = PackedFormat(DacType);
+  const std::uint64_t rowBytes = TableSize(DacType, n);
+  const std::uint64_t base = std::uint64_t(address) - kRfPowerAddress + PowerBlockBase(m);
+  const std::uint64_t blockSize = PowerBlockSize(DacType, n, l, m);
   // Both port blocks must lie in the memory before any row is allocated.
   if (!Fits(base, 2 * blockSize, memorySize)) return;
 
   CalibratedSteps.clear();
   if (m > 0) {
     std::vector<std::uint8_t> list(2 * m);
-    std::uint32_t la = static_cast<std::uint32_t>(address + RfHeader.size() + kCrc);
+    std::uint32_t la = address - kRfPowerAddress + kStepListAddress;
     if (!memory.ReadDeviceMemory(la, list)) return;
     for (std::size_t k = 0; k < m; ++k) CalibratedSteps.push_back(U16(&list[2 * k]));
   }
 
   std::vector<std::uint8_t> buffer;
   for (int p = 0; p < 2; ++p) {
-    if (h[18 + p] == 0) continue;
+    if (h[rf_header::kValid + p] == 0) continue;
     TRfPowerPort& port = RfPorts[static_cast<std::size_t>(p)];
     port.StepPower.assign(l, {});
     port.DacPowerA.assign(m, {});
@@ -160,7 +156,7 @@ void TPowerModule::ReadRfPowerCalibration(TFactoryMemory& memory, std::uint32_t 
     port.LowLimitPower.assign(m, TTableRow(n, 0.0));
     port.DacFits.clear();
     std::uint64_t at = base + p * blockSize;
-    std::array<std::uint8_t, 8> points{};
+    std::array<std::uint8_t, kStepCodesSize> points{};
     if (!ReadAt(memory, at, points)) continue;
     at += points.size() + kCrc;
     for (std::size_t i = 0; i < 4; ++i) port.DacPoints[i] = U16(&points[2 * i]);
@@ -254,8 +250,8 @@ void TPowerModule::ReadRcvGainCalibration(TFactoryMemory& memory, std::uint32_t 
 
 bool TPowerModule::ReadLoPowerTable(TFactoryMemory& memory, int hardwareFamily) {
   LoGrid.clear();
-  std::uint16_t a = hardwareFamily == 9 || hardwareFamily == 15 ? 2048 : 2560;
-  std::array<std::uint8_t, 12> header{};
+  std::uint16_t a = LoTableAddress(hardwareFamily);
+  std::array<std::uint8_t, kLoHeaderSize> header{};
   if (!memory.ReadModuleMemory(0, a, header)) return false;
   const int kind = U16(&header[0]);
   const std::size_t points = U16(&header[2]);

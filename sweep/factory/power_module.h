@@ -6,6 +6,7 @@
 #include "foundation/numerics/complex.h"
 #include "foundation/numerics/fitting.h"
 #include "sweep/factory/factory_memory.h"
+#include "sweep/factory/factory_table_layout.h"
 
 #include <array>
 #include <cstdint>
@@ -119,15 +120,15 @@ public:
   std::vector<int> CalibratedSteps;
   std::vector<double> PowerGrid;
   std::array<TRfPowerPort, 2> RfPorts;
-  std::array<std::uint8_t, 68> RfHeader{};
+  std::array<std::uint8_t, factory_table_layout::kRfHeaderSize> RfHeader{};
 
   int SystemVersion = 0;
   std::vector<double> SystemGrid;
   std::array<std::array<std::vector<Complex>, 4>, 2> SystemTerms;  // [port][term]
-  std::array<std::uint8_t, 58> SystemHeader{};
+  std::array<std::uint8_t, factory_table_layout::kSystemHeaderSize> SystemHeader{};
   std::uint32_t NextTableAddress = 0;
 
-  std::array<std::uint8_t, 26> RcvGainHeader{};
+  std::array<std::uint8_t, factory_table_layout::kRcvGainHeaderSize> RcvGainHeader{};
   std::array<std::vector<Complex>, 2> RcvGainA, RcvGainB;
   bool RcvGainLoaded = false;
 

@@ -85,8 +85,7 @@ void TPowerModule2::ReadRfPowerCalibration(TFactoryMemory& memory, int port) {
   // The whole port block must lie in the head's memory before anything is kept.
   const std::uint64_t n = grid.size();
   const std::uint64_t rowBytes = 2 * (n + 2);
-  const std::uint64_t listAt = at, pointsAt = listAt + 2 * std::uint64_t(m) + kCrc;
-  const std::uint64_t end = pointsAt + 8 + kCrc + (std::uint64_t(l) + 3 * std::uint64_t(m) + 1) * (rowBytes + kCrc);
+  const std::uint64_t end = ExtenderBlockBase(std::uint64_t(m)) + ExtenderBlockSize(n, std::uint64_t(l), std::uint64_t(m));
   if (end > kHeadSpace) return;
 
   std::vector<std::uint8_t> list(2 * static_cast<std::size_t>(m));

@@ -18,13 +18,15 @@ namespace {
 using namespace platform::fpga;
 using Complex = std::complex<double>;
 
-constexpr std::uint32_t kRfPower = 64, kSystemCal = 0x10000, kIfSwitching = kModuleMemorySize - 6144;
-constexpr int kGridPoints = 200;           // plan 1
+// The layout a service power calibration writes: the system calibration behind both power blocks.
+constexpr std::uint32_t kRfPower = 64, kSystemCal = 133906, kIfSwitching = kModuleMemorySize - 6144;
+constexpr int kGridPoints = 394;           // plan 33
+constexpr int kLastBand = 277;             // grid index of its last band's first point
 constexpr std::uint32_t kRow = 2 * (kGridPoints + 2) + 4;  // a compressed row and its CRC
-constexpr std::uint32_t kPortBlock0 = 144;  // after the header and two calibrated steps
+constexpr std::uint32_t kPortBlock0 = 154;  // after the header and the list of 7 calibrated steps
 constexpr int kDacOffset = 6554;
-// Rows of a port block: 40 step power rows, 2 DAC A rows, 2 DAC B rows, the amplitude row.
-constexpr int kDacARow = 40, kAmplitudeRow = 44;
+// Rows of a port block: 62 step power rows, 7 DAC A rows, 7 DAC B rows, the amplitude row.
+constexpr int kDacARow = 62, kAmplitudeRow = 76;
 
 std::uint32_t crc32(const std::uint8_t* d, std::size_t n) {
   std::uint32_t c = 0xFFFFFFFF;
@@ -36,8 +38,9 @@ std::uint32_t crc32(const std::uint8_t* d, std::size_t n) {
 }
 std::uint32_t get32(const std::uint8_t* p) { return Get16(p) | std::uint32_t(Get16(p + 2)) << 16; }
 
-// A grid frequency of plan 1's last band (101.1 MHz up to 9000 MHz in 165 points).
-double gridFrequency(int j) { return 101.1e6 + j * (9000e6 - 101.1e6) / 164; }
+// A grid frequency of plan 33's last band (from 1 Hz above its seam at 5500 MHz up to 9000 MHz
+// in 117 points).
+double gridFrequency(int j) { return 5500e6 + 1 + j * (9000e6 - 5500e6 - 1) / 116; }
 
 // The test's own PXI synthesizer word for f (reference entry 1), with an IF code.
 void putWord(std::uint8_t* b, double f, int ifCode) {
@@ -133,12 +136,12 @@ TEST_F(EmulatedSweepTest, FactoryTablesAreLaidOutWithTheirChecksums) {
   EXPECT_TRUE(protectedOk(0, 8));
   auto h = read(kRfPower, 68);
   EXPECT_EQ(Get16(h.data()), 12);       // DAC type
-  EXPECT_EQ(Get16(h.data() + 2), 1);    // plan
+  EXPECT_EQ(Get16(h.data() + 2), 33);   // plan
   EXPECT_EQ(get32(h.data() + 4), 9000u);
   const int steps = Get16(h.data() + 12), calibrated = Get16(h.data() + 14);
   EXPECT_EQ(Get16(h.data() + 16), kDacOffset);
-  EXPECT_EQ(calibrated, 2);
-  EXPECT_TRUE(protectedOk(kRfPower + 72, 4));  // calibrated steps
+  EXPECT_EQ(calibrated, 7);
+  EXPECT_TRUE(protectedOk(kRfPower + 72, 14));  // calibrated steps
   // Port 2's block sits where the size rule puts it: its DAC points carry a valid CRC.
   const std::uint32_t block = 12 + (steps + 3 * calibrated + 1) * kRow;
   EXPECT_TRUE(protectedOk(kPortBlock0 + block, 8));
@@ -162,8 +165,8 @@ TEST_F(EmulatedSweepTest, FactoryTablesAreLaidOutWithTheirChecksums) {
 
 TEST_F(EmulatedSweepTest, ImagesCarryTheirValuesOrTheirFault) {
   struct Case { const char* image; bool crcOk; int plan; std::uint32_t top; int steps; } cases[] = {
-      {"neutral", true, 1, 9000, 40},  {"bad-crc", false, 1, 9000, 40}, {"plan-0", true, 0, 9000, 40},
-      {"low-top", true, 1, 100, 40},   {"oversized", true, 1, 9000, 0xFFFF}, {"factory", true, 1, 9000, 40}};
+      {"neutral", true, 33, 9000, 62},  {"bad-crc", false, 33, 9000, 62}, {"plan-0", true, 0, 9000, 62},
+      {"low-top", true, 33, 100, 62},   {"oversized", true, 33, 9000, 0xFFFF}, {"factory", true, 33, 9000, 62}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.image);
     ASSERT_TRUE(m.command(std::string("tables ") + c.image));
@@ -347,7 +350,7 @@ TEST_F(EmulatedSweepTest, ReferenceWaveGivesThePowerOfTheRfTable) {
   // plus the DAC A row's gain at the DAC A point; the factory amplitude row scales what the
   // host reads.
   const double f = gridFrequency(40);
-  const int g = 35 + 40;
+  const int g = kLastBand + 40;
   auto amplitude = rfRow(kAmplitudeRow);
   const double mag = std::pow(10.0, decodedRowValue(amplitude, g) / 20);
   auto dacPoints = read(kPortBlock0, 8);
@@ -393,7 +396,7 @@ TEST_F(EmulatedSweepTest, FactoryFactorsAndTermsCorrectBackToTheStandard) {
   ASSERT_TRUE(m.command("errors port1 0.1,0.02 0.05,-0.01 0.9,0.1"));
   ASSERT_TRUE(m.command("errors port2 -0.03 0.04,0.04 0.8,-0.2"));
   const double f = gridFrequency(100);
-  const int g = 35 + 100;
+  const int g = kLastBand + 100;
   const double mag = std::pow(10.0, decodedRowValue(rfRow(kAmplitudeRow), g) / 20);
   auto t = read(kSystemCal + 62 + 24 * g, 24);
   auto term = [&](int k) { return Complex(GetFloat(t.data() + 8 * k), GetFloat(t.data() + 8 * k + 4)); };
@@ -433,8 +436,8 @@ TEST_F(EmulatedSweepTest, GainFlagsFollowTheThresholdsAndTheirFactorsDivideTheWa
     return Complex(re, im);
   };
   const double f = gridFrequency(10);
-  const double mag1 = std::pow(10.0, decodedRowValue(rfRow(kAmplitudeRow), 45) / 20);
-  auto gainRow = read(kSystemCal + 62 + 2 * (3 * 8 * kGridPoints + 4) + 30 + 16 * 45, 16);
+  const double mag1 = std::pow(10.0, decodedRowValue(rfRow(kAmplitudeRow), kLastBand + 10) / 20);
+  auto gainRow = read(kSystemCal + 62 + 2 * (3 * 8 * kGridPoints + 4) + 30 + 16 * (kLastBand + 10), 16);
   const Complex termB(GetFloat(gainRow.data()), GetFloat(gainRow.data() + 4));
   struct Case { const char* connect; int ifCode; bool testFlag; } cases[] = {
       {"connect port1=short port2=load", 0, false}, {"connect port1=load port2=load", 0, true},

@@ -408,9 +408,13 @@ TEST(EmulatedModuleBench, TemperatureAndOneShotMemoryFaults) {
     EXPECT_TRUE(request()) << "once";
     if (c.read) EXPECT_EQ(data, good);
   }
+  for (const char* understood : {"compression reference port1 -20 0.5", "compression test port2 -25.5 1", "compression off"})
+    EXPECT_TRUE(m.command(understood)) << understood;
   for (const char* refused : {"temperature 200", "temperature nan", "memory fault read-fail 0", "memory fault melt 1",
                               "source error port3", "source error port1 step 300 1", "source error port1 scale inf",
-                              "source error port1 offset"})
+                              "source error port1 offset", "compression test port1 -20 0",
+                              "compression test port1 -20 1.5", "compression reference port3 -20 0.5",
+                              "compression test port1 nan 0.5", "compression test port1 -20", "compression"})
     EXPECT_FALSE(m.command(refused)) << refused;
 }
 

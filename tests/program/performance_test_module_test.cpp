@@ -145,9 +145,10 @@ TEST_F(PerformanceTestOnModule, AutoAndExecuteJudgeTheSourceAndACancelledSweepCh
         auto& page = form.TestPageOf<TOutputLevelPage>(PerfPage::OutputLevel752);
         page.PortKeyClick(0);
         before = Cells(page.Grid());
-        // The source 1.5 dB low at -45 dBm alone (its attenuator steps).
+        // The source 1.5 dB low at -45 dBm alone: the bench falls 1 dB an attenuator step from
+        // +5 dBm, so -45 dBm lies on the steps from 42 on, -30 dBm (the next level) below 40.
         std::string command = "source error port1 step 0 1.2";
-        for (int step = 22; step <= 30; ++step) command += " step " + std::to_string(step) + " -1.5";
+        for (int step = 42; step <= 61; ++step) command += " step " + std::to_string(step) + " -1.5";
         ASSERT_TRUE(test::SteerEmulatedModule(home.path(), std::string(kExact) + "\n" + command));
         // The 0 dBm sweep cancelled, then a level's sweep: the cells stay as they were.
         cancelWaitAt(0);

@@ -453,13 +453,14 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
     EXPECT_TRUE(OpenForm(m.Main(), "TCalAndVerDates", FormShow::Modal));
     EXPECT_EQ(dates.shown, 1);
     EXPECT_NE(dates.preamble.find("Simulation mode."), std::string::npos) << "filled before it shows";
+    // The T test refuses until an R test of the source port measured its step.
     const KeyAction compress = KeyRowOf(KeyId::btTCompress).action;
     EXPECT_TRUE(DispatchKeyAction(compress, [&] {
       KeyActions().Get(compress).click(KeyContext(m.Main()), m.Main().Controllers().SoftKeys().Pages().Key(KeyId::btTCompress));
     }));
     ASSERT_EQ(serviceDialog.showings.size(), 1u);
     EXPECT_EQ(serviceDialog.showings[0].caption, "Port 1 T-Receiver Compression");
-    EXPECT_EQ(serviceDialog.showings[0].message, "T-Rcv Compress at Test Level");
+    EXPECT_EQ(serviceDialog.showings[0].message, "Not Measured Compression Receiver R1");
     EXPECT_EQ(service.Dialog().Result(), ModalResult::Cancel);
     m.Main().Shutdown();
   }

@@ -20,96 +20,20 @@
 #include "model/channel/channel.h"
 #include "trace/trace_accessors.h"
 
-#include "support/platform/emulated_sensor.h"
-#include "support/scpi/sweep_host.h"
-#include "support/scoped_install.h"
-#include "trace/trace_parts.h"
+#include "service_bench.h"
 
 namespace orbel::test {
 namespace {
 
-// The program's meter with a hook before each reading (which may script the sensor, close the
-// dialog or fail the reading) and the bench's port power recorded at each reading.
-class BenchMeter final : public PowerSensorMeter {
-public:
-  BenchMeter(TPowerMeter& meter, SweptChannels& swept) : meter_(meter), swept_(swept) {}
-  bool Connect() override { return meter_.Connect(); }
-  bool Measure(double& watts, double frequency) override {
-    if (beforeRead && !beforeRead()) return false;
-    Bench at;
-    swept_.BenchPortPower(1, at.watts, at.frequency);
-    bench.push_back(at);
-    return meter_.Measure(watts, frequency);
-  }
-  void Disconnect() override { meter_.Disconnect(); }
-  bool Connected() const override { return meter_.Connected(); }
-  std::string SensorModel() const override { return meter_.SensorModel(); }
-  std::string AdapterFileName() const override { return meter_.AdapterFileName(); }
-
-  std::function<bool()> beforeRead;  // false fails the reading
-  struct Bench {
-    double watts = 0, frequency = 0;
-  };
-  std::vector<Bench> bench;
-
-private:
-  TPowerMeterSensor meter_;
-  SweptChannels& swept_;
-};
-
-// The channels' traces are the trace folder's, installed before the host makes the channels.
-struct TraceParts {
-  TraceChannelParts traces;
-  ScopedInstall seam{InstallChannelParts, &traces};
-};
-
-class MeasuringSteps : private TraceParts, public SweepHost {
-protected:
-  MeasuringSteps() {
-    TDevice::Install(&swept.device);
-    context.service = &service;
-    context.engine = module.get();
-    swept.serviceOverrides = [this] { return service.Overrides(); };
-    Command("noise 0");
-    sensor.Run("nrpz NRP-Z21");
-    sensor.Run("source module " + swept.env.resourceName + " port1");
-    libraries.meter.SetPowerMeterType(PowerMeterKind::Nrpz);
-  }
-  ~MeasuringSteps() override {
-    Range(0).ClearFixedPoint();
-    libraries.meter.Disconnect();
-    swept.serviceOverrides = nullptr;
-    TDevice::Install(nullptr);
-  }
-  void Start() {
-    Connect();
-    ASSERT_TRUE(Sweeps(2));
-    ASSERT_TRUE(meter.Connect());
-  }
-  // n requested sweeps of channel 1 ended (its traces are the trace folder's, which count none).
-  bool Sweeps(int n) {
-    for (int k = 0; k < n; ++k)
-      if (!WaitForRangeSweep(Range(0), 30, [] { return false; })) return false;
-    return true;
-  }
-  double Frequency(int i) { return Range(0).Raw().RawPoint(i)->PortFrequency[0]; }
-
-  EmulatedSensor sensor;
-  MeterOverLibraries libraries;
-  BenchMeter meter{libraries.meter, swept};
-  TService service = [this] {
-    TDevice::Install(&swept.device);
-    return TService{&meter, &context};
-  }();
-};
+using MeasuringSteps = ServiceBench;
 
 // The targets lie around what the port gives at the DAC's start code with the attenuator at
-// its reset step (the bench's steps are 2 dB): within the tolerance at once, within the DAC's
-// reach, and one attenuator step and the DAC away.
+// its reset step: within the tolerance at once, within the DAC's reach, and one attenuator step
+// and the DAC away.
 TEST_F(MeasuringSteps, TheLevelSearchBringsAnErringSourceToTheTargetAtThePoint) {
   Start();
   Command("source error port1 offset -3 step 11 0.4");
-  service.SetRfPowerControlState(true);
+  service->SetRfPowerControlState(true);
   const struct {
     double fromStart;  // dB from the first reading
     bool dacMoves;
@@ -117,8 +41,8 @@ TEST_F(MeasuringSteps, TheLevelSearchBringsAnErringSourceToTheTargetAtThePoint) 
   int point = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fromStart);
-    service.SetRfPowerAtten(10);
-    service.SetRfPowerDacByOffset(0);
+    service->SetRfPowerAtten(10);
+    service->SetRfPowerDacByOffset(0);
     Range(0).SetFixedPoint(0, point);
     ASSERT_TRUE(Sweeps(2));
     double start = 0;
@@ -127,7 +51,7 @@ TEST_F(MeasuringSteps, TheLevelSearchBringsAnErringSourceToTheTargetAtThePoint) 
     // The estimate of the families whose DAC curve the bench's resembles (codes per dB).
     double slope = -16000;
     TService::PointPower result;
-    ASSERT_TRUE(service.AdjustPointPower(target, 0.01, Frequency(point), slope, result));
+    ASSERT_TRUE(service->AdjustPointPower(target, 0.01, Frequency(point), slope, result));
     EXPECT_NEAR(result.reading, target, 0.01);
     EXPECT_EQ(result.dacChange != 0, c.dacMoves);
     // The port holds the level the search ended on.
@@ -140,7 +64,7 @@ TEST_F(MeasuringSteps, TheLevelSearchBringsAnErringSourceToTheTargetAtThePoint) 
 
 TEST_F(MeasuringSteps, AFailedOrNonFiniteReadingOrAClosedDialogEndsTheSearch) {
   Start();
-  service.SetRfPowerControlState(true);
+  service->SetRfPowerControlState(true);
   Command("source error port1 offset -3");
   Range(0).SetFixedPoint(0, 1);
   const struct {
@@ -150,30 +74,30 @@ TEST_F(MeasuringSteps, AFailedOrNonFiniteReadingOrAClosedDialogEndsTheSearch) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sensorCommand);
     if (*c.sensorCommand) sensor.Run(c.sensorCommand);
-    if (c.closeDialog) service.Dialog().Close(ModalResult::Cancel);
+    if (c.closeDialog) service->Dialog().Close(ModalResult::Cancel);
     double slope = -500;
     TService::PointPower result{1, 2};
-    EXPECT_FALSE(service.AdjustPointPower(-10, 0.01, Frequency(1), slope, result));
+    EXPECT_FALSE(service->AdjustPointPower(-10, 0.01, Frequency(1), slope, result));
     EXPECT_EQ(result.reading, 1);
     EXPECT_EQ(result.dacChange, 2);
     sensor.Run("reply off");
-    service.Dialog().Open();
+    service->Dialog().Open();
   }
 }
 
 TEST_F(MeasuringSteps, ASweepOrAPointCountsOnlyWhileTheDialogIsOpen) {
   Start();
-  EXPECT_TRUE(service.RunSweepAndWait());
+  EXPECT_TRUE(service->RunSweepAndWait());
   double value = 7;
-  EXPECT_FALSE(service.WaitTracePointValue(5, value));  // the range has points 0..4
-  service.Dialog().Close(ModalResult::Cancel);
-  EXPECT_FALSE(service.RunSweepAndWait());
+  EXPECT_FALSE(service->WaitTracePointValue(5, value));  // the range has points 0..4
+  service->Dialog().Close(ModalResult::Cancel);
+  EXPECT_FALSE(service->RunSweepAndWait());
   Range(0).SetFixedPoint(0, 2);
-  EXPECT_FALSE(service.WaitTracePointValue(2, value));
+  EXPECT_FALSE(service->WaitTracePointValue(2, value));
   EXPECT_EQ(value, 7);
   // The dialog's first result stays.
-  service.Dialog().Close(ModalResult::Ok);
-  EXPECT_EQ(service.Dialog().Result(), ModalResult::Cancel);
+  service->Dialog().Close(ModalResult::Ok);
+  EXPECT_EQ(service->Dialog().Result(), ModalResult::Cancel);
 }
 
 // The port's power-sensor trace holds, at every point, what the bench delivered at that
@@ -198,10 +122,10 @@ TEST_F(MeasuringSteps, ThePortPowerMeasurementTraceIsTheBenchPowerAtEveryPoint) 
       return true;
     };
     for (int i = 0; i < 21; ++i) Range(0).SetPowerSensorReading(0, i, 1e-23);
-    EXPECT_EQ(service.RunPortPowerMeasurement(), c.ok);
+    EXPECT_EQ(service->RunPortPowerMeasurement(), c.ok);
     sensor.Run("reply off");
-    EXPECT_EQ(service.Dialog().Result(), c.ok ? ModalResult::Ok : ModalResult::Cancel);
-    EXPECT_EQ(service.Dialog().Message(), c.ok ? " Power Measurement in Progress..." : "*** Power Mesurement Error ***");
+    EXPECT_EQ(service->Dialog().Result(), c.ok ? ModalResult::Ok : ModalResult::Cancel);
+    EXPECT_EQ(service->Dialog().Message(), c.ok ? " Power Measurement in Progress..." : "*** Power Mesurement Error ***");
     ASSERT_GE(meter.bench.size(), c.stored);
     for (int i = 0; i < 21; ++i) {
       const double v = Range(0).GetPowerSensorValue(0, i), watts = v * v / 1000;
@@ -226,7 +150,7 @@ TEST_F(MeasuringSteps, ARangeIgnoringMeasuredDataKeepsWhatTheServiceStored) {
   const Complex measured = wave(2);
   ASSERT_LT(Abs(measured), 5);
   range.SetIgnoreMeasuredData(true);
-  service.ShowPointReading(0, 2, 40, -3);
+  service->ShowPointReading(0, 2, 40, -3);
   const Complex stored = wave(2);
   EXPECT_GT(Abs(stored), 20);  // the receiver's factory factor weighs what was stored
   ASSERT_TRUE(Sweeps(2));
@@ -253,12 +177,12 @@ void ExpectChannelRestored(TScanRange& range) {
 // ignored, and the stored codes give the level again.
 TEST_F(MeasuringSteps, TheTestLevelAdjustmentReachesTheLevelAtEveryPointOfAnErringSource) {
   Start();
-  Command("source error port1 offset -3 step 11 0.6 step 12 -0.8");
-  // The search steps the attenuator 1 dB a code and the bench's steps are 2 dB, so the level
-  // lies within the DAC's reach of the attenuator's reset step (the port reads about -18.5 dBm
-  // there).
+  // The port reads about -8.5 dBm at the attenuator's reset step and falls 1 dB a code, so the
+  // search meets the erring codes 19 and 20 (18, 19, 20 and the DAC making up over 2 dB, or 19
+  // and a small shortfall).
+  Command(std::string(kLowFamilySource) + " step 19 0.6 step 20 -0.8");
   const double level = -17;
-  service.SetTestPowerLevel(level);
+  service->SetTestPowerLevel(level);
   // What the port's two traces show of each point while the next one is adjusted.
   std::vector<std::pair<double, double>> shown(137, {NAN, NAN});
   meter.beforeRead = [this, &shown] {
@@ -269,18 +193,18 @@ TEST_F(MeasuringSteps, TheTestLevelAdjustmentReachesTheLevelAtEveryPointOfAnErri
                                    AsTrace(channel.Trace(1)).GetFormattedValue(i - 1).first};
     return true;
   };
-  service.RunTestPowerLevelAdjust();
+  service->RunTestPowerLevelAdjust();
   meter.beforeRead = nullptr;
-  ASSERT_EQ(service.Dialog().Result(), ModalResult::Ok) << service.Dialog().Message();
-  EXPECT_EQ(service.Dialog().Caption(), "Port 1 Test Power Level");
-  EXPECT_EQ(service.Dialog().Message(), "Calibration:   -17 dBm...");
+  ASSERT_EQ(service->Dialog().Result(), ModalResult::Ok) << service->Dialog().Message();
+  EXPECT_EQ(service->Dialog().Caption(), "Port 1 Test Power Level");
+  EXPECT_EQ(service->Dialog().Message(), "Calibration:   -17 dBm...");
   TScanRange& range = Range(0);
   ASSERT_EQ(range.Plan().Count(), 137);
-  const TService::TestLevelResults& results = service.TestLevel(0);
+  const TService::TestLevelResults& results = service->TestLevel(0);
   ASSERT_EQ(results.Powers.size(), 137u);
   ASSERT_EQ(results.AttCodes.size(), 137u);
   ASSERT_EQ(results.DacCodes.size(), 137u);
-  EXPECT_TRUE(service.TestLevel(1).Powers.empty());
+  EXPECT_TRUE(service->TestLevel(1).Powers.empty());
   ASSERT_EQ(GetActiveChannel().TraceCount(), 2);
   for (int i = 0; i < 137; ++i) {
     const std::size_t at = std::size_t(i);
@@ -292,14 +216,14 @@ TEST_F(MeasuringSteps, TheTestLevelAdjustmentReachesTheLevelAtEveryPointOfAnErri
     EXPECT_GT(size, 0.5 * results.AttCodes[at]) << i;
     EXPECT_LT(size, 1.5 * std::hypot(results.AttCodes[at], 3.0)) << i;
   }
-  EXPECT_TRUE(service.Adjustments().RfPowerControlState);
+  EXPECT_TRUE(service->Adjustments().RfPowerControlState);
   ExpectChannelRestored(range);
   // The codes stored at a few points, set by hand, give the level there on the bench.
   for (int i : {0, 45, 90, 136}) {
     SCOPED_TRACE(i);
     const std::size_t at = std::size_t(i);
-    service.SetRfPowerAtten(results.AttCodes[at]);
-    service.SetRfPowerDac(results.DacCodes[at]);
+    service->SetRfPowerAtten(results.AttCodes[at]);
+    service->SetRfPowerDac(results.DacCodes[at]);
     range.SetFixedPoint(0, i);
     ASSERT_TRUE(Sweeps(2));
     double watts = 0, frequency = 0;
@@ -314,8 +238,8 @@ TEST_F(MeasuringSteps, TheTestLevelAdjustmentReachesTheLevelAtEveryPointOfAnErri
 // them too and leaves the line. Each way the channel is restored.
 TEST_F(MeasuringSteps, AFailureOrCancelAtPoint10EmptiesTheListsAndRestoresTheChannel) {
   Start();
-  Command("source error port1 offset -3");
-  service.SetTestPowerLevel(-17);
+  Command(kLowFamilySource);
+  service->SetTestPowerLevel(-17);
   enum class At10 { Fail, Nan, Cancel };
   for (At10 what : {At10::Fail, At10::Nan, At10::Cancel}) {
     SCOPED_TRACE(int(what));
@@ -324,22 +248,22 @@ TEST_F(MeasuringSteps, AFailureOrCancelAtPoint10EmptiesTheListsAndRestoresTheCha
       if (Range(0).GetFixedPointIndex() != 10) return true;
       ++readingsAt10;
       if (what == At10::Nan) sensor.Run("reply nan");
-      if (what == At10::Cancel) service.Dialog().Close(ModalResult::Cancel);
+      if (what == At10::Cancel) service->Dialog().Close(ModalResult::Cancel);
       return what != At10::Fail;
     };
-    service.Dialog().Open();
-    service.TestPowerLevelTimer();
+    service->Dialog().Open();
+    service->TestPowerLevelTimer();
     sensor.Run("reply off");
     EXPECT_EQ(readingsAt10, 1);
-    EXPECT_TRUE(service.TestLevel(0).AttCodes.empty());
-    EXPECT_TRUE(service.TestLevel(0).DacCodes.empty());
-    EXPECT_TRUE(service.TestLevel(0).Powers.empty());
+    EXPECT_TRUE(service->TestLevel(0).AttCodes.empty());
+    EXPECT_TRUE(service->TestLevel(0).DacCodes.empty());
+    EXPECT_TRUE(service->TestLevel(0).Powers.empty());
     if (what == At10::Cancel) {
-      EXPECT_EQ(service.Dialog().Result(), ModalResult::Cancel);
-      EXPECT_EQ(service.Dialog().Message(), "Calibration:   -17 dBm...");
+      EXPECT_EQ(service->Dialog().Result(), ModalResult::Cancel);
+      EXPECT_EQ(service->Dialog().Message(), "Calibration:   -17 dBm...");
     } else {
-      EXPECT_FALSE(service.Dialog().Closed());
-      EXPECT_EQ(service.Dialog().Message(), "*** Calibration -17 dBm Error ***");
+      EXPECT_FALSE(service->Dialog().Closed());
+      EXPECT_EQ(service->Dialog().Message(), "*** Calibration -17 dBm Error ***");
     }
     ExpectChannelRestored(Range(0));
     meter.beforeRead = nullptr;

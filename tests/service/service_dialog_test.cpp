@@ -141,7 +141,7 @@ public:
   bool connected = false;
 };
 
-TEST_F(ServiceDialog, TheLaunchersShowTheirCaptionAndNameUntilCancel) {
+TEST_F(ServiceDialog, TheLaunchersShowTheirCaptionAndRefusalUntilCancel) {
   CountingMeter meter;
   TService service(&meter);
   ScriptedServiceDialog scripted;
@@ -156,9 +156,9 @@ TEST_F(ServiceDialog, TheLaunchersShowTheirCaptionAndNameUntilCancel) {
     bool meter;
   };
   const Case cases[] = {
-      {&TService::RunRCompressionTest, "Port 2 R-Receiver Compression", "R-Rcv Compress at Test Level", true},
-      {&TService::RunTCompressionTest, "Port 1 T-Receiver Compression", "T-Rcv Compress at Test Level", false},
-      {&TService::RunPowerMinimumTest, "Port 2 Power Minimum", "Power Minimum", true},
+      // Without a test level adjustment, or an R test before the T test, each refuses.
+      {&TService::RunRCompressionTest, "Port 2 R-Receiver Compression", "Source Port2 Test Level Not Calibrated", true},
+      {&TService::RunTCompressionTest, "Port 1 T-Receiver Compression", "Not Measured Compression Receiver R2", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);

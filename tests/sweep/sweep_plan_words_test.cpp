@@ -1,7 +1,8 @@
 // The records the engine sends for a channel's plan on the emulated PXI module, with the
 // module's own factory tables: the synthesizer words, the power words from the DAC fits, the
 // step records. Pinned by a checksum of every record's bytes for a few point counts, sweep
-// types and power settings, so that work on the speed of the plan build cannot change a word.
+// types and power settings, so that work on the speed of the plan build cannot change a word
+// (the checksums follow the module's image: its tables give the power words).
 #include <cstdint>
 #include <string>
 
@@ -36,12 +37,12 @@ TEST(SweepPlanWords, RecordsOfTheEmulatedModulesPlansStayAsPinned) {
   s.AddMeasuringChannel();
   ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
   const PlanCase cases[] = {
-      {2, kSweepLin, 300e3, 9e9, 0, 0, 7612837507733737624u},
-      {201, kSweepLin, 300e3, 9e9, -10, 0, 13698840957936350213u},
-      {1601, kSweepLin, 10e6, 9e9, 5, 0, 3350466235253633049u},
-      {1601, kSweepLin, 300e3, 6e9, -35, 2, 16446615239924337721u},
-      {401, kSweepLog, 1e6, 9e9, -20, 0, 16102917486377988484u},
-      {401, kSweepPow, -40, 10, 0, 0, 15870466033190677295u},
+      {2, kSweepLin, 300e3, 9e9, 0, 0, 16415490647827122386u},
+      {201, kSweepLin, 300e3, 9e9, -10, 0, 1051305217894473275u},
+      {1601, kSweepLin, 10e6, 9e9, 5, 0, 17032922584619973863u},
+      {1601, kSweepLin, 300e3, 6e9, -35, 2, 3496974543892570440u},
+      {401, kSweepLog, 1e6, 9e9, -20, 0, 11387725887834776232u},
+      {401, kSweepPow, -40, 10, 0, 0, 9728761081121133142u},
   };
   for (const PlanCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.points) + " points, sweep type " + std::to_string(c.sweepType) + ", " +

@@ -188,6 +188,7 @@ void EmulatedModule::powerChanged(bool was) {
   if (!powered()) {
     fifos_[kControlOutFifo].data.clear();
     fifos_[kControlInFifo].data.clear();
+    sensitivity_ = {};
   }
   dspImage_.clear();
   fpgaImage_.clear();
@@ -667,6 +668,9 @@ bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::arr
       }
       gainFlags_ = {};
       return false;
+    case 0xFFF0:  // receiver sensitivities: test 1, reference 1, test 2, reference 2
+      for (std::size_t r = 0; r < 4; ++r) sensitivity_[r] = cmd[2 + r];
+      return false;
     case 0xFFF4:  // measured values: two temperatures and the supply current
       putTemperature(reply.data() + 4, temperature_);
       putTemperature(reply.data() + 8, 38.25);
@@ -757,10 +761,15 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
     }
   for (int i = 0; i < 4; ++i) {
     const int port = i & 1;
-    const Complex v = truth[i] * amplitude;
-    const Complex first = v / factors[port][0], second = v / factors[port][1];
+    const Complex v = Compressed(truth[i] * amplitude, compression_[static_cast<std::size_t>(i)]);
+    const std::size_t receiver = static_cast<std::size_t>(i);
+    const bool high = sensitivity_[static_cast<std::size_t>(2 * port + (i < 2 ? 0 : 1))] == 3;
+    const Complex ratio = highRangeRatio_[receiver] && hasWords ? factors[port][0] * *highRangeRatio_[receiver]
+                                                                : factors[port][1];
+    const Complex first = v / factors[port][0], second = v / ratio;
     bool& flag = gainFlags_[i];
-    if (!extendedDynamic_) flag = false;
+    if (high) flag = true;
+    else if (!extendedDynamic_) flag = false;
     else if (!flag) flag = std::abs(first) < gainOnLevel_[i];
     else flag = !(std::abs(second) > gainOffLevel_[i]);
     Complex sent = flag ? second : first;

@@ -149,6 +149,8 @@ private:
   // The bench: each port's source error, the analyzer temperature of the measured values, and
   // the memory faults armed for a later request of their kind (one shot, counted down).
   std::array<SourceError, 2> sourceErrors_;
+  // Each receiver's compression, in record order (test 0, test 1, reference 0, reference 1).
+  std::array<ReceiverCompression, 4> compression_{};
   double temperature_ = 41.5;
   std::map<std::string, long> memoryFaults_;
   // True when the fault of that kind fires on this request.
@@ -167,6 +169,11 @@ private:
   std::array<double, 4> gainOnLevel_{0.01, 0.01, 0.01, 0.01};
   std::array<double, 4> gainOffLevel_{0.01, 0.01, 0.01, 0.01};
   std::array<bool, 4> gainFlags_{};
+  // Receiver sensitivities (0xFFF0, bytes 2..5: test 1, reference 1, test 2, reference 2): code 3
+  // holds that receiver in its high range; its ratio to the normal range per receiver (test 0,
+  // test 1, reference 0, reference 1), the image's gain term while none is set.
+  std::array<std::uint8_t, 4> sensitivity_{};
+  std::array<std::optional<Complex>, 4> highRangeRatio_{};
   // External trigger (0xFFF3): armed until the programme's end record.
   struct Trigger {
     bool armed = false;

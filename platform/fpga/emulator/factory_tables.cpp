@@ -12,17 +12,23 @@ namespace orbel::platform::fpga::emu {
 
 namespace {
 
-constexpr int kCalibratedSteps[] = {0, 20};
-constexpr int kCalibratedCount = 2;
+// The service counts of the PXI module: sweep plan 33 for both tables, 62 power steps, the
+// 7 attenuator settings of its step list.
+constexpr int kPlan = 33;
+constexpr int kCalibratedSteps[] = {0, 1, 3, 6, 10, 15, 21};
+constexpr int kCalibratedCount = 7;
 constexpr int kDacLowLimit = 655;
 constexpr int kDacPointA = 20000, kDacPointB = 50000;  // relative to the offset
 constexpr double kTopHz = 9000e6;
+constexpr int kMaxPowerMilliDb = 15000;
 constexpr int kSystemTerms = 3;
+constexpr int kHeaderBytes = 68, kCrcBytes = 4;
 const char kDate[] = "2024/03/15";
+const char kTime[] = "12:00:00";
 
 double dacGain(double relativeCode) { return 1e-10 * relativeCode * relativeCode + 2e-5 * relativeCode; }
 double dacGainDb(double relativeCode) { return 10 * std::log10(1 + dacGain(relativeCode)); }
-double stepPowerDbm(int port, int step, double f) { return 5.0 - 2.0 * step - 0.5 * f / 9e9 - 0.2 * port; }
+double stepPowerDbm(int port, int step, double f) { return 5.0 - 1.0 * step - 0.5 * f / 9e9 - 0.2 * port; }
 
 class Writer {
 public:
@@ -96,14 +102,37 @@ double SourcePowerDbm(int port, int step, int dacCode, double frequency, const S
 }
 
 std::vector<double> TablesGrid() {
-  // Plan 1: six bands without seams, the last ending at the top frequency.
+  // Plan 33, its last band ending at the top frequency; a band edge shared with the next is a
+  // seam, the lower band ending 1 Hz below it and the upper one starting 1 Hz above.
   struct Band { double first, last; int points; };
-  const Band bands[] = {{0.3e6, 0.9e6, 7},   {1e6, 2.8e6, 7},     {3.1e6, 9.1e6, 7},
-                        {10.1e6, 28.1e6, 7}, {31.1e6, 91.1e6, 7}, {101.1e6, kTopHz, 165}};
+  const Band bands[] = {
+      {0.3e6, 0.45e6, 13},   {0.47e6, 1e6, 19},     {1.1e6, 3e6, 11},      {3.3e6, 10e6, 11},
+      {10e6, 30e6, 11},      {35e6, 79.8e6, 11},    {79.8e6, 600e6, 53},   {620e6, 1177.2933333333333e6, 29},
+      {1177.2933333333333e6, 1183.3333333333333e6, 2}, {1183.3333333333333e6, 1400e6, 11},
+      {1400e6, 1775e6, 13},  {1775e6, 2200e6, 11},  {2200e6, 3550e6, 33},  {3550e6, 5500e6, 49},
+      {5500e6, kTopHz, 117}};
+  const std::size_t count = std::size(bands);
   std::vector<double> grid;
-  for (const auto& b : bands)
-    for (int i = 0; i < b.points; ++i) grid.push_back(b.first + i * (b.last - b.first) / (b.points - 1));
+  for (std::size_t k = 0; k < count; ++k) {
+    double first = bands[k].first, last = bands[k].last;
+    if (k > 0 && first == bands[k - 1].last) first += 1;
+    if (k + 1 < count && last == bands[k + 1].first) last -= 1;
+    const long double span = static_cast<long double>(last) - first;
+    for (int i = 0; i < bands[k].points; ++i)
+      grid.push_back(static_cast<double>(first + (i * span) / (bands[k].points - 1)));
+  }
   return grid;
+}
+
+std::uint32_t PowerBlockBytes() {
+  const auto rowBytes = std::uint32_t(2 * (TablesGrid().size() + 2) + kCrcBytes);
+  // Step codes, the step power rows, the half-, full- and fixed-code rows, the amplitude row.
+  return 8 + kCrcBytes + rowBytes * (kAttenuatorSteps + 3 * kCalibratedCount + 1);
+}
+
+std::uint32_t SystemCalibrationAddress() {
+  const std::uint32_t base = kRfPowerAddress + kHeaderBytes + kCrcBytes + 2 * kCalibratedCount + kCrcBytes;
+  return base + 2 * PowerBlockBytes();
 }
 
 double FactoryTables::amplitudeFactor(int port, double frequency) const {
@@ -124,16 +153,19 @@ void FactoryTables::write(std::vector<std::uint8_t>& memory, const PortModel& po
   const auto grid = TablesGrid();
   const auto n = std::uint32_t(grid.size());
 
+  const std::uint32_t systemAddress = SystemCalibrationAddress();
   w.zero(kDirectoryAddress, 8);
-  w.u32(kDirectoryAddress + 4, kSystemCalibrationAddress);
+  w.u16(kDirectoryAddress, 0xAA55);
+  w.u32(kDirectoryAddress + 4, systemAddress);
   w.protect(kDirectoryAddress, 8);
 
   // RF power calibration: header, calibrated steps, two port blocks.
   const std::uint32_t h = kRfPowerAddress;
   w.zero(h, 68);
   w.u16(h, 12);
-  w.u16(h + 2, image_ == TablesImage::PlanZero ? 0 : 1);
+  w.u16(h + 2, image_ == TablesImage::PlanZero ? 0 : kPlan);
   w.u32(h + 4, image_ == TablesImage::LowTop ? 100 : std::uint32_t(kTopHz / 1e6));
+  w.u32(h + 8, kMaxPowerMilliDb);
   const bool oversized = image_ == TablesImage::Oversized;
   w.u16(h + 12, oversized ? 0xFFFF : kAttenuatorSteps);
   w.u16(h + 14, oversized ? 0xFFFF : kCalibratedCount);
@@ -141,6 +173,8 @@ void FactoryTables::write(std::vector<std::uint8_t>& memory, const PortModel& po
   memory[h + 18] = memory[h + 19] = 1;
   w.text(h + 20, kDate);
   w.text(h + 32, kDate);
+  w.text(h + 44, kTime);
+  w.text(h + 54, kTime);
   w.u16(h + 64, 25);
   w.u16(h + 66, 25);
   std::uint32_t at = w.protect(h, 68);
@@ -163,10 +197,10 @@ void FactoryTables::write(std::vector<std::uint8_t>& memory, const PortModel& po
   }
 
   // System calibration: header, three terms per frequency and port, receiver gain block.
-  const std::uint32_t s = kSystemCalibrationAddress;
+  const std::uint32_t s = systemAddress;
   w.zero(s, 58);
   w.u16(s, 2);
-  w.u16(s + 2, 1);
+  w.u16(s + 2, kPlan);
   memory[s + 8] = memory[s + 9] = 1;
   w.text(s + 10, kDate);
   w.text(s + 22, kDate);

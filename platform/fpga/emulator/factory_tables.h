@@ -1,13 +1,16 @@
 #pragma once
-// The factory tables in the module memory, as a host reads them at start-up: the directory
-// (address 0), the RF power calibration (64: DAC type 12, frequency plan 1, top 9000 MHz,
-// compressed rows), the system calibration (version 2, three terms per frequency) at the
-// directory's address with the receiver gain block behind it, and the IF switching block
-// (memory size - 6144). Every block carries its CRC-32. The same values drive the module's
-// physics, so what a host reads is what the receivers do:
-//   - the source of port p at attenuator step s and DAC code c (absolute) delivers
-//     StepPower(p, s, f) + 10 log10(1 + y(c - 6554)) dBm with y(x) = 1e-10 x^2 + 2e-5 x (any
-//     image: it is the source itself);
+// The factory tables in the module memory, as a host reads them at start-up, in the layout and
+// with the counts a service power calibration of the PXI module writes: the directory (address
+// 0, tag 0xAA55), the RF power calibration (64: DAC type 12, sweep plan 33 up to 9000 MHz,
+// maximum power 15 dBm, 62 power steps, the step list 0, 1, 3, 6, 10, 15, 21, packed rows), the
+// system calibration (version 2, plan 33, three terms per frequency) at the directory's address
+// 133906 right behind port 2's power block, with the receiver gain block behind it, and the IF
+// switching block (memory size - 6144). Every block carries its CRC-32. The same values drive
+// the module's physics, so what a host reads is what the receivers do:
+//   - the source of port p at attenuator step s (0..61) and DAC code c (absolute) delivers
+//     StepPower(p, s, f) + 10 log10(1 + y(c - 6554)) dBm with y(x) = 1e-10 x^2 + 2e-5 x and
+//     StepPower(p, s, f) = 5 - s - 0.5 f / 9 GHz - 0.2 p, 1 dB per step (any image: it is the
+//     source itself);
 //   - the amplitude row is 0.3 + 0.1 p + 0.4 f / 9 GHz dB (neutral: 0), the receiver gain terms
 //     A and B are both 0.1 e^(j(0.2 + 0.1 p)) (neutral: 1), the IF switching terms of port p and
 //     range r (all four items alike) (1 + 0.02 (r + 1) + 0.01 p) e^(j 0.01 (r + 1)) (neutral: 1);
@@ -31,10 +34,9 @@ bool ParseTablesImage(const std::string& name, TablesImage& out);
 
 inline constexpr std::uint32_t kDirectoryAddress = 0;
 inline constexpr std::uint32_t kRfPowerAddress = 64;
-inline constexpr std::uint32_t kSystemCalibrationAddress = 0x10000;
 constexpr std::uint32_t IfSwitchingAddress(std::uint32_t memorySize) { return memorySize - 6144; }
 
-inline constexpr int kAttenuatorSteps = 40;
+inline constexpr int kAttenuatorSteps = 62;
 inline constexpr int kDacOffset = 6554;
 
 // Power in dBm of port's source; -200 where the DAC curve gives no power.
@@ -49,8 +51,10 @@ struct SourceError {
 };
 // SourcePowerDbm of a source with that error.
 double SourcePowerDbm(int port, int step, int dacCode, double frequency, const SourceError& error);
-// The frequencies of the tables' grid (plan 1 up to 9000 MHz).
+// The frequencies of the tables' grid (plan 33 up to 9000 MHz, 394 points).
 std::vector<double> TablesGrid();
+// The directory's system calibration address: behind the two power blocks.
+std::uint32_t SystemCalibrationAddress();
 
 class FactoryTables {
 public:

@@ -201,6 +201,17 @@ bool EmulatedModule::command(const std::string& line) {
     Complex g;
     if (!parseComplex(w[3], g) || g == Complex(0)) return false;
     (w[1] == "test" ? ports_.testGain : ports_.referenceGain)[port] = g;
+  } else if (int port = 0; w[0] == "high" && w.size() == 4 && (w[1] == "test" || w[1] == "reference") &&
+                           parsePort(w[2], port)) {
+    // high test|reference port1|port2 <ratio>|tables: the high range's ratio to the normal one
+    const std::size_t receiver = static_cast<std::size_t>((w[1] == "test" ? 0 : 2) + port);
+    Complex g;
+    if (w[3] == "tables") {
+      highRangeRatio_[receiver].reset();
+    } else {
+      if (!parseComplex(w[3], g) || g == Complex(0)) return false;
+      highRangeRatio_[receiver] = g;
+    }
   } else if (std::uint32_t line = 0;
              w[0] == "edge" && w.size() == 3 && parseNumber(w[1], line) && (w[2] == "pos" || w[2] == "neg")) {
     injectEdge(line, w[2] == "pos");
@@ -231,6 +242,16 @@ bool EmulatedModule::command(const std::string& line) {
       }
     }
     sourceErrors_[static_cast<std::size_t>(port)] = std::move(e);
+  } else if (int port = 0; w[0] == "compression" && w.size() == 5 && (w[1] == "test" || w[1] == "reference") &&
+                           parsePort(w[2], port)) {
+    // compression test|reference port1|port2 <level dBm> <dB per dB>
+    ReceiverCompression c;
+    if (!parseNumber(w[3], c.levelDbm) || !parseNumber(w[4], c.lossPerDb) || !std::isfinite(c.levelDbm) ||
+        !(c.lossPerDb > 0 && c.lossPerDb <= 1))
+      return false;
+    compression_[static_cast<std::size_t>((w[1] == "test" ? 0 : 2) + port)] = c;
+  } else if (w[0] == "compression" && w.size() == 2 && w[1] == "off") {
+    compression_ = {};
   } else if (double t = 0; w[0] == "temperature" && w.size() == 2 && parseNumber(w[1], t) && std::isfinite(t) &&
                            t > -128 && t < 128) {
     temperature_ = t;

@@ -163,6 +163,14 @@ double IfFilterResponse(double detuning, double bandwidth) {
   return std::cos(std::numbers::pi * detuning / bandwidth);
 }
 
+Complex Compressed(Complex wave, const ReceiverCompression& compression) {
+  const double size = std::abs(wave);
+  if (compression.lossPerDb <= 0 || !(size > 0)) return wave;
+  const double excess = 20 * std::log10(size) - compression.levelDbm;
+  if (!(excess > 0)) return wave;
+  return wave * std::pow(10.0, -compression.lossPerDb * excess / 20);
+}
+
 TwoPort ConnectedTwoPort(const Connection& c, double frequency) {
   switch (c.mode) {
     case Connection::Mode::Converter: return TwoPort{};

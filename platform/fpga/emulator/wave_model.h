@@ -115,6 +115,14 @@ struct PortModel {
 // cos(pi detuning / bandwidth), and nothing beyond half the bandwidth either side.
 double IfFilterResponse(double detuning, double bandwidth);
 
+// A receiver that compresses above its input level (dBm, 20 log10 of the wave's size): the
+// excess comes out short by lossPerDb dB per dB; 0 none.
+struct ReceiverCompression {
+  double levelDbm = 0;
+  double lossPerDb = 0;
+};
+Complex Compressed(Complex wave, const ReceiverCompression& compression);
+
 // Waves with port sourcePort (0 or 1) driving with a unit wave.
 RawWaves ComputeWaves(const TwoPort& s, int sourcePort, double frequency, const PortModel& ports = PortModel{});
 

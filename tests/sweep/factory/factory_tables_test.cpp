@@ -109,6 +109,23 @@ TEST(FactoryTables, ReadsEveryTableOfTheImage) {
   EXPECT_NEAR(m.RfPorts[0].StepPower[7][50], 3, 0.01);
 }
 
+// The PXI module's service counts (62 steps, 7 attenuator settings, plan 33): the directory's
+// system calibration lies right behind port 2's power block, the gain block behind it.
+TEST(FactoryTables, ServiceCountsPlaceTheSystemCalibrationBehindThePowerBlocks) {
+  TFactoryImageConfig c = PxiImage();
+  c.StepCount = 62;
+  c.CalibratedSteps = {0, 1, 3, 6, 10, 15, 21};
+  c.SystemAddress = 133906;
+  ASSERT_EQ(test::RfPortBlockAddress(c, 0), 154u);
+  ASSERT_EQ(test::RfPortBlockSize(c), 66876u);
+  TLoaded t(test::BuildFactoryImage(c));
+  EXPECT_TRUE(t.module.AllRfPowerLoaded());
+  EXPECT_TRUE(t.module.AllSystemCalLoaded());
+  EXPECT_TRUE(t.module.RcvGainLoaded);
+  EXPECT_EQ(t.module.NextTableAddress, 133906u + 58 + 4 + 2 * (24 * 394 + 4));
+  EXPECT_NEAR(t.module.RfPorts[1].StepPower[61][7], 10 - 61, 0.01);
+}
+
 TEST(FactoryTables, PlainRowsAndVersionOneSystemTables) {
   TFactoryImageConfig c = PxiImage();
   c.DacType = 2;
