@@ -48,6 +48,7 @@
 #include "service/eeprom_tool.h"
 #include "service/freq_cal.h"
 #include "verify/calver/cal_and_ver_dates.h"
+#include "verify/calver/cal_ver3.h"
 #include "verify/calver/verify_forms.h"
 #include "service/service.h"
 #include "service/service_forms.h"
@@ -456,7 +457,12 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     form.FormShow();
     if (frontEnd_.verifyForms) frontEnd_.verifyForms->ShowCalAndVerDates(form);
   });
+  InstallFormOpener("TCalVer3", [this](TMain& owner, FormShow) {
+    auto dialog = std::make_unique<TCalVer3>(owner, *waitingFor_, std::make_unique<CalVerCurveList>());
+    if (frontEnd_.verifyForms) frontEnd_.verifyForms->ShowCalVer3(std::move(dialog));
+  });
   serviceFormOpeners_ = Undo([] {
+    InstallFormOpener("TCalVer3", {});
     InstallFormOpener("TCalAndVerDates", {});
     InstallFormOpener("TEEPROMFrm", {});
     InstallFormOpener("TFreqCal", {});
