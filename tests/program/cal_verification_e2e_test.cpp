@@ -490,3 +490,60 @@ TEST_F(CalVerification, AnAbortedSweepKeepsThePreviousPair) {
 }  // namespace cal_verification_e2e_test
 }  // namespace
 }  // namespace orbel
+
+namespace orbel {
+namespace {
+namespace cal_verification_e2e_test {
+
+TEST_F(CalVerification, TheComparisonPagesControls) {
+  TCalVer3& d = Open();
+  // The presets and the captions; "Bounds to dB" puts the preset back, "User Defined" keeps.
+  d.SetDutClass(3);
+  EXPECT_EQ(d.edDUTS21, "0");
+  EXPECT_EQ(d.edDUTS11, "0.316");
+  EXPECT_FALSE(d.DutEditsEnabled());
+  d.SetDutClass(0);
+  d.edDUTS11 = "0.5";
+  d.SetBoundsToDb(true);
+  EXPECT_EQ(d.edDUTS11, "1");
+  EXPECT_EQ(d.DutLabels()[0], "|S11| = ");
+  d.SetDutClass(kDutClassUserDefined);
+  EXPECT_TRUE(d.DutEditsEnabled());
+  d.edDUTS11 = "0.5";
+  d.SetBoundsToDb(false);
+  EXPECT_EQ(d.edDUTS11, "0.5");
+  EXPECT_EQ(d.DutLabels()[2], "max |S21|");
+
+  // Curve counts of "All", a zero bound in dB, accumulating curves after the earlier ones.
+  const std::vector<EightTermBox> b = Boxes(12);
+  MechanicalCal(d, false, b);
+  MechanicalCal(d, true, b);
+  d.SetDisplayPage(kDisplayErrorBounds);
+  d.detailedParameter = 7;
+  d.SetDutClass(0);
+  d.SetBoundsToDb(true);
+  d.btCalcMaxDiffClick();
+  ASSERT_EQ(Curves(d).Curves().size(), 4u);
+  for (const auto& c : Curves(d).Curves())
+    for (double v : c.values) EXPECT_NEAR(v, 1.0, 1e-12) << c.name << ": a zero bound reads 0 dB";
+  EXPECT_TRUE(Curves(d).DbScale());
+  d.accumulateTraces = true;
+  d.detailedParameter = 0;
+  d.btCalcMaxDiffClick();
+  ASSERT_EQ(Curves(d).Curves().size(), 5u);
+  EXPECT_EQ(Curves(d).Curves()[4].name, "Max|Sij-Sij'|") << "the fifth curve takes the fifth colour";
+
+  // Typed values that are no number, beyond the double range or absurd give curves, no crash.
+  d.accumulateTraces = false;
+  d.SetDutClass(kDutClassUserDefined);
+  for (const char* text : {"abc", "1e400", "1e300", "-1"}) {
+    d.edDUTS22 = text;
+    d.btCalcMaxDiffClick();
+    EXPECT_EQ(Curves(d).Curves().size(), 1u) << text;
+    EXPECT_EQ(Curves(d).Curves()[0].values.size(), static_cast<std::size_t>(kPoints)) << text;
+  }
+}
+
+}  // namespace cal_verification_e2e_test
+}  // namespace
+}  // namespace orbel
