@@ -458,7 +458,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     if (frontEnd_.verifyForms) frontEnd_.verifyForms->ShowCalAndVerDates(form);
   });
   InstallFormOpener("TCalVer3", [this](TMain& owner, FormShow) {
-    auto dialog = std::make_unique<TCalVer3>(owner, *waitingFor_, std::make_unique<CalVerCurveList>());
+    auto dialog = std::make_unique<TCalVer3>(owner, *waitingFor_, std::make_unique<CalVerPanelChart>(*display_));
     if (frontEnd_.verifyForms) frontEnd_.verifyForms->ShowCalVer3(std::move(dialog));
   });
   serviceFormOpeners_ = Undo([] {

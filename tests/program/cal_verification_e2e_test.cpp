@@ -136,8 +136,10 @@ struct CalVerification : ::testing::Test {
       }
   }
 
+  // A dialog as the key opens it, on the plain curve list, whose curves the test reads.
   TCalVer3& Open() {
-    EXPECT_TRUE(OpenForm(modules->Main(), "TCalVer3", FormShow::Modeless));
+    forms.dialogs.push_back(
+        std::make_unique<TCalVer3>(modules->Main(), modules->WaitingFor(), std::make_unique<CalVerCurveList>()));
     TCalVer3& d = *forms.dialogs.back();
     d.Show();
     return d;
@@ -399,9 +401,17 @@ TEST_F(CalVerification, ChartControlsAndIndependentDialogs) {
   EXPECT_EQ(d.Chart().RefPosition(), 5);
   EXPECT_NEAR(d.Chart().RefValue(), bottom + 5 * 0.1, 1e-12) << "the value at each grid line stays";
 
-  TCalVer3& other = Open();
-  EXPECT_NE(&other, &d);
-  other.btChartZoomInClick();
+  // Each press of the key opens another dialog, on the chart panel.
+  ASSERT_TRUE(OpenForm(modules->Main(), "TCalVer3", FormShow::Modeless));
+  ASSERT_TRUE(OpenForm(modules->Main(), "TCalVer3", FormShow::Modeless));
+  ASSERT_EQ(forms.dialogs.size(), 3u);
+  TCalVer3& first = *forms.dialogs[1];
+  TCalVer3& second = *forms.dialogs[2];
+  EXPECT_NE(&first, &second);
+  EXPECT_NE(dynamic_cast<CalVerPanelChart*>(&first.Chart()), nullptr);
+  first.btChartZoomInClick();
+  EXPECT_NEAR(first.Chart().Scale(), 0.2, 1e-15);
+  EXPECT_NEAR(second.Chart().Scale(), 0.1, 1e-15);
   EXPECT_NEAR(d.Chart().Scale(), 0.1, 1e-15);
 
   d.FormClose();

@@ -1,10 +1,13 @@
 #pragma once
 // What the calibration verification dialog draws on: the operations of the chart panel it
-// uses, so that its pages run and test headless on the plain curve list below.
+// uses, so that its pages run and test headless on the plain curve list below; the program's
+// dialog draws on the panel itself.
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "verify/calver/cal_ver_view.h"
 
 namespace orbel {
 
@@ -72,6 +75,36 @@ private:
   double scale_ = 0.1, refValue_ = 0, xStart_ = 0, xStop_ = 0;
   int refPosition_ = 0;
   bool dbScale_ = false;
+};
+
+// The chart panel (cal_ver_view.h) the dialog owns.
+class CalVerPanelChart final : public CalVerChart {
+public:
+  // The properties must outlive the chart.
+  explicit CalVerPanelChart(const TDisplayProperties& display) : view_(display) {}
+
+  TCalVerView& View() { return view_; }
+
+  void AddCurve(const std::vector<double>& values, const std::string& name, const std::vector<double>* lower,
+                const std::vector<double>* upper) override {
+    if (lower && upper) view_.AddCurve(values, name, *lower, *upper);
+    else view_.AddCurve(values, name);
+  }
+  void Clear() override { view_.Clear(); }
+  void DeleteLastCurve() override { view_.DeleteLastCurve(); }
+  void AutoScale() override { view_.AutoScale(); }
+  void SetScale(double scale) override { view_.SetScale(scale); }
+  void SetRefValue(double value) override { view_.SetRefValue(value); }
+  void SetRefPosition(int position) override { view_.SetRefPosition(position); }
+  void SetXStart(double x) override { view_.SetXStart(x); }
+  void SetXStop(double x) override { view_.SetXStop(x); }
+  void SetDbScale(bool on) override { view_.SetDbScale(on); }
+  double Scale() const override { return view_.Scale(); }
+  double RefValue() const override { return view_.RefValue(); }
+  int RefPosition() const override { return view_.RefPosition(); }
+
+private:
+  TCalVerView view_;
 };
 
 }  // namespace orbel

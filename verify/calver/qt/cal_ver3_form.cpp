@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +18,7 @@
 #include "controls/qt/translated_text.h"
 #include "verify/calver/cal_ver3.h"
 #include "verify/calver/qt/cal_and_ver_dates_form.h"
+#include "verify/calver/qt/cal_ver_view_widget.h"
 
 namespace orbel {
 namespace {
@@ -40,34 +40,6 @@ void ShowLamp(QLabel& lamp, bool lit) {
   lamp.setStyleSheet(lit ? "background: #00e000; border: 1px solid #004000;"
                          : "background: #204020; border: 1px solid #004000;");
 }
-
-// The chart's place: its background, grid and curve names, until the chart panel draws it.
-class ChartArea final : public QWidget {
-public:
-  ChartArea(TCalVer3& logic, QWidget* parent) : QWidget(parent), logic_(logic) { setMinimumSize(420, 300); }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    p.setPen(QColor(96, 96, 96));
-    for (int i = 1; i < 10; ++i) {
-      p.drawLine(width() * i / 10, 0, width() * i / 10, height());
-      p.drawLine(0, height() * i / 10, width(), height() * i / 10);
-    }
-    p.setPen(Qt::yellow);
-    if (const auto* list = dynamic_cast<const CalVerCurveList*>(&logic_.Chart())) {
-      int y = 16;
-      for (const CalVerCurveList::Curve& c : list->Curves()) {
-        p.drawText(8, y, QString::fromStdString(c.name));
-        y += 16;
-      }
-    }
-  }
-
-private:
-  TCalVer3& logic_;
-};
 
 }  // namespace
 
@@ -93,7 +65,10 @@ TCalVer3Form::TCalVer3Form(std::unique_ptr<TCalVer3> logic, QWidget* parent)
   grid->addWidget(CalibrationGroup(true), 2, 0);
   grid->addWidget(new QLabel(TranslatedText("Display"), this), 3, 0);
   grid->addWidget(DisplayPages(), 4, 0);
-  chart_ = new ChartArea(*logic_, this);
+  // The program's dialog draws on the panel; another chart (a test's) gets an empty place.
+  if (auto* panel = dynamic_cast<CalVerPanelChart*>(&logic_->Chart())) chart_ = new TCalVerViewWidget(panel->View(), this);
+  else chart_ = new QWidget(this);
+  chart_->setMinimumSize(420, 300);
   grid->addWidget(chart_, 1, 1, 4, 1);
   grid->setColumnStretch(1, 1);
   stub_ = new TCalVerStubForm(*logic_, this);
