@@ -74,6 +74,8 @@ TCalVer3Form::TCalVer3Form(std::unique_ptr<TCalVer3> logic, QWidget* parent)
   stub_ = new TCalVerStubForm(*logic_, this);
   logic_->OnChange = [this] { ShowState(); };
   logic_->Stub().OnChange = [this] { ShowState(); };
+  // The keyboard starts on the verified calibration's pages (arrows switch them).
+  verPages_->setFocus();
   logic_->Show();
 }
 

@@ -42,6 +42,8 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // Escape closes the dialog as its close button does (a plain reject would only hide it).
+  void reject() override { close(); }
 
 private:
   QWidget* CalibrationGroup(bool reference);
