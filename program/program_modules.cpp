@@ -48,6 +48,7 @@
 #include "service/eeprom_tool.h"
 #include "service/freq_cal.h"
 #include "verify/calver/cal_and_ver_dates.h"
+#include "verify/calver/cal_ver3.h"
 #include "verify/calver/verify_forms.h"
 #include "verify/perftest/performance_test.h"
 #include "service/service.h"
@@ -488,11 +489,16 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     form->FormShow();
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowExtenderTemperatures(std::move(form));
   });
+  InstallFormOpener("TCalVer3", [this](TMain& owner, FormShow, const FormRequest&) {
+    auto dialog = std::make_unique<TCalVer3>(owner, *waitingFor_, std::make_unique<CalVerPanelChart>(*display_));
+    if (frontEnd_.verifyForms) frontEnd_.verifyForms->ShowCalVer3(std::move(dialog));
+  });
   serviceFormOpeners_ = Undo([this] {
     EndPendingPerformanceTest();
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->CloseExtenderWindows();
     InstallFormOpener("TVXT3267_Temperature", {});
     InstallFormOpener("TPerformanceTest", {});
+    InstallFormOpener("TCalVer3", {});
     InstallFormOpener("TCalAndVerDates", {});
     InstallFormOpener("TEEPROMFrm", {});
     InstallFormOpener("TFreqCal", {});

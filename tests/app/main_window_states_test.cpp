@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -31,26 +30,13 @@
 #include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "support/expect_abort.h"
+#include "support/foundation/queued_boxes.h"
 #include "support/scoped_install.h"
 
 namespace orbel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers the queued buttons, then the default; counts the questions.
-struct QueuedBoxes final : MessageBoxPresenter {
-  int Show(const std::string& text, const std::string& caption, int flags) override {
-    captions.push_back(caption);
-    texts.push_back(text);
-    if (answers.empty()) return DefaultMessageBoxButton(flags);
-    const int a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::deque<int> answers;
-  std::vector<std::string> captions, texts;
-};
 
 class StateFiles : public ::testing::Test {
 protected:

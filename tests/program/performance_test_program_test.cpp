@@ -13,6 +13,7 @@
 #include "app/keys/key_actions.h"
 #include "app/keys/key_context.h"
 #include "app/keys/page_table.h"
+#include "app/keys/soft_key_pages.h"
 #include "app/main_window.h"
 #include "app/service/service_keys_controller.h"
 #include "controls/soft_keys/soft_key.h"

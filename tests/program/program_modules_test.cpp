@@ -64,6 +64,7 @@
 #include "vovizor/modules/module_types.h"
 #include "vovizor/records/characterization_header.h"
 #include "verify/calver/cal_and_ver_dates.h"
+#include "verify/calver/cal_ver3.h"
 #include "verify/calver/verify_forms.h"
 #include "sweep/scanner/scanner.h"
 #include "sweep/scanner/scanner_module.h"
@@ -429,6 +430,7 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
       ++shown;
       preamble = form.Preamble();
     }
+    void ShowCalVer3(std::unique_ptr<TCalVer3>) override {}
     int shown = 0;
     std::string preamble;
   } dates;

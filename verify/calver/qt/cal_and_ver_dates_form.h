@@ -38,6 +38,8 @@ private:
 class QtVerifyFormPresenter final : public VerifyFormPresenter {
 public:
   void ShowCalAndVerDates(TCalAndVerDates& form) override;
+  // Defined with the verification dialog's form (cal_ver3_form.cpp).
+  void ShowCalVer3(std::unique_ptr<TCalVer3> dialog) override;
 };
 
 }  // namespace orbel
