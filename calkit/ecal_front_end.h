@@ -161,6 +161,8 @@ public:
   virtual bool EraseAllUserCharacterizations() = 0;
   // The manual switch state 0..25 of the selected module.
   virtual bool SetSwitchState(int state) = 0;
+  // The same, waiting the module type's settle time when it switched; false without a module.
+  virtual bool SetSwitchStateSettled(int state) = 0;
   virtual void AssignModelAndSerial() = 0;
   virtual void ManageCharacterizations() = 0;
   virtual void AcquireThermoData() = 0;

@@ -193,7 +193,7 @@ void TCalVer3::btMeasDUTClick() {
   if (setVoviZor > 0) {
     const AnalyzerContext& ctx = main_.Context();
     if (ctx.ecalModules) ctx.ecalModules->RefreshModules();
-    RequireECal(ctx.ecal).SetSwitchState(setVoviZor - 1);
+    RequireECal(ctx.ecal).SetSwitchStateSettled(setVoviZor - 1);
   }
   // Both sets are replaced only when both sweeps completed: a pair is always of one measurement.
   CalVerDutData ver, ref;

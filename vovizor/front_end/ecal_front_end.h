@@ -50,7 +50,7 @@ public:
   // The stored extra time of the remote cycle, clamped to 0.3..100 s.
   void SetRemoteExtraTime(double seconds);
   // A switch with the module type's settle time when it switched: 2000 ms or 500 ms.
-  bool SetSwitchStateSettled(int state);
+  bool SetSwitchStateSettled(int state) override;
   void ForgetSwitchState();
 
   // The procedure lock: the window's lock page while a procedure runs; its Cancel key, a

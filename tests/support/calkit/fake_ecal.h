@@ -157,6 +157,7 @@ public:
   bool EraseCharacterization() override { return Called("Erase"); }
   bool EraseAllUserCharacterizations() override { return Called("EraseAll"); }
   bool SetSwitchState(int state) override { return Called("Switch " + std::to_string(state)); }
+  bool SetSwitchStateSettled(int state) override { return Called("Settled switch " + std::to_string(state)); }
   void AssignModelAndSerial() override { calls.push_back("Serial"); }
   void ManageCharacterizations() override { calls.push_back("Exchange"); }
   void AcquireThermoData() override { calls.push_back("ThermoData"); }
