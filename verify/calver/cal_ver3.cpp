@@ -19,6 +19,7 @@
 #include "foundation/numerics/numeric.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
+#include "instrument/session_operations.h"
 #include "model/channel/channel.h"
 #include "model/scan_range.h"
 #include "model/scan_range_settings.h"
@@ -125,7 +126,8 @@ void TCalVer3::FormClose() {
   Changed();
 }
 
-TView& TCalVer3::ActiveView() const { return GetActiveChannelView(*main_.Context().channels); }
+// The session's channels, else the window's own (a window composed without a session).
+TView& TCalVer3::ActiveView() const { return GetActiveChannelView(SessionChannels(&main_.Context())); }
 
 TScanRange& TCalVer3::Range() const { return *ActiveView().Channel().ScanRange; }
 
