@@ -269,9 +269,9 @@ TEST(AutomationTypeLibrary, HoldsEveryTypeOfTheFrozenLibrary) {
             std::make_tuple(std::string("INCLude"), 2, true));
 }
 
-// The node classes still generated as stubs (every leaf E_NOTIMPL), each waiting for the
-// branch that builds it; a branch that lands takes its own interfaces off this list.
-TEST(AutomationTypeLibrary, NamesTheInterfacesStillGeneratedAsStubs) {
+// No node class is generated as a stub any more (every leaf E_NOTIMPL): a new interface in the
+// library must come with the branch that builds it.
+TEST(AutomationTypeLibrary, GeneratesNoInterfaceAsAStub) {
   const typelib::Library lib = LoadProgramLibrary();
   std::vector<std::string> stubs;
   for (const auto& i : lib.interfaces) {
@@ -279,16 +279,7 @@ TEST(AutomationTypeLibrary, NamesTheInterfacesStillGeneratedAsStubs) {
     if (std::any_of(i.members.begin(), i.members.end(), [](const typelib::Member& m) { return !m.node; }))
       stubs.push_back(i.name);
   }
-  // Every branch has landed: none is left.
-  const std::vector<std::string> expected;
-  EXPECT_EQ(stubs, expected);
-  // The SYSTem, MMEMory, HCOPy, IEEE 488.2, SERVice and SOURce branches and the fixture
-  // simulator have none left.
-  for (const std::string& name : stubs) {
-    for (const char* built : {"ISCPI_SYSTem", "ISCPI_MMEMory", "ISCPI_HCOPy", "ISCPI_IEEE4882", "ISCPI_SERVice",
-                              "ISCPI_SOURce", "ISCPI_CALCulate_FSIMulator"})
-      EXPECT_NE(name.rfind(built, 0), 0u) << name;
-  }
+  EXPECT_EQ(stubs, std::vector<std::string>{});
 }
 
 // Every identifier but the library's is the name-based UUID (version 5) of its name in the
