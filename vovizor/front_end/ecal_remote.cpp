@@ -54,7 +54,7 @@ void TECalFrontEnd::SetRemoteCycleTimeFromSweep() {
   if (!IsModulePresent()) return;
   TChannel* channel = ActiveChannel();
   if (!channel || !context_ || !context_->channels) return;
-  const double sweep = GetActiveScanRange(*context_->channels).Plan().GetSweepTime();
+  const double sweep = GetActiveScanRange(*context_->channels).Plan().SweepDuration;
   SetRemoteExtraTime(RoundToSignificant(3, GetRemoteStateCount() * (sweep + 0.01)));
 }
 
