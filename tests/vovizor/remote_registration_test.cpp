@@ -70,6 +70,25 @@ TEST(RemoteRecord, FiguresOfTheRecordAndTheCycle) {
   }
 }
 
+TEST(RemoteModuleList, SectionsWithoutAUsableIdAreNotRegistered) {
+  struct Case {
+    const char* text;
+    int type;
+  };
+  for (const Case& c : {Case{"[1234567]\r\nID=10\r\n", 10}, Case{"[1234567]\r\nID=abc\r\n", -1},
+                        Case{"[1234567]\r\nType=10\r\n", -1}, Case{"[1234567]\r\nID=-5\r\n", -1},
+                        Case{"[01234567]\r\nID=10\r\n", -1}, Case{"\x01\xFF[1234567", -1},
+                        // An unknown code reads; the image reader then finds no factory area.
+                        Case{"[1234567]\r\nID=99\r\n", 99}}) {
+    SCOPED_TRACE(c.text);
+    {
+      std::ofstream out(RemoteListPath(true), std::ios::binary | std::ios::trunc);
+      out << c.text;
+    }
+    EXPECT_EQ(RegisteredRemoteType(TFastIni(RemoteListPath(false)), "1234567"), c.type);
+  }
+}
+
 TEST_F(RemoteRegistration, CycleTimesFollowTheModulesType) {
   EXPECT_DOUBLE_EQ(ecal->GetRemoteCycleTime(), 2.1);  // no module: 3 standards, 0.5 s extra
   Plug("12345678", 1);                                  // 5 standards
