@@ -198,6 +198,14 @@ inline constexpr ErrorKind CalibrationExecutionError{238, "Calibration Execution
 inline constexpr ErrorKind SingleSweepInterrupted{239, "TRIG:SING interrupted"};
 inline constexpr ErrorKind AnalyzerNotReady{240, "Analyzer not ready"};
 inline constexpr ErrorKind VovizorModuleNotReady{241, "VoviZor Module not ready"};
+// The remote modules' registration and measurement.
+inline constexpr ErrorKind AcmWriteError{230, "ACM Write Error"};
+inline constexpr ErrorKind RemoteAcmNotDetected{230, "Error: remote ACM not detected"};
+inline constexpr ErrorKind AcmNotRegistered{230, "ACM is not registered"};
+inline constexpr ErrorKind RemoteMeasTimeout{230, "Remote meas timeout"};
+inline constexpr ErrorKind RemoteFrequencyRangeExceeds{235, "Frequency Range Exceeds the ACM Characterization"};
+inline constexpr ErrorKind AkmError{236, "AKM Error"};
+inline constexpr ErrorKind AcmError{236, "ACM Error"};
 // The in-line modules' procedures; a port's texts are followed by its number.
 inline constexpr ErrorKind IcmAutoConfigurationError{230, "ICM Auto-Configuration Error"};
 inline constexpr ErrorKind IcmExecutionError{232, "ICM Execution Error"};

@@ -60,6 +60,9 @@
 #include "trace/limits/ripple_limit.h"
 #include "trace/export/touchstone_write.h"
 #include "trace/trace.h"
+#include "support/vovizor/remote_series.h"
+#include "vovizor/remote/remote_frame.h"
+#include "vovizor/remote/remote_registration.h"
 #include "trace/trace_parts.h"
 
 namespace {
@@ -925,6 +928,34 @@ void WriteThermoMeasurementSeeds() {
   Emit("thermo_measurement_file", "no-record", bytes(test::ThermoFile({}, 1, 1e6, 8e9, 0, value)));
 }
 
+// The registration list with two modules, and frame series (a frame, a wrong check byte) in
+// the decoder target's bytes: the measured share, then each point's parts in 1/128 steps.
+void WriteRemoteModuleSeeds() {
+  Emit("remote_module_list", "two.dat", Saved("ACMList.dat", Security::None, [](TFastIni& store) {
+         WriteRemoteRegistration(store, "12345678", 10);
+         WriteRemoteRegistration(store, "1234567", 1);
+       }));
+  const auto series = [](std::uint64_t word) {
+    test::RemoteSignalShape shape;
+    shape.first = {0.5, 0.125};
+    shape.second = {-0.25, 0.0625};
+    std::string bytes(1, '\xFF');
+    for (const Complex& v : test::RemoteFrameSeries(word, shape)) {
+      bytes += static_cast<char>(static_cast<int>(v.re * 128) + 128);
+      bytes += static_cast<char>(static_cast<int>(v.im * 128) + 128);
+    }
+    return bytes;
+  };
+  test::ModuleImage image(10, "12345678");
+  std::vector<std::vector<Complex>> blocks(14, std::vector<Complex>{{0.5, 0.1}, {-0.2, 0.3}});
+  image.PutCharacterization(0, test::LinearHeader(2, 1e9, 3e9, 25), blocks);
+  const std::size_t end = CharacterizationAddress(10, 0) + kHeaderRecordSize + 14 * (6 * 2 + 8);
+  Emit("remote_image", "type-10", std::string(1, '\x0A') + std::string(image.bytes().begin(), image.bytes().begin() + end));
+  const std::uint64_t frame = BuildRemoteFrame({12345678, 667, 25});
+  Emit("remote_frame", "frame", series(frame));
+  Emit("remote_frame", "wrong-check", series(frame ^ (std::uint64_t{1} << 60)));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seed_writer <corpus folder>\n");
@@ -961,5 +992,6 @@ int main(int argc, char** argv) {
   WriteBridgeSeeds();
   WriteCalModuleSeeds();
   WriteThermoMeasurementSeeds();
+  WriteRemoteModuleSeeds();
   return 0;
 }

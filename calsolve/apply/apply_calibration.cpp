@@ -106,6 +106,9 @@ public:
     }
   }
 
+  // The one-port terms of the port, nothing installed or cleared; nothing after a message line.
+  std::optional<std::vector<OnePortErrorTerms>> OnePortTerms(int p) { return SolveOnePortCal(p); }
+
   const std::string& Message() const { return message_; }
   // The warning of a set installed with some non-finite points, or an empty text.
   std::string Warning() const {
@@ -480,6 +483,16 @@ std::string ApplyCalibration(const CalibrationRecord& record, TChannel& channel,
   }
   if (interactive && !warning.empty()) ShowWarning(warning, "Calibration");
   return warning;
+}
+
+std::string SolveOnePortCalibration(const CalibrationRecord& record, TChannel& channel, int port,
+                                    std::vector<OnePortErrorTerms>& terms) {
+  CheckPortList(CalMethod::OnePort, {port});
+  CalibrationRun run(record, channel, CalMethod::OnePort, {port});
+  auto solved = run.OnePortTerms(port);
+  if (!solved) return OneLineMessage(run.Message());
+  terms = std::move(*solved);
+  return {};
 }
 
 }  // namespace orbel

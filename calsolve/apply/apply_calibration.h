@@ -4,6 +4,7 @@
 // on the scan range inside one update bracket, then the used standards are cleared. A failed
 // solve installs nothing and keeps the previous calibration; it is shown in a warning box
 // (interactive) or raised with help context 238 (remote).
+#include "foundation/numerics/one_port.h"
 #include "model/stages/correction_tables.h"
 
 #include <functional>
@@ -31,5 +32,12 @@ struct CalibrationRecord {
 // an interactive call also shows it.
 std::string ApplyCalibration(const CalibrationRecord& record, TChannel& channel, CalMethod method,
                              const std::vector<int>& ports, bool interactive);
+
+// The full one-port terms of the port (0..1, else 221) from the same inputs, kit and record as
+// ApplyCalibration's one-port method, given back instead of installed: the channel's tables and
+// standards stay as they are (a far-end calibration whose terms are a device's S-parameters).
+// An empty text on success, else the solver's message.
+std::string SolveOnePortCalibration(const CalibrationRecord& record, TChannel& channel, int port,
+                                    std::vector<OnePortErrorTerms>& terms);
 
 }  // namespace orbel

@@ -28,11 +28,6 @@ namespace {
 constexpr int kSlots = TECalModuleCollection::kSlotCount;
 constexpr int kUserCharacterizations = 3;
 constexpr int kCheckState = 6;
-// The remote cycle: 0.5 s per measurement step (the fewest steps, 3, until the remote module's
-// measurement gives a type its own), the stored extra time and a fixed 0.1 s.
-constexpr double kSecondsPerStep = 0.5;
-constexpr int kRemoteSteps = 3;
-constexpr double kCycleFixedTime = 0.1;
 
 void CheckAnalyzerPort(int port) {
   if (port < 0 || port > 1) throw InvalidPortIndex();
@@ -117,20 +112,11 @@ std::string TECalFrontEnd::GetCharacterizationName() const {
 }
 
 void TECalFrontEnd::SetRemotePort(int port) { Store(settings_.RemotePort, std::clamp(port, 0, 1)); }
-void TECalFrontEnd::SetRemoteHideAux(bool on) { Store(hideAuxChannels_, on); }
 
 void TECalFrontEnd::SetRemoteExtraTime(double seconds) {
   // NaN goes to the default rather than through the clamp.
   if (!(seconds == seconds)) seconds = ECalSettings{}.RemoteCycleTime;
   Store(settings_.RemoteCycleTime, std::clamp(seconds, kRemoteExtraTimeMin, kRemoteExtraTimeMax));
-}
-
-double TECalFrontEnd::GetRemoteCycleTime() const {
-  return kSecondsPerStep * kRemoteSteps + settings_.RemoteCycleTime + kCycleFixedTime;
-}
-
-void TECalFrontEnd::SetRemoteCycleTime(double seconds) {
-  SetRemoteExtraTime(seconds - kSecondsPerStep * kRemoteSteps - kCycleFixedTime);
 }
 
 // ---- the selected module

@@ -108,8 +108,15 @@ public:
   double GetRemoteCycleTime() const override;
   void SetRemoteCycleTime(double seconds) override;
   bool RunRemoteMeasurement() override { return Unavailable(); }
-  bool RegisterRemoteModule() override { return Unavailable(); }
-  void SetRemoteCycleTimeFromSweep() override {}
+  // The remote-mode record (the dwell of the present cycle) written into the module, then its
+  // image and its section of the registration list; boxes for a missing module, old firmware
+  // or a serial that is no decimal number, 230 when a write fails (nothing written after it).
+  bool RegisterRemoteModule() override;
+  void SetRemoteCycleTimeFromSweep() override;
+  // The standards of the selected module's type per remote cycle (3 without a module), and
+  // their settle time in seconds.
+  int GetRemoteStateCount() const;
+  double GetMinimalCycleTime() const;
 
   // The states raise "VoviZor Module not ready" (241) without a module, "VoviZor Module
   // Reading Error" (236) on an unidentified one, "Invalid port index" (221) for a port the
@@ -184,6 +191,7 @@ public:
 private:
   // Records why a procedure cannot run (240, 241, 236, else 200); always false.
   bool Unavailable();
+  int RemoteCycleType() const;
   // The one start of every procedure: refused (200) while one runs; the last error cleared,
   // the steps' setting filled, the task run to its first wait.
   bool StartProcedure(ProcedureCaller caller, const std::function<ProcedureTask<bool>()>& make);

@@ -23,17 +23,16 @@ namespace vovizor_kit {
 constexpr int kPairMasks[6] = {16, 32, 64, 128, 256, 512};
 constexpr int kPairPorts[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
 
-std::string Description(const ModuleRecords& at, int type, int n, const CharacterizationHeader& header, double degrees,
-                        bool compensated) {
-  std::string text = "VoviZor Module " + Str_Mult_en_only(HeaderStartFrequency(header)) + "Hz-" +
-                     Str_Mult_en_only(CharacterizationStopFrequency(type, n, header)) + "Hz (" + kManufacturerName +
-                     "), SN: " + at.modules.GetSerialNumber(at.slot) + ", Char: " + CharacterizationName(n) + ", ";
+}  // namespace vovizor_kit
+using namespace vovizor_kit;
+
+std::string ModuleKitDescription(double start, double stop, const std::string& serial, int n, double degrees,
+                                 bool compensated) {
+  std::string text = "VoviZor Module " + Str_Mult_en_only(start) + "Hz-" + Str_Mult_en_only(stop) + "Hz (" +
+                     kManufacturerName + "), SN: " + serial + ", Char: " + CharacterizationName(n) + ", ";
   text += FormatGeneral(ToDisplayTemperature(std::floor(degrees * 10 + 0.5) * 0.1), 15) + GetTemperatureUnitText();
   return text + ", ThermoComp: " + (compensated ? "ON" : "OFF");
 }
-
-}  // namespace vovizor_kit
-using namespace vovizor_kit;
 
 double CharacterizationStopFrequency(int type, int characterization, const CharacterizationHeader& header) {
   const double stop = HeaderStopFrequency(header);
@@ -105,7 +104,9 @@ const ErrorKind* PrepareVoviZorKit(const ModuleRecords& at, TCalKitsDM& kits, co
     if (assign.mask & kPairMasks[k])
       result |= BuildThruStandard(at, read, kit, request.forceUnknownThru, assign.analyzerPort[kPairPorts[k][0]],
                                   assign.analyzerPort[kPairPorts[k][1]], kPairMasks[k], frequencies);
-  kit.SetDescription(Description(at, type, n, header, degrees, result == kReadCompensated));
+  kit.SetDescription(ModuleKitDescription(HeaderStartFrequency(header), CharacterizationStopFrequency(type, n, header),
+                                          at.modules.GetSerialNumber(at.slot), n, degrees,
+                                          result == kReadCompensated));
   if (result >= kReadFailed) return &VovizorModuleReadingError;
   kits.SetSelectedKit(kTemporaryKitSlot);
   return nullptr;

@@ -19,6 +19,11 @@ struct CharacterizationHeader;
 // 6.5 GHz at most, of types 13, 14 to 4.8 GHz.
 double CharacterizationStopFrequency(int type, int characterization, const CharacterizationHeader& header);
 
+// "VoviZor Module <start>Hz-<stop>Hz (ZEL), SN: <serial>, Char: <name>, <temperature to 0.1
+// degree><unit>, ThermoComp: ON|OFF": the description of a kit from a module's characterization.
+std::string ModuleKitDescription(double start, double stop, const std::string& serial, int n, double degrees,
+                                 bool compensated);
+
 // The identity and the header of characterization n read, and the channel's range first..last
 // checked against it: nothing, else 236 (unreadable, no such characterization) or 235.
 const ErrorKind* ReadUsableHeader(const ModuleRecords& at, int n, double first, double last,

@@ -79,8 +79,18 @@ int AddThruDataStandard(TCalKit& kit, const std::string& label, double impedance
 
 int BuildOnePortStandards(const ModuleRecords& at, const StandardsRead& read, TCalKit& kit, int analyzerPort,
                           int portMask, const std::vector<double>& frequencies) {
+  return BuildOnePortStandards(
+      at.modules.GetModuleType(at.slot),
+      [&](int block, std::vector<Complex>& values) {
+        return ReadCharacterizationBlock(at, read.characterization, block, read.compensate, read.tNow, read.tChar,
+                                         values, frequencies);
+      },
+      kit, analyzerPort, portMask, frequencies);
+}
+
+int BuildOnePortStandards(int type, const StandardBlockReader& read, TCalKit& kit, int analyzerPort, int portMask,
+                          const std::vector<double>& frequencies) {
   if (analyzerPort < 0) return kReadFailed;
-  const int type = at.modules.GetModuleType(at.slot);
   const double z = ModuleImpedance(type);
   int result = kReadFailed;
   std::vector<Complex> values;
@@ -88,8 +98,7 @@ int BuildOnePortStandards(const ModuleRecords& at, const StandardsRead& read, TC
     if (!HasStandardKind(type, kind)) continue;
     const int block = OnePortBlock(type, portMask, kind);
     if (block < 0) return kReadFailed;
-    result = ReadCharacterizationBlock(at, read.characterization, block, read.compensate, read.tNow, read.tChar,
-                                       values, frequencies);
+    result = read(block, values);
     if (result == kReadFailed) return kReadFailed;
     const std::string label = std::string(kKindNames[static_cast<std::size_t>(kind)]) + " " +
                               static_cast<char>('A' + PortOfMask(portMask));

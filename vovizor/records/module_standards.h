@@ -4,6 +4,7 @@
 // standards of a module port and the thru of a port pair, at 75 ohm on the 75-ohm types (2
 // and 19) and 50 ohm on the others, each assigned in the kit's classes at the analyzer ports
 // the module ports are cabled to.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct StandardsRead {
 // stay in the kit).
 int BuildOnePortStandards(const ModuleRecords& at, const StandardsRead& read, TCalKit& kit, int analyzerPort,
                           int portMask, const std::vector<double>& frequencies);
+// The same from any store of the type's blocks (a remote module's image file): read(block,
+// values) answers as ReadCharacterizationBlock.
+using StandardBlockReader = std::function<int(int block, std::vector<Complex>& values)>;
+int BuildOnePortStandards(int type, const StandardBlockReader& read, TCalKit& kit, int analyzerPort, int portMask,
+                          const std::vector<double>& frequencies);
 // "Thru AB" from the pair's four blocks, reversed when the pair's first module port is on the
 // higher analyzer port; "Unk Thru AB" (nothing read) when forced. 0 or 1, else 2 or more.
 int BuildThruStandard(const ModuleRecords& at, const StandardsRead& read, TCalKit& kit, bool forceUnknown,

@@ -46,6 +46,33 @@ TEST_F(ApplyCalibrationTest, FullOnePortAtEitherPortCorrectsItsReflection) {
   }
 }
 
+// The same solve given back instead of installed: the terms the install then puts into the
+// table, nothing changed on the channel meanwhile; a missing standard gives the message.
+TEST_F(ApplyCalibrationTest, OnePortTermsGivenBackAreThoseInstalled) {
+  Prepare(11, true);
+  MeasureOnePortStandards();
+  std::vector<OnePortErrorTerms> terms;
+  EXPECT_EQ(SolveOnePortCalibration(CalibrationRecord{}, *channel, 1, terms), "");
+  ASSERT_EQ(terms.size(), static_cast<std::size_t>(Points()));
+  EXPECT_EQ(Range().Corrections().GetCorrRange(1, 1), nullptr);
+  EXPECT_TRUE(Store().IsOpenMeasured(1));
+  EXPECT_EQ(Apply(3, {1}), "");
+  const TCorrRange* t = Range().Corrections().GetCorrRange(1, 1);
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < Points(); ++i) {
+    const TCorrPoint& p = t->Points[static_cast<std::size_t>(i)];
+    const OnePortErrorTerms& e = terms[static_cast<std::size_t>(i)];
+    EXPECT_EQ(p.Directivity, e.ed);
+    EXPECT_EQ(p.Tracking, e.er);
+    EXPECT_EQ(p.Match, e.es);
+  }
+  std::vector<OnePortErrorTerms> none;
+  EXPECT_EQ(SolveOnePortCalibration(CalibrationRecord{}, *channel, 1, none),
+            "SOL Cal: Not Complete Set of the Standard Measurements at Port 2");
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(ErrorOf([&] { SolveOnePortCalibration(CalibrationRecord{}, *channel, 2, none); }), 221);
+}
+
 // Standards measured by a calibration module: every subclass enters the least-squares fit.
 TEST_F(ApplyCalibrationTest, ModuleMeasuredStandardsAreFittedTogether) {
   Prepare(11, true);

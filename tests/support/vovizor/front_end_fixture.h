@@ -3,6 +3,7 @@
 // the emulated modules with a window whose procedure status cell and lock are recorded.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_window_services.h"
 #include "instrument/analyzer_context.h"
@@ -34,8 +35,10 @@ public:
   void ShowECalProgress(bool on) override { cellShown = on; }
   void SetECalProgressWarning(bool on) override { warning = on; }
   void SetECalProgressText(const std::string& text) override { cellText = text; }
+  void SetChannelMaximize(bool on) override { maximizes.push_back(on); }
 
   bool cellShown = false, warning = false;
+  std::vector<bool> maximizes;
   std::string cellText, lockCaption;
   int locks = 0;
 };
