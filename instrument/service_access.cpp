@@ -41,10 +41,13 @@ void ServiceAccess::SetDdsMinFrequency(double) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetDdsMaxFrequency(double) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetTestPowerLevel(double) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetAdapterDelay(double) { throw ServiceObjectMissing(); }
-void ServiceAccess::RunTestPowerLevelAdjust() { throw ServiceObjectMissing(); }
-void ServiceAccess::RunRCompressionTest() { throw ServiceObjectMissing(); }
-void ServiceAccess::RunTCompressionTest() { throw ServiceObjectMissing(); }
-void ServiceAccess::RunPowerMinimumTest() { throw ServiceObjectMissing(); }
+void ServiceAccess::SetRfPowerDacByOffset(int) { throw ServiceObjectMissing(); }
+int ServiceAccess::GetRfPowerDacOffset() const { throw ServiceObjectMissing(); }
+bool ServiceAccess::RunPortPowerMeasurement() { throw ServiceObjectMissing(); }
+bool ServiceAccess::RunTestPowerLevelAdjust() { throw ServiceObjectMissing(); }
+bool ServiceAccess::RunRCompressionTest() { throw ServiceObjectMissing(); }
+bool ServiceAccess::RunTCompressionTest() { throw ServiceObjectMissing(); }
+bool ServiceAccess::RunPowerMinimumTest() { throw ServiceObjectMissing(); }
 void ServiceAccess::RunStabilizeTestLevel() { throw ServiceObjectMissing(); }
 void ServiceAccess::RunFactoryPowerCal() { throw ServiceObjectMissing(); }
 void ServiceAccess::RunLoPowerCal() { throw ServiceObjectMissing(); }

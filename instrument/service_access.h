@@ -93,13 +93,21 @@ public:
   virtual void SetDdsMaxFrequency(double hz);
   virtual void SetTestPowerLevel(double dBm);
   virtual void SetAdapterDelay(double seconds);
+  // The first DAC code relative to the model's minimum power code, and set by it (clamped as
+  // SetRfPowerDac).
+  virtual void SetRfPowerDacByOffset(int offset);
+  virtual int GetRfPowerDacOffset() const;
 
   // The service procedures of the factory power calibration, the system and adapter
   // calibrations, the LO power and IF-switch calibrations. Each reports its own failures.
-  virtual void RunTestPowerLevelAdjust();
-  virtual void RunRCompressionTest();
-  virtual void RunTCompressionTest();
-  virtual void RunPowerMinimumTest();
+  // The port power measurement, the test level adjustment, the compressions and the power
+  // minimum answer true when their dialog ended with OK; each leaves its results in the active
+  // channel's traces.
+  virtual bool RunPortPowerMeasurement();
+  virtual bool RunTestPowerLevelAdjust();
+  virtual bool RunRCompressionTest();
+  virtual bool RunTCompressionTest();
+  virtual bool RunPowerMinimumTest();
   virtual void RunStabilizeTestLevel();
   virtual void RunFactoryPowerCal();
   virtual void RunLoPowerCal();
