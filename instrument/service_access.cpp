@@ -40,6 +40,7 @@ void ServiceAccess::SetDdsSweep(bool) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetDdsMinFrequency(double) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetDdsMaxFrequency(double) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetTestPowerLevel(double) { throw ServiceObjectMissing(); }
+void ServiceAccess::SetRfPowerDacByOffset(int) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetAdapterDelay(double) { throw ServiceObjectMissing(); }
 void ServiceAccess::RunTestPowerLevelAdjust() { throw ServiceObjectMissing(); }
 void ServiceAccess::RunRCompressionTest() { throw ServiceObjectMissing(); }
@@ -52,6 +53,9 @@ void ServiceAccess::RunIfswCalibration() { throw ServiceObjectMissing(); }
 void ServiceAccess::BeginSystemCal() { throw ServiceObjectMissing(); }
 void ServiceAccess::WriteSystemCal1Port() { throw ServiceObjectMissing(); }
 void ServiceAccess::WriteSystemCal2Port() { throw ServiceObjectMissing(); }
+void ServiceAccess::ClearNeedles() {}
+bool ServiceAccess::RunNeedleTest(int) { return false; }
+int ServiceAccess::NeedleCount() const { return 0; }
 void ServiceAccess::SetExploreSrcPort(int) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetExploreRcvPort(int) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetReceiverGain(int, bool) { throw ServiceObjectMissing(); }

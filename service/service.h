@@ -79,7 +79,7 @@ public:
 
   // The first DAC code relative to the model's start code, and set by it.
   int GetRfPowerDacOffset() const { return adjustments_.RfPowerDac - model_.MinDacCode; }
-  void SetRfPowerDacByOffset(int offset);
+  void SetRfPowerDacByOffset(int offset) override;
 
   // Every reset setting back at its value; true when any differed (the doubles compared
   // exactly). Reset (every preset) tells and restarts only then, and sends the gain codes.
