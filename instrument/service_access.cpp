@@ -55,6 +55,9 @@ void ServiceAccess::RunIfswCalibration() { throw ServiceObjectMissing(); }
 void ServiceAccess::BeginSystemCal() { throw ServiceObjectMissing(); }
 void ServiceAccess::WriteSystemCal1Port() { throw ServiceObjectMissing(); }
 void ServiceAccess::WriteSystemCal2Port() { throw ServiceObjectMissing(); }
+void ServiceAccess::ClearNeedles() {}
+bool ServiceAccess::RunNeedleTest(int) { return false; }
+int ServiceAccess::NeedleCount() const { return 0; }
 void ServiceAccess::SetExploreSrcPort(int) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetExploreRcvPort(int) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetReceiverGain(int, bool) { throw ServiceObjectMissing(); }

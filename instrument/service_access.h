@@ -122,6 +122,13 @@ public:
   virtual void BeginAdapterCal();
   virtual void EndAdapterCal();
   virtual void SaveAdapterFile(const std::string& path);
+  // ---- the spur search (the needle test) of the factory test's page 7; without the search's
+  // form these answer "not available": nothing cleared, false, 0.
+  virtual void ClearNeedles();
+  // Runs the search for ms milliseconds in its window; true when its timer ended it (not stopped).
+  virtual bool RunNeedleTest(int ms);
+  // Needles found since ClearNeedles.
+  virtual int NeedleCount() const;
   // ---- the error-term and variable-gain pages (refused as the procedures above unless overridden)
   // The explorer's ports, clamped to 1..2.
   virtual void SetExploreSrcPort(int port);
