@@ -32,9 +32,13 @@ constexpr LabelParameter kLabelParameters[] = {
 TChannel* FactoryChannel(const TFactoryTest& form) { return PerfActiveChannel(form.Session()); }
 TTrace& FactoryTrace(const TFactoryTest& form, int i) { return PerfActiveTrace(form.Session(), i); }
 
-void StandardPowerSetUp(TFactoryTest& form, bool factorySweepFirst) {
+void PresetAnalyzer(TFactoryTest& form) {
   const PerfTestSession& session = form.Session();
   if (session.context && session.context->analyzer) session.context->analyzer->Preset();
+}
+
+void StandardPowerSetUp(TFactoryTest& form, bool factorySweepFirst) {
+  PresetAnalyzer(form);
   ServiceAccess& service = form.Service();
   if (factorySweepFirst) service.SetFactorySweep();
   service.SetRfPowerControlState(true);

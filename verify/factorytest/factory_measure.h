@@ -16,6 +16,8 @@ TChannel* FactoryChannel(const TFactoryTest& form);
 // Trace i of the active channel; only with channels.
 TTrace& FactoryTrace(const TFactoryTest& form, int i);
 
+// The session's analyzer preset (nothing without one).
+void PresetAnalyzer(TFactoryTest& form);
 // Preset, then manual source power: attenuator code 10 and the DAC at the model's minimum
 // power code; factorySweepFirst: the factory sweep right after the preset (page 7).
 void StandardPowerSetUp(TFactoryTest& form, bool factorySweepFirst = false);
@@ -37,6 +39,8 @@ double LargestDeviation(const TTrace& trace);
 // text leaves it as it is.
 void SelectMeasParameter(TTrace& trace, std::string_view label);
 
+// The measurement kind of a port's reference receiver (TTrace::SetMeasParameter).
+inline constexpr int kMeasReference = 2;
 // Trace data math: data divided by memory.
 inline constexpr int kDataDivMemory = 0;
 

@@ -19,9 +19,13 @@
 #include "verify/factorytest/connector_size.h"
 #include "verify/factorytest/connector_stress.h"
 #include "verify/factorytest/needle_run.h"
+#include "verify/factorytest/port_isolation.h"
 #include "verify/factorytest/receiver_flatness.h"
+#include "verify/factorytest/settling_time.h"
+#include "verify/factorytest/source_power.h"
 #include "verify/factorytest/temperature_drift.h"
 #include "verify/factorytest/trace_noise_groups.h"
+#include "verify/factorytest/transients.h"
 #include "verify/report/report_cells.h"
 #include "verify/report/report_print.h"
 
@@ -53,11 +57,13 @@ TFactoryTest::TFactoryTest(PerfTestSession session, FactoryTestPacing pacing, Fa
   pages_.push_back(std::make_unique<TReceiverFlatnessPage>(*this));
   pages_.push_back(std::make_unique<TTraceNoiseGroupsPage>(*this));
   pages_.push_back(std::make_unique<TTemperatureDriftPage>(*this, FactoryPage::ReflectionDrift5));
-  // page 6
+  pages_.push_back(std::make_unique<TSettlingTimePage>(*this));
   pages_.push_back(std::make_unique<TNeedleRunPage>(*this));
   pages_.push_back(std::make_unique<TTemperatureDriftPage>(*this, FactoryPage::TransmissionDrift8));
   pages_.push_back(std::make_unique<TConnectorStressPage>(*this));
-  // pages 10, 11-15 and 16
+  pages_.push_back(std::make_unique<TPortIsolationPage>(*this));
+  pages_.push_back(std::make_unique<TSourcePowerPage>(*this));
+  pages_.push_back(std::make_unique<TTransientsPage>(*this));
   ApplyModelLimits();
 }
 
