@@ -1,0 +1,200 @@
+// The factory test's settling, isolation and transient pages on the emulated module under the
+// main window with the session's service object: each item's verdict on a bench inside the
+// limits and on one outside them.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/waiting_for.h"
+#include "calkit/cal_hosts.h"
+#include "calkit/cal_measure.h"
+#include "calkit/data/cal_data_parts.h"
+#include "instrument/analyzer.h"
+#include "instrument/analyzer_context.h"
+#include "link/device.h"
+#include "platform/poll_event_loop.h"
+#include "service/service.h"
+#include "support/scoped_install.h"
+#include "support/sweep/swept_channels.h"
+#include "sweep/scanner/scanner_module.h"
+#include "trace/trace_parts.h"
+#include "verify/factorytest/factory_test.h"
+#include "verify/factorytest/port_isolation.h"
+#include "verify/factorytest/settling_time.h"
+#include "verify/factorytest/transients.h"
+
+namespace orbel::test {
+namespace {
+namespace factory_pages_e2e_test {
+
+class FactoryPagesOnTheModule : public ::testing::Test {
+protected:
+  FactoryPagesOnTheModule() {
+    platform::installMainLoop(&loop);
+    bridge = loop.startPeriodic(std::chrono::milliseconds(1), [this] { swept->loop.RunPending(); });
+    swept = std::make_unique<SweptChannels>(SweepBackend::EmulatedModule);
+    TDevice::Install(&swept->device);
+    for (const char* c : {"tables neutral", "noise 0", "errors identity"}) EXPECT_TRUE(swept->Command(c)) << c;
+    module = std::make_unique<TScannerModule>(*swept->scanner);
+    InstallScannerModule(module.get());
+    state.Engine = module.get();
+    MainWindowModules m;
+    m.device = &swept->device;
+    m.engine = module.get();
+    m.calMeasure = &state;
+    m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
+    main = std::make_unique<TMain>(std::move(m), true);
+    main->DelayedStartup();
+    EXPECT_TRUE(swept->Connect()) << (swept->env.errors.empty() ? "" : swept->env.errors[0]);
+    context = main->Context();
+    context.channels = &main->Analyzer();
+    // The session's service object, as the program composes it: its overrides reach the
+    // engine's programmes and every preset resets its settings.
+    service = std::make_unique<TService>(nullptr, &context);
+    context.service = service.get();
+    swept->serviceOverrides = [this] { return service->Overrides(); };
+    main->Analyzer().ResetServiceState = [this] { service->Reset(); };
+    FactoryTestPacing pacing;
+    pacing.settlePoints = 50;
+    pacing.settleAveraging = 2;
+    pacing.transientAveraging = pacing.transientRampAveraging = 20;
+    form = std::make_unique<TFactoryTest>(PerfTestSession{&context, &waits, {}, nullptr, nullptr}, pacing, nullptr);
+  }
+  ~FactoryPagesOnTheModule() override {
+    form.reset();
+    if (state.State == 1) EndCalSweep(state);
+    main->Analyzer().ResetServiceState = nullptr;
+    swept->serviceOverrides = nullptr;
+    context.service = nullptr;
+    main->Shutdown();
+    main.reset();
+    service.reset();
+    InstallScannerModule(nullptr);
+    module.reset();
+    swept.reset();
+    loop.stopTimer(bridge);
+    TDevice::Install(nullptr);
+    platform::installMainLoop(nullptr);
+  }
+
+  std::string Verdict(int item) const { return form->Protocol().Conclusion(item); }
+  // The settling delays (ticks of 100 ns) of the step records logged since the log was cleared.
+  std::set<std::uint32_t> StepDelays() {
+    std::set<std::uint32_t> ticks;
+    for (const std::string& line : swept->Logged("control 0xfffc ")) {
+      // Bytes 2 to 5 of the record, least significant first.
+      std::uint32_t value = 0;
+      const char* p = line.c_str() + std::string("control 0xfffc ").size();
+      for (int b = 0; b < 4; ++b) {
+        while (*p == ' ') ++p;
+        unsigned byte = 0;
+        p = std::from_chars(p, p + 3, byte).ptr;
+        value |= byte << (8 * b);
+      }
+      ticks.insert(value);
+    }
+    return ticks;
+  }
+
+  platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Steady};
+  platform::TimerId bridge = 0;
+  CalDataChannelParts cal;
+  TraceChannelParts traces{&cal};
+  ScopedInstall tracesSeam{InstallChannelParts, &traces};
+  std::unique_ptr<SweptChannels> swept;
+  std::unique_ptr<TScannerModule> module;
+  CalMeasureState state;
+  ScopedInstall stateSeam{InstallCalMeasureState, &state};
+  std::unique_ptr<TMain> main;
+  AnalyzerContext context;
+  std::unique_ptr<TService> service;
+  TWaitingFor waits{loop};
+  std::unique_ptr<TFactoryTest> form;
+};
+
+// The module has no synthesizer object: each row's delay reaches its step records through the
+// service object's override. Points settled shorter than the bench's time are three times as
+// noisy, so the settling time is the row above it.
+TEST_F(FactoryPagesOnTheModule, SettlingTimeFollowsTheBenchsSettleTimeThroughTheDelayOverride) {
+  ASSERT_TRUE(swept->Command("noise 1e-6"));
+  ASSERT_TRUE(swept->Command("connect port1=open port2=open"));
+  auto& page = form->TestPageOf<TSettlingTimePage>(FactoryPage::Settling6);
+  const struct {
+    const char* settle;
+    const char* time;
+    bool pass;
+  } cases[] = {{"settle 42e-6 3", "45", true}, {"settle 58e-6 3", "60", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settle);
+    ASSERT_TRUE(swept->Command(c.settle));
+    ASSERT_TRUE(swept->Command("log clear"));
+    page.Clear();
+    page.MeasureClick();
+    for (int col = 1; col <= 10; ++col) EXPECT_EQ(page.Grid().SafeGetCell(col, 12), c.time) << "column " << col;
+    EXPECT_EQ(page.ResultText(), c.time);
+    EXPECT_EQ(form->Protocol().Grid().SafeGetCell(3, 19), c.time);
+    EXPECT_EQ(Verdict(5), c.pass ? form->Protocol().PassText() : form->Protocol().FailText());
+    const std::set<std::uint32_t> delays = StepDelays();
+    for (double us : TSettlingTimePage::kSettleDelays)
+      EXPECT_TRUE(delays.count(static_cast<std::uint32_t>(us * 10))) << us << " µs in a step record";
+    EXPECT_FALSE(service->Adjustments().SynthDelayState) << "the closing preset ends the override";
+  }
+}
+
+// Crosstalk of -150 dB after a thru normalisation reads 150 dB in every band; -143 dB fails band
+// 0 (145 dB) and passes bands 1 and 2.
+TEST_F(FactoryPagesOnTheModule, IsolationIsTheNormalisedCrosstalkOfEachBand) {
+  auto& page = form->TestPageOf<TPortIsolationPage>(FactoryPage::Isolation10);
+  const struct {
+    const char* crosstalk;
+    const char* isolation;
+    bool pass;
+  } cases[] = {{"crosstalk 3.16227766e-8 3.16227766e-8", "150", true},
+               {"crosstalk 7.07945784e-8 7.07945784e-8", "143", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.crosstalk);
+    form->SelectPage(FactoryPage::Isolation10);
+    ASSERT_TRUE(swept->Command("crosstalk 0 0"));
+    ASSERT_TRUE(swept->Command("connect thru"));
+    page.CalibrateClick();
+    ASSERT_TRUE(swept->Command("connect port1=load port2=load"));
+    ASSERT_TRUE(swept->Command(c.crosstalk));
+    page.MeasureClick();
+    for (int k = 0; k < 3; ++k)
+      for (int col = 1; col <= 3; ++col) EXPECT_EQ(page.Grid().SafeGetCell(col, k), c.isolation) << k << " " << col;
+    EXPECT_EQ(Verdict(9), c.pass ? form->Protocol().PassText() : form->Protocol().FailText());
+  }
+}
+
+// An attenuator transient of 0.6 dB shows in the ramp's row on both ports and fails item 16; the
+// other set-ups see it only at their first point of the first of 20 averaged sweeps.
+TEST_F(FactoryPagesOnTheModule, AnAttenuatorTransientFailsTheRampRowOnly) {
+  ASSERT_TRUE(swept->Command("connect port1=load port2=load"));
+  ASSERT_TRUE(swept->Command("transient attenuator 0.6"));
+  auto& page = form->TestPageOf<TTransientsPage>(FactoryPage::Transients16);
+  page.MeasureClick();
+  const auto& limits = form->Limits().TransientLimits;
+  for (int r = 0; r < 4; ++r)
+    for (int col = 1; col <= 2; ++col) {
+      SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(col));
+      ASSERT_TRUE(page.Grid().GetIsNumber(col, r));
+      const double v = page.Grid().GetValues(col, r);
+      // The slow sweep's 3 Hz filter loses a few thousandths of a dB to the LO's tuning step.
+      if (r == 2)
+        EXPECT_NEAR(v, 0.6, 0.01);
+      else
+        EXPECT_LE(v, limits[static_cast<std::size_t>(r)]);
+    }
+  EXPECT_EQ(form->Protocol().Grid().SafeGetCell(3, 47), page.Grid().SafeGetCell(3, 2));
+  EXPECT_EQ(Verdict(15), form->Protocol().FailText());
+}
+
+}  // namespace factory_pages_e2e_test
+}  // namespace
+}  // namespace orbel::test
