@@ -4,26 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 
-#include "app/main_window.h"
-#include "app/waiting_for.h"
-#include "calkit/cal_hosts.h"
-#include "calkit/cal_measure.h"
-#include "calkit/data/cal_data_parts.h"
-#include "instrument/analyzer.h"
-#include "instrument/analyzer_context.h"
-#include "link/device.h"
-#include "platform/poll_event_loop.h"
+#include "main_window_on_module.h"
 #include "service/service.h"
-#include "support/scoped_install.h"
 #include "support/sweep/swept_channels.h"
-#include "sweep/scanner/scanner_module.h"
-#include "trace/trace_parts.h"
 #include "verify/factorytest/factory_test.h"
 #include "verify/factorytest/port_isolation.h"
 #include "verify/factorytest/settling_time.h"
@@ -33,27 +21,9 @@ namespace orbel::test {
 namespace {
 namespace factory_pages_e2e_test {
 
-class FactoryPagesOnTheModule : public ::testing::Test {
+class FactoryPagesOnTheModule : public MainWindowOnModule {
 protected:
   FactoryPagesOnTheModule() {
-    platform::installMainLoop(&loop);
-    bridge = loop.startPeriodic(std::chrono::milliseconds(1), [this] { swept->loop.RunPending(); });
-    swept = std::make_unique<SweptChannels>(SweepBackend::EmulatedModule);
-    TDevice::Install(&swept->device);
-    for (const char* c : {"tables neutral", "noise 0", "errors identity"}) EXPECT_TRUE(swept->Command(c)) << c;
-    module = std::make_unique<TScannerModule>(*swept->scanner);
-    InstallScannerModule(module.get());
-    state.Engine = module.get();
-    MainWindowModules m;
-    m.device = &swept->device;
-    m.engine = module.get();
-    m.calMeasure = &state;
-    m.reportFailure = [](const std::string& step, const std::string& what) { ADD_FAILURE() << step << ": " << what; };
-    main = std::make_unique<TMain>(std::move(m), true);
-    main->DelayedStartup();
-    EXPECT_TRUE(swept->Connect()) << (swept->env.errors.empty() ? "" : swept->env.errors[0]);
-    context = main->Context();
-    context.channels = &main->Analyzer();
     // The session's service object, as the program composes it: its overrides reach the
     // engine's programmes and every preset resets its settings.
     service = std::make_unique<TService>(nullptr, &context);
@@ -68,19 +38,9 @@ protected:
   }
   ~FactoryPagesOnTheModule() override {
     form.reset();
-    if (state.State == 1) EndCalSweep(state);
     main->Analyzer().ResetServiceState = nullptr;
     swept->serviceOverrides = nullptr;
     context.service = nullptr;
-    main->Shutdown();
-    main.reset();
-    service.reset();
-    InstallScannerModule(nullptr);
-    module.reset();
-    swept.reset();
-    loop.stopTimer(bridge);
-    TDevice::Install(nullptr);
-    platform::installMainLoop(nullptr);
   }
 
   std::string Verdict(int item) const { return form->Protocol().Conclusion(item); }
@@ -102,24 +62,12 @@ protected:
     return ticks;
   }
 
-  platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Steady};
-  platform::TimerId bridge = 0;
-  CalDataChannelParts cal;
-  TraceChannelParts traces{&cal};
-  ScopedInstall tracesSeam{InstallChannelParts, &traces};
-  std::unique_ptr<SweptChannels> swept;
-  std::unique_ptr<TScannerModule> module;
-  CalMeasureState state;
-  ScopedInstall stateSeam{InstallCalMeasureState, &state};
-  std::unique_ptr<TMain> main;
-  AnalyzerContext context;
   std::unique_ptr<TService> service;
-  TWaitingFor waits{loop};
   std::unique_ptr<TFactoryTest> form;
 };
 
 // The module has no synthesizer object: each row's delay reaches its step records through the
-// service object's override. Points settled shorter than the bench's time are three times as
+// service object's override. Points settled shorter than the bench's time are ten times as
 // noisy, so the settling time is the row above it.
 TEST_F(FactoryPagesOnTheModule, SettlingTimeFollowsTheBenchsSettleTimeThroughTheDelayOverride) {
   ASSERT_TRUE(swept->Command("noise 1e-6"));
@@ -129,7 +77,7 @@ TEST_F(FactoryPagesOnTheModule, SettlingTimeFollowsTheBenchsSettleTimeThroughThe
     const char* settle;
     const char* time;
     bool pass;
-  } cases[] = {{"settle 42e-6 3", "45", true}, {"settle 58e-6 3", "60", false}};
+  } cases[] = {{"settle 42e-6 10", "45", true}, {"settle 58e-6 10", "60", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.settle);
     ASSERT_TRUE(swept->Command(c.settle));

@@ -98,7 +98,6 @@ TSourcePowerPage::TSourcePowerPage(TFactoryTest& form) : TFactoryTestPage(form) 
   gr15_.Column(0).SetTitle("Порт");
   gr15_.Column(1).SetTitle("Минимальная; мощность, дБм");
   SetPortRows(gr15_);
-  ApplyModelLimits();
 }
 
 void TSourcePowerPage::ApplyModelLimits() {
