@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "link/device.h"
 #include "verify/factorytest/factory_test.h"
+#include "verify/factorytest/source_power.h"
 
 namespace orbel {
 namespace {
@@ -46,6 +48,33 @@ TEST(FactorySettlingTime, EachColumnSettlesAtTheLastDelayBelowTwiceTheLongestsNo
     EXPECT_EQ(protocol.Conclusion(5),
               !complete ? "" : largest <= form.Limits().SettleLimit ? protocol.PassText() : protocol.FailText());
   }
+}
+
+// Family 2 has its own delays (70 to 15 µs), attenuator steps and settling limit (40 µs).
+TEST(FactorySettlingTime, FamilyTwoHasItsOwnDelaysStepsAndLimit) {
+  TDevice device;
+  device.HardwareFamily = 2;
+  device.MinFrequency = 300e3;
+  device.MaxFrequency = 8e9;
+  TDevice::Install(&device);
+  {
+    TFactoryTest form(PerfTestSession{}, FactoryTestPacing{}, nullptr);
+    auto& page = form.TestPageOf<TSettlingTimePage>(FactoryPage::Settling6);
+    TTableGrid& grid = page.Grid();
+    EXPECT_EQ(grid.SafeGetCell(0, 0), "70");
+    EXPECT_EQ(grid.SafeGetCell(0, 11), "15");
+    for (int col = 1; col <= 10; ++col)
+      for (int r = 0; r < 12; ++r) grid.SetCell(col, r, col == 1 || r < 5 ? "0.001" : "0.01");
+    page.Evaluate();
+    EXPECT_EQ(grid.SafeGetCell(1, 12), "15") << "a column that never doubles";
+    EXPECT_EQ(grid.SafeGetCell(2, 12), "50");
+    EXPECT_EQ(page.ResultText(), "50");
+    EXPECT_EQ(form.Protocol().Conclusion(5), form.Protocol().FailText()) << "above the family's 40 µs";
+    auto& power = form.TestPageOf<TSourcePowerPage>(FactoryPage::SourcePower11_15);
+    EXPECT_EQ(power.Grid13().SafeGetCell(0, 0), "3");
+    EXPECT_EQ(power.Grid13().SafeGetCell(0, 10), "21");
+  }
+  TDevice::Install(nullptr);
 }
 
 }  // namespace
