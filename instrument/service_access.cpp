@@ -41,10 +41,13 @@ void ServiceAccess::SetDdsMinFrequency(double) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetDdsMaxFrequency(double) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetTestPowerLevel(double) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetAdapterDelay(double) { throw ServiceObjectMissing(); }
-void ServiceAccess::RunTestPowerLevelAdjust() { throw ServiceObjectMissing(); }
-void ServiceAccess::RunRCompressionTest() { throw ServiceObjectMissing(); }
-void ServiceAccess::RunTCompressionTest() { throw ServiceObjectMissing(); }
-void ServiceAccess::RunPowerMinimumTest() { throw ServiceObjectMissing(); }
+void ServiceAccess::SetRfPowerDacByOffset(int) { throw ServiceObjectMissing(); }
+int ServiceAccess::GetRfPowerDacOffset() const { throw ServiceObjectMissing(); }
+bool ServiceAccess::RunPortPowerMeasurement() { throw ServiceObjectMissing(); }
+bool ServiceAccess::RunTestPowerLevelAdjust() { throw ServiceObjectMissing(); }
+bool ServiceAccess::RunRCompressionTest() { throw ServiceObjectMissing(); }
+bool ServiceAccess::RunTCompressionTest() { throw ServiceObjectMissing(); }
+bool ServiceAccess::RunPowerMinimumTest() { throw ServiceObjectMissing(); }
 void ServiceAccess::RunStabilizeTestLevel() { throw ServiceObjectMissing(); }
 void ServiceAccess::RunFactoryPowerCal() { throw ServiceObjectMissing(); }
 void ServiceAccess::RunLoPowerCal() { throw ServiceObjectMissing(); }
@@ -52,6 +55,9 @@ void ServiceAccess::RunIfswCalibration() { throw ServiceObjectMissing(); }
 void ServiceAccess::BeginSystemCal() { throw ServiceObjectMissing(); }
 void ServiceAccess::WriteSystemCal1Port() { throw ServiceObjectMissing(); }
 void ServiceAccess::WriteSystemCal2Port() { throw ServiceObjectMissing(); }
+void ServiceAccess::ClearNeedles() {}
+bool ServiceAccess::RunNeedleTest(int) { return false; }
+int ServiceAccess::NeedleCount() const { return 0; }
 void ServiceAccess::SetExploreSrcPort(int) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetExploreRcvPort(int) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetReceiverGain(int, bool) { throw ServiceObjectMissing(); }

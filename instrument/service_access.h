@@ -93,13 +93,21 @@ public:
   virtual void SetDdsMaxFrequency(double hz);
   virtual void SetTestPowerLevel(double dBm);
   virtual void SetAdapterDelay(double seconds);
+  // The first DAC code relative to the model's minimum power code, and set by it (clamped as
+  // SetRfPowerDac).
+  virtual void SetRfPowerDacByOffset(int offset);
+  virtual int GetRfPowerDacOffset() const;
 
   // The service procedures of the factory power calibration, the system and adapter
   // calibrations, the LO power and IF-switch calibrations. Each reports its own failures.
-  virtual void RunTestPowerLevelAdjust();
-  virtual void RunRCompressionTest();
-  virtual void RunTCompressionTest();
-  virtual void RunPowerMinimumTest();
+  // The port power measurement, the test level adjustment, the compressions and the power
+  // minimum answer true when their dialog ended with OK; each leaves its results in the active
+  // channel's traces.
+  virtual bool RunPortPowerMeasurement();
+  virtual bool RunTestPowerLevelAdjust();
+  virtual bool RunRCompressionTest();
+  virtual bool RunTCompressionTest();
+  virtual bool RunPowerMinimumTest();
   virtual void RunStabilizeTestLevel();
   virtual void RunFactoryPowerCal();
   virtual void RunLoPowerCal();
@@ -114,6 +122,13 @@ public:
   virtual void BeginAdapterCal();
   virtual void EndAdapterCal();
   virtual void SaveAdapterFile(const std::string& path);
+  // ---- the spur search (the needle test) of the factory test's page 7; without the search's
+  // form these answer "not available": nothing cleared, false, 0.
+  virtual void ClearNeedles();
+  // Runs the search for ms milliseconds in its window; true when its timer ended it (not stopped).
+  virtual bool RunNeedleTest(int ms);
+  // Needles found since ClearNeedles.
+  virtual int NeedleCount() const;
   // ---- the error-term and variable-gain pages (refused as the procedures above unless overridden)
   // The explorer's ports, clamped to 1..2.
   virtual void SetExploreSrcPort(int port);

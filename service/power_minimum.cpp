@@ -26,8 +26,8 @@ constexpr double kMinimumRefValue = -40;
 
 }  // namespace
 
-void TService::RunPowerMinimumTest() {
-  RunWithMeter(PortCaption(adjustments_.PowerTuningPort, " Power Minimum"), [this] { PowerMinimumTimer(); });
+bool TService::RunPowerMinimumTest() {
+  return RunWithMeter(PortCaption(adjustments_.PowerTuningPort, " Power Minimum"), [this] { PowerMinimumTimer(); });
 }
 
 void TService::EndPowerProcedure(TScanRange& range) {

@@ -41,19 +41,16 @@ std::string LevelText(double dBm) { return FormatGeneral(dBm, 15); }
 
 }  // namespace
 
-void TService::RunRCompressionTest() {
-  RunWithMeter(PortCaption(adjustments_.PowerTuningPort, " R-Receiver Compression"), [this] { RCompressionTimer(); });
+bool TService::RunRCompressionTest() {
+  return RunWithMeter(PortCaption(adjustments_.PowerTuningPort, " R-Receiver Compression"), [this] { RCompressionTimer(); });
 }
 
-void TService::RunTCompressionTest() {
-  RunInDialog(PortCaption(adjustments_.TReceiverPort, " T-Receiver Compression"), [this] { TCompressionTimer(); });
+bool TService::RunTCompressionTest() {
+  return RunInDialog(PortCaption(adjustments_.TReceiverPort, " T-Receiver Compression"), [this] { TCompressionTimer(); });
 }
 
 void TService::RunStabilizeTestLevel() {
-  // A dialog left over from an earlier procedure must not count as this adjustment's OK.
-  dialog_.Open();
-  RunTestPowerLevelAdjust();
-  if (dialog_.Result() != ModalResult::Ok) return;
+  if (!RunTestPowerLevelAdjust()) return;
   RunInDialog(PortCaption(adjustments_.PowerTuningPort, " Stabilize Power Level"), [this] { StabilizeTestLevelTimer(); });
 }
 

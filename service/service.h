@@ -78,8 +78,8 @@ public:
   void SetExploreRcvPort(int port) override { Set(&ServiceAdjustments::TermReceiverPort, port); }
 
   // The first DAC code relative to the model's start code, and set by it.
-  int GetRfPowerDacOffset() const { return adjustments_.RfPowerDac - model_.MinDacCode; }
-  void SetRfPowerDacByOffset(int offset);
+  int GetRfPowerDacOffset() const override { return adjustments_.RfPowerDac - model_.MinDacCode; }
+  void SetRfPowerDacByOffset(int offset) override;
 
   // Every reset setting back at its value; true when any differed (the doubles compared
   // exactly). Reset (every preset) tells and restarts only then, and sends the gain codes.
@@ -92,12 +92,12 @@ public:
   // Connects the meter only when it is not connected yet, and then disconnects it again. True
   // when the dialog closed with OK; false at once when the meter cannot be connected. A failed
   // reading leaves the error line in the dialog and ends as cancelled.
-  bool RunPortPowerMeasurement();
+  bool RunPortPowerMeasurement() override;
   // The test power level adjustment ("Port N Test Power Level"): after a preset, the port's
   // factory sweep (divisor 3) with the source brought to TestPowerLevel at every point by the
   // attenuator and the DAC; the codes and readings reached go to TestLevel(port). The dialog's
   // result tells how it ended (OK only when every point reached the level).
-  void RunTestPowerLevelAdjust() override;
+  bool RunTestPowerLevelAdjust() override;
   // The dialog bodies the two launchers start.
   void PortPowerMeasurementTimer();
   void TestPowerLevelTimer();
@@ -134,7 +134,7 @@ public:
   // The power minimum (power_minimum.cpp): the output power at the highest attenuator code over
   // 51 points of the model's range, from the R receiver calibrated against the meter at the
   // sensor's reference level; shown in the R trace (trace 2), the channel held.
-  void RunPowerMinimumTest() override;
+  bool RunPowerMinimumTest() override;
   void PowerMinimumTimer();
   // receiver_compression.cpp: the test level codes of PowerTuningPort replayed point by point on
   // the factory sweep (divisor 3). The stabilisation cycles through them until the dialog
@@ -143,8 +143,8 @@ public:
   // with the meter's step of the R test. Their traces show the compression (dB) per point.
   // Codes of another point count leave "Source Port<n> Test Level Not Calibrated" for Cancel.
   void RunStabilizeTestLevel() override;
-  void RunRCompressionTest() override;
-  void RunTCompressionTest() override;
+  bool RunRCompressionTest() override;
+  bool RunTCompressionTest() override;
   void StabilizeTestLevelTimer();
   void RCompressionTimer();
   void TCompressionTimer();
@@ -285,8 +285,9 @@ private:
   static void NotAvailable(const char* procedure);
   // The caption of a port's procedure: "Port " and the port counted from 1, then the suffix.
   static std::string PortCaption(int port, const char* suffix);
-  // A launcher that holds the meter connected while its dialog shows; nothing without it.
-  void RunWithMeter(std::string caption, std::function<void()> body);
+  // A launcher that holds the meter connected while its dialog shows; nothing without it
+  // (false). True when the dialog ended with OK.
+  bool RunWithMeter(std::string caption, std::function<void()> body);
   // How the power procedures leave the channel: held, every point swept with the corrections
   // and the engine's data, the source on its tables.
   void EndPowerProcedure(TScanRange& range);

@@ -13,14 +13,14 @@ std::string TService::PortCaption(int port, const char* suffix) {
   return "Port " + std::to_string(port + 1) + suffix;
 }
 
-void TService::RunWithMeter(std::string caption, std::function<void()> body) {
-  if (!meter_ || !meter_->Connect()) return;
+bool TService::RunWithMeter(std::string caption, std::function<void()> body) {
+  if (!meter_ || !meter_->Connect()) return false;
   // Disconnected however the showing ends (a shut-down raises from its waits).
   struct Disconnect {
     PowerSensorMeter& meter;
     ~Disconnect() { meter.Disconnect(); }
   } disconnect{*meter_};
-  RunInDialog(std::move(caption), std::move(body));
+  return RunInDialog(std::move(caption), std::move(body));
 }
 
 }  // namespace orbel

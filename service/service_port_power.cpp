@@ -120,7 +120,7 @@ void TService::PortPowerMeasurementTimer() {
 
 // ---- test power level adjustment
 
-void TService::RunTestPowerLevelAdjust() {
+bool TService::RunTestPowerLevelAdjust() {
   const int port = adjustments_.PowerTuningPort;
   dialog_.Open();
   dialog_.SetCaption(PortCaption(port, " Test Power Level"));
@@ -128,10 +128,10 @@ void TService::RunTestPowerLevelAdjust() {
   if (!meter_ || !meter_->Connect()) {
     // No dialog: the adjustment ended before it began.
     dialog_.Close(ModalResult::Cancel);
-    return;
+    return false;
   }
   connection.meter = meter_;
-  RunInDialog(PortCaption(port, " Test Power Level"), [this] { TestPowerLevelTimer(); });
+  return RunInDialog(PortCaption(port, " Test Power Level"), [this] { TestPowerLevelTimer(); });
 }
 
 void TService::TestPowerLevelTimer() {

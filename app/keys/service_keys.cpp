@@ -75,7 +75,8 @@ void ServicePortSwitch(const KeyContext& ctx, TKivSpeedButton&) {
   (ctx.Service().*Setter)(Settings(ctx).*Field + 1);
 }
 
-template <void (ServiceAccess::*Procedure)()>
+// A procedure's result (how its dialog ended) is the dialog's own business here.
+template <auto Procedure>
 void ServiceProcedure(const KeyContext& ctx, TKivSpeedButton&) {
   (ctx.Service().*Procedure)();
 }

@@ -98,6 +98,14 @@
 //       receiver (the default: none compresses)
 //   temperature <celsius>          the analyzer temperature of the measured-values reply
 //       (0xFFF4; default 41.5, -128 < t < 128)
+//   settle <seconds> <factor>     a point whose settling delay (its step record's delay ticks of
+//       100 ns) is shorter than the time gets its noise multiplied by the factor (both finite,
+//       at least 0; the default: none)
+//   transient port|frequency|attenuator|dac <dB>   a point whose source port, RF frequency,
+//       attenuator word or DAC word differs from the point command before reads that many dB
+//       high on both reference receivers (the kinds that changed add up); frequency, attenuator
+//       and DAC only while the IF bandwidth exceeds 100 Hz, port switching at any bandwidth.
+//       0 ends a kind (the default: none)
 //   memory fault read-fail|read-short|write-fail|bad-readback <k>   the k-th module memory
 //       read (request 3) or write (request 5) from now, once: refused, answered with half its
 //       elements, refused, or answered with its first byte inverted; "fault clear" ends them

@@ -418,5 +418,99 @@ TEST(EmulatedModuleBench, TemperatureAndOneShotMemoryFaults) {
     EXPECT_FALSE(m.command(refused)) << refused;
 }
 
+// A step record: the IF bandwidth code and the settling delay in ticks of 100 ns.
+void SendStep(test::EmulatedModuleClient& m, std::uint16_t ifbwCode, std::uint32_t ticks = 0) {
+  auto step = test::ControlCommand(0xFFFC);
+  for (int b = 0; b < 4; ++b) step[2 + b] = std::uint8_t(ticks >> (8 * b));
+  step[8] = std::uint8_t(ifbwCode);
+  step[9] = std::uint8_t(ifbwCode >> 8);
+  EXPECT_TRUE(m.sendCommand(step));
+}
+
+// The settling bench: the noise of a point whose step record's delay is shorter than the
+// bench's time grows by the factor; at or above it the noise stays.
+TEST(EmulatedModuleBench, SettleMultipliesTheNoiseOfPointsSettledTooShort) {
+  test::EmulatedModuleClient m{"EMU-bench-settle"};
+  m.bootToRunning();
+  ASSERT_TRUE(m.command("connect port1=load port2=load"));
+  ASSERT_TRUE(m.command("settle 42e-6 10"));
+  auto spread = [&](std::uint32_t ticks) {
+    SendStep(m, 0x031E, ticks);  // 30 kHz
+    double sum = 0;
+    for (int i = 0; i < 50; ++i) {
+      EXPECT_TRUE(m.sendCommand(test::PointCommand(7, 0)));
+      std::array<std::uint8_t, 48> r{};
+      EXPECT_TRUE(m.readRecord(r, kInfiniteTimeout));
+      sum += std::abs(std::complex<double>(test::GetFloat(r.data() + 20), test::GetFloat(r.data() + 24)) - 1.0);
+    }
+    return sum / 50;
+  };
+  const double settled = spread(420), longer = spread(900), shorter = spread(419);  // ticks of 100 ns
+  EXPECT_GT(shorter / settled, 5.0);
+  EXPECT_LT(longer / settled, 2.0);
+  EXPECT_GT(longer / settled, 0.5);
+  for (const char* refused : {"settle -1 2", "settle 1e-5 -2", "settle nan 2", "settle 1e-5", "settle 1e-5 inf"})
+    EXPECT_FALSE(m.command(refused)) << refused;
+}
+
+// The transient bench: a point whose source port, frequency, attenuator or DAC word differs from
+// the point before reads high on the reference receivers; all but the port only above 100 Hz.
+TEST(EmulatedModuleBench, TransientsRaiseTheReferenceReadingAfterAChange) {
+  test::EmulatedModuleClient m{"EMU-bench-transient"};
+  m.bootToRunning();
+  ASSERT_TRUE(m.command("noise 0"));
+  ASSERT_TRUE(m.command("sweep 1e9 2e9 2"));
+  struct Point {
+    std::uint32_t index;
+    int source;
+    std::uint8_t att, dac;
+  };
+  // The reference reading of the driving port (dB) after each point of the list.
+  auto levels = [&](std::uint16_t ifbwCode, std::initializer_list<Point> points) {
+    SendStep(m, ifbwCode);
+    std::vector<double> dB;
+    for (const Point& p : points) {
+      auto cmd = test::PointCommand(p.index, p.source);
+      cmd[24] = p.att;
+      cmd[22] = p.dac;
+      EXPECT_TRUE(m.sendCommand(cmd));
+      std::array<std::uint8_t, 48> r{};
+      EXPECT_TRUE(m.readRecord(r, kInfiniteTimeout));
+      const int at = 20 + 8 * p.source;
+      dB.push_back(20 * std::log10(std::abs(std::complex<double>(test::GetFloat(r.data() + at),
+                                                                 test::GetFloat(r.data() + at + 4)))));
+    }
+    return dB;
+  };
+  const std::uint16_t wide = 0x031E, narrow = 0x010A;  // 30 kHz, 100 Hz
+  const struct {
+    const char* command;
+    std::uint16_t ifbw;
+    double high;  // dB on the points after a change
+  } cases[] = {
+      {"transient port 0.5", wide, 0.5},       {"transient port 0.5", narrow, 0.5},
+      {"transient frequency 0.3", wide, 0.3},  {"transient frequency 0.3", narrow, 0},
+      {"transient attenuator 0.6", wide, 0.6}, {"transient attenuator 0.6", narrow, 0},
+      {"transient dac 0.2", wide, 0.2},        {"transient dac 0.2", narrow, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.ifbw == wide ? " wide" : " narrow"));
+    for (const char* kind : {"port", "frequency", "attenuator", "dac"})
+      ASSERT_TRUE(m.command(std::string("transient ") + kind + " 0"));
+    ASSERT_TRUE(m.command(c.command));
+    const std::string kind = std::string(c.command).substr(10, std::string(c.command).find(' ', 10) - 10);
+    // A point, its repeat (settled), a change of the kind under test, and its repeat.
+    Point changed{0, 0, 1, 1};
+    if (kind == "port") changed.source = 1;
+    if (kind == "frequency") changed.index = 1;
+    if (kind == "attenuator") changed.att = 2;
+    if (kind == "dac") changed.dac = 2;
+    const std::vector<double> dB = levels(c.ifbw, {{0, 0, 1, 1}, {0, 0, 1, 1}, changed, changed});
+    EXPECT_NEAR(dB[2] - dB[3], c.high, 1e-4) << "the repeated point has settled";
+  }
+  for (const char* refused : {"transient power 1", "transient port", "transient dac nan", "transient port 1 2"})
+    EXPECT_FALSE(m.command(refused)) << refused;
+}
+
 }  // namespace
 }  // namespace orbel::platform::fpga

@@ -193,9 +193,10 @@ TEST_F(MeasuringSteps, TheTestLevelAdjustmentReachesTheLevelAtEveryPointOfAnErri
                                    AsTrace(channel.Trace(1)).GetFormattedValue(i - 1).first};
     return true;
   };
-  service->RunTestPowerLevelAdjust();
+  const bool ok = service->RunTestPowerLevelAdjust();
   meter.beforeRead = nullptr;
-  ASSERT_EQ(service->Dialog().Result(), ModalResult::Ok) << service->Dialog().Message();
+  ASSERT_TRUE(ok) << service->Dialog().Message();
+  ASSERT_EQ(service->Dialog().Result(), ModalResult::Ok);
   EXPECT_EQ(service->Dialog().Caption(), "Port 1 Test Power Level");
   EXPECT_EQ(service->Dialog().Message(), "Calibration:   -17 dBm...");
   TScanRange& range = Range(0);

@@ -186,7 +186,7 @@ TEST_F(PointMeasurements, ThePortPowerMeasurementKeepsTheMeterAsItFoundItAndEnds
   meter.connectable = false;
   const int before = requests;
   EXPECT_FALSE(service.RunPortPowerMeasurement());
-  service.RunTestPowerLevelAdjust();
+  EXPECT_FALSE(service.RunTestPowerLevelAdjust());
   EXPECT_EQ(service.Dialog().Caption(), "Port 2 Test Power Level");
   EXPECT_EQ(service.Dialog().Result(), ModalResult::Cancel);
   EXPECT_EQ(requests, before);

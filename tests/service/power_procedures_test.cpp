@@ -58,8 +58,7 @@ protected:
   void AdjustTestLevel() {
     Command(kLowFamilySource);
     service->SetTestPowerLevel(-17);
-    service->RunTestPowerLevelAdjust();
-    ASSERT_EQ(service->Dialog().Result(), ModalResult::Ok) << service->Dialog().Message();
+    ASSERT_TRUE(service->RunTestPowerLevelAdjust()) << service->Dialog().Message();
     const std::vector<int>& att = service->TestLevel(0).AttCodes;
     const auto [low, high] = std::minmax_element(att.begin(), att.end());
     ASSERT_LT(*high, *low + 12);
@@ -87,7 +86,7 @@ TEST_F(PowerProcedures, AnEarlyEndOfThePowerMinimumRestoresTheChannel) {
     meter.adjustReading = [&](double& watts) {
       if (what == At5::Nan && meter.bench.size() == 5) watts = std::numeric_limits<double>::quiet_NaN();
     };
-    service->RunPowerMinimumTest();
+    EXPECT_FALSE(service->RunPowerMinimumTest());
     EXPECT_EQ(service->Dialog().Result(), ModalResult::Cancel);
     if (what != At5::Cancel) EXPECT_EQ(service->Dialog().Message(), kPowerMeasurementErrorText);
     ExpectRestored();
@@ -101,8 +100,7 @@ TEST_F(PowerProcedures, AnEarlyEndOfThePowerMinimumRestoresTheChannel) {
 // delivers it there.
 TEST_F(PowerProcedures, ThePowerMinimumShowsTheBenchsOutputAtTheLastAttenuatorCode) {
   Start();
-  service->RunPowerMinimumTest();
-  ASSERT_EQ(service->Dialog().Result(), ModalResult::Ok) << service->Dialog().Message();
+  ASSERT_TRUE(service->RunPowerMinimumTest()) << service->Dialog().Message();
   ExpectRestored();
   ASSERT_EQ(Range(0).Plan().Count(), 51);
   const int last = service->Model().PowerCalPoints - 1;
@@ -138,11 +136,9 @@ TEST_F(PowerProcedures, TheCompressionTracesShowTheBenchsCompression) {
     Command("compression off");
     Command(c.compression);
     service->SetTReceiverPort(1);
-    if (c.t)
-      service->RunTCompressionTest();
-    else
-      service->RunRCompressionTest();
+    const bool ended = c.t ? service->RunTCompressionTest() : service->RunRCompressionTest();
     const bool ok = c.shownDb >= 0;
+    EXPECT_EQ(ended, ok);
     EXPECT_EQ(service->Dialog().Result(), ok ? ModalResult::Ok : ModalResult::Cancel) << service->Dialog().Message();
     ExpectRestored();
     const int n = Range(0).Plan().Count();

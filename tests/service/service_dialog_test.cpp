@@ -150,7 +150,7 @@ TEST_F(ServiceDialog, TheLaunchersShowTheirCaptionAndRefusalUntilCancel) {
   scripted.answer = [&](TServiceDialog&) { connectedWhileShown = meter.connected; };
   service.SetPowerTuningPort(1);
   struct Case {
-    void (TService::*launch)();
+    bool (TService::*launch)();
     const char* caption;
     const char* message;
     bool meter;
@@ -164,7 +164,7 @@ TEST_F(ServiceDialog, TheLaunchersShowTheirCaptionAndRefusalUntilCancel) {
     SCOPED_TRACE(c.caption);
     scripted.showings.clear();
     meter.connects = 0;
-    (service.*c.launch)();
+    EXPECT_FALSE((service.*c.launch)());
     ASSERT_EQ(scripted.showings.size(), 1u);
     EXPECT_EQ(scripted.showings[0].caption, c.caption);
     EXPECT_EQ(scripted.showings[0].message, c.message);
@@ -177,15 +177,15 @@ TEST_F(ServiceDialog, TheLaunchersShowTheirCaptionAndRefusalUntilCancel) {
   // A meter that cannot connect: the meter's launchers show nothing.
   meter.refusals = 100;
   scripted.showings.clear();
-  service.RunRCompressionTest();
-  service.RunPowerMinimumTest();
+  EXPECT_FALSE(service.RunRCompressionTest());
+  EXPECT_FALSE(service.RunPowerMinimumTest());
   // Nor the stabilisation: the test level adjustment it stands on cannot begin.
   service.RunStabilizeTestLevel();
   EXPECT_TRUE(scripted.showings.empty());
   // Windowless, a launcher ends with Cancel once its body has left the dialog open.
   service.SetDialogPresenter(nullptr);
   service.SetTReceiverPort(1);
-  service.RunTCompressionTest();
+  EXPECT_FALSE(service.RunTCompressionTest());
   EXPECT_EQ(service.Dialog().Caption(), "Port 2 T-Receiver Compression");
   EXPECT_EQ(service.Dialog().Result(), ModalResult::Cancel);
 }

@@ -3,9 +3,6 @@
 #include <vector>
 
 #include "app/waiting_for.h"
-#include "calkit/cal_measure.h"
-#include "calsolve/apply/apply_calibration.h"
-#include "calsolve/calibration_record.h"
 #include "foundation/alerts/message_boxes.h"
 #include "foundation/text/number_text.h"
 #include "instrument/analyzer.h"
@@ -59,22 +56,9 @@ void TDirectivityPage::Hide() {
 
 void TDirectivityPage::OpenClick(int port) {
   const AnalyzerContext* ctx = form_.Session().context;
-  TChannel* channel = PerfActiveChannel(form_.Session());
-  if (!channel || !ctx->calMeasure || port < 0 || port > 1) return;
+  if (!PerfActiveChannel(form_.Session()) || !ctx->calMeasure || port < 0 || port > 1) return;
   GetActiveChannelTrace(*ctx->channels, 0).SetMeasParameter(1, port, port);
-  ShowFailureInBox([&] {
-    CalMeasureState& state = *ctx->calMeasure;
-    CalStandardRequest request;
-    request.stdClass = kCalOpen;
-    request.receiver = request.source = port;
-    const std::uint64_t number = MeasureCalStandard(state, *channel, request);
-    if (number == 0) return;
-    WaitCalMeasurement(state, number);
-    FinishCalMeasurement(state, number);
-    // The wait ran other handlers: the active channel is taken again.
-    TChannel& measured = *PerfActiveChannel(form_.Session());
-    ApplyCalibration(CalibrationRecordOf(measured), measured, CalMethod::ResponseOpen, std::vector<int>{port}, true);
-  });
+  CalibrateResponseOpen(form_.Session(), port);
 }
 
 void TDirectivityPage::LoadClick(int port) {

@@ -51,15 +51,6 @@ protected:
   void PostGroups(int item, TTableGrid& record, int firstRecordRow, const TTableGrid& grid,
                   std::span<const TCellGroup> groups);
 
-  // A typed cell's assignment event comes before the grid stores the text: the text is stored
-  // first, so that the evaluation sees it, and what the evaluation left (an erased entry) stays.
-  template <class Evaluate>
-  static void StoreThenEvaluate(TTableGrid& grid, int col, int row, std::string& text, Evaluate&& evaluate) {
-    grid.SetCell(col, row, text);
-    evaluate();
-    text = grid.SafeGetCell(col, row);
-  }
-
   TPerformanceTest& form_;
 };
 

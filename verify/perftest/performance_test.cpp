@@ -6,9 +6,6 @@
 #include <system_error>
 
 #include "app/calibration/calibration_hand_over.h"
-#include "app/print/print_image.h"
-#include "controls/canvas.h"
-#include "foundation/errors.h"
 #include "foundation/alerts/message_boxes.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/localisation/lang.h"
@@ -35,6 +32,7 @@
 #include "verify/perftest/stepped_attenuator.h"
 #include "verify/perftest/trace_noise.h"
 #include "verify/report/report_cells.h"
+#include "verify/report/report_print.h"
 
 namespace orbel {
 namespace {
@@ -56,16 +54,6 @@ std::string WithModel(const std::string& pattern, const std::string& model) {
   return text;
 }
 
-// A serial read from the module names a file: characters that would leave the folder or
-// name another one become "_".
-std::string FileNamePart(const std::string& serial) {
-  std::string name = serial;
-  for (char& c : name)
-    if (c == '/' || c == '\\' || c == '\0') c = '_';
-  if (name == "." || name == "..") name = "_";
-  return name;
-}
-
 // Characters 2, 3, 4, 5, 7 and 8 of an eight-character serial, else empty.
 std::string AdapterDefault(const std::string& serial) {
   if (serial.size() != 8) return "";
@@ -77,7 +65,6 @@ std::string AdapterKey(int i) { return "Adapter" + std::to_string(i + 1); }
 // The localisation module's code; "en" where none is installed (tools, tests).
 std::string LanguageCode() { return HasLang() ? Lang().Code() : "en"; }
 
-constexpr int kPrintTitleHeight = 28;
 constexpr int kReportProgramFamily = 3;  // the separate report program takes the test over
 
 bool Exists(const std::string& path) {
@@ -249,7 +236,7 @@ void TPerformanceTest::NewReport(bool primary) {
   }
   serial_ = engine->GetSerialNumber();
   for (int i = 1; i <= kMaxReportSuffix; ++i) {
-    reportPath_ = GetDataFilePath(DataFolder::PerformanceTest, FileNamePart(serial_) + "-" + std::to_string(i),
+    reportPath_ = GetDataFilePath(DataFolder::PerformanceTest, ReportFileNamePart(serial_) + "-" + std::to_string(i),
                                   kReportExtension, false);
     if (!Exists(reportPath_)) break;
   }
@@ -298,45 +285,13 @@ std::string TPerformanceTest::ReportFilePath(bool create) const {
 }
 
 std::string TPerformanceTest::PrintPanel(PerfPage panel, TTableGrid& grid) {
-  PrintImagePainter* painter = InstalledPrintImagePainter();
-  if (!painter || reportPath_.empty()) return "";
+  if (reportPath_.empty()) return "";
   const bool record = panel == PerfPage::Primary || panel == PerfPage::Period;
   const std::string report = std::filesystem::path(ReportFilePath(false)).stem().string();
   const std::string name = record ? report : report + " " + PerfPageInfoOf(panel).section;
   const std::string title = record ? (panel == PerfPage::Primary ? primaryTitle_ : periodicTitle_) + "   S/N " + serial_
                                    : PageCaption(panel);
-  const int width = grid.View().ClientWidth(), height = kPrintTitleHeight + grid.View().ClientHeight();
-  const std::unique_ptr<PrintImage> image = painter->PaintCanvas(width, height, [&](TCanvas& canvas) {
-    TFont font;
-    font.size = 10;
-    font.bold = true;
-    font.color = clBlack;
-    canvas.SetFont(font);
-    canvas.DrawText({4, 4, width - 4, kPrintTitleHeight}, title, TTextFormat{.singleLine = true, .noPrefix = true});
-    canvas.Save();
-    canvas.Translate(0, kPrintTitleHeight);
-    grid.Paint(canvas);
-    canvas.Restore();
-  });
-  if (!image) return "";
-  try {
-    // Written aside and moved over: a failed print leaves an older one of the name whole.
-    const std::string folder = GetDataFolder(DataFolder::PerformanceTest, true);
-    const std::string path = folder + FileNamePart(name) + ".pdf";
-    const std::string aside = folder + "." + FileNamePart(name) + ".pdf.part";
-    image->SavePdf(aside);
-    std::error_code ec;
-    std::filesystem::rename(aside, path, ec);
-    if (ec) {
-      std::filesystem::remove(aside, ec);
-      throw CannotCreateFile.About(path);
-    }
-    OpenPrintedFile(path);
-    return path;
-  } catch (const std::exception& e) {
-    ShowErrorBox(e.what());
-    return "";
-  }
+  return PrintReportPanel(name, title, grid);
 }
 
 bool TPerformanceTest::SaveMarks(TFastIni& store) const {

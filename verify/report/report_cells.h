@@ -9,10 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "controls/table_grid/table_grid.h"
+
 namespace orbel {
 
 class TFastIni;
-class TTableGrid;
 
 struct TGridCell {
   int col = 0, row = 0;
@@ -59,5 +60,14 @@ int MaxOfCells(double& max, const TTableGrid& grid, int firstCol, int firstRow, 
                bool byMagnitude);
 // The same over a list of cells, in list order.
 int MaxOfCellList(double& max, const TTableGrid& grid, std::span<const TGridCell> cells, bool byMagnitude);
+
+// A typed cell's assignment event comes before the grid stores the text: the text is stored
+// first, so that the evaluation sees it, and what the evaluation left (an erased entry) stays.
+template <class Evaluate>
+void StoreThenEvaluate(TTableGrid& grid, int col, int row, std::string& text, Evaluate&& evaluate) {
+  grid.SetCell(col, row, text);
+  evaluate();
+  text = grid.SafeGetCell(col, row);
+}
 
 }  // namespace orbel

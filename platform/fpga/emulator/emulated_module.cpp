@@ -624,6 +624,7 @@ bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::arr
   if (code != 0xFFFB) logControl(cmd);
   switch (code) {
     case 0xFFFC:  // step record: settling delay, source port, timing flag, IFBW code
+      stepDelay_ = get32(cmd.data() + 2) * kStepDelayTick;
       stepSourcePort_ = cmd[6] & 1;
       ifBandwidth_ = ifBandwidthOf(get16(cmd.data() + 8));
       return false;
@@ -731,6 +732,10 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
   // amplitude) through the port's tracking e10.
   lastDrive_ = {rfOn_, source, f, amplitude * amplitude * 1e-3 * std::norm(ports_.box(source, f).e10)};
   RawWaves w = ComputeWaves(BehindInLineModules(ConnectedTwoPort(connection_, f), inLine_, f), source, f, ports_);
+  const SourceDrive drive{source, f, get16(cmd.data() + 24), get16(cmd.data() + 22)};
+  if (const double high = TransientDb(transients_, lastSource_, drive, ifBandwidth_); high != 0)
+    for (Complex& r : w.reference) r *= std::pow(10.0, high / 20);
+  lastSource_ = drive;
   if (tuned) {
     const double direct = IfFilterResponse(*tuned - f, ifBandwidth_);
     for (int p = 0; p < 2; ++p) {
@@ -748,7 +753,8 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
   // Receivers in record order: test 0, test 1, reference 0, reference 1.
   const std::array<Complex, 4> truth{w.test[0], w.test[1], w.reference[0], w.reference[1]};
   const int ifRange = hasWords && lo.ifCode > 0 ? lo.ifCode - 1 : -1;
-  const double sigma = noiseFactor_ * std::sqrt(std::max(ifBandwidth_, 0.0));
+  const double sigma =
+      noiseFactor_ * std::sqrt(std::max(ifBandwidth_, 0.0)) * SettleNoiseFactor(settle_, stepDelay_);
   std::normal_distribution<double> noise(0.0, sigma > 0 ? sigma : 1.0);
   const double offset = offsetStep_ * double(programmesSinceOffset_ + 1);
   const std::array<int, 4> flagOf{0, 2, 1, 3};  // flag bytes: test 0, reference 0, test 1, reference 1

@@ -10,6 +10,7 @@
 #include "platform/fpga/emulator/bitfile.h"
 #include "platform/fpga/emulator/factory_tables.h"
 #include "platform/fpga/emulator/module_memory.h"
+#include "platform/fpga/emulator/source_transients.h"
 #include "platform/fpga/emulator/vco_bench.h"
 #include "platform/fpga/emulator/wave_model.h"
 #include "platform/fpga/emulator_control.h"
@@ -152,6 +153,12 @@ private:
   // Each receiver's compression, in record order (test 0, test 1, reference 0, reference 1).
   std::array<ReceiverCompression, 4> compression_{};
   double temperature_ = 41.5;
+  // The synthesizer settling and the source transients, with the settling delay of the last step
+  // record and the source of the last point command.
+  SettleBench settle_;
+  TransientBench transients_;
+  double stepDelay_ = 0;  // s
+  std::optional<SourceDrive> lastSource_;
   std::map<std::string, long> memoryFaults_;
   // True when the fault of that kind fires on this request.
   bool memoryFaultFires(const std::string& kind);

@@ -255,6 +255,13 @@ bool EmulatedModule::command(const std::string& line) {
   } else if (double t = 0; w[0] == "temperature" && w.size() == 2 && parseNumber(w[1], t) && std::isfinite(t) &&
                            t > -128 && t < 128) {
     temperature_ = t;
+  } else if (double t = 0, k = 0; w[0] == "settle" && w.size() == 3 && parseNumber(w[1], t) && parseNumber(w[2], k) &&
+                                  std::isfinite(t) && t >= 0 && std::isfinite(k) && k >= 0) {
+    settle_ = SettleBench{t, k};
+  } else if (TransientKind kind{}; w[0] == "transient" && w.size() == 3 && ParseTransientKind(w[1].c_str(), kind)) {
+    double dB = 0;
+    if (!parseNumber(w[2], dB) || !std::isfinite(dB)) return false;
+    transients_.dB[static_cast<std::size_t>(kind)] = dB;
   } else if (long k = 0; w[0] == "memory" && w.size() == 4 && w[1] == "fault" &&
                          (w[2] == "read-fail" || w[2] == "read-short" || w[2] == "write-fail" ||
                           w[2] == "bad-readback") &&
