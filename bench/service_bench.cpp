@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
               orbel::kTargetRatio);
   const orbel::bench::RowTimes rows = orbel::bench::RunForMedians(argc, argv, "5");
   std::filesystem::remove_all(dir);
-  orbel::Judge(rows, "BackupOnEmulatedModule", "BareReadsOnEmulatedModule");
-  orbel::Judge(rows, "PowerAreaWriteOnEmulatedModule", "BarePowerAreaOnEmulatedModule");
+  orbel::Judge(rows, "BackupOnEmulatedModule/real_time", "BareReadsOnEmulatedModule/real_time");
+  orbel::Judge(rows, "PowerAreaWriteOnEmulatedModule/real_time", "BarePowerAreaOnEmulatedModule/real_time");
   return orbel::bench::ExitStatus(rows);
 }
