@@ -15,12 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_engine_support.h"
 #include "bench/median_collector.h"
+#include "bench/target_report.h"
 #include "link/device.h"
 #include "service/eeprom_backup.h"
 #include "service/factory_table_writers.h"
@@ -169,6 +171,13 @@ void BarePowerAreaOnEmulatedModule(benchmark::State& state) {
 }
 BENCHMARK(BarePowerAreaOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The row's median beside its floor's of the same run, judged by the target ratio.
+void Judge(const std::map<std::string, double>& ns, const std::string& name, const std::string& floor) {
+  const auto a = ns.find(name), b = ns.find(floor);
+  bench::PrintRatioTarget(name, a == ns.end() ? 0 : a->second / 1e6, "ms", floor, b == ns.end() ? 0 : b->second / 1e6,
+                          kTargetRatio);
+}
+
 }  // namespace
 }  // namespace orbel
 
@@ -181,5 +190,7 @@ int main(int argc, char** argv) {
               orbel::kTargetRatio);
   const orbel::bench::RowTimes rows = orbel::bench::RunForMedians(argc, argv, "5");
   std::filesystem::remove_all(dir);
+  orbel::Judge(rows, "BackupOnEmulatedModule/real_time", "BareReadsOnEmulatedModule/real_time");
+  orbel::Judge(rows, "PowerAreaWriteOnEmulatedModule/real_time", "BarePowerAreaOnEmulatedModule/real_time");
   return orbel::bench::ExitStatus(rows);
 }

@@ -41,6 +41,9 @@ public:
   bool WriteBlock(std::uint32_t& address, std::span<const std::uint8_t> bytes) override {
     return memory_.WriteDeviceMemory(address, bytes);
   }
+  bool WriteBlocks(std::uint32_t& address, std::span<const std::span<const std::uint8_t>> blocks) override {
+    return memory_.WriteDeviceMemoryBlocks(address, blocks);
+  }
   bool ReadBlock(std::uint32_t& address, std::span<std::uint8_t> bytes) override {
     return memory_.ReadDeviceMemory(address, bytes);
   }
@@ -256,10 +259,9 @@ private:
 
 // The blocks of a plan from `address` on, each behind the previous one's CRC.
 bool WriteBlocks(FactoryTableMemory& memory, std::uint32_t address, const Plan& plan) {
-  if (!memory.WriteBlock(address, plan.stepCodes)) return false;
-  for (const auto& table : plan.tables)
-    if (!memory.WriteBlock(address, table)) return false;
-  return true;
+  std::vector<std::span<const std::uint8_t>> blocks{plan.stepCodes};
+  blocks.insert(blocks.end(), plan.tables.begin(), plan.tables.end());
+  return memory.WriteBlocks(address, blocks);
 }
 
 bool WriteDirectory(FactoryTableMemory& memory, std::uint64_t systemCal) {

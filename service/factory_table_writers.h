@@ -22,6 +22,13 @@ class FactoryTableMemory {
 public:
   virtual ~FactoryTableMemory() = default;
   virtual bool WriteBlock(std::uint32_t& address, std::span<const std::uint8_t> bytes) = 0;
+  // Blocks one behind the other with the same checks; one by one unless the memory can send
+  // them as one run.
+  virtual bool WriteBlocks(std::uint32_t& address, std::span<const std::span<const std::uint8_t>> blocks) {
+    for (const auto block : blocks)
+      if (!WriteBlock(address, block)) return false;
+    return true;
+  }
   virtual bool ReadBlock(std::uint32_t& address, std::span<std::uint8_t> bytes) = 0;
   virtual bool ReadRaw(std::uint32_t address, std::span<std::uint8_t> bytes) = 0;
   virtual bool WriteRaw(std::uint32_t address, std::span<const std::uint8_t> bytes) = 0;

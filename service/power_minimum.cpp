@@ -39,10 +39,7 @@ void TService::EndPowerProcedure(TScanRange& range) {
   SetRfPowerControlState(false);
 }
 
-void TService::PowerMinimumTimer() {
-  if (dialog_.Closed()) return;
-  const int port = adjustments_.PowerTuningPort;
-  PresetSession(session_);
+void TService::StartManualPower() {
   SetRfPowerControlState(true);
   SetRfPowerAttenMeander(false);
   SetRfPowerAttenRamp(false);
@@ -50,6 +47,13 @@ void TService::PowerMinimumTimer() {
   SetRfPowerDacRamp(false);
   SetDdsSweep(false);
   ResetReceiverGain();
+}
+
+void TService::PowerMinimumTimer() {
+  if (dialog_.Closed()) return;
+  const int port = adjustments_.PowerTuningPort;
+  PresetSession(session_);
+  StartManualPower();
 
   TScanRange& range = GetActiveScanRange(Channels());
   // However the body ends (a failed reading, Cancel, a shut-down raising from the waits), the

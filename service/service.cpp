@@ -164,6 +164,7 @@ TServiceOverrides TService::Overrides() const {
   o.DelayOn = a.SynthDelayState;
   o.Delay = a.SynthDelayValue;
   o.VxtLoControl = a.VxtLoControl;
+  o.LoDac = {a.LoDacControl, a.LoDacValue, a.LoDacRampAmplitude, a.LoDacRamp, a.LoDacMeander};
   return o;
 }
 

@@ -116,10 +116,26 @@ public:
   };
   const TestLevelResults& TestLevel(int port) const { return testLevel_.at(static_cast<std::size_t>(port & 1)); }
 
+  // The port source power calibration of PowerTuningPort (port_power_cal.cpp, "Port N Power
+  // Cal"): after the IF switching warning (when that calibration is missing), with the meter on
+  // the port, the level search (at most 20 passes), the R receiver calibrated against the
+  // meter, the DAC slope and the tables of every attenuator setting and code; on the user's OK
+  // written into the analyzer memory and the link rebooted. A failure leaves its line for
+  // Cancel; a failed write closes with Cancel (the memory as it was) and nothing reboots. However
+  // it ends, manual power off, the corrections on, the gains normal, the extension automatic.
+  void RunFactoryPowerCal() override;
+  void RunPortPowerCalibration();
+  void PortPowerCalibrationTimer();
+  // The LO output power calibration (lo_power_cal.cpp, "LO Port Power Cal"), only on a model
+  // that can drive an extender with none configured: after a preset, the meter's reading of the
+  // LO output over a linear sweep from 3.9 GHz (a point per 41 MHz) at the seven LO DAC codes
+  // 0, 5, 12, 25, 45, 70 and 100 % of full scale, the LO DAC by hand while the dialog shows; on
+  // the user's OK written into the LO memory, closing with OK when the write succeeded.
+  void RunLoPowerCal() override;
+  void RunLoPowerCalibration();
+  void LoPowerCalibrationTimer();
   // The procedures whose forms and EEPROM writes come with the service tools: until then each
   // runs nothing and a log line names it.
-  void RunFactoryPowerCal() override { NotAvailable("RunFactoryPowerCal"); }
-  void RunLoPowerCal() override { NotAvailable("RunLoPowerCal"); }
   void RunIfswCalibration() override { NotAvailable("RunIfswCalibration"); }
   void BeginSystemCal() override { NotAvailable("BeginSystemCal"); }
   void WriteSystemCal1Port() override { NotAvailable("WriteSystemCal1Port"); }
@@ -291,6 +307,8 @@ private:
   // How the power procedures leave the channel: held, every point swept with the corrections
   // and the engine's data, the source on its tables.
   void EndPowerProcedure(TScanRange& range);
+  // Manual power on with every ramp and meander off, the DDS sweep off, the gains normal.
+  void StartManualPower();
   // True when the port's test level codes have one entry per point of the range; otherwise
   // the dialog's line says the level is not calibrated.
   bool TestLevelFits(const TScanRange& range, int port);

@@ -150,6 +150,22 @@ bool TInstrumentMemory::WriteDeviceMemory(std::uint32_t& address, std::span<cons
   return ok && std::equal(buffer.begin(), buffer.end(), work.begin());
 }
 
+bool TInstrumentMemory::WriteDeviceMemoryBlocks(std::uint32_t& address,
+                                                std::span<const std::span<const std::uint8_t>> blocks) {
+  std::vector<std::uint8_t> work;
+  for (const auto block : blocks) {
+    if (block.empty()) return false;
+    const std::vector<std::uint8_t> one = WithCrc(block);
+    work.insert(work.end(), one.begin(), one.end());
+  }
+  if (work.empty() || !channel_.Available() || !Fits(address, work.size(), kMainSpace)) return false;
+  WritePieces(TFamily::Main, 0, address, work);
+  std::vector<std::uint8_t> back(work.size());
+  const bool read = ReadPieces(TFamily::Main, 0, address, back, true) == back.size();
+  address += static_cast<std::uint32_t>(work.size());
+  return read && back == work;
+}
+
 bool TInstrumentMemory::ReadPagedMemory(std::uint16_t selector, std::uint16_t& address, std::span<std::uint8_t> buffer) {
   if (buffer.empty() || !channel_.Available() || !Fits(address, buffer.size() + kCrcSize, kPagedSpace)) return false;
   std::vector<std::uint8_t> work(buffer.size() + kCrcSize);

@@ -38,6 +38,11 @@ public:
   void WriteMemoryBlock(std::uint32_t address, std::span<const std::uint8_t> buffer);
   bool ReadDeviceMemory(std::uint32_t& address, std::span<std::uint8_t> buffer);
   bool WriteDeviceMemory(std::uint32_t& address, std::span<const std::uint8_t> buffer);
+  // Blocks one behind the other, each with its CRC as WriteDeviceMemory writes it, sent in page
+  // pieces as one run and then read back whole and compared byte for byte (CRCs included): the
+  // same check as block by block in far fewer requests. The address moves past the last
+  // CRC; false for an empty block, a run past the memory or any difference.
+  bool WriteDeviceMemoryBlocks(std::uint32_t& address, std::span<const std::span<const std::uint8_t>> blocks);
 
   // Second memory in 256-byte pages (requests 13 and 14). A block that would run past
   // address 65535 is refused: the 16-bit address would wrap to 0.

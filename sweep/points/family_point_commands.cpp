@@ -376,9 +376,12 @@ TCmdRequest PointCommand(TGroup group, const TFamilyProgrammeSetup& setup, const
     case TGroup::Dds2683:
     case TGroup::Dds2694:
       CopyBytes(r, 2, p.Lo, 10);
-      r.SetU16(12, setup.ExtenderConfigured && DrivesExtender(setup.Family) && setup.ExtLoDriveWord
-                       ? setup.ExtLoDriveWord(p.FLo)
-                       : EncodeLevelWord(static_cast<std::uint16_t>(p.Lo[10] | p.Lo[11] << 8), setup.LevelMax));
+      if (setup.LoDacWord && DrivesExtender(setup.Family))
+        r.SetU16(12, setup.LoDacWord(p));
+      else
+        r.SetU16(12, setup.ExtenderConfigured && DrivesExtender(setup.Family) && setup.ExtLoDriveWord
+                         ? setup.ExtLoDriveWord(p.FLo)
+                         : EncodeLevelWord(static_cast<std::uint16_t>(p.Lo[10] | p.Lo[11] << 8), setup.LevelMax));
       CopyBytes(r, 14, p.Rf, 10);
       r.SetU16(24, level);
       r.SetU16(26, step);

@@ -72,6 +72,9 @@ struct TFamilyProgrammeSetup {
   // family without ExtLoDriveWord refuses the point.
   bool ExtenderConfigured = false;
   std::function<std::uint16_t(double fLo)> ExtLoDriveWord;
+  // The LO output's level DAC by hand: on families 9, 14, 15 and 17 the word at +12 of the
+  // point (before the extender's drive word).
+  std::function<std::uint16_t(const TFamilyPoint&)> LoDacWord;
   // The VXT3267 extender: its heads' step and level words for the point; set, the step
   // records also carry them with the band codes.
   std::function<std::pair<std::uint16_t, std::uint16_t>(const TFamilyPoint&)> HeadPowerWords;

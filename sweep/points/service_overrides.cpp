@@ -1,5 +1,6 @@
 #include "sweep/points/service_overrides.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace orbel {
@@ -29,6 +30,15 @@ int OverrideAttenCode(const TServicePowerOverride& o, std::size_t i, std::size_t
   }
   if (o.AttenMeander && OddTenth(i, n)) return o.Atten2;
   return o.Atten;
+}
+
+int OverrideLoDacCode(const TServiceLoDacOverride& o, std::size_t i, std::size_t n) {
+  TServicePowerOverride pair;
+  pair.Atten = std::clamp(o.Value, 0, 65535);
+  pair.Atten2 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{pair.Atten} + o.RampAmplitude, 0, 65535));
+  pair.AttenRamp = o.Ramp;
+  pair.AttenMeander = o.Meander;
+  return std::clamp(OverrideAttenCode(pair, i, n), 0, 65535);
 }
 
 }  // namespace orbel

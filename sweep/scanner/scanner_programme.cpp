@@ -220,6 +220,10 @@ void TScanner::AppendFamilySegment(TCommandList& list, const TSweepRange& range,
         return std::pair<std::uint16_t, std::uint16_t>{power2_.AttenuatorCode(step), TPowerModule2::InvertDac(dac)};
       };
   }
+  if (overrides_.LoDac.On && DrivesExtender(setup.Family))
+    setup.LoDacWord = [o = overrides_.LoDac, n = range.PointCount()](const TFamilyPoint& point) {
+      return static_cast<std::uint16_t>(OverrideLoDacCode(o, point.Index, static_cast<std::size_t>(n)));
+    };
   setup.LevelMax = LevelMaxOfModel(device_.ModelType);
   if (overrides_.DelayOn) setup.UltimateDelay = overrides_.Delay;
 

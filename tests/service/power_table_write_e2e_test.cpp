@@ -92,8 +92,14 @@ TEST_F(PowerTableWrite, AFailingRequestLeavesTheMemoryAsItWas) {
   const struct {
     const char* fault;
     int k;
-  } cases[] = {{"write-fail", 1}, {"write-fail", 2}, {"write-fail", 45}, {"write-fail", 88},
-               {"bad-readback", 60}, {"bad-readback", 120}};
+  } cases[] = {
+      // Writes 1..17: the port's block in page pieces; 19: the header (the step list's and the
+      // directory's bytes are those stored, so a refused write of them changes nothing).
+      {"write-fail", 1}, {"write-fail", 2}, {"write-fail", 9}, {"write-fail", 17}, {"write-fail", 19},
+      // Reads 38..54 read the block back, 55..60 the step list, the header and the directory
+      // with their CRCs.
+      {"bad-readback", 38}, {"bad-readback", 46}, {"bad-readback", 54}, {"bad-readback", 56},
+      {"bad-readback", 58}, {"bad-readback", 60}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.fault) + " " + std::to_string(c.k));
     boxes.shown.clear();

@@ -1,7 +1,8 @@
 #pragma once
-// The service object on the bench: the engine on the emulated PXI module (noise off) sweeping
-// the channels of trace parts over calibration data, the active channel in use, the service
-// object the session's and its manual settings the engine's overrides.
+// The service object on the bench: the engine on the emulated PXI module (noise off), or on a
+// scripted module of another model type, sweeping the channels of trace parts over calibration
+// data, the active channel in use, the service object the session's and its manual settings the
+// engine's overrides.
 #include <memory>
 
 #include "link/device.h"
@@ -16,13 +17,15 @@ namespace orbel::test {
 
 class ServiceBenchHost : private TraceAndCalParts, public SweepHost {
 protected:
-  explicit ServiceBenchHost(PowerSensorMeter* meter = nullptr) {
+  explicit ServiceBenchHost(PowerSensorMeter* meter = nullptr, SweepBackend backend = SweepBackend::EmulatedModule,
+                            int modelType = 44)
+      : SweepHost(backend, modelType) {
     TDevice::Install(&swept.device);
     service = std::make_unique<TService>(meter, &context);
     context.service = service.get();
     context.engine = module.get();
     swept.serviceOverrides = [this] { return service->Overrides(); };
-    Command("noise 0");
+    if (backend == SweepBackend::EmulatedModule) Command("noise 0");
     // In use, as the program's active channel is: its traces decide what the range measures.
     GetActiveChannel(*swept.views).SetEnabled(true);
   }

@@ -15,25 +15,12 @@
 #include "sweep/factory/power_module.h"
 #include "sweep/factory/instrument_memory.h"
 
+#include "support/foundation/scripted_boxes.h"
 #include "support/service/scripted_service_dialog.h"
 #include "service_bench_host.h"
 
 namespace orbel::test {
 namespace {
-
-// Answers every box by its text (OK, Yes unless told) and records what was shown.
-class ScriptedBoxes final : public MessageBoxPresenter {
-public:
-  ScriptedBoxes() { SetMessageBoxPresenter(this); }
-  ~ScriptedBoxes() override { SetMessageBoxPresenter(nullptr); }
-  int Show(const std::string& text, const std::string&, int flags) override {
-    shown.push_back(text);
-    if (refuse == text) return (flags & 0xF) == MB_YESNO ? IDNO : IDCANCEL;
-    return (flags & 0xF) == MB_YESNO ? IDYES : IDOK;
-  }
-  std::string refuse;
-  std::vector<std::string> shown;
-};
 
 constexpr const char* kError = "Error Calibrating Variable Receiver Gain";
 

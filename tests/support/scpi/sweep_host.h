@@ -33,7 +33,10 @@ namespace orbel::test {
 
 class SweepHost : public ::testing::Test {
 protected:
-  SweepHost() {
+  // The emulated PXI module, or a scripted module of the model type standing for an analyzer
+  // the emulator does not model.
+  explicit SweepHost(SweepBackend backend = SweepBackend::EmulatedModule, int modelType = 44)
+      : swept(backend, modelType) {
     platform::installMainLoop(&loop);
     // The engine's link posts into a queue of its own; the main loop runs it.
     bridge = loop.startPeriodic(std::chrono::milliseconds(1), [this] { swept.loop.RunPending(); });
@@ -107,7 +110,7 @@ protected:
   }
 
   platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Steady};
-  SweptChannels swept{SweepBackend::EmulatedModule};
+  SweptChannels swept;
   TScanner* scanner = nullptr;
   std::unique_ptr<TScannerModule> module;
   AnalyzerContext context;

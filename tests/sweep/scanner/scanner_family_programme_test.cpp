@@ -122,6 +122,58 @@ TEST(FamilyProgramme, EachFamilyRunsItsOwnModelAndRecords) {
   }
 }
 
+// The LO output's level DAC by hand is the LO level word (+12) of every point on the families
+// with an LO output: fixed, ramped towards code + amplitude (the end clamped to 0..65535) by the
+// attenuator pair's rule, or alternating on the odd tenths; another family keeps its word.
+TEST(FamilyProgramme, TheLoDacByHandIsTheLoLevelWord) {
+  const struct {
+    const char* name;
+    TServiceLoDacOverride lo;
+    std::array<std::uint16_t, 4> words;  // at points 0, 2, 5, 10 of 11
+  } cases[] = {
+      {"fixed", {true, 3276, 500, false, false}, {3276, 3276, 3276, 3276}},
+      {"ramp", {true, 1000, 100, true, false}, {1000, 1018, 1045, 1091}},
+      {"ramp clamped above", {true, 65000, 2000, true, false}, {65000, 65097, 65243, 65487}},
+      {"ramp clamped below", {true, 100, -1000, true, false}, {100, 82, 55, 9}},
+      {"meander", {true, 100, 4000, false, true}, {100, 4100, 100, 4100}},
+  };
+  for (int family : {9, 14, 15, 17, 5}) {
+    SCOPED_TRACE(family);
+    TDevice device;
+    SetModelType(device, ModelTypeOfFamily(family));
+    ASSERT_EQ(device.HardwareFamily, family);
+    TServiceOverrides overrides;
+    TScannerSeams seams;
+    seams.ServiceOverrides = [&overrides] { return overrides; };
+    TScanner scanner(device, TLinkContext{&device, nullptr, {}, {}, nullptr}, {}, seams);
+    TFixedSweepRange range;
+    for (int i = 0; i < 11; ++i) range.Points.push_back(PointAt(*scanner.Model(), 1.5e9 + 1e6 * i, 1e3));
+    scanner.Add(range);
+    const auto levelWords = [&] {
+      scanner.BuildSweepList();
+      std::vector<std::uint16_t> words;
+      for (const TCmdRequest& r : *scanner.SweepList().at(0).Commands)
+        if (!r.IsControl()) words.push_back(r.U16(12));
+      return words;
+    };
+    const std::vector<std::uint16_t> calibrated = levelWords();
+    ASSERT_EQ(calibrated.size(), 11u);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      overrides.LoDac = c.lo;
+      const std::vector<std::uint16_t> words = levelWords();
+      ASSERT_EQ(words.size(), 11u);
+      if (family == 5) {
+        EXPECT_EQ(words, calibrated);
+        continue;
+      }
+      EXPECT_EQ((std::array{words[0], words[2], words[5], words[10]}), c.words);
+    }
+    overrides.LoDac.On = false;
+    EXPECT_EQ(levelWords(), calibrated) << "off: the calibrated words again";
+  }
+}
+
 TEST(FamilyProgramme, ThePxiModuleRunsItsOwnModel) {
   // The PXI module itself.
   for (int type : {41, 44}) {
