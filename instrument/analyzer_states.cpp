@@ -58,14 +58,6 @@ bool MayReplace(const std::string& path, const std::string& name, bool ask, cons
   return ShowMessageBoxT(text, caption, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
-// A store holding only the section, without keys: the load path that gives a window its
-// defaults (a section lives while it has a line, so it holds one comment).
-TFastIni EmptySectionStore(const std::string& section) {
-  TFastIni store;
-  store.AddLine(section, ";");
-  return store;
-}
-
 bool InList(int value, int last) { return value >= 0 && value <= last; }
 
 // A channel's keys, through its window when it has one (the window's keys first).
@@ -80,6 +72,13 @@ void LoadChannel(TChannel& channel, TFastIni& store, const std::string& section,
 }
 
 }  // namespace
+
+// A section lives while it has a line, so it holds one comment.
+TFastIni EmptySectionStore(const std::string& section) {
+  TFastIni store;
+  store.AddLine(section, ";");
+  return store;
+}
 
 std::string TAnalyzer::LocalStatePath(const std::string& name, const char* extension) {
   return name.empty() ? std::string() : GetDataFilePath(DataFolder::State, name, extension, true);
@@ -154,7 +153,7 @@ void TAnalyzer::SetSecurityLevel(int level) {
   if (window_) window_->ShowSecurityLevel(level, changed);
 }
 
-void TAnalyzer::SaveState(const std::string& path, int saveType, bool ask) {
+void TAnalyzer::SaveState(const std::string& path, int saveType, bool ask, std::span<const StateRealKey> extraKeys) {
   if (!MayReplace(path, std::filesystem::path(path).filename().string(), ask, "Save State")) return;
   // The old file stays until the new one replaces it whole.
   TFastIni store(path);
@@ -169,6 +168,8 @@ void TAnalyzer::SaveState(const std::string& path, int saveType, bool ask) {
   keys.ChannelLayout = layout_;
   keys.ActiveViewIndex = active_;
   WriteAnalyzerStateKeys(store, saveType, keys);
+  for (const StateRealKey& extra : extraKeys)
+    if (!store.ValueExists(kStateSection, extra.key)) store.WriteFloat(kStateSection, extra.key, extra.value);
   if (window_) window_->SaveStatePart(store);
   if (const TScanner* scanner = Scanner()) scanner->Save(store, kStateSection);
   for (int i = 0; i < inUse_; ++i) SaveChannel(Channel(i), store, ChannelSection(i), saveType);

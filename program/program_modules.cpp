@@ -67,8 +67,10 @@
 #include "trace/trace_parts.h"
 #include "link/transports/native_usb_io.h"
 #include "vovizor/front_end/ecal_front_end.h"
+#include "vovizor/drift/cal_ver_stat.h"
 #include "vovizor/icm_config.h"
 #include "vovizor/modules/module_collection.h"
+#include "vovizor/modules/module_forms.h"
 
 namespace orbel {
 namespace {
@@ -493,7 +495,12 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     auto dialog = std::make_unique<TCalVer3>(owner, *waitingFor_, std::make_unique<CalVerPanelChart>(*display_));
     if (frontEnd_.verifyForms) frontEnd_.verifyForms->ShowCalVer3(std::move(dialog));
   });
+  InstallFormOpener("TCalVerStat", [this](TMain& owner, FormShow, const FormRequest&) {
+    TCalVerStat form(owner);
+    if (frontEnd_.ecalForms) frontEnd_.ecalForms->RunCalVerStat(form);
+  });
   serviceFormOpeners_ = Undo([this] {
+    InstallFormOpener("TCalVerStat", {});
     EndPendingPerformanceTest();
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->CloseExtenderWindows();
     InstallFormOpener("TVXT3267_Temperature", {});

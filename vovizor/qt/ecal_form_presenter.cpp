@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "vovizor/qt/cal_ver_stat_form.h"
 #include "vovizor/qt/characterization_info_form.h"
 #include "vovizor/qt/ecal_backup_form.h"
 #include "vovizor/qt/ecal_erase_form.h"
@@ -85,5 +86,10 @@ void QtECalFormPresenter::ShowManageProgress(const ManageCharacterizationForm& f
 }
 
 void QtECalFormPresenter::HideManageCharacterizations() { manage_.reset(); }
+
+void QtECalFormPresenter::RunCalVerStat(TCalVerStat& logic) {
+  TCalVerStatForm form(logic);
+  RunModal(form, calVerStatActions_, TCalVerStatForm::kCaption, "Close");
+}
 
 }  // namespace orbel
