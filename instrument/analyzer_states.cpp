@@ -53,8 +53,7 @@ bool FileExists(const std::string& path) {
 // The replace question; true when the save goes on.
 bool MayReplace(const std::string& path, const std::string& name, bool ask, const char* caption) {
   if (!ask || !FileExists(path)) return true;
-  std::string text = TranslateText("File %s already exists.\nDo you want to replace it ?");
-  if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
+  const std::string text = TranslateWithName("File %s already exists.\nDo you want to replace it ?", name);
   return ShowMessageBoxT(text, caption, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 

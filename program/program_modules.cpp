@@ -68,6 +68,7 @@
 #include "link/transports/native_usb_io.h"
 #include "vovizor/front_end/ecal_front_end.h"
 #include "vovizor/drift/cal_ver_stat.h"
+#include "vovizor/drift/ecal_temperature.h"
 #include "vovizor/icm_config.h"
 #include "vovizor/modules/module_collection.h"
 #include "vovizor/modules/module_forms.h"
@@ -321,6 +322,12 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
                                   frontEnd_.serviceForms);
   });
   thermoCoefficientsLauncher_ = Undo([ecal = ecal_.get()] { ecal->SetThermoCoefficientsLauncher(nullptr); });
+  ecal_->SetThermoDataLauncher([this] {
+    TECalTemperature form(*ecal_, *ecalModules_, &context_,
+                          context_.clock ? *context_.clock : platform::InstalledSystemClock());
+    form.Run(frontEnd_.ecalForms);
+  });
+  thermoDataLauncher_ = Undo([ecal = ecal_.get()] { ecal->SetThermoDataLauncher(nullptr); });
   // Loaded at once; the window's hooks set its OnChange later, and the first module scan stays
   // the start-up's last step.
   icmConfig_ = std::make_unique<TInLineModuleConfig>(*ecalModules_, *ecal_, &context_);

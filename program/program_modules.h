@@ -229,6 +229,7 @@ private:
   Undo ecalSettingsSave_;
   // "Calculate Thermo Coefficients...": the thermal coefficient dialog.
   Undo thermoCoefficientsLauncher_;
+  Undo thermoDataLauncher_;
   // The in-line modules' configuration ("IcmConfig.dat" written at shut-down).
   std::unique_ptr<TIcmConfig> icmConfig_;
   Undo icmSettingsSave_;

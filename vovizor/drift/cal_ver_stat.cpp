@@ -39,12 +39,6 @@ constexpr const char* kSkipPoints = "other number of points";
 constexpr const char* kSkipGone = "file not found";
 constexpr const char* kSkipUnreadable = "cannot read file";
 
-std::string WithName(const char* text, const std::string& name) {
-  std::string s = TranslateText(text);
-  if (const auto at = s.find("%s"); at != std::string::npos) s.replace(at, 2, name);
-  return s;
-}
-
 std::string BareName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 struct SeriesFile {
@@ -129,7 +123,7 @@ bool TCalVerStat::btCalculateClick() {
   try {
     analyzer.SaveState(userState, kSaveCalMemState, false);
   } catch (const EAbort& e) {
-    ShowErrorBox(WithName(kCannotSaveStateText, e.what()));
+    ShowErrorBox(TranslateWithName(kCannotSaveStateText, e.what()));
     return false;
   }
   std::string error;
@@ -154,18 +148,18 @@ bool TCalVerStat::btCalculateClick() {
 std::string TCalVerStat::Calculate() {
   const std::string firstName = BareName(first_.FileName()), lastName = BareName(last_.FileName());
   const auto tFirst = ParseVoviZorFileTime(firstName);
-  if (!tFirst) return WithName(kBadNameText, firstName);
+  if (!tFirst) return TranslateWithName(kBadNameText, firstName);
   const auto tLast = ParseVoviZorFileTime(lastName);
-  if (!tLast) return WithName(kBadNameText, lastName);
+  if (!tLast) return TranslateWithName(kBadNameText, lastName);
   const std::filesystem::path folder = std::filesystem::path(first_.FileName()).parent_path();
   std::string bad;
   const std::vector<SeriesFile> series = ListSeries(folder, StampSeconds(*tFirst), StampSeconds(*tLast), bad);
-  if (!bad.empty()) return WithName(kBadNameText, bad);
+  if (!bad.empty()) return TranslateWithName(kBadNameText, bad);
 
   TAnalyzer& analyzer = main_.Analyzer();
   RecalledCal reference;
   Recall(analyzer, reference_.FileName(), -1, reference);
-  if (reference.skipped) return WithName(kNoReferenceCalText, BareName(reference_.FileName()));
+  if (reference.skipped) return TranslateWithName(kNoReferenceCalText, BareName(reference_.FileName()));
   const TStimulusRange& plan = analyzer.Channel(0).ScanRange->Plan();
   const int points = plan.GetPointCount();
   std::vector<double> frequencies(static_cast<std::size_t>(points));
@@ -205,7 +199,7 @@ std::string TCalVerStat::Calculate() {
 
   const std::string name = DriftStatisticsFileName(*tFirst, *tLast);
   const std::string text = DriftHeaderLine(frequencies) + kLineEnd + kLineEnd + table1 + kLineEnd + table2;
-  if (WriteFileAtomic(folder / name, text)) return WithName(kCannotWriteText, name);
+  if (WriteFileAtomic(folder / name, text)) return TranslateWithName(kCannotWriteText, name);
   outFile_ = name;
   filesProcessed_ = std::to_string(count);
   return {};

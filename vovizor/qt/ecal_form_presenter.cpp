@@ -6,6 +6,8 @@
 
 #include "vovizor/qt/cal_ver_stat_form.h"
 #include "vovizor/qt/characterization_info_form.h"
+#include "vovizor/drift/ecal_temperature.h"
+#include "vovizor/qt/ecal_temperature_form.h"
 #include "vovizor/qt/ecal_backup_form.h"
 #include "vovizor/qt/ecal_erase_form.h"
 #include "vovizor/qt/ecal_exchange_form.h"
@@ -90,6 +92,11 @@ void QtECalFormPresenter::HideManageCharacterizations() { manage_.reset(); }
 void QtECalFormPresenter::RunCalVerStat(TCalVerStat& logic) {
   TCalVerStatForm form(logic);
   RunModal(form, calVerStatActions_, TCalVerStatForm::kCaption, "Close");
+}
+
+void QtECalFormPresenter::RunECalTemperature(TECalTemperature& logic) {
+  TECalTemperatureForm form(logic);
+  RunModal(form, thermoDataActions_, TECalTemperature::kCaption, "Cancel");
 }
 
 }  // namespace orbel

@@ -14,6 +14,7 @@
 namespace orbel {
 
 class TCalVerStatForm;
+class TECalTemperatureForm;
 class TCharacterizationInfo;
 class TECalBackupForm;
 class TECalEraseChar;
@@ -29,6 +30,7 @@ public:
   using InfoAction = std::function<void(TCharacterizationInfo& form)>;
   using ManageAction = std::function<void(TECalExchange& form)>;
   using CalVerStatAction = std::function<void(TCalVerStatForm& form)>;
+  using ThermoDataAction = std::function<void(TECalTemperatureForm& form)>;
   QtECalFormPresenter();
   ~QtECalFormPresenter() override;
 
@@ -37,6 +39,7 @@ public:
   void QueueInfoAction(InfoAction action) { infoActions_.push_back(std::move(action)); }
   void QueueManageAction(ManageAction action) { manageActions_.push_back(std::move(action)); }
   void QueueCalVerStatAction(CalVerStatAction action) { calVerStatActions_.push_back(std::move(action)); }
+  void QueueThermoDataAction(ThermoDataAction action) { thermoDataActions_.push_back(std::move(action)); }
   bool RunSerialEditor(ECalSerialEditor& editor) override;
   void ShowBackupProgress(const ECalBackupProgress& progress) override;
   void HideBackupProgress() override;
@@ -50,6 +53,7 @@ public:
   void ShowManageProgress(const ManageCharacterizationForm& form) override;
   void HideManageCharacterizations() override;
   void RunCalVerStat(TCalVerStat& form) override;
+  void RunECalTemperature(TECalTemperature& form) override;
   // The progress forms while they are shown, else null.
   TECalBackupForm* BackupForm() const { return backup_.get(); }
   TUserCharactInfo* CharacterizationForm() const { return characterization_.get(); }
@@ -62,6 +66,7 @@ private:
   std::deque<InfoAction> infoActions_;
   std::deque<ManageAction> manageActions_;
   std::deque<CalVerStatAction> calVerStatActions_;
+  std::deque<ThermoDataAction> thermoDataActions_;
   std::unique_ptr<TECalBackupForm> backup_;
   std::unique_ptr<TUserCharactInfo> characterization_;
   std::unique_ptr<TECalEraseChar> erase_;
