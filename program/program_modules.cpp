@@ -69,6 +69,7 @@
 #include "vovizor/front_end/ecal_front_end.h"
 #include "vovizor/drift/cal_ver_stat.h"
 #include "vovizor/drift/ecal_temperature.h"
+#include "vovizor/drift/vovizor_save.h"
 #include "vovizor/icm_config.h"
 #include "vovizor/modules/module_collection.h"
 #include "vovizor/modules/module_forms.h"
@@ -328,6 +329,11 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     form.Run(frontEnd_.ecalForms);
   });
   thermoDataLauncher_ = Undo([ecal = ecal_.get()] { ecal->SetThermoDataLauncher(nullptr); });
+  ecal_->SetRepeatSaveLauncher([this] {
+    TVoviZorSave form(*ecal_, *analyzer_, &context_, context_.clock ? *context_.clock : platform::InstalledSystemClock());
+    form.Run(frontEnd_.ecalForms);
+  });
+  repeatSaveLauncher_ = Undo([ecal = ecal_.get()] { ecal->SetRepeatSaveLauncher(nullptr); });
   // Loaded at once; the window's hooks set its OnChange later, and the first module scan stays
   // the start-up's last step.
   icmConfig_ = std::make_unique<TInLineModuleConfig>(*ecalModules_, *ecal_, &context_);

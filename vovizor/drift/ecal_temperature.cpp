@@ -61,13 +61,6 @@ int LeadingCount(const std::string& text) {
 
 std::string Rounded(double v, double step) { return FormatGeneral(std::floor(v / step + 0.5) * step, 15); }
 
-std::string Elapsed(long long seconds) {
-  if (seconds < 0) seconds = 0;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return text;
-}
-
 // A serial that names a file of the folder and nothing else.
 bool SafeFileStem(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
@@ -221,7 +214,7 @@ void TECalTemperature::Timer1Timer() {
     return Changed();
   }
   if (phase_ == 1) {
-    timerText_ = Elapsed(StampSeconds(now) - StampSeconds(startTime_));
+    timerText_ = FormatDuration(StampSeconds(now) - StampSeconds(startTime_));
     processText_ = TranslateText(busy_ ? kMeasuring : kWaitingNext);
     if (!busy_ && (*t - lastTemperature_ >= kTemperatureStep || *t >= kEndTemperature)) {
       // Two readings within one second of the clock give no rate.

@@ -43,6 +43,13 @@ std::string FormatTimeOfDay(const platform::LocalDateTime& t) {
   return text;
 }
 
+std::string FormatDuration(long long seconds) {
+  if (seconds < 0) seconds = 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
 std::string VoviZorStateName(const platform::LocalDateTime& t) { return std::string(kPrefix) + FormatStampText(t); }
 
 bool MatchesVoviZorStatePattern(std::string_view name) {

@@ -18,6 +18,8 @@ inline constexpr const char* kThermCompFolder = "ThermComp";
 // "yyyymmdd_hhnnss" and "hh:nn:ss" of a date and time.
 std::string FormatStampText(const platform::LocalDateTime& t);
 std::string FormatTimeOfDay(const platform::LocalDateTime& t);
+// A span of seconds as "hh:nn:ss" (hours beyond 99 in full; below 0 as 0).
+std::string FormatDuration(long long seconds);
 // "VoviZor_" + the stamp, without folder or extension.
 std::string VoviZorStateName(const platform::LocalDateTime& t);
 

@@ -15,6 +15,7 @@ namespace orbel {
 
 class TCalVerStatForm;
 class TECalTemperatureForm;
+class TVoviZorSaveForm;
 class TCharacterizationInfo;
 class TECalBackupForm;
 class TECalEraseChar;
@@ -31,6 +32,7 @@ public:
   using ManageAction = std::function<void(TECalExchange& form)>;
   using CalVerStatAction = std::function<void(TCalVerStatForm& form)>;
   using ThermoDataAction = std::function<void(TECalTemperatureForm& form)>;
+  using RepeatSaveAction = std::function<void(TVoviZorSaveForm& form)>;
   QtECalFormPresenter();
   ~QtECalFormPresenter() override;
 
@@ -40,6 +42,7 @@ public:
   void QueueManageAction(ManageAction action) { manageActions_.push_back(std::move(action)); }
   void QueueCalVerStatAction(CalVerStatAction action) { calVerStatActions_.push_back(std::move(action)); }
   void QueueThermoDataAction(ThermoDataAction action) { thermoDataActions_.push_back(std::move(action)); }
+  void QueueRepeatSaveAction(RepeatSaveAction action) { repeatSaveActions_.push_back(std::move(action)); }
   bool RunSerialEditor(ECalSerialEditor& editor) override;
   void ShowBackupProgress(const ECalBackupProgress& progress) override;
   void HideBackupProgress() override;
@@ -54,6 +57,7 @@ public:
   void HideManageCharacterizations() override;
   void RunCalVerStat(TCalVerStat& form) override;
   void RunECalTemperature(TECalTemperature& form) override;
+  void RunVoviZorSave(TVoviZorSave& form) override;
   // The progress forms while they are shown, else null.
   TECalBackupForm* BackupForm() const { return backup_.get(); }
   TUserCharactInfo* CharacterizationForm() const { return characterization_.get(); }
@@ -67,6 +71,7 @@ private:
   std::deque<ManageAction> manageActions_;
   std::deque<CalVerStatAction> calVerStatActions_;
   std::deque<ThermoDataAction> thermoDataActions_;
+  std::deque<RepeatSaveAction> repeatSaveActions_;
   std::unique_ptr<TECalBackupForm> backup_;
   std::unique_ptr<TUserCharactInfo> characterization_;
   std::unique_ptr<TECalEraseChar> erase_;
