@@ -281,5 +281,28 @@ TEST_F(ThermoData, AnUnpluggedModuleClosesTheFormAsNotConnected) {
   EXPECT_FALSE(std::filesystem::exists(DataFile()));
 }
 
+TEST_F(ThermoData, ATemperatureThatDoesNotReadDuringARecordEndsTheRunWithoutAFile) {
+  PlugAt(0, 15);
+  bool armed = false;
+  forms.thermoData = [&](TECalTemperature& form) {
+    EXPECT_TRUE(DriveUntil([&] {
+      // Once the second record measures, every reading of the module answers short.
+      if (form.Records().size() == 1 && !form.Busy() && !armed) SetTemperature(16.5);
+      if (form.Records().size() == 1 && form.Busy() && !armed)
+        armed = emu.command("fault bench short on");
+      return form.CloseResult() != ThermoFormClose::Open;
+    }));
+  };
+  const auto formOwner = Form();
+  TECalTemperature& form = *formOwner;
+  form.Run(&forms);
+  ASSERT_TRUE(emu.command("fault bench short off"));
+  EXPECT_TRUE(armed);
+  EXPECT_EQ(form.CloseResult(), ThermoFormClose::Cancel);
+  EXPECT_EQ(form.Records().size(), 1u);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_FALSE(std::filesystem::exists(DataFile()));
+}
+
 }  // namespace ecal_temperature_test
 }  // namespace orbel::test
