@@ -256,13 +256,8 @@ void TECalTemperature::EndStep(bool ok, bool last) {
   Changed();
 }
 
-ProcedureTask<bool> TECalTemperature::MeasureStep() {
-  const int type = ecal_.GetModuleType();
-  struct Step {
-    int state;
-    std::array<int, 4> entries;  // AA, BA, BB, AB
-  };
-  std::vector<Step> steps = {
+std::vector<TECalTemperature::Sweep> TECalTemperature::RecordSweeps(int type) {
+  std::vector<Sweep> steps = {
       {ShortStateForPort(type, 0), {0, -1, -1, -1}}, {ShortStateForPort(type, 1), {-1, -1, 1, -1}},
       {OpenStateForPort(type, 0), {2, -1, -1, -1}},  {OpenStateForPort(type, 1), {-1, -1, 3, -1}},
       {LoadStateForPort(type, 0), {4, -1, -1, -1}},  {LoadStateForPort(type, 1), {-1, -1, 5, -1}},
@@ -276,7 +271,12 @@ ProcedureTask<bool> TECalTemperature::MeasureStep() {
     steps.push_back({Open2StateForPort(type, 0), {kThermoOpen2Block, -1, -1, -1}});
     steps.push_back({Open2StateForPort(type, 1), {-1, -1, kThermoOpen2Block + 1, -1}});
   }
-  for (const Step& step : steps) {
+  return steps;
+}
+
+ProcedureTask<bool> TECalTemperature::MeasureStep() {
+  const std::vector<Sweep> steps = RecordSweeps(ecal_.GetModuleType());
+  for (const Sweep& step : steps) {
     const bool switched = co_await SetModuleStateCancellable(setting_, step.state);
     if (!switched) co_return false;
     const bool measured = co_await MeasureParameters(step.entries);

@@ -84,6 +84,13 @@ public:
   std::function<void()> OnClose;
 
 private:
+  // One sweep of a record: the module state and the entries it fills (AA, BA, BB, AB; -1 none).
+  // A named type, so that the record's coroutine frame holds no type without linkage.
+  struct Sweep {
+    int state;
+    std::array<int, 4> entries;
+  };
+  static std::vector<Sweep> RecordSweeps(int type);
   // The edit fields onto the active channel; false (with the coefficient dialog's refusal)
   // for more points than a data file may hold.
   bool ApplyEdits();
