@@ -24,6 +24,17 @@ class TTrace;
 inline constexpr int kChannelCount = 16;
 
 // What a main window does with the analyzer's changes and adds to its states.
+// A real key of [NWA State] a caller adds to one state save (the periodic VoviZor save's
+// temperatures); the state's own keys come first and are never replaced by one.
+struct StateRealKey {
+  const char* key;
+  double value;
+};
+
+// A store holding only the section, without keys: a channel loaded from it takes its defaults,
+// where the store of no section would be refused.
+TFastIni EmptySectionStore(const std::string& section);
+
 class AnalyzerWindow {
 public:
   virtual ~AnalyzerWindow() = default;
@@ -101,7 +112,7 @@ public:
   // the old file, when it cannot be written. With `ask`, an existing file is replaced only
   // after a Yes. A channel's window, when it has one, saves and loads its keys and then the
   // channel's; a channel without one only the channel's.
-  void SaveState(const std::string& path, int saveType, bool ask);
+  void SaveState(const std::string& path, int saveType, bool ask, std::span<const StateRealKey> extraKeys = {});
   // Returns whether the file existed; a missing file recalls the preset state. A file without
   // "Channel0" changes nothing and raises "Cannot read file" (200).
   bool RecallState(const std::string& path);

@@ -53,17 +53,8 @@ bool FileExists(const std::string& path) {
 // The replace question; true when the save goes on.
 bool MayReplace(const std::string& path, const std::string& name, bool ask, const char* caption) {
   if (!ask || !FileExists(path)) return true;
-  std::string text = TranslateText("File %s already exists.\nDo you want to replace it ?");
-  if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
+  const std::string text = TranslateWithName("File %s already exists.\nDo you want to replace it ?", name);
   return ShowMessageBoxT(text, caption, MB_YESNO | MB_ICONWARNING) == IDYES;
-}
-
-// A store holding only the section, without keys: the load path that gives a window its
-// defaults (a section lives while it has a line, so it holds one comment).
-TFastIni EmptySectionStore(const std::string& section) {
-  TFastIni store;
-  store.AddLine(section, ";");
-  return store;
 }
 
 bool InList(int value, int last) { return value >= 0 && value <= last; }
@@ -80,6 +71,13 @@ void LoadChannel(TChannel& channel, TFastIni& store, const std::string& section,
 }
 
 }  // namespace
+
+// A section lives while it has a line, so it holds one comment.
+TFastIni EmptySectionStore(const std::string& section) {
+  TFastIni store;
+  store.AddLine(section, ";");
+  return store;
+}
 
 std::string TAnalyzer::LocalStatePath(const std::string& name, const char* extension) {
   return name.empty() ? std::string() : GetDataFilePath(DataFolder::State, name, extension, true);
@@ -154,7 +152,7 @@ void TAnalyzer::SetSecurityLevel(int level) {
   if (window_) window_->ShowSecurityLevel(level, changed);
 }
 
-void TAnalyzer::SaveState(const std::string& path, int saveType, bool ask) {
+void TAnalyzer::SaveState(const std::string& path, int saveType, bool ask, std::span<const StateRealKey> extraKeys) {
   if (!MayReplace(path, std::filesystem::path(path).filename().string(), ask, "Save State")) return;
   // The old file stays until the new one replaces it whole.
   TFastIni store(path);
@@ -169,6 +167,8 @@ void TAnalyzer::SaveState(const std::string& path, int saveType, bool ask) {
   keys.ChannelLayout = layout_;
   keys.ActiveViewIndex = active_;
   WriteAnalyzerStateKeys(store, saveType, keys);
+  for (const StateRealKey& extra : extraKeys)
+    if (!store.ValueExists(kStateSection, extra.key)) store.WriteFloat(kStateSection, extra.key, extra.value);
   if (window_) window_->SaveStatePart(store);
   if (const TScanner* scanner = Scanner()) scanner->Save(store, kStateSection);
   for (int i = 0; i < inUse_; ++i) SaveChannel(Channel(i), store, ChannelSection(i), saveType);

@@ -67,8 +67,12 @@
 #include "trace/trace_parts.h"
 #include "link/transports/native_usb_io.h"
 #include "vovizor/front_end/ecal_front_end.h"
+#include "vovizor/drift/cal_ver_stat.h"
+#include "vovizor/drift/ecal_temperature.h"
+#include "vovizor/drift/vovizor_save.h"
 #include "vovizor/icm_config.h"
 #include "vovizor/modules/module_collection.h"
+#include "vovizor/modules/module_forms.h"
 
 namespace orbel {
 namespace {
@@ -319,6 +323,17 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
                                   frontEnd_.serviceForms);
   });
   thermoCoefficientsLauncher_ = Undo([ecal = ecal_.get()] { ecal->SetThermoCoefficientsLauncher(nullptr); });
+  ecal_->SetThermoDataLauncher([this] {
+    TECalTemperature form(*ecal_, *ecalModules_, &context_,
+                          context_.clock ? *context_.clock : platform::InstalledSystemClock());
+    form.Run(frontEnd_.ecalForms);
+  });
+  thermoDataLauncher_ = Undo([ecal = ecal_.get()] { ecal->SetThermoDataLauncher(nullptr); });
+  ecal_->SetRepeatSaveLauncher([this] {
+    TVoviZorSave form(*ecal_, *analyzer_, &context_, context_.clock ? *context_.clock : platform::InstalledSystemClock());
+    form.Run(frontEnd_.ecalForms);
+  });
+  repeatSaveLauncher_ = Undo([ecal = ecal_.get()] { ecal->SetRepeatSaveLauncher(nullptr); });
   // Loaded at once; the window's hooks set its OnChange later, and the first module scan stays
   // the start-up's last step.
   icmConfig_ = std::make_unique<TInLineModuleConfig>(*ecalModules_, *ecal_, &context_);
@@ -493,7 +508,12 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     auto dialog = std::make_unique<TCalVer3>(owner, *waitingFor_, std::make_unique<CalVerPanelChart>(*display_));
     if (frontEnd_.verifyForms) frontEnd_.verifyForms->ShowCalVer3(std::move(dialog));
   });
+  InstallFormOpener("TCalVerStat", [this](TMain& owner, FormShow, const FormRequest&) {
+    TCalVerStat form(owner);
+    if (frontEnd_.ecalForms) frontEnd_.ecalForms->RunCalVerStat(form);
+  });
   serviceFormOpeners_ = Undo([this] {
+    InstallFormOpener("TCalVerStat", {});
     EndPendingPerformanceTest();
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->CloseExtenderWindows();
     InstallFormOpener("TVXT3267_Temperature", {});

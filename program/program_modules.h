@@ -229,6 +229,8 @@ private:
   Undo ecalSettingsSave_;
   // "Calculate Thermo Coefficients...": the thermal coefficient dialog.
   Undo thermoCoefficientsLauncher_;
+  Undo thermoDataLauncher_;
+  Undo repeatSaveLauncher_;
   // The in-line modules' configuration ("IcmConfig.dat" written at shut-down).
   std::unique_ptr<TIcmConfig> icmConfig_;
   Undo icmSettingsSave_;

@@ -34,4 +34,10 @@ std::string TranslateText(const std::string& text) {
   return fn ? fn(text) : text;
 }
 
+std::string TranslateWithName(const std::string& text, const std::string& name) {
+  std::string s = TranslateText(text);
+  if (const auto at = s.find("%s"); at != std::string::npos) s.replace(at, 2, name);
+  return s;
+}
+
 }  // namespace orbel

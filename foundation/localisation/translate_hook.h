@@ -12,5 +12,7 @@ void SetTextTranslator(std::function<std::string(const std::string&)> translator
 
 // The text in the user's language, or the text itself when there is no translation.
 std::string TranslateText(const std::string& text);
+// The translation with its first "%s" replaced by name (a message naming a file).
+std::string TranslateWithName(const std::string& text, const std::string& name);
 
 }  // namespace orbel

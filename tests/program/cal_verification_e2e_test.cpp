@@ -121,19 +121,7 @@ struct CalVerification : ::testing::Test {
 
   // What the calibration keys leave: the four full two-port tables of the boxes.
   void Calibrate(const std::vector<EightTermBox>& boxes, CalMethod method = CalMethod::TwoPort) {
-    TScanRange& r = Range();
-    const int ports[2] = {0, 1};
-    for (int rr = 0; rr < 2; ++rr)
-      for (int s = 0; s < 2; ++s) {
-        auto t = std::make_unique<TCorrRange>(static_cast<int>(method), ports, r.Plan());
-        for (std::size_t i = 0; i < t->Points.size() && i < boxes.size(); ++i) {
-          const TCorrPoint p = boxes[i].Term(rr, s);
-          t->Points[i].Tracking = p.Tracking;
-          t->Points[i].Directivity = p.Directivity;
-          t->Points[i].Match = p.Match;
-        }
-        r.Corrections().SetCorrection(rr, s, std::move(t));
-      }
+    test::InstallEightTermBoxes(Range(), boxes, method);
   }
 
   // A dialog as the key opens it, on the plain curve list, whose curves the test reads.

@@ -74,18 +74,7 @@ void Install(TScanRange& r, const std::vector<EightTermBox>& boxes) {
   r.Plan().SetStartFrequency(kStart);
   r.Plan().SetStopFrequency(kStop);
   r.Plan().EndUpdate();
-  const int ports[2] = {0, 1};
-  for (int rr = 0; rr < 2; ++rr)
-    for (int s = 0; s < 2; ++s) {
-      auto t = std::make_unique<TCorrRange>(static_cast<int>(CalMethod::TwoPort), ports, r.Plan());
-      for (int i = 0; i < kPoints; ++i) {
-        const TCorrPoint p = boxes[static_cast<size_t>(i)].Term(rr, s);
-        t->Points[static_cast<size_t>(i)].Tracking = p.Tracking;
-        t->Points[static_cast<size_t>(i)].Directivity = p.Directivity;
-        t->Points[static_cast<size_t>(i)].Match = p.Match;
-      }
-      r.Corrections().SetCorrection(rr, s, std::move(t));
-    }
+  test::InstallEightTermBoxes(r, boxes);
 }
 
 TComplexMatrix2x2 Seen(const Adapters& ad, size_t i, const TComplexMatrix2x2& dut) {

@@ -382,7 +382,10 @@ void TECalFrontEnd::AssignModelAndSerial() {
 
 // The characterization and thermal forms come with their procedures; until then the log
 // names the form.
-void TECalFrontEnd::RepeatAndSaveVoviZor() { std::clog << "form not available: TVoviZorSave\n"; }
+void TECalFrontEnd::RepeatAndSaveVoviZor() {
+  if (repeatSaveLauncher_) repeatSaveLauncher_();
+  else std::clog << "form not available: TVoviZorSave\n";
+}
 
 std::string TECalFrontEnd::GetBackupFileName() const {
   return IsModulePresent() ? modules_.GetSerialNumber(selected_) : std::string();

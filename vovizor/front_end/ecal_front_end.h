@@ -167,6 +167,7 @@ public:
   // The forms of the thermal tools, set by the program; while one is unset its member logs.
   void SetThermoDataLauncher(std::function<void()> launch) { thermoDataLauncher_ = std::move(launch); }
   void SetThermoCoefficientsLauncher(std::function<void()> launch) { thermoCoefficientsLauncher_ = std::move(launch); }
+  void SetRepeatSaveLauncher(std::function<void()> launch) { repeatSaveLauncher_ = std::move(launch); }
   // The manual state: the remembered state forgotten first, so every press sends.
   bool SetSwitchState(int state) override;
   void AssignModelAndSerial() override;
@@ -281,7 +282,7 @@ private:
   std::function<bool()> presetCancel_;
   CharacterizationStore store_;
   std::uint64_t procedureOwner_ = 0;
-  std::function<void()> thermoDataLauncher_, thermoCoefficientsLauncher_;
+  std::function<void()> thermoDataLauncher_, thermoCoefficientsLauncher_, repeatSaveLauncher_;
   // Last: destroyed first, so a task still running goes before what its steps use.
   ProcedureRunner runner_;
 };

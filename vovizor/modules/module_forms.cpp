@@ -63,5 +63,8 @@ bool ECalFormPresenter::RunManageCharacterizations(ManageCharacterizationForm&) 
 }
 void ECalFormPresenter::ShowManageProgress(const ManageCharacterizationForm&) {}
 void ECalFormPresenter::HideManageCharacterizations() {}
+void ECalFormPresenter::RunCalVerStat(TCalVerStat&) { std::clog << "form not available: TCalVerStat\n"; }
+void ECalFormPresenter::RunVoviZorSave(TVoviZorSave&) { std::clog << "form not available: TVoviZorSave\n"; }
+void ECalFormPresenter::RunECalTemperature(TECalTemperature&) { std::clog << "form not available: TECalTemperature\n"; }
 
 }  // namespace orbel

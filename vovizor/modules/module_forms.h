@@ -62,6 +62,9 @@ struct ECalEraseProgress {
 class UserCharacterizationDialog;
 struct CharacterizationInfoForm;
 struct ManageCharacterizationForm;
+class TCalVerStat;
+class TVoviZorSave;
+class TECalTemperature;
 
 class ECalFormPresenter {
 public:
@@ -88,6 +91,11 @@ public:
   virtual bool RunManageCharacterizations(ManageCharacterizationForm& form);
   virtual void ShowManageProgress(const ManageCharacterizationForm& form);
   virtual void HideManageCharacterizations();
+  // The drift and thermal tools, each modal until it closes; a timer form's ticks run on the
+  // main loop meanwhile.
+  virtual void RunCalVerStat(TCalVerStat& form);
+  virtual void RunVoviZorSave(TVoviZorSave& form);
+  virtual void RunECalTemperature(TECalTemperature& form);
 };
 
 }  // namespace orbel

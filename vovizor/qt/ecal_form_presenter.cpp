@@ -4,12 +4,17 @@
 
 #include <cstdio>
 
+#include "vovizor/drift/ecal_temperature.h"
+#include "vovizor/drift/vovizor_save.h"
+#include "vovizor/qt/cal_ver_stat_form.h"
 #include "vovizor/qt/characterization_info_form.h"
 #include "vovizor/qt/ecal_backup_form.h"
 #include "vovizor/qt/ecal_erase_form.h"
 #include "vovizor/qt/ecal_exchange_form.h"
 #include "vovizor/qt/ecal_serial_form.h"
+#include "vovizor/qt/ecal_temperature_form.h"
 #include "vovizor/qt/user_characterization_form.h"
+#include "vovizor/qt/vovizor_save_form.h"
 
 namespace orbel {
 namespace {
@@ -85,5 +90,20 @@ void QtECalFormPresenter::ShowManageProgress(const ManageCharacterizationForm& f
 }
 
 void QtECalFormPresenter::HideManageCharacterizations() { manage_.reset(); }
+
+void QtECalFormPresenter::RunCalVerStat(TCalVerStat& logic) {
+  TCalVerStatForm form(logic);
+  RunModal(form, calVerStatActions_, TCalVerStatForm::kCaption, "Close");
+}
+
+void QtECalFormPresenter::RunECalTemperature(TECalTemperature& logic) {
+  TECalTemperatureForm form(logic);
+  RunModal(form, thermoDataActions_, TECalTemperature::kCaption, "Cancel");
+}
+
+void QtECalFormPresenter::RunVoviZorSave(TVoviZorSave& logic) {
+  TVoviZorSaveForm form(logic);
+  RunModal(form, repeatSaveActions_, TVoviZorSave::kCaption, "Cancel");
+}
 
 }  // namespace orbel

@@ -13,6 +13,9 @@
 
 namespace orbel {
 
+class TCalVerStatForm;
+class TECalTemperatureForm;
+class TVoviZorSaveForm;
 class TCharacterizationInfo;
 class TECalBackupForm;
 class TECalEraseChar;
@@ -27,6 +30,9 @@ public:
   using CharacterizationAction = std::function<void(TUserCharactInfo& form)>;
   using InfoAction = std::function<void(TCharacterizationInfo& form)>;
   using ManageAction = std::function<void(TECalExchange& form)>;
+  using CalVerStatAction = std::function<void(TCalVerStatForm& form)>;
+  using ThermoDataAction = std::function<void(TECalTemperatureForm& form)>;
+  using RepeatSaveAction = std::function<void(TVoviZorSaveForm& form)>;
   QtECalFormPresenter();
   ~QtECalFormPresenter() override;
 
@@ -34,6 +40,9 @@ public:
   void QueueCharacterizationAction(CharacterizationAction action) { characterizationActions_.push_back(std::move(action)); }
   void QueueInfoAction(InfoAction action) { infoActions_.push_back(std::move(action)); }
   void QueueManageAction(ManageAction action) { manageActions_.push_back(std::move(action)); }
+  void QueueCalVerStatAction(CalVerStatAction action) { calVerStatActions_.push_back(std::move(action)); }
+  void QueueThermoDataAction(ThermoDataAction action) { thermoDataActions_.push_back(std::move(action)); }
+  void QueueRepeatSaveAction(RepeatSaveAction action) { repeatSaveActions_.push_back(std::move(action)); }
   bool RunSerialEditor(ECalSerialEditor& editor) override;
   void ShowBackupProgress(const ECalBackupProgress& progress) override;
   void HideBackupProgress() override;
@@ -46,6 +55,9 @@ public:
   bool RunManageCharacterizations(ManageCharacterizationForm& form) override;
   void ShowManageProgress(const ManageCharacterizationForm& form) override;
   void HideManageCharacterizations() override;
+  void RunCalVerStat(TCalVerStat& form) override;
+  void RunECalTemperature(TECalTemperature& form) override;
+  void RunVoviZorSave(TVoviZorSave& form) override;
   // The progress forms while they are shown, else null.
   TECalBackupForm* BackupForm() const { return backup_.get(); }
   TUserCharactInfo* CharacterizationForm() const { return characterization_.get(); }
@@ -57,6 +69,9 @@ private:
   std::deque<CharacterizationAction> characterizationActions_;
   std::deque<InfoAction> infoActions_;
   std::deque<ManageAction> manageActions_;
+  std::deque<CalVerStatAction> calVerStatActions_;
+  std::deque<ThermoDataAction> thermoDataActions_;
+  std::deque<RepeatSaveAction> repeatSaveActions_;
   std::unique_ptr<TECalBackupForm> backup_;
   std::unique_ptr<TUserCharactInfo> characterization_;
   std::unique_ptr<TECalEraseChar> erase_;

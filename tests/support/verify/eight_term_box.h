@@ -4,9 +4,12 @@
 // calibration installs and, cascaded with a DUT, the raw S-parameters the analyzer reads.
 #include <cmath>
 #include <numbers>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include "foundation/numerics/complex_matrix.h"
+#include "model/scan_range.h"
 #include "model/stages/correction_tables.h"
 
 namespace orbel::test {
@@ -62,6 +65,24 @@ inline EightTermBox PerturbedBox(const EightTermBox& b, std::mt19937& g, double 
   for (Complex* t : {&p.e00, &p.e11, &p.e22, &p.e33}) *t += c();
   for (Complex* t : {&p.e01, &p.e10, &p.e23, &p.e32}) *t *= Complex{1, 0} + c();
   return p;
+}
+
+// What the calibration keys leave: the four full two-port tables of the boxes (as many points
+// as both have) installed in the range.
+inline void InstallEightTermBoxes(TScanRange& r, const std::vector<EightTermBox>& boxes,
+                                  CalMethod method = CalMethod::TwoPort) {
+  const int ports[2] = {0, 1};
+  for (int rr = 0; rr < 2; ++rr)
+    for (int s = 0; s < 2; ++s) {
+      auto t = std::make_unique<TCorrRange>(static_cast<int>(method), ports, r.Plan());
+      for (std::size_t i = 0; i < t->Points.size() && i < boxes.size(); ++i) {
+        const TCorrPoint p = boxes[i].Term(rr, s);
+        t->Points[i].Tracking = p.Tracking;
+        t->Points[i].Directivity = p.Directivity;
+        t->Points[i].Match = p.Match;
+      }
+      r.Corrections().SetCorrection(rr, s, std::move(t));
+    }
 }
 
 }  // namespace orbel::test

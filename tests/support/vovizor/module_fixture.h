@@ -78,6 +78,13 @@ public:
   bool RunManageCharacterizations(ManageCharacterizationForm& form) override { return manage && manage(form); }
   void ShowManageProgress(const ManageCharacterizationForm& form) override;
   void HideManageCharacterizations() override { manageHidden = true; }
+  // The timer forms: `thermoData` and `voviZorSave` drive the loops until the form closes.
+  void RunECalTemperature(TECalTemperature& form) override {
+    if (thermoData) thermoData(form);
+  }
+  void RunVoviZorSave(TVoviZorSave& form) override {
+    if (voviZorSave) voviZorSave(form);
+  }
 
   struct Shown {
     std::string serial;
@@ -100,6 +107,8 @@ public:
   std::function<bool(ManageCharacterizationForm&)> manage;
   int manageMaximum = 0, managePosition = 0;
   bool manageHidden = false;
+  std::function<void(TECalTemperature&)> thermoData;
+  std::function<void(TVoviZorSave&)> voviZorSave;
 };
 
 // The control request as the hook sees it.

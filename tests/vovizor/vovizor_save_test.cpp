@@ -1,0 +1,107 @@
+// The periodic VoviZor save on the calibrating bench: the 2-port VoviZor of the crossed module
+// repeated each minute of the fake computer clock, without and then with the thermal
+// compensation, each state saved as a VoviZor state file with both temperatures; a Cancel
+// during the first VoviZor saves nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/files/data_folders.h"
+#include "foundation/settings/fast_ini.h"
+#include "instrument/state_keys.h"
+#include "support/instrument/analyzer_session.h"
+#include "support/platform/fake_system_clock.h"
+#include "support/vovizor/calibrating_bench.h"
+#include "vovizor/drift/vovizor_save.h"
+#include "vovizor/drift/vovizor_state_files.h"
+
+namespace orbel::test {
+namespace vovizor_save_test {
+
+class RepeatAndSave : public CalibratingBench {
+protected:
+  void SetUp() override {
+    CalibratingBench::SetUp();
+    PlugCrossed();
+    ecal->SetAutoOrientation(true);
+    clock.now = {2024, 3, 1, 10, 0, 0};
+  }
+
+  // The state folder's VoviZor files, in name order; ThermComp's with `thermComp`.
+  std::vector<std::string> Saved(bool thermComp) const {
+    std::filesystem::path folder = GetDataFolder(DataFolder::State, true);
+    if (thermComp) folder /= kThermCompFolder;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+      if (MatchesVoviZorStatePattern(e.path().filename().string())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  AnalyzerSession session;
+  FakeSystemClock clock;
+};
+
+// The clock moves 10 s whenever no VoviZor runs.
+void StepClock(platform::LocalDateTime& t) {
+  t.second += 10;
+  if (t.second >= 60) t.second -= 60, ++t.minute;
+  if (t.minute >= 60) t.minute -= 60, ++t.hour;
+}
+
+TEST_F(RepeatAndSave, RunsEachMinuteSaveBothStatesWithTheirTemperatures) {
+  TVoviZorSave form(*ecal, session.analyzer, &context, clock);
+  form.edPeriod = " 1 min";
+  std::vector<std::string> savedTexts;
+  form.OnChange = [&] {
+    if (savedTexts.empty() || savedTexts.back() != form.SavedText()) savedTexts.push_back(form.SavedText());
+  };
+  forms.voviZorSave = [&](TVoviZorSave& f) {
+    EXPECT_TRUE(DriveUntil([&] {
+      if (f.SavedText() == "3") f.CancelClick();
+      if (f.Closed()) return true;
+      if (!ecal->ProcedureRunning()) StepClock(clock.now);
+      return false;
+    }));
+  };
+  form.Run(&forms);
+  EXPECT_EQ(ecal->LastError().number, 0) << ecal->LastError().message;
+  EXPECT_EQ(savedTexts, (std::vector<std::string>{"0", "1", "2", "3"}));
+  const std::vector<std::string> names = {"VoviZor_20240301_100000.sta", "VoviZor_20240301_100100.sta",
+                                          "VoviZor_20240301_100200.sta"};
+  EXPECT_EQ(Saved(false), names);
+  EXPECT_EQ(Saved(true), names);
+  ASSERT_EQ(form.SavedFiles().size(), 6u);
+  for (const std::string& path : form.SavedFiles()) {
+    SCOPED_TRACE(path);
+    const TFastIni state(path);
+    EXPECT_TRUE(state.ValueExists(kStateSection, kVnaTemperatureKey));
+    EXPECT_TRUE(state.ValueExists(kStateSection, kAcmTemperatureKey));
+    EXPECT_EQ(ReadStateTemperatures(path).acm, 25);
+  }
+  // The second of each run with the thermal compensation on, which stays on.
+  EXPECT_TRUE(ecal->ThermoCompensation());
+}
+
+TEST_F(RepeatAndSave, ACancelDuringTheFirstVoviZorSavesNothing) {
+  TVoviZorSave form(*ecal, session.analyzer, &context, clock);
+  forms.voviZorSave = [&](TVoviZorSave& f) {
+    EXPECT_TRUE(DriveUntil([&] {
+      if (ecal->ProcedureRunning()) f.CancelClick();
+      return f.Closed();
+    }));
+  };
+  form.Run(&forms);
+  EXPECT_TRUE(RunProcedure() == false);
+  EXPECT_EQ(form.SavedText(), "0");
+  EXPECT_TRUE(Saved(false).empty());
+  EXPECT_TRUE(Saved(true).empty());
+  EXPECT_FALSE(ecal->ThermoCompensation());
+}
+
+}  // namespace vovizor_save_test
+}  // namespace orbel::test
