@@ -121,9 +121,24 @@ public:
   void RunFactoryPowerCal() override { NotAvailable("RunFactoryPowerCal"); }
   void RunLoPowerCal() override { NotAvailable("RunLoPowerCal"); }
   void RunIfswCalibration() override { NotAvailable("RunIfswCalibration"); }
-  void BeginSystemCal() override { NotAvailable("BeginSystemCal"); }
-  void WriteSystemCal1Port() override { NotAvailable("WriteSystemCal1Port"); }
-  void WriteSystemCal2Port() override { NotAvailable("WriteSystemCal2Port"); }
+  // ---- the factory system calibration (system_calibration.cpp)
+  // The active channel on the second factory sweep (100 Hz IF bandwidth) without the factory
+  // system correction, the one-port calibration's port PowerTuningPort, in one engine update.
+  void BeginSystemCal() override;
+  // The confirmed correction of PowerTuningPort (full one-port), or of both ports (full
+  // two-port, port 1's first), written as the ports' system terms; then a preset and the link
+  // rebooted, but only after a whole write. A missing, other or short correction: "Calibration
+  // does not exist!" (two-port: "Calibration Error!"); a failed write: "EEPROM Write Error!" with
+  // the stored area as before. With the VXT3267 in use the one-port terms go into that port's
+  // extender unit.
+  void WriteSystemCal1Port() override;
+  void WriteSystemCal2Port() override;
+  // True when the operator confirmed and the terms were written.
+  bool ConfirmOnePortSystemCal();
+  bool ConfirmTwoPortSystemCal();
+  // Marks both ports' system terms invalid (kind 0) and reboots the link; an unreadable
+  // directory: nothing, silently; a failed write: "EEPROM Write Error!", no reboot.
+  void EraseSystemCal();
   void SaveAdapterFile(const std::string&) override { NotAvailable("SaveAdapterFile"); }
   // The compression, power minimum and stabilisation procedures: each shows the dialog
   // captioned "Port N" and its procedure, its body run from StartTimer; how the dialog ended is
@@ -283,6 +298,11 @@ private:
   PointLoopEnd ReadSensorPoints(TScanRange& range, PowerSensorMeter& meter, const SensorPointLoop& loop);
   bool MeasureSensorPoints(const SensorPointLoop& loop, std::vector<double>& list);
   static void NotAvailable(const char* procedure);
+  SystemCalFormat SystemCalFormatNow() const;
+  bool WriteSystemCalTable(SystemCalKind kind, int port, std::span<const SystemCalPoint> points);
+  bool WriteOnePortCalTableToExtender(int port, std::span<const SystemCalPoint> points);
+  void PresetAndReboot();
+  void RebootLink();
   // The caption of a port's procedure: "Port " and the port counted from 1, then the suffix.
   static std::string PortCaption(int port, const char* suffix);
   // A launcher that holds the meter connected while its dialog shows; nothing without it.
