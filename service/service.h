@@ -18,6 +18,7 @@
 #include "foundation/numerics/complex.h"
 #include "instrument/service_access.h"
 #include "service/factory_table_writers.h"
+#include "service/ifsw_table.h"
 #include "service/service_dialog.h"
 #include "service/service_model_values.h"
 #include "sweep/points/service_overrides.h"
@@ -120,7 +121,19 @@ public:
   // runs nothing and a log line names it.
   void RunFactoryPowerCal() override { NotAvailable("RunFactoryPowerCal"); }
   void RunLoPowerCal() override { NotAvailable("RunLoPowerCal"); }
-  void RunIfswCalibration() override { NotAvailable("RunIfswCalibration"); }
+  // The IF switching calibration (ifsw_calibration.cpp), on models with the PXI synthesizer
+  // only: after a preset, 100 points from 5.5 to 9.5 MHz at 100 Hz, the open-ports step and the
+  // thru step in the dialog ("IF Switching Cal"), each behind its box; the ratio table written
+  // at memory size - 6144 and the link rebooted. A cancelled box or step, a failed sweep or a
+  // table entry that is not finite: "Error Calibrating Receiver IF Switching", nothing written;
+  // a failed write: "Error Writing Receiver IF Calibration", no reboot. Every path ends with the
+  // automatic IF path, the dynamic extension on and a preset.
+  void RunIfswCalibration() override;
+  void IfswOpenPortsStep();
+  void IfswThruStep();
+  // The mean waves the steps measured, as the receivers give them (the engine's path terms
+  // taken out).
+  const IfswWaves& IfswMeasured() const { return ifswWaves_; }
   // ---- the factory system calibration (system_calibration.cpp)
   // The active channel on the second factory sweep (100 Hz IF bandwidth) without the factory
   // system correction, the one-port calibration's port PowerTuningPort, in one engine update.
@@ -302,6 +315,10 @@ private:
   bool WriteSystemCalTable(SystemCalKind kind, int port, std::span<const SystemCalPoint> points);
   bool WriteOnePortCalTableToExtender(int port, std::span<const SystemCalPoint> points);
   void PresetAndReboot();
+  bool IfswSweepAt(int path);
+  void IfswSensitivity(int k);
+  Complex IfswMean(bool test, int r, int s);
+  Complex IfswApplied(int k, int path, int port, int receiver) const;
   void RebootLink();
   // The caption of a port's procedure: "Port " and the port counted from 1, then the suffix.
   static std::string PortCaption(int port, const char* suffix);
@@ -348,6 +365,7 @@ private:
   ServiceModelValues model_;
   ServiceAdjustments adjustments_;
   PortPowerTables powerCal_;
+  IfswWaves ifswWaves_;
 };
 
 }  // namespace orbel
