@@ -69,17 +69,23 @@ void Megabytes(benchmark::State& state, std::uint32_t size) {
                          benchmark::Counter::kIsRate);
 }
 
-void BackupOnEmulatedModule(benchmark::State& state) {
-  EngineOnModule m;
-  if (!m.started) {
-    state.SkipWithError("the engine did not start");
-    return;
-  }
-  // In a folder of its own, as the backups' folder is: the save looks through the folder's
-  // entries for its stale temporaries.
+// In a folder of its own, as the backups' folder is: the save looks through the folder's
+// entries for its stale temporaries.
+std::filesystem::path BackupFile() {
   const auto folder = std::filesystem::path(std::getenv("ORBEL_DATA_DIR")) / "Backup";
   std::filesystem::create_directories(folder);
-  const auto file = folder / "20240117.bin";
+  return folder / "20240117.bin";
+}
+
+bool Started(benchmark::State& state, const EngineOnModule& m) {
+  if (!m.started) state.SkipWithError("the engine did not start");
+  return m.started;
+}
+
+void BackupOnEmulatedModule(benchmark::State& state) {
+  EngineOnModule m;
+  if (!Started(state, m)) return;
+  const auto file = BackupFile();
   for (auto _ : state) {
     TEEPROM_Backup backup;
     if (!backup.Backup(*m.scanner, file, m.MemorySize())) {
@@ -115,13 +121,8 @@ BENCHMARK(BareReadsOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime
 
 void RestoreOnEmulatedModule(benchmark::State& state) {
   EngineOnModule m;
-  if (!m.started) {
-    state.SkipWithError("the engine did not start");
-    return;
-  }
-  const auto folder = std::filesystem::path(std::getenv("ORBEL_DATA_DIR")) / "Backup";
-  std::filesystem::create_directories(folder);
-  const auto file = folder / "20240117.bin";
+  if (!Started(state, m)) return;
+  const auto file = BackupFile();
   if (!TEEPROM_Backup().Backup(*m.scanner, file, m.MemorySize())) {
     state.SkipWithError("the backup failed");
     return;
@@ -141,10 +142,7 @@ BENCHMARK(RestoreOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BareRestoreOnEmulatedModule(benchmark::State& state) {
   EngineOnModule m;
-  if (!m.started) {
-    state.SkipWithError("the engine did not start");
-    return;
-  }
+  if (!Started(state, m)) return;
   const std::uint32_t total = m.MemorySize() - 64;
   std::vector<std::uint8_t> image(m.MemorySize()), back(TEEPROM_Backup::kPiece);
   for (std::uint32_t at = 0; at < image.size(); at += TEEPROM_Backup::kPiece)
