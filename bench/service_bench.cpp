@@ -231,6 +231,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   setenv("ORBEL_DATA_DIR", dir.c_str(), 1);
   std::printf("target: BackupOnEmulatedModule <= %.1f x BareReadsOnEmulatedModule (medians)\n", orbel::kTargetRatio);
+  std::printf("target: RestoreOnEmulatedModule <= %.1f x BareRestoreOnEmulatedModule (medians)\n", orbel::kTargetRatio);
   std::printf("target: PowerAreaWriteOnEmulatedModule <= %.1f x BarePowerAreaOnEmulatedModule (medians)\n",
               orbel::kTargetRatio);
   const orbel::bench::RowTimes rows = orbel::bench::RunForMedians(argc, argv, "5");
