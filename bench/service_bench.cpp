@@ -3,6 +3,10 @@
 //       and saved atomically (TEEPROM_Backup::Backup); MB/s.
 //   BareReadsOnEmulatedModule: the same 248 ReadMemoryBlock reads alone, the floor. Target: the
 //       backup takes at most 1.2 times the bare reads.
+//   RestoreOnEmulatedModule: that backup written back (TEEPROM_Backup::Restore): the file read
+//       and judged whole, then 1015744 bytes in 248 raw pieces, each read back and compared.
+//   BareRestoreOnEmulatedModule: the same 248 WriteMemoryBlock writes and ReadMemoryBlock reads
+//       alone, the floor. Target: the restore takes at most 1.2 times the bare writes and reads.
 //   PowerAreaWriteOnEmulatedModule: both ports' power tables of the service counts (133842 bytes
 //       from address 64) written by WritePortPowerCalibration: blocks with CRC and read-back, the
 //       stored bytes of each port's area kept first.
@@ -12,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,17 +71,23 @@ void Megabytes(benchmark::State& state, std::uint32_t size) {
                          benchmark::Counter::kIsRate);
 }
 
-void BackupOnEmulatedModule(benchmark::State& state) {
-  EngineOnModule m;
-  if (!m.started) {
-    state.SkipWithError("the engine did not start");
-    return;
-  }
-  // In a folder of its own, as the backups' folder is: the save looks through the folder's
-  // entries for its stale temporaries.
+// In a folder of its own, as the backups' folder is: the save looks through the folder's
+// entries for its stale temporaries.
+std::filesystem::path BackupFile() {
   const auto folder = std::filesystem::path(std::getenv("ORBEL_DATA_DIR")) / "Backup";
   std::filesystem::create_directories(folder);
-  const auto file = folder / "20240117.bin";
+  return folder / "20240117.bin";
+}
+
+bool Started(benchmark::State& state, const EngineOnModule& m) {
+  if (!m.started) state.SkipWithError("the engine did not start");
+  return m.started;
+}
+
+void BackupOnEmulatedModule(benchmark::State& state) {
+  EngineOnModule m;
+  if (!Started(state, m)) return;
+  const auto file = BackupFile();
   for (auto _ : state) {
     TEEPROM_Backup backup;
     if (!backup.Backup(*m.scanner, file, m.MemorySize())) {
@@ -109,6 +120,49 @@ void BareReadsOnEmulatedModule(benchmark::State& state) {
   Megabytes(state, m.MemorySize());
 }
 BENCHMARK(BareReadsOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RestoreOnEmulatedModule(benchmark::State& state) {
+  EngineOnModule m;
+  if (!Started(state, m)) return;
+  const auto file = BackupFile();
+  if (!TEEPROM_Backup().Backup(*m.scanner, file, m.MemorySize())) {
+    state.SkipWithError("the backup failed");
+    return;
+  }
+  for (auto _ : state) {
+    TEEPROM_Backup backup;
+    if (!backup.Restore(*m.scanner, file, m.MemorySize())) {
+      state.SkipWithError("the restore failed");
+      break;
+    }
+  }
+  std::filesystem::remove(file);
+  Megabytes(state, m.MemorySize() - 64);
+  state.counters["target_ratio_to_bare_restore"] = kTargetRatio;
+}
+BENCHMARK(RestoreOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BareRestoreOnEmulatedModule(benchmark::State& state) {
+  EngineOnModule m;
+  if (!Started(state, m)) return;
+  const std::uint32_t total = m.MemorySize() - 64;
+  std::vector<std::uint8_t> image(m.MemorySize()), back(TEEPROM_Backup::kPiece);
+  for (std::uint32_t at = 0; at < image.size(); at += TEEPROM_Backup::kPiece)
+    m.scanner->Memory().ReadMemoryBlock(at, std::span(image).subspan(at, TEEPROM_Backup::kPiece));
+  for (auto _ : state) {
+    for (std::uint32_t at = 0; at < total; at += TEEPROM_Backup::kPiece) {
+      const std::uint32_t n = std::min(TEEPROM_Backup::kPiece, total - at);
+      m.scanner->Memory().WriteMemoryBlock(at, std::span(image).subspan(at, n));
+      if (m.scanner->Memory().ReadMemoryBlock(at, std::span(back).first(n)) != static_cast<int>(n)) {
+        state.SkipWithError("a read ended short");
+        break;
+      }
+    }
+    benchmark::DoNotOptimize(back.data());
+  }
+  Megabytes(state, total);
+}
+BENCHMARK(BareRestoreOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The PXI module's service counts: 62 steps, 7 settings, 394 points of sweep plan 33.
 PowerTableFormat ServiceFormat() { return {12, 33, 9e9, 15, 62, {0, 1, 3, 6, 10, 15, 21}, 6554}; }
@@ -186,6 +240,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   setenv("ORBEL_DATA_DIR", dir.c_str(), 1);
   std::printf("target: BackupOnEmulatedModule <= %.1f x BareReadsOnEmulatedModule (medians)\n", orbel::kTargetRatio);
+  std::printf("target: RestoreOnEmulatedModule <= %.1f x BareRestoreOnEmulatedModule (medians)\n", orbel::kTargetRatio);
   std::printf("target: PowerAreaWriteOnEmulatedModule <= %.1f x BarePowerAreaOnEmulatedModule (medians)\n",
               orbel::kTargetRatio);
   const orbel::bench::RowTimes rows = orbel::bench::RunForMedians(argc, argv, "5");

@@ -57,6 +57,14 @@ inline EAbort ListIndexOutOfBounds(int index) {
 inline constexpr ErrorKind InvalidFactoryCalData{0, "Invalid Factory Cal Data"};
 // An EEPROM backup whose memory read ended before the memory's end: the old file is kept.
 inline constexpr ErrorKind BackupReadIncomplete{0, "Error reading EEPROM: the backup was not saved"};
+// A factory system calibration asked to store a correction that is missing, of another method
+// or shorter than the channel: one port, two ports.
+inline constexpr ErrorKind SystemCalMissing{0, "Calibration does not exist!"};
+inline constexpr ErrorKind SystemCalTwoPortError{0, "Calibration Error!"};
+// The IF switching calibration: cancelled, a failed sweep or a ratio that is not a number; the
+// block's write failed.
+inline constexpr ErrorKind IfswCalError{0, "Error Calibrating Receiver IF Switching"};
+inline constexpr ErrorKind IfswWriteError{0, "Error Writing Receiver IF Calibration"};
 // Factory tables the service could not write whole (the memory is left as it was), and the
 // variable receiver gain calibration that failed or gave a value that is not a number.
 inline constexpr ErrorKind EepromWriteError{0, "EEPROM Write Error!"};

@@ -32,6 +32,13 @@ public:
   // Reads memorySize bytes in pieces with the sweep held and saves them scrambled; the file is
   // replaced only when the whole memory was read. A failure shows its error box: false.
   bool Backup(TScanner& engine, const std::filesystem::path& file, std::uint32_t memorySize);
+  // Writes a backup of this analyzer back, all but the memory's last 64 bytes (the
+  // identification record), in raw pieces with the sweep held, each read back and compared.
+  // The whole file is judged before any write: exactly memorySize bytes whose last 64,
+  // descrambled with this analyzer's serial, carry that serial; otherwise false with the memory
+  // untouched. True when every piece was written and read back alike; a failed piece stops the
+  // transfer (the pieces before it stay written). The sweep runs again however it ends.
+  bool Restore(TScanner& engine, const std::filesystem::path& file, std::uint32_t memorySize);
 
 private:
   std::string caption_ = "EEPROM Backup";

@@ -14,6 +14,7 @@
 #include "platform/system_clock.h"
 #include "service/scaled_int16_table.h"
 #include "service/service.h"
+#include "service/sweep_pause.h"
 #include "sweep/factory/factory_table_layout.h"
 #include "sweep/factory/instrument_memory.h"
 #include "sweep/scanner/scanner.h"
@@ -219,22 +220,31 @@ Bytes HeaderFields(const PowerTableFormat& f) {
   return h;
 }
 
-void SetPortStamp(Bytes& h, int port, bool valid, const TableStamp& s) {
+// Where a header keeps the ports' valid flags and stamps (port 2's slots behind port 1's).
+struct StampFields {
+  std::size_t valid, date, dateSlot, time, timeSlot, temperature;
+};
+constexpr StampFields kRfStamps{rf_header::kValid, rf_header::kDate, rf_header::kDateSlot,
+                                rf_header::kTime,  rf_header::kTimeSlot, rf_header::kTemperature};
+
+void SetStamp(Bytes& h, const StampFields& f, int port, bool valid, const TableStamp& s) {
   const auto p = static_cast<std::size_t>(port);
-  h.b[rf_header::kValid + p] = valid ? 1 : 0;
-  h.Text(rf_header::kDate + rf_header::kDateSlot * p, s.Date, rf_header::kDateSlot);
-  h.Text(rf_header::kTime + rf_header::kTimeSlot * p, s.Time, rf_header::kTimeSlot);
-  h.U16(rf_header::kTemperature + 2 * p, static_cast<std::uint16_t>(s.Temperature));
+  h.b[f.valid + p] = valid ? 1 : 0;
+  h.Text(f.date + f.dateSlot * p, s.Date, f.dateSlot);
+  h.Text(f.time + f.timeSlot * p, s.Time, f.timeSlot);
+  h.U16(f.temperature + 2 * p, static_cast<std::uint16_t>(s.Temperature));
 }
 
-void CopyPortStamp(Bytes& h, const std::array<std::uint8_t, kRfHeaderSize>& stored, int port) {
+void CopyStamp(Bytes& h, const StampFields& f, std::span<const std::uint8_t> stored, int port) {
   const auto p = static_cast<std::size_t>(port);
   const auto copy = [&](std::size_t at, std::size_t n) { std::memcpy(&h.b[at], &stored[at], n); };
-  copy(rf_header::kValid + p, 1);
-  copy(rf_header::kDate + rf_header::kDateSlot * p, rf_header::kDateSlot);
-  copy(rf_header::kTime + rf_header::kTimeSlot * p, rf_header::kTimeSlot);
-  copy(rf_header::kTemperature + 2 * p, 2);
+  copy(f.valid + p, 1);
+  copy(f.date + f.dateSlot * p, f.dateSlot);
+  copy(f.time + f.timeSlot * p, f.timeSlot);
+  copy(f.temperature + 2 * p, 2);
 }
+
+void SetPortStamp(Bytes& h, int port, bool valid, const TableStamp& s) { SetStamp(h, kRfStamps, port, valid, s); }
 
 // The stored bytes of the ranges a write touches, put back whole on a failure.
 class KeptArea {
@@ -331,7 +341,7 @@ TableWrite WritePortPowerCalibration(FactoryTableMemory& memory, const PowerTabl
   std::uint32_t a = kRfPowerAddress;
   if (memory.ReadBlock(a, stored) && std::equal(header.b.begin(), header.b.begin() + rf_header::kStampedFields,
                                                 stored.begin()))
-    CopyPortStamp(header, stored, other);
+    CopyStamp(header, kRfStamps, stored, other);
   else
     SetPortStamp(header, other, false, TableStamp{});
 
@@ -389,23 +399,128 @@ TableWrite WriteLoPowerCalibration(FactoryTableMemory& memory, int hardwareFamil
   return TableWrite::Written;
 }
 
+namespace {
+
+// The system calibration header's fields.
+namespace system_header {
+constexpr std::size_t kKind = 0, kSweepTable = 2, kBaseMHz = 4, kValid = 8, kDate = 10, kTime = 34,
+                      kTemperature = 54;
+constexpr std::size_t kDateSlot = 12, kTimeSlot = 10;
+}  // namespace system_header
+
+// Where a system calibration's tables start behind its header.
+constexpr std::uint64_t kSystemTablesOffset = kSystemHeaderSize + kCrc;
+
+std::uint64_t SystemTableSize(SystemCalKind kind, std::uint64_t n) { return (kind == SystemCalKind::TwoPort ? 32 : 24) * n; }
+
+Bytes SystemHeader(SystemCalKind kind, const SystemCalFormat& f) {
+  Bytes h(kSystemHeaderSize);
+  h.U16(system_header::kKind, static_cast<std::uint32_t>(kind));
+  h.U16(system_header::kSweepTable, static_cast<std::uint32_t>(f.SweepTable));
+  h.U32(system_header::kBaseMHz, static_cast<std::uint32_t>(Rounded(f.BaseFrequency * 1e-6)));
+  return h;
+}
+
+constexpr StampFields kSystemStamps{system_header::kValid, system_header::kDate, system_header::kDateSlot,
+                                    system_header::kTime,  system_header::kTimeSlot, system_header::kTemperature};
+
+void SetSystemStamp(Bytes& h, int port, bool valid, const TableStamp& s) { SetStamp(h, kSystemStamps, port, valid, s); }
+
+bool FloatFinite(Complex z) { return std::isfinite(static_cast<float>(z.re)) && std::isfinite(static_cast<float>(z.im)); }
+
+// The records of a port's table; none for no points or a term a float can't hold.
+std::optional<std::vector<std::uint8_t>> SystemTable(SystemCalKind kind, std::span<const SystemCalPoint> points) {
+  if (points.empty() || points.size() > 0xFFFF) return std::nullopt;
+  const std::size_t terms = kind == SystemCalKind::TwoPort ? 4 : 3;
+  Bytes t(static_cast<std::size_t>(SystemTableSize(kind, points.size())));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const SystemCalPoint& p = points[i];
+    const Complex values[4] = {p.Tracking, p.Directivity, p.Match, p.Transmission};
+    for (std::size_t k = 0; k < terms; ++k) {
+      if (!FloatFinite(values[k])) return std::nullopt;
+      t.F32(8 * (i * terms + k), values[k].re);
+      t.F32(8 * (i * terms + k) + 4, values[k].im);
+    }
+  }
+  return std::move(t.b);
+}
+
+// D, the address the directory names; none when it can't be read.
+std::optional<std::uint32_t> SystemCalDirectory(FactoryTableMemory& memory) {
+  std::array<std::uint8_t, kDirectorySize> d{};
+  std::uint32_t a = kDirectoryAddress;
+  if (!memory.ReadBlock(a, d)) return std::nullopt;
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | d[kDirectorySystemCal + static_cast<std::size_t>(i)];
+  return v;
+}
+
+// The table at tableAt, then the header at D, the kept area put back on a failure.
+TableWrite CommitSystemCal(FactoryTableMemory& memory, std::uint32_t d, std::uint64_t tableAt,
+                           const std::vector<std::uint8_t>* table, const Bytes& header) {
+  KeptArea kept;
+  if (!kept.Keep(memory, d, kSystemHeaderSize + kCrc) ||
+      (table && !kept.Keep(memory, static_cast<std::uint32_t>(tableAt), table->size() + kCrc)))
+    return TableWrite::Failed;
+  std::uint32_t at = static_cast<std::uint32_t>(tableAt), headerAt = d;
+  if ((!table || memory.WriteBlock(at, *table)) && memory.WriteBlock(headerAt, header.b)) return TableWrite::Written;
+  kept.Restore(memory);
+  return TableWrite::Failed;
+}
+
+}  // namespace
+
+TableWrite WriteSystemCalibration(FactoryTableMemory& memory, SystemCalKind kind, const SystemCalFormat& format,
+                                  int port, std::span<const SystemCalPoint> points, const TableStamp& stamp) {
+  if ((port != 0 && port != 1) || kind == SystemCalKind::Erased) return TableWrite::Failed;
+  const std::optional<std::vector<std::uint8_t>> table = SystemTable(kind, points);
+  const std::optional<std::uint32_t> d = SystemCalDirectory(memory);
+  if (!table || !d) return TableWrite::Failed;
+  const std::uint64_t s = table->size() + kCrc;
+  // Both ports' tables must fit, as the reader requires of them.
+  if (std::uint64_t{*d} + kSystemTablesOffset + 2 * s > memory.Capacity()) return TableWrite::Failed;
+
+  Bytes header = SystemHeader(kind, format);
+  std::array<std::uint8_t, kSystemHeaderSize> stored{};
+  std::uint32_t a = *d;
+  const int other = 1 - port;
+  if (memory.ReadBlock(a, stored) && std::equal(header.b.begin(), header.b.begin() + system_header::kValid,
+                                                stored.begin()))
+    CopyStamp(header, kSystemStamps, stored, other);
+  else
+    SetSystemStamp(header, other, false, TableStamp{});
+  SetSystemStamp(header, port, true, stamp);
+  return CommitSystemCal(memory, *d, *d + kSystemTablesOffset + static_cast<std::uint64_t>(port) * s, &*table,
+                         header);
+}
+
+TableWrite WriteExtenderSystemCalibration(FactoryTableMemory& memory, const SystemCalFormat& format,
+                                          std::span<const SystemCalPoint> points, const TableStamp& stamp) {
+  const std::optional<std::vector<std::uint8_t>> table = SystemTable(SystemCalKind::OnePort, points);
+  const std::optional<std::uint32_t> d = SystemCalDirectory(memory);
+  if (!table || !d) return TableWrite::Failed;
+  if (std::uint64_t{*d} + kSystemTablesOffset + table->size() + kCrc > memory.Capacity()) return TableWrite::Failed;
+  Bytes header = SystemHeader(SystemCalKind::OnePort, format);
+  SetSystemStamp(header, 1, false, TableStamp{});
+  SetSystemStamp(header, 0, true, stamp);
+  return CommitSystemCal(memory, *d, *d + kSystemTablesOffset, &*table, header);
+}
+
+TableWrite EraseSystemCalibration(FactoryTableMemory& memory) {
+  const std::optional<std::uint32_t> d = SystemCalDirectory(memory);
+  if (!d) return TableWrite::NotStored;
+  if (std::uint64_t{*d} + kSystemHeaderSize + kCrc > memory.Capacity()) return TableWrite::Failed;
+  Bytes header = SystemHeader(SystemCalKind::Erased, SystemCalFormat{});
+  SetSystemStamp(header, 0, false, TableStamp{});
+  SetSystemStamp(header, 1, false, TableStamp{});
+  return CommitSystemCal(memory, *d, 0, nullptr, header);
+}
+
 }  // namespace orbel
 
 // ---- the service's writes
 
 namespace orbel {
-namespace {
-
-// No sweep traffic between the memory requests of one write.
-struct SweepPause {
-  explicit SweepPause(TScanner& engine) : engine(engine) { engine.AbortSweep(); }
-  ~SweepPause() { engine.ResumeSweep(); }
-  SweepPause(const SweepPause&) = delete;
-  SweepPause& operator=(const SweepPause&) = delete;
-  TScanner& engine;
-};
-
-}  // namespace
 
 bool TService::WritePortPowerCalibration() {
   dialog_.SetProgressBarTimerEnabled(true);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/numerics/complex.h"
+
 namespace orbel {
 
 class TInstrumentMemory;
@@ -95,5 +97,35 @@ TableWrite WriteExtenderPowerCalibration(FactoryTableMemory& memory, const Power
 // (start and stop in Hz, the IF already added). A family without an LO memory: NotStored.
 TableWrite WriteLoPowerCalibration(FactoryTableMemory& memory, int hardwareFamily, double startHz, double stopHz,
                                    std::span<const std::vector<double>> tables);
+
+// The system calibration's header kinds.
+enum class SystemCalKind : std::uint16_t { Erased = 0, TwoPort = 1, OnePort = 2 };
+
+// One point of a port's system terms: reflection tracking, directivity, source match and (two-
+// port only) the transmission tracking from this port to the other.
+struct SystemCalPoint {
+  Complex Tracking, Directivity, Match, Transmission;
+};
+
+// What the header says of the tables: the factory sweep they are made on and its base frequency.
+struct SystemCalFormat {
+  int SweepTable = 0;
+  double BaseFrequency = 0;  // Hz
+};
+
+// Port p's system terms at D + 62 + p (S + 4), D the directory's address: the table first, the
+// header last, so that a header never claims a table that is not there; the other port's flag
+// and stamps kept when the stored header is of the same kind, sweep and base frequency. An
+// unreadable directory, an area past the capacity, no points or a term a float can't hold fail
+// before anything is written; a failed write puts the kept bytes back.
+TableWrite WriteSystemCalibration(FactoryTableMemory& memory, SystemCalKind kind, const SystemCalFormat& format,
+                                  int port, std::span<const SystemCalPoint> points, const TableStamp& stamp);
+// An extender unit's one-port terms: a new header of kind 2, the stamps in port 1's slot, the
+// table at D + 62.
+TableWrite WriteExtenderSystemCalibration(FactoryTableMemory& memory, const SystemCalFormat& format,
+                                          std::span<const SystemCalPoint> points, const TableStamp& stamp);
+// A header of kind 0 with both ports invalid at D; the tables stay. NotStored (nothing written)
+// when the directory can't be read.
+TableWrite EraseSystemCalibration(FactoryTableMemory& memory);
 
 }  // namespace orbel

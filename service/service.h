@@ -18,6 +18,7 @@
 #include "foundation/numerics/complex.h"
 #include "instrument/service_access.h"
 #include "service/factory_table_writers.h"
+#include "service/ifsw_table.h"
 #include "service/service_dialog.h"
 #include "service/service_model_values.h"
 #include "sweep/points/service_overrides.h"
@@ -136,10 +137,37 @@ public:
   void LoPowerCalibrationTimer();
   // The procedures whose forms and EEPROM writes come with the service tools: until then each
   // runs nothing and a log line names it.
-  void RunIfswCalibration() override { NotAvailable("RunIfswCalibration"); }
-  void BeginSystemCal() override { NotAvailable("BeginSystemCal"); }
-  void WriteSystemCal1Port() override { NotAvailable("WriteSystemCal1Port"); }
-  void WriteSystemCal2Port() override { NotAvailable("WriteSystemCal2Port"); }
+  // The IF switching calibration (ifsw_calibration.cpp), on models with the PXI synthesizer
+  // only: after a preset, 100 points from 5.5 to 9.5 MHz at 100 Hz, the open-ports step and the
+  // thru step in the dialog ("IF Switching Cal"), each behind its box; the ratio table written
+  // at memory size - 6144 and the link rebooted. A cancelled box or step, a failed sweep or a
+  // table entry that is not finite: "Error Calibrating Receiver IF Switching", nothing written;
+  // a failed write: "Error Writing Receiver IF Calibration", no reboot. Every path ends with the
+  // automatic IF path, the dynamic extension on and a preset.
+  void RunIfswCalibration() override;
+  void IfswOpenPortsStep();
+  void IfswThruStep();
+  // The mean waves the steps measured, as the receivers give them (the engine's path terms
+  // taken out).
+  const IfswWaves& IfswMeasured() const { return ifswWaves_; }
+  // ---- the factory system calibration (system_calibration.cpp)
+  // The active channel on the second factory sweep (100 Hz IF bandwidth) without the factory
+  // system correction, the one-port calibration's port PowerTuningPort, in one engine update.
+  void BeginSystemCal() override;
+  // The confirmed correction of PowerTuningPort (full one-port), or of both ports (full
+  // two-port, port 1's first), written as the ports' system terms; then a preset and the link
+  // rebooted, but only after a whole write. A missing, other or short correction: "Calibration
+  // does not exist!" (two-port: "Calibration Error!"); a failed write: "EEPROM Write Error!" with
+  // the stored area as before. With the VXT3267 in use the one-port terms go into that port's
+  // extender unit.
+  void WriteSystemCal1Port() override;
+  void WriteSystemCal2Port() override;
+  // True when the operator confirmed and the terms were written.
+  bool ConfirmOnePortSystemCal();
+  bool ConfirmTwoPortSystemCal();
+  // Marks both ports' system terms invalid (kind 0) and reboots the link; an unreadable
+  // directory: nothing, silently; a failed write: "EEPROM Write Error!", no reboot.
+  void EraseSystemCal();
   void SaveAdapterFile(const std::string&) override { NotAvailable("SaveAdapterFile"); }
   // The compression, power minimum and stabilisation procedures: each shows the dialog
   // captioned "Port N" and its procedure, its body run from StartTimer; how the dialog ended is
@@ -299,6 +327,15 @@ private:
   PointLoopEnd ReadSensorPoints(TScanRange& range, PowerSensorMeter& meter, const SensorPointLoop& loop);
   bool MeasureSensorPoints(const SensorPointLoop& loop, std::vector<double>& list);
   static void NotAvailable(const char* procedure);
+  SystemCalFormat SystemCalFormatNow() const;
+  bool WriteSystemCalTable(SystemCalKind kind, int port, std::span<const SystemCalPoint> points);
+  bool WriteOnePortCalTableToExtender(int port, std::span<const SystemCalPoint> points);
+  void PresetAndReboot();
+  bool IfswSweepAt(int path);
+  void IfswSensitivity(int k);
+  Complex IfswMean(bool test, int r, int s);
+  Complex IfswApplied(int k, int path, int port, int receiver) const;
+  void RebootLink();
   // The caption of a port's procedure: "Port " and the port counted from 1, then the suffix.
   static std::string PortCaption(int port, const char* suffix);
   // A launcher that holds the meter connected while its dialog shows; nothing without it
@@ -347,6 +384,7 @@ private:
   ServiceModelValues model_;
   ServiceAdjustments adjustments_;
   PortPowerTables powerCal_;
+  IfswWaves ifswWaves_;
 };
 
 }  // namespace orbel

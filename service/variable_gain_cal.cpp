@@ -15,6 +15,7 @@
 #include "model/raw/raw_scan_range.h"
 #include "model/scan_range.h"
 #include "service/factory_table_writers.h"
+#include "service/procedure_channel.h"
 #include "service/service.h"
 #include "sweep/factory/factory_table_layout.h"
 #include "sweep/factory/instrument_memory.h"
@@ -64,11 +65,7 @@ void TService::RunVariableGainCalibration() {
   if (ShowMessageBoxT("Place thru between ports 1-2", "Variable gain calibration", MB_OKCANCEL) != IDOK) return;
   {
     // The set-up in one engine update; the sweeps of the body run after it.
-    engine->BeginUpdate();
-    struct Close {
-      TScanner& engine;
-      ~Close() { engine.EndUpdate(); }
-    } close{*engine};
+    const EngineUpdate update(engine);
     PresetSession(session_);
     ResetReceiverGain();
     TScanRange& range = GetActiveScanRange(Channels());

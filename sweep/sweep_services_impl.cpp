@@ -64,8 +64,8 @@ TSysCorrTerms TEngineSweepServices::GetSysCorrTerms(int port, double f) const {
 // [gain flag][position 1..3][port][test, reference] is [port][position - 1][2 x flag + receiver].
 Complex TEngineSweepServices::GetIfSwitchFactor(bool gainFlag, int position, int port, int receiver) const {
   if (!ValidPort(port) || position < 1 || position > 3 || (receiver != 0 && receiver != 1)) return {1, 0};
-  return power_.IfSwitchTerms[static_cast<std::size_t>(port)][static_cast<std::size_t>(position - 1)]
-                             [static_cast<std::size_t>(2 * (gainFlag ? 1 : 0) + receiver)];
+  return power_.IfSwitchTerms[gainFlag ? 1 : 0][static_cast<std::size_t>(position - 1)]
+                             [static_cast<std::size_t>(2 * port + receiver)];
 }
 
 // Range 0 takes the first pair of the voltmeter values, range 1 the second.

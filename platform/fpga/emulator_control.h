@@ -64,6 +64,11 @@
 //       2..5 for test 1, reference 1, test 2, reference 2) selects with code 3, which also sets the
 //       receiver's gain flag in every reply; any other code leaves the gain switching to 0xFFEF.
 //       The codes return to 0 when the module's power goes.
+//   ifgain norm|high port1|port2 test|reference <g1> <g2> <g3> <g4> | ... tables   the complex
+//       gains of the IF paths 1..4 of a receiver in its normal or high range, selected by each
+//       point's IF code (0..3: path 1..4); a wave is divided by its path's gain (0 refused).
+//       "tables" (the default): 1 on path 1, the image's IF switching term of the entry on
+//       paths 2..4, which the stored block corrects exactly
 //   edge <line> pos|neg            an edge on a trigger line; it releases an armed programme
 //       (0xFFF3) when the line is the one input trigger register 38 selects and the edge is the
 //       armed polarity (0 neg, 1 pos). Commands the host has written are taken up to the wait
@@ -119,7 +124,7 @@
 // attenuator word (DAC type 12) and DAC word (complemented code). With a, b the incident and
 // outgoing waves of the error-box model, receiver port J sends reference a_J k / F_J and test
 // b_J k / F_J, F_J = 10^(amplitude row / 20) x (receiver gain term when its gain flag is set)
-// x (IF switching term [J][code - 1] for IF codes 1..3). A host multiplying in the amplitude
+// x (the IF path gain of the receiver's range and IF code, see ifgain). A host multiplying in the amplitude
 // factor (reference) and amplitude / tracking (test) and the gain and IF terms therefore sees
 // b / (a x tracking), which its stored terms scaled by 1 / tracking correct exactly. Gain flags
 // (0xFFEF): a receiver enters the second range when its first-range reading is below W1 (test)

@@ -47,8 +47,8 @@ struct TRfPowerPort {
 
 struct TSourcePowerTables;
 
-// IF switching terms [port 0..1][range 0..2][item 0..3]: range = IF switch position - 1, item =
-// 2 x gain flag + (0 test, 1 reference receiver). The receiver gain terms: B is the test
+// IF switching terms [gain flag 0..1][range 0..2][item 0..3], as the memory block lays them out:
+// range = IF switch position - 1, item = 2 x port + (0 test, 1 reference receiver). The receiver gain terms: B is the test
 // receiver's gain-range factor, A the reference receiver's (TEngineSweepServices).
 using TIfSwitchTerms = std::array<std::array<std::array<Complex, 4>, 3>, 2>;
 

@@ -429,10 +429,12 @@ TEST_F(EmulatedSweepTest, GainFlagsFollowTheThresholdsAndTheirFactorsDivideTheWa
   ASSERT_TRUE(m.sendCommand(gain));
   ASSERT_TRUE(m.command("errors identity"));
   auto ifTerms = read(kIfSwitching + 32, 384);
-  auto ifTerm = [&](int port, int range) {
+  // The stored term of a gain flag, range, port and receiver (0 test, 1 reference).
+  auto ifTerm = [&](int flag, int range, int port, int receiver) {
+    const std::size_t at = 16 * std::size_t((flag * 3 + range) * 4 + 2 * port + receiver);
     double re, im;
-    std::memcpy(&re, ifTerms.data() + 16 * ((port * 3 + range) * 4), 8);
-    std::memcpy(&im, ifTerms.data() + 16 * ((port * 3 + range) * 4) + 8, 8);
+    std::memcpy(&re, ifTerms.data() + at, 8);
+    std::memcpy(&im, ifTerms.data() + at + 8, 8);
     return Complex(re, im);
   };
   const double f = gridFrequency(10);
@@ -450,9 +452,10 @@ TEST_F(EmulatedSweepTest, GainFlagsFollowTheThresholdsAndTheirFactorsDivideTheWa
     EXPECT_EQ(r[45], 0);  // the driven reference receiver is strong
     EXPECT_NE(r[46], 0);  // nothing reaches port 2
     auto w = wavesOf(r);
-    const Complex ifFactor = c.ifCode ? ifTerm(0, c.ifCode - 1) : Complex(1);
-    const Complex corrected = w[0] * (c.testFlag ? termB : Complex(1)) * ifFactor * mag1;
-    const Complex reference = w[2] * ifFactor * mag1;
+    const Complex testIf = c.ifCode ? ifTerm(c.testFlag ? 1 : 0, c.ifCode - 1, 0, 0) : Complex(1);
+    const Complex referenceIf = c.ifCode ? ifTerm(0, c.ifCode - 1, 0, 1) : Complex(1);
+    const Complex corrected = w[0] * (c.testFlag ? termB : Complex(1)) * testIf * mag1;
+    const Complex reference = w[2] * referenceIf * mag1;
     EXPECT_LT(std::abs(corrected / reference - (c.testFlag ? 0.0 : -1.0)), 1e-5);
   }
   gain[2] = 0;  // gain switching off: no flags

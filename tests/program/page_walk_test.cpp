@@ -151,6 +151,10 @@ TEST_F(PageWalk, EveryPageAndEveryShownKeyRunsWithoutAnErrorAndTheSweepGoesOn) {
       if (key->Name() == "btADCLinearization" && boxes.errors.size() == errorsBefore + 1 &&
           boxes.errors.back().ends_with(": Execution error"))
         boxes.errors.pop_back();
+      // The IF switching calibration's first box answered Cancel ends with its own error box.
+      if (key->Name() == "btIfswCalibrate" && boxes.errors.size() == errorsBefore + 1 &&
+          boxes.errors.back().ends_with("Error Calibrating Receiver IF Switching"))
+        boxes.errors.pop_back();
       RunRefresh(main);
       loop.processEvents(std::chrono::milliseconds(0));
     }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace orbel {
 namespace {
@@ -414,6 +415,55 @@ TEST(TableStamps, RoundingAndLimits) {
   // Cut to 16 bits after the 32-bit limit.
   EXPECT_EQ(StampNow(65536 + 7).Temperature, 7);
   EXPECT_EQ(StampNow(1e300).Temperature, static_cast<std::int16_t>(std::uint16_t(0xFFFF)));
+}
+
+}  // namespace
+}  // namespace orbel
+
+namespace orbel {
+namespace {
+
+// An extender unit's system calibration: kind 2, the stamps in port 1's slot (port 2's at their
+// defaults), the table directly behind the header, and the reader takes it back as port 1's.
+TEST(SystemCalWriters, AnExtenderUnitKeepsItsTermsInPortOnesSlotBehindTheHeader) {
+  constexpr std::uint32_t kD = 0x2000;
+  ByteMemory unit(0x100000, 0xFFFC0);
+  std::vector<std::uint8_t> directory{0x55, 0xAA, 0, 0, 0x00, 0x20, 0, 0};
+  std::uint32_t a = 0;
+  ASSERT_TRUE(unit.WriteBlock(a, directory));
+  const std::vector<double> grid = Grid();
+  std::vector<SystemCalPoint> points(grid.size());
+  for (std::size_t i = 0; i < points.size(); ++i)
+    points[i] = {{0.9, 0.001 * double(i)}, {0.01, -0.02}, {-0.03, 0.04}, {}};
+  TableStamp stamp{"2026/12/29", "20:30:00", -3};
+  ASSERT_EQ(WriteExtenderSystemCalibration(unit, {33, 9e9}, points, stamp), TableWrite::Written);
+  const std::vector<std::uint8_t>& m = unit.bytes;
+  EXPECT_EQ(U16(m, kD), 2);
+  EXPECT_EQ(U16(m, kD + 2), 33);
+  EXPECT_EQ(U32(m, kD + 4), 9000u);
+  EXPECT_EQ(m[kD + 8], 1);
+  EXPECT_EQ(m[kD + 9], 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[kD + 10])), "2026/12/29");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[kD + 34])), "20:30:00");
+  EXPECT_EQ(static_cast<std::int16_t>(U16(m, kD + 54)), -3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[kD + 22])), "0000/00/00");
+  EXPECT_EQ(U16(m, kD + 56), 0);
+  EXPECT_EQ(U32(m, kD + 58), ZlibCrc(&m[kD], 58));
+  const std::size_t s = 24 * grid.size();
+  EXPECT_EQ(U32(m, kD + 62 + s), ZlibCrc(&m[kD + 62], s));
+  float re;
+  std::memcpy(&re, &m[kD + 62 + 24 * 7], 4);
+  EXPECT_FLOAT_EQ(re, 0.9f);
+  // A term a float can't hold and an area past the capacity write nothing.
+  const std::vector<std::uint8_t> before = m;
+  points[3].Match = {std::numeric_limits<double>::infinity(), 0};
+  EXPECT_EQ(WriteExtenderSystemCalibration(unit, {33, 9e9}, points, stamp), TableWrite::Failed);
+  ByteMemory small(0x100000, kD + 62 + s);
+  a = 0;
+  ASSERT_TRUE(small.WriteBlock(a, directory));
+  points[3].Match = {};
+  EXPECT_EQ(WriteExtenderSystemCalibration(small, {33, 9e9}, points, stamp), TableWrite::Failed);
+  EXPECT_TRUE(unit.bytes == before);
 }
 
 }  // namespace

@@ -107,11 +107,13 @@ TEST_F(RawSweepRangeTest, RequestedSweepsGoToTheEngineAndTheirEndsComeBack) {
 TEST_F(RawSweepRangeTest, ServicesMapTheTablesIndexes) {
   EXPECT_EQ(&SweepServices(), services.get());
   scanner.Power().IfSwitchTerms[1][1][3] = {3, 0};
-  scanner.Power().IfSwitchTerms[1][1][0] = {4, 0};
+  scanner.Power().IfSwitchTerms[0][1][2] = {4, 0};
+  scanner.Power().IfSwitchTerms[1][0][0] = {6, 0};  // high range, position 1, port 1's test receiver
   scanner.Power().IfSwitchTerms[0][2][1] = {5, 0};
   EXPECT_EQ(services->GetIfSwitchFactor(true, 2, 1, 1), (Complex{3, 0}));
   EXPECT_EQ(services->GetIfSwitchFactor(false, 2, 1, 0), (Complex{4, 0}));
   EXPECT_EQ(services->GetIfSwitchFactor(false, 3, 0, 1), (Complex{5, 0}));
+  EXPECT_EQ(services->GetIfSwitchFactor(true, 1, 0, 0), (Complex{6, 0}));
   EXPECT_EQ(services->GetIfSwitchFactor(false, 0, 0, 1), (Complex{1, 0}));
   scanner.Power().VmValues = {1.5, 2.5, 3.5, 4.5, 0.1, 0.2, 0.3, 0.4};
   scanner.Power().VmLoaded = true;

@@ -359,6 +359,12 @@ bool EmulatedModule::serviceControlRequest() {
   return true;
 }
 
+Complex EmulatedModule::ifPathGain(int flag, int port, int receiver, int path) const {
+  const auto& set = ifPathGain_[static_cast<std::size_t>(4 * flag + 2 * port + receiver)];
+  if (set) return (*set)[static_cast<std::size_t>(path)];
+  return path == 0 ? Complex(1) : tables_.ifSwitchTerm(flag, path - 1, port, receiver);
+}
+
 bool EmulatedModule::memoryFaultFires(const std::string& kind) {
   const auto it = memoryFaults_.find(kind);
   if (it == memoryFaults_.end()) return false;
@@ -752,27 +758,26 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
   }
   // Receivers in record order: test 0, test 1, reference 0, reference 1.
   const std::array<Complex, 4> truth{w.test[0], w.test[1], w.reference[0], w.reference[1]};
-  const int ifRange = hasWords && lo.ifCode > 0 ? lo.ifCode - 1 : -1;
+  const int ifPath = hasWords ? lo.ifCode : 0;
   const double sigma =
       noiseFactor_ * std::sqrt(std::max(ifBandwidth_, 0.0)) * SettleNoiseFactor(settle_, stepDelay_);
   std::normal_distribution<double> noise(0.0, sigma > 0 ? sigma : 1.0);
   const double offset = offsetStep_ * double(programmesSinceOffset_ + 1);
   const std::array<int, 4> flagOf{0, 2, 1, 3};  // flag bytes: test 0, reference 0, test 1, reference 1
-  // Per port the factors of the first and the second gain range.
-  std::array<std::array<Complex, 2>, 2> factors{{{Complex(1), Complex(1)}, {Complex(1), Complex(1)}}};
-  if (hasWords)
-    for (int port = 0; port < 2; ++port) {
-      const Complex k = tables_.amplitudeFactor(port, f) * (ifRange >= 0 ? tables_.ifSwitchTerm(port, ifRange) : 1.0);
-      factors[port] = {k, k * tables_.gainTerm(port)};
-    }
   for (int i = 0; i < 4; ++i) {
     const int port = i & 1;
     const Complex v = Compressed(truth[i] * amplitude, compression_[static_cast<std::size_t>(i)]);
     const std::size_t receiver = static_cast<std::size_t>(i);
     const bool high = sensitivity_[static_cast<std::size_t>(2 * port + (i < 2 ? 0 : 1))] == 3;
-    const Complex ratio = highRangeRatio_[receiver] && hasWords ? factors[port][0] * *highRangeRatio_[receiver]
-                                                                : factors[port][1];
-    const Complex first = v / factors[port][0], second = v / ratio;
+    // The factors of the first and the second gain range on the point's IF path.
+    Complex normal(1), ratio(1);
+    if (hasWords) {
+      const Complex k = tables_.amplitudeFactor(port, f);
+      normal = k * ifPathGain(0, port, i < 2 ? 0 : 1, ifPath);
+      ratio = highRangeRatio_[receiver] ? normal * *highRangeRatio_[receiver]
+                                        : k * ifPathGain(1, port, i < 2 ? 0 : 1, ifPath) * tables_.gainTerm(port);
+    }
+    const Complex first = v / normal, second = v / ratio;
     bool& flag = gainFlags_[i];
     if (high) flag = true;
     else if (!extendedDynamic_) flag = false;

@@ -181,6 +181,10 @@ private:
   // test 1, reference 0, reference 1), the image's gain term while none is set.
   std::array<std::uint8_t, 4> sensitivity_{};
   std::array<std::optional<Complex>, 4> highRangeRatio_{};
+  // The gains of the four IF paths per gain range, port and receiver ([4 g + 2 p + q], q 0 test,
+  // 1 reference); none set: 1 on path 1, the image's IF switching terms on paths 2..4.
+  std::array<std::optional<std::array<Complex, 4>>, 8> ifPathGain_{};
+  Complex ifPathGain(int flag, int port, int receiver, int path) const;
   // External trigger (0xFFF3): armed until the programme's end record.
   struct Trigger {
     bool armed = false;

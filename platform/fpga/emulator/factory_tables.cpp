@@ -142,9 +142,10 @@ double FactoryTables::amplitudeFactor(int port, double frequency) const {
 
 Complex FactoryTables::gainTerm(int port) const { return neutral() ? Complex(1) : std::polar(0.1, 0.2 + 0.1 * port); }
 
-Complex FactoryTables::ifSwitchTerm(int port, int range) const {
+Complex FactoryTables::ifSwitchTerm(int flag, int range, int port, int receiver) const {
   if (neutral()) return 1;
-  return std::polar(1 + 0.02 * (range + 1) + 0.01 * port, 0.01 * (range + 1));
+  return std::polar(1 + 0.02 * (range + 1) + 0.01 * port + 0.004 * receiver + 0.03 * flag,
+                    0.01 * (range + 1) + 0.005 * receiver - 0.02 * flag);
 }
 
 void FactoryTables::write(std::vector<std::uint8_t>& memory, const PortModel& ports) const {
@@ -237,18 +238,18 @@ void FactoryTables::write(std::vector<std::uint8_t>& memory, const PortModel& po
     at = w.protect(start, at - start);
   }
 
-  // IF switching: record, then [port][range][item] complex doubles.
+  // IF switching: record, then [flag][range][port][receiver] complex doubles.
   at = IfSwitchingAddress(std::uint32_t(memory.size()));
   w.zero(at, 28);
   w.u16(at + 2, 1);
   w.text(at + 4, kDate);
   w.u16(at + 26, 25);
   at = w.protect(at, 28);
-  for (int p = 0; p < 2; ++p)
+  for (int g = 0; g < 2; ++g)
     for (int r = 0; r < 3; ++r)
       for (int item = 0; item < 4; ++item) {
-        const Complex t = ifSwitchTerm(p, r);
-        const std::uint32_t e = at + 16 * std::uint32_t((p * 3 + r) * 4 + item);
+        const Complex t = ifSwitchTerm(g, r, item / 2, item % 2);
+        const std::uint32_t e = at + 16 * std::uint32_t((g * 3 + r) * 4 + item);
         w.f64(e, t.real());
         w.f64(e + 8, t.imag());
       }

@@ -12,8 +12,10 @@
 //     StepPower(p, s, f) = 5 - s - 0.5 f / 9 GHz - 0.2 p, 1 dB per step (any image: it is the
 //     source itself);
 //   - the amplitude row is 0.3 + 0.1 p + 0.4 f / 9 GHz dB (neutral: 0), the receiver gain terms
-//     A and B are both 0.1 e^(j(0.2 + 0.1 p)) (neutral: 1), the IF switching terms of port p and
-//     range r (all four items alike) (1 + 0.02 (r + 1) + 0.01 p) e^(j 0.01 (r + 1)) (neutral: 1);
+//     A and B are both 0.1 e^(j(0.2 + 0.1 p)) (neutral: 1), the IF switching terms of gain flag g,
+//     range r, port p and receiver q (0 test, 1 reference), one for each of the 24 entries:
+//     (1 + 0.02 (r + 1) + 0.01 p + 0.004 q + 0.03 g) e^(j (0.01 (r + 1) + 0.005 q - 0.02 g))
+//     (neutral: 1);
 //   - the system terms (tracking, directivity, source match) are the ports' error boxes
 //     (e10 e01, e00, e11) on the grid (neutral: 1, 0, 0).
 //   - the ADC linearity tables (adc_linearity.h) are the receivers' own in every image.
@@ -64,7 +66,9 @@ public:
   // 10^(amplitude row / 20) of the port.
   double amplitudeFactor(int port, double frequency) const;
   Complex gainTerm(int port) const;
-  Complex ifSwitchTerm(int port, int range) const;
+  // Gain flag 0..1, range 0..2 (IF path range + 2 against path 1), port 0..1, receiver 0 test,
+  // 1 reference.
+  Complex ifSwitchTerm(int flag, int range, int port, int receiver) const;
 
   // Writes every block of the image into memory (the module memory's size).
   void write(std::vector<std::uint8_t>& memory, const PortModel& ports) const;

@@ -212,6 +212,20 @@ bool EmulatedModule::command(const std::string& line) {
       if (!parseComplex(w[3], g) || g == Complex(0)) return false;
       highRangeRatio_[receiver] = g;
     }
+  } else if (int port = 0; w[0] == "ifgain" && (w.size() == 5 || w.size() == 8) &&
+                           (w[1] == "norm" || w[1] == "high") && parsePort(w[2], port) &&
+                           (w[3] == "test" || w[3] == "reference")) {
+    // ifgain norm|high port1|port2 test|reference <g1> <g2> <g3> <g4>|tables
+    auto& set = ifPathGain_[static_cast<std::size_t>(4 * (w[1] == "high") + 2 * port + (w[3] == "reference"))];
+    if (w.size() == 5) {
+      if (w[4] != "tables") return false;
+      set.reset();
+    } else {
+      std::array<Complex, 4> g{};
+      for (std::size_t k = 0; k < 4; ++k)
+        if (!parseComplex(w[4 + k], g[k]) || g[k] == Complex(0)) return false;
+      set = g;
+    }
   } else if (std::uint32_t line = 0;
              w[0] == "edge" && w.size() == 3 && parseNumber(w[1], line) && (w[2] == "pos" || w[2] == "neg")) {
     injectEdge(line, w[2] == "pos");

@@ -1,5 +1,6 @@
 #pragma once
-// The message boxes' texts as they are shown, each answered OK; installed for the object's life.
+// The message boxes' texts and captions as they are shown, each answered OK (Yes) but the text
+// to refuse, answered Cancel (No); installed for the object's life.
 #include <string>
 #include <vector>
 
@@ -13,11 +14,15 @@ public:
   ~RecordedBoxTexts() override { SetMessageBoxPresenter(nullptr); }
   RecordedBoxTexts(const RecordedBoxTexts&) = delete;
   RecordedBoxTexts& operator=(const RecordedBoxTexts&) = delete;
-  int Show(const std::string& text, const std::string&, int) override {
+  int Show(const std::string& text, const std::string& caption, int flags) override {
     shown.push_back(text);
-    return IDOK;
+    captions.push_back(caption);
+    const bool yesNo = (flags & 0xF) == MB_YESNO;
+    if (text == refuse) return yesNo ? IDNO : IDCANCEL;
+    return yesNo ? IDYES : IDOK;
   }
-  std::vector<std::string> shown;
+  std::vector<std::string> shown, captions;
+  std::string refuse;
 };
 
 }  // namespace orbel::test

@@ -104,7 +104,7 @@ TEST(FactoryTables, ReadsEveryTableOfTheImage) {
   EXPECT_NEAR(factor.im, expected.im, 1e-3);
   EXPECT_NEAR(m.GetRcvGainTermB(1, 1e9).re, 2, 1e-6);
   EXPECT_NEAR(m.GetRcvGainTermA(1, 1e9).im, 1, 1e-6);
-  EXPECT_NEAR(m.IfSwitchTerms[1][2][3].re, 1.23, 1e-12);  // port 1, range 2, item 3 is entry 23
+  EXPECT_NEAR(m.IfSwitchTerms[1][2][3].re, 1.23, 1e-12);  // high, range 2, port 2's reference is entry 23
   // Step power: 10 - step dBm everywhere.
   EXPECT_NEAR(m.RfPorts[0].StepPower[7][50], 3, 0.01);
 }
