@@ -1,11 +1,14 @@
 // The performance test's measuring pages on the emulated module under the main window: the
 // directivity page's response-open calibration and load measurement judged on ports with known
-// directivity, and the factory correction back on when the page is left.
+// directivity, and the factory correction back on when the page is left; a sweep cancelled
+// while the module stalls ends every measuring step with its cells as they were.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/waiting_for.h"
@@ -17,20 +20,43 @@
 #include "link/device.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/localisation/lang.h"
 #include "foundation/settings/fast_ini.h"
 #include "platform/poll_event_loop.h"
+#include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "support/temp_dir.h"
 #include "support/sweep/swept_channels.h"
 #include "support/verify/scripted_performance_test.h"
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace_parts.h"
+#include "verify/perftest/airline_phase.h"
 #include "verify/perftest/directivity.h"
+#include "verify/perftest/fixed_attenuators.h"
+#include "verify/perftest/mismatched_airline.h"
+#include "verify/perftest/noise_floor.h"
 #include "verify/perftest/performance_test.h"
+#include "verify/perftest/step_line.h"
+#include "verify/perftest/stepped_attenuator.h"
+#include "verify/perftest/trace_noise.h"
 
 namespace orbel::test {
 namespace {
 namespace performance_pages_e2e_test {
+
+// Every cell of a grid, row by row.
+std::vector<std::string> Cells(const TTableGrid& grid) {
+  std::vector<std::string> cells;
+  for (int r = 0; r < grid.RowCount(); ++r)
+    for (int c = 0; c < grid.ColCount(); ++c) cells.push_back(grid.SafeGetCell(c, r));
+  return cells;
+}
+
+template <class Page>
+std::function<TTableGrid&(TPerformanceTest&)> GridOf(PerfPage page) {
+  return [page](TPerformanceTest& f) -> TTableGrid& { return f.TestPageOf<Page>(page).Grid(); };
+}
 
 class PerformancePagesOnTheModule : public ::testing::Test {
 protected:
@@ -54,6 +80,7 @@ protected:
     // The session as the program composes it: the window's analyzer holds the channels.
     context = main->Context();
     context.channels = &main->Analyzer();
+    waits.SetEngineSweeping([this] { return swept->scanner->Run().Sweeping(); });
     form = std::make_unique<TPerformanceTest>(PerfTestSession{&context, &waits, {}, nullptr, nullptr}, &presenter);
   }
   ~PerformancePagesOnTheModule() override {
@@ -67,6 +94,41 @@ protected:
     loop.stopTimer(bridge);
     TDevice::Install(nullptr);
     platform::installMainLoop(nullptr);
+  }
+
+  // A measuring step of a page, and what the page's grid and record held around a fault.
+  struct MeasuringStep {
+    const char* name;
+    PerfPage page;
+    bool primary;
+    std::function<TTableGrid&(TPerformanceTest&)> grid;
+    std::function<void(TPerformanceTest&)> press;
+    std::function<void(TPerformanceTest&)> prepare = {};  // the page's input before the step
+  };
+  struct Outcome {
+    std::vector<std::string> before, afterFault, record, recordAfterFault, measured;
+  };
+  // A new report of the step's kind shows the page; the step runs under the fault, then once more.
+  Outcome RunStep(const MeasuringStep& step, const std::function<void(TPerformanceTest&)>& underFault) {
+    Outcome o;
+    presenter.steps = {[&](TPerformanceTest& f) {
+      f.SelectPage(step.page);
+      ASSERT_EQ(f.ActivePage(), step.page);
+      if (step.prepare) step.prepare(f);
+      TTableGrid& grid = step.grid(f);
+      const TTableGrid& record = step.primary ? f.Record().Primary() : f.Record().Periodic();
+      o.before = Cells(grid);
+      o.record = Cells(record);
+      underFault(f);
+      o.afterFault = Cells(grid);
+      o.recordAfterFault = Cells(record);
+      step.press(f);
+      o.measured = Cells(grid);
+    }};
+    presenter.showings = 0;
+    form->NewReport(step.primary);
+    EXPECT_EQ(presenter.showings, 1);
+    return o;
   }
 
   // A response-open calibration of the port, then the load measured.
@@ -130,6 +192,77 @@ TEST_F(PerformancePagesOnTheModule, DirectivityOfTheUncorrectedPortsIsJudgedAndL
   EXPECT_EQ(presenter.showings, 1);
   const TFastIni saved(report);
   EXPECT_EQ(saved.ReadString("7.5.4", "Cell[1][1]", ""), "-20");
+}
+
+// One measuring step per row: the module stalls once the step waits for its sweep, the wait is
+// cancelled, and the step ends with the page's cells and the record as they were. Then the
+// module answers again and the same step measures.
+TEST_F(PerformancePagesOnTheModule, ASweepCancelledWhileTheModuleStallsLeavesEveryStepsCellsAsTheyWere) {
+  const std::vector<MeasuringStep> steps = {
+      {"directivity load", PerfPage::Directivity754, true, GridOf<TDirectivityPage>(PerfPage::Directivity754),
+       [](TPerformanceTest& f) { f.TestPageOf<TDirectivityPage>(PerfPage::Directivity754).LoadClick(0); }},
+      {"stepped attenuator thru", PerfPage::TransMagnitude757a, true,
+       GridOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a),
+       [](TPerformanceTest& f) { f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a).MeasureThruClick(); }},
+      {"stepped attenuator -90 dB", PerfPage::TransMagnitude757a, true,
+       GridOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a),
+       [](TPerformanceTest& f) { f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a).MeasureStepClick(6); }},
+      {"air line phase with the line", PerfPage::TransPhase757b, true, GridOf<TAirlinePhasePage>(PerfPage::TransPhase757b),
+       [](TPerformanceTest& f) { f.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b).MeasureClick(1, true, 2); }},
+      {"fixed attenuator -40 dB", PerfPage::Transmission758, false, GridOf<TFixedAttenuatorsPage>(PerfPage::Transmission758),
+       [](TPerformanceTest& f) { f.TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758).MeasureClick(1); }},
+      {"step line", PerfPage::Reflection759n, true, GridOf<TStepLinePage>(PerfPage::Reflection759n),
+       [](TPerformanceTest& f) { f.TestPageOf<TStepLinePage>(PerfPage::Reflection759n).MeasureClick(); },
+       [](TPerformanceTest& f) {
+         auto& page = f.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
+         for (int r = 0; r < page.Grid().RowCount(); ++r) TypeCell(page.Grid(), 0, r, std::to_string(300 * (r + 1)));
+         ASSERT_TRUE(page.KeysEnabled());
+       }},
+      {"noise floor", PerfPage::NoiseFloor7510, false, GridOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510),
+       [](TPerformanceTest& f) { f.TestPageOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510).MeasureClick(); }},
+      {"trace noise S21", PerfPage::TraceNoise7511, true, GridOf<TTraceNoisePage>(PerfPage::TraceNoise7511),
+       [](TPerformanceTest& f) { f.TestPageOf<TTraceNoisePage>(PerfPage::TraceNoise7511).MeasureClick(false, 0); }},
+  };
+  // Stalls the module and cancels the wait once it waits.
+  bool cancelled = false;
+  std::function<void()> watch = [&] {
+    if (waits.Waiting()) {
+      cancelled = swept->Command("fault stall on");
+      waits.Cancel();
+      return;
+    }
+    loop.post(watch);
+  };
+  for (const MeasuringStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    Outcome outcome = RunStep(step, [&](TPerformanceTest& f) {
+      cancelled = false;
+      loop.post(watch);
+      step.press(f);
+      EXPECT_TRUE(cancelled);
+      EXPECT_TRUE(swept->Command("fault stall off"));
+    });
+    EXPECT_EQ(outcome.afterFault, outcome.before);
+    EXPECT_EQ(outcome.recordAfterFault, outcome.record);
+    EXPECT_NE(outcome.measured, outcome.before) << "the module answering again, the step measures";
+  }
+}
+
+// A module that stalls before the step's sweep: the engine gives its link up and drops the
+// request; the wait ends at once instead of waiting for a sweep that cannot come.
+TEST_F(PerformancePagesOnTheModule, AStepWhoseModuleStopsAnsweringEndsWithItsCellsAsTheyWere) {
+  const MeasuringStep step{"noise floor", PerfPage::NoiseFloor7510, false, GridOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510),
+                           [](TPerformanceTest& f) { f.TestPageOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510).MeasureClick(); }};
+  Outcome outcome = RunStep(step, [&](TPerformanceTest& f) {
+    ASSERT_TRUE(swept->Command("fault stall on"));
+    step.press(f);
+    EXPECT_FALSE(swept->scanner->Run().Sweeping());
+    ASSERT_TRUE(swept->Command("fault stall off"));
+    ASSERT_TRUE(swept->Connect());
+  });
+  EXPECT_EQ(outcome.afterFault, outcome.before);
+  EXPECT_EQ(outcome.recordAfterFault, outcome.record);
+  EXPECT_NE(outcome.measured, outcome.before) << "the link opened again, the step measures";
 }
 
 }  // namespace performance_pages_e2e_test
