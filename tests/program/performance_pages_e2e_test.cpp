@@ -1,10 +1,14 @@
 // The performance test's measuring pages on the emulated module under the main window: the
 // directivity page's response-open calibration and load measurement judged on ports with known
-// directivity, and the factory correction back on when the page is left; a sweep cancelled
-// while the module stalls ends every measuring step with its cells as they were.
+// directivity, and the factory correction back on when the page is left; the noise floor and
+// trace noise judged on a quiet and a noisy bench; a sweep cancelled while the module stalls
+// ends every measuring step with its cells as they were.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -263,6 +267,91 @@ TEST_F(PerformancePagesOnTheModule, AStepWhoseModuleStopsAnsweringEndsWithItsCel
   EXPECT_EQ(outcome.afterFault, outcome.before);
   EXPECT_EQ(outcome.recordAfterFault, outcome.record);
   EXPECT_NE(outcome.measured, outcome.before) << "the link opened again, the step measures";
+}
+
+// The receiver noise floor with loads on both ports and the trace noise with opens and a thru,
+// on a bench of low noise (about -129 dB and 0.0001 dB) and of high noise (about -89 dB and
+// 0.0095 dB): the first passes both items of a periodic record, the second fails both.
+TEST_F(PerformancePagesOnTheModule, NoiseFloorAndTraceNoiseJudgeTheBenchsNoise) {
+  struct Bench {
+    const char* noise;
+    const char* verdict;
+  };
+  for (const Bench& bench : {Bench{"noise 1e-7", "Pass"}, Bench{"noise 1e-5", "Fail"}}) {
+    SCOPED_TRACE(bench.noise);
+    ASSERT_TRUE(swept->Command(bench.noise));
+    std::string floor, traceNoise, floorVerdict, traceVerdict;
+    presenter.steps = {[&](TPerformanceTest& f) {
+      ASSERT_TRUE(swept->Command("connect port1=load port2=load"));
+      f.SelectPage(PerfPage::NoiseFloor7510);
+      auto& nf = f.TestPageOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510);
+      nf.MeasureClick();
+      f.SelectPage(PerfPage::TraceNoise7511);
+      auto& tn = f.TestPageOf<TTraceNoisePage>(PerfPage::TraceNoise7511);
+      ASSERT_TRUE(swept->Command("connect port1=open port2=open"));
+      tn.MeasureClick(true, 0);
+      tn.MeasureClick(true, 1);
+      ASSERT_TRUE(swept->Command("connect thru"));
+      tn.MeasureClick(false, 0);
+      tn.MeasureClick(false, 1);
+      floor = nf.Grid().SafeGetCell(2, 0);
+      traceNoise = tn.Grid().SafeGetCell(4, 0);
+      floorVerdict = f.Record().Conclusion(TNoiseFloorPage::kRecordItem);
+      traceVerdict = f.Record().Conclusion(TTraceNoisePage::kRecordItem);
+    }};
+    presenter.showings = 0;
+    form->NewReport(false);
+    ASSERT_EQ(presenter.showings, 1);
+    EXPECT_EQ(floorVerdict, bench.verdict) << floor;
+    EXPECT_EQ(traceVerdict, bench.verdict) << traceNoise;
+  }
+}
+
+// The fixed attenuators of a periodic record as table networks of 10^(-A/20) between the ports:
+// certified values that match the networks pass; a 60 dB pair measuring 60.25 dB fails the item
+// by its 60 dB group alone.
+TEST_F(PerformancePagesOnTheModule, FixedAttenuatorsMatchingTheirCertificatesPassAndAnOffPairFails) {
+  TempDir dir;
+  auto connectAttenuator = [&](double db) {
+    const std::string path = (dir.path() / "attenuator.txt").string();
+    const double a = std::pow(10.0, -db / 20);
+    std::string rows;
+    for (double f : {1e5, 1e9, 5e9, 20e9})
+      rows += std::to_string(f) + " 0 0 " + std::to_string(a) + " 0 " + std::to_string(a) + " 0 0 0\n";
+    writeFile(path, rows);
+    return swept->Command("connect dut file=" + path);
+  };
+  struct Unit {
+    double sixty;  // what the 60 dB pair attenuates
+    const char* groupA;
+    const char* groupB;
+    const char* verdict;
+  };
+  for (const Unit& unit : {Unit{60, "0", "0", "Pass"}, Unit{60.25, "0", "-0.25", "Fail"}}) {
+    SCOPED_TRACE(unit.sixty);
+    std::string verdict, a, b;
+    presenter.steps = {[&](TPerformanceTest& f) {
+      f.SelectPage(PerfPage::Transmission758);
+      auto& page = f.TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758);
+      ASSERT_TRUE(page.KeysEnabled());
+      constexpr std::array<double, 3> kNominal{20, 40, 60};
+      for (int r = 0; r < TFixedAttenuatorsPage::kRows; ++r)
+        TypeCell(page.Grid(), TFixedAttenuatorsPage::kCertifiedColumn, r, std::to_string(int(kNominal[std::size_t(r % 3)])));
+      for (int step = 0; step < TFixedAttenuatorsPage::kSteps; ++step) {
+        ASSERT_TRUE(connectAttenuator(step == 2 ? unit.sixty : kNominal[std::size_t(step)]));
+        page.MeasureClick(step);
+      }
+      verdict = f.Record().Conclusion(TFixedAttenuatorsPage::kRecordItem);
+      a = f.Record().Periodic().SafeGetCell(3, 17);
+      b = f.Record().Periodic().SafeGetCell(3, 18);
+    }};
+    presenter.showings = 0;
+    form->NewReport(false);
+    ASSERT_EQ(presenter.showings, 1);
+    EXPECT_EQ(verdict, unit.verdict);
+    EXPECT_NEAR(std::atof(a.c_str()), std::atof(unit.groupA), 0.005) << a;
+    EXPECT_NEAR(std::atof(b.c_str()), std::atof(unit.groupB), 0.005) << b;
+  }
 }
 
 }  // namespace performance_pages_e2e_test
