@@ -1,6 +1,7 @@
 // The performance test's measuring pages on the emulated module under the main window: the
 // directivity page's response-open calibration and load measurement judged on ports with known
-// directivity, and the factory correction back on when the page is left; the noise floor and
+// directivity, and the factory correction back on when the page is left; the stepped and the
+// fixed attenuators judged on table networks of their certified values; the noise floor and
 // trace noise judged on a quiet and a noisy bench; a sweep cancelled while the module stalls
 // ends every measuring step with its cells as they were.
 #include <gtest/gtest.h>
@@ -135,6 +136,17 @@ protected:
     return o;
   }
 
+  // A matched attenuator of db between the ports: a table network of 10^(-db/20) each way.
+  bool ConnectAttenuator(double db) {
+    const std::string path = (networks.path() / "attenuator.txt").string();
+    const double a = std::pow(10.0, -db / 20);
+    std::string rows;
+    for (double f : {1e5, 1e9, 5e9, 20e9})
+      rows += std::to_string(f) + " 0 0 " + std::to_string(a) + " 0 " + std::to_string(a) + " 0 0 0\n";
+    writeFile(path, rows);
+    return swept->Command("connect dut file=" + path);
+  }
+
   // A response-open calibration of the port, then the load measured.
   void MeasureDirectivity(TDirectivityPage& page, int port) {
     ASSERT_TRUE(swept->Command(port == 0 ? "connect port1=open port2=load" : "connect port1=load port2=open"));
@@ -157,6 +169,7 @@ protected:
   TWaitingFor waits{loop};
   ScriptedPerformanceTest presenter;
   std::unique_ptr<TPerformanceTest> form;
+  TempDir networks;
 };
 
 TEST_F(PerformancePagesOnTheModule, DirectivityOfTheUncorrectedPortsIsJudgedAndLeavingTurnsTheCorrectionOn) {
@@ -311,16 +324,6 @@ TEST_F(PerformancePagesOnTheModule, NoiseFloorAndTraceNoiseJudgeTheBenchsNoise) 
 // certified values that match the networks pass; a 60 dB pair measuring 60.25 dB fails the item
 // by its 60 dB group alone.
 TEST_F(PerformancePagesOnTheModule, FixedAttenuatorsMatchingTheirCertificatesPassAndAnOffPairFails) {
-  TempDir dir;
-  auto connectAttenuator = [&](double db) {
-    const std::string path = (dir.path() / "attenuator.txt").string();
-    const double a = std::pow(10.0, -db / 20);
-    std::string rows;
-    for (double f : {1e5, 1e9, 5e9, 20e9})
-      rows += std::to_string(f) + " 0 0 " + std::to_string(a) + " 0 " + std::to_string(a) + " 0 0 0\n";
-    writeFile(path, rows);
-    return swept->Command("connect dut file=" + path);
-  };
   struct Unit {
     double sixty;  // what the 60 dB pair attenuates
     const char* groupA;
@@ -338,7 +341,7 @@ TEST_F(PerformancePagesOnTheModule, FixedAttenuatorsMatchingTheirCertificatesPas
       for (int r = 0; r < TFixedAttenuatorsPage::kRows; ++r)
         TypeCell(page.Grid(), TFixedAttenuatorsPage::kCertifiedColumn, r, std::to_string(int(kNominal[std::size_t(r % 3)])));
       for (int step = 0; step < TFixedAttenuatorsPage::kSteps; ++step) {
-        ASSERT_TRUE(connectAttenuator(step == 2 ? unit.sixty : kNominal[std::size_t(step)]));
+        ASSERT_TRUE(ConnectAttenuator(step == 2 ? unit.sixty : kNominal[std::size_t(step)]));
         page.MeasureClick(step);
       }
       verdict = f.Record().Conclusion(TFixedAttenuatorsPage::kRecordItem);
@@ -351,6 +354,49 @@ TEST_F(PerformancePagesOnTheModule, FixedAttenuatorsMatchingTheirCertificatesPas
     EXPECT_EQ(verdict, unit.verdict);
     EXPECT_NEAR(std::atof(a.c_str()), std::atof(unit.groupA), 0.005) << a;
     EXPECT_NEAR(std::atof(b.c_str()), std::atof(unit.groupB), 0.005) << b;
+  }
+}
+
+// The stepped attenuator of a primary record: the THRU at three powers and the 15, 50, 70 and
+// 90 dB steps as table networks, their certified values typed. Matching values pass; a 50 dB
+// step measuring 50.15 dB fails the item by group B alone.
+TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePassesAndAnOffStepFailsGroupB) {
+  struct Unit {
+    double fifty;  // what the 50 dB step attenuates
+    const char* groupB;
+    const char* verdict;
+  };
+  for (const Unit& unit : {Unit{50, "0", "Pass"}, Unit{50.15, "-0.15", "Fail"}}) {
+    SCOPED_TRACE(unit.fifty);
+    std::string verdict;
+    std::array<std::string, 3> groups;
+    presenter.steps = {[&](TPerformanceTest& f) {
+      f.SelectPage(PerfPage::TransMagnitude757a);
+      auto& page = f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a);
+      constexpr std::array<double, 4> kNominal{15, 50, 70, 90};
+      for (int r = 0; r < TSteppedAttenuatorPage::kRows; ++r)
+        if (r % TSteppedAttenuatorPage::kSteps >= 3)
+          TypeCell(page.Grid(), TSteppedAttenuatorPage::kCertifiedColumn, r,
+                   std::to_string(int(kNominal[std::size_t(r % TSteppedAttenuatorPage::kSteps - 3)])));
+      ASSERT_TRUE(ConnectAttenuator(0));
+      page.MeasureThruClick();
+      for (int step = 3; step < TSteppedAttenuatorPage::kSteps; ++step) {
+        ASSERT_TRUE(ConnectAttenuator(step == 4 ? unit.fifty : kNominal[std::size_t(step - 3)]));
+        page.MeasureStepClick(step);
+      }
+      verdict = f.Record().Conclusion(TSteppedAttenuatorPage::kRecordItem);
+      for (int g = 0; g < 3; ++g) groups[std::size_t(g)] = f.Record().Primary().SafeGetCell(3, 25 + g);
+    }};
+    presenter.showings = 0;
+    form->NewReport(true);
+    ASSERT_EQ(presenter.showings, 1);
+    EXPECT_EQ(verdict, unit.verdict);
+    // Groups A and C within their limits on either unit (the uncorrected receiver's few
+    // thousandths at +10 dBm, its tenth at -95 dBm); group B carries the off step.
+    EXPECT_LE(std::fabs(std::atof(groups[0].c_str())), 0.2) << "group A " << groups[0];
+    EXPECT_NEAR(std::atof(groups[1].c_str()), std::atof(unit.groupB), 0.02) << "group B " << groups[1];
+    EXPECT_LE(std::fabs(std::atof(groups[2].c_str())), 1.0) << "group C " << groups[2];
+    for (const std::string& g : groups) EXPECT_FALSE(g.empty());
   }
 }
 
