@@ -1,7 +1,8 @@
 // The performance test's measuring pages on the emulated module under the main window: the
 // directivity page's response-open calibration and load measurement judged on ports with known
 // directivity, and the factory correction back on when the page is left; the stepped and the
-// fixed attenuators judged on table networks of their certified values; the noise floor and
+// fixed attenuators judged on table networks of their certified values, the air line on
+// networks of its calculated shifts; the noise floor and
 // trace noise judged on a quiet and a noisy bench; a sweep cancelled while the module stalls
 // ends every measuring step with its cells as they were.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <functional>
 #include <memory>
 #include <string>
@@ -397,6 +399,56 @@ TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePasse
     EXPECT_NEAR(std::atof(groups[1].c_str()), std::atof(unit.groupB), 0.02) << "group B " << groups[1];
     EXPECT_LE(std::fabs(std::atof(groups[2].c_str())), 1.0) << "group C " << groups[2];
     for (const std::string& g : groups) EXPECT_FALSE(g.empty());
+  }
+}
+
+// The air line page of a primary record: behind each attenuator step the line is a table
+// network whose phase at the three test frequencies is the page's calculated shift (plus
+// `extra` degrees at the highest). The matching line passes; 1.5 degrees more at the highest
+// frequency fails the item.
+TEST_F(PerformancePagesOnTheModule, AirlinePhaseMatchingTheCalculatedShiftsPassesAndALongerLineFails) {
+  auto connect = [&](double db, const std::array<double, 3>& f, const std::array<double, 3>& degrees) {
+    const std::string path = (networks.path() / "line.txt").string();
+    const double a = std::pow(10.0, -db / 20);
+    std::string rows;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const double phase = degrees[k] * std::numbers::pi / 180;
+      const std::string t = std::to_string(a * std::cos(phase)) + " " + std::to_string(a * std::sin(phase));
+      rows += std::to_string(f[k]) + " 0 0 " + t + " " + t + " 0 0\n";
+    }
+    writeFile(path, rows);
+    return swept->Command("connect dut file=" + path);
+  };
+  struct Line {
+    double extra;
+    const char* verdict;
+  };
+  for (const Line& line : {Line{0.0, "Pass"}, Line{1.5, "Fail"}}) {
+    SCOPED_TRACE(line.extra);
+    std::string conclusion;
+    presenter.steps = {[&](TPerformanceTest& f) {
+      f.SelectPage(PerfPage::TransPhase757b);
+      auto& page = f.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b);
+      const auto& frequencies = f.Limits().transmissionTestFrequencies;
+      const std::array<double, 3> fk{frequencies[0], frequencies[1], frequencies[2]};
+      std::array<double, 3> shifts{};
+      for (int k = 0; k < 3; ++k)
+        shifts[std::size_t(k)] = std::atof(page.Grid().SafeGetCell(TAirlinePhasePage::kShiftColumn, 5 * k + 2).c_str());
+      shifts[2] += line.extra;
+      constexpr std::array<double, 5> kSteps{0, 10, 65, 85, 105};
+      for (int reverse = 0; reverse < 2; ++reverse)
+        for (int step = 0; step < TAirlinePhasePage::kSteps; ++step) {
+          ASSERT_TRUE(connect(kSteps[std::size_t(step)], fk, {0, 0, 0}));
+          page.MeasureClick(reverse, false, step);
+          ASSERT_TRUE(connect(kSteps[std::size_t(step)], fk, shifts));
+          page.MeasureClick(reverse, true, step);
+        }
+      conclusion = f.Record().Conclusion(TAirlinePhasePage::kRecordItem);
+    }};
+    presenter.showings = 0;
+    form->NewReport(true);
+    ASSERT_EQ(presenter.showings, 1);
+    EXPECT_EQ(conclusion, line.verdict);
   }
 }
 
