@@ -246,7 +246,7 @@ TEST_F(PerformanceReport, UnderSecurityLevelHighTheReportIsNotPlainTextAndReopen
   const std::string secret = SaveFilledReport(presenter, Path("12345678-2.prf"), true);
   SetSecurityLevel(Security::None);
   const std::string bytes = readFile(secret);
-  for (const char* text : {"[Report]", "12345678", "7.5.2", "Cell[", "A6", "Pass"})
+  for (const char* text : {"[Report]", "12345678", "7.5.2", "Cell[", "Adapter6", "Primary"})
     EXPECT_EQ(bytes.find(text), std::string::npos) << text;
   std::vector<std::string> secretPrimary, secretPage;
   presenter.showings = 0;
