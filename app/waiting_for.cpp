@@ -26,7 +26,7 @@ void TWaitingFor::Cancel() {
 bool TWaitingFor::RunModal() {
   waiting_ = true;
   while (!result_) {
-    if (loop_.finalizing()) result_ = false;
+    if (loop_.finalizing() || (sweeping_ && !sweeping_())) result_ = false;
     else loop_.processEvents(std::chrono::milliseconds(20));
   }
   waiting_ = false;

@@ -285,6 +285,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   display_ = std::make_unique<TDisplayProperties>(*markers_);
   display_->DataModuleCreate();
   waitingFor_ = std::make_unique<TWaitingFor>(loop);
+  waitingFor_->SetEngineSweeping([&scanner] { return scanner.Run().Sweeping(); });
 
   // The global registers follow the engine's sweep state and events.
   remote_ = std::make_unique<RemoteStartup>(loop, options, THislipSvr::DefaultFallbackPorts(), &environment,

@@ -46,6 +46,8 @@ protected:
     // The session as the program composes it: the window's analyzer holds the channels.
     context = main->Context();
     context.channels = &main->Analyzer();
+    // A wait ends once the engine stops sweeping (a module that stalled and was dropped).
+    waits.SetEngineSweeping([this] { return swept->scanner->Run().Sweeping(); });
   }
   // A derived fixture's form is gone before this runs.
   ~MainWindowOnModule() override {

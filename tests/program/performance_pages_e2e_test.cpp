@@ -1,23 +1,61 @@
 // The performance test's measuring pages on the emulated module under the main window: the
 // directivity page's response-open calibration and load measurement judged on ports with known
-// directivity, and the factory correction back on when the page is left.
+// directivity, and the factory correction back on when the page is left; the stepped and the
+// fixed attenuators judged on table networks of their certified values, the air line on
+// networks of its calculated shifts; the noise floor and
+// trace noise judged on a quiet and a noisy bench; a sweep cancelled while the module stalls
+// ends every measuring step with its cells as they were.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
+#include "foundation/files/data_folders.h"
+#include "foundation/localisation/lang.h"
 #include "foundation/settings/fast_ini.h"
 #include "main_window_on_module.h"
+#include "platform/poll_event_loop.h"
+#include "support/scoped_field.h"
+#include "support/scoped_install.h"
 #include "support/temp_dir.h"
 #include "support/verify/scripted_performance_test.h"
+#include "sweep/scanner/scanner_module.h"
+#include "trace/trace_parts.h"
+#include "verify/perftest/airline_phase.h"
 #include "verify/perftest/directivity.h"
+#include "verify/perftest/fixed_attenuators.h"
+#include "verify/perftest/mismatched_airline.h"
+#include "verify/perftest/noise_floor.h"
 #include "verify/perftest/performance_test.h"
+#include "verify/perftest/step_line.h"
+#include "verify/perftest/stepped_attenuator.h"
+#include "verify/perftest/trace_noise.h"
 
 namespace orbel::test {
 namespace {
 namespace performance_pages_e2e_test {
+
+// Every cell of a grid, row by row.
+std::vector<std::string> Cells(const TTableGrid& grid) {
+  std::vector<std::string> cells;
+  for (int r = 0; r < grid.RowCount(); ++r)
+    for (int c = 0; c < grid.ColCount(); ++c) cells.push_back(grid.SafeGetCell(c, r));
+  return cells;
+}
+
+template <class Page>
+std::function<TTableGrid&(TPerformanceTest&)> GridOf(PerfPage page) {
+  return [page](TPerformanceTest& f) -> TTableGrid& { return f.TestPageOf<Page>(page).Grid(); };
+}
 
 class PerformancePagesOnTheModule : public MainWindowOnModule {
 protected:
@@ -25,6 +63,52 @@ protected:
     form = std::make_unique<TPerformanceTest>(PerfTestSession{&context, &waits, {}, nullptr, nullptr}, &presenter);
   }
   ~PerformancePagesOnTheModule() override { form.reset(); }
+
+  // A measuring step of a page, and what the page's grid and record held around a fault.
+  struct MeasuringStep {
+    const char* name;
+    PerfPage page;
+    bool primary;
+    std::function<TTableGrid&(TPerformanceTest&)> grid;
+    std::function<void(TPerformanceTest&)> press;
+    std::function<void(TPerformanceTest&)> prepare = {};  // the page's input before the step
+  };
+  struct Outcome {
+    std::vector<std::string> before, afterFault, record, recordAfterFault, measured;
+  };
+  // A new report of the step's kind shows the page; the step runs under the fault, then once more.
+  Outcome RunStep(const MeasuringStep& step, const std::function<void(TPerformanceTest&)>& underFault) {
+    Outcome o;
+    presenter.steps = {[&](TPerformanceTest& f) {
+      f.SelectPage(step.page);
+      ASSERT_EQ(f.ActivePage(), step.page);
+      if (step.prepare) step.prepare(f);
+      TTableGrid& grid = step.grid(f);
+      const TTableGrid& record = step.primary ? f.Record().Primary() : f.Record().Periodic();
+      o.before = Cells(grid);
+      o.record = Cells(record);
+      underFault(f);
+      o.afterFault = Cells(grid);
+      o.recordAfterFault = Cells(record);
+      step.press(f);
+      o.measured = Cells(grid);
+    }};
+    presenter.showings = 0;
+    form->NewReport(step.primary);
+    EXPECT_EQ(presenter.showings, 1);
+    return o;
+  }
+
+  // A matched attenuator of db between the ports: a table network of 10^(-db/20) each way.
+  bool ConnectAttenuator(double db) {
+    const std::string path = (networks.path() / "attenuator.txt").string();
+    const double a = std::pow(10.0, -db / 20);
+    std::string rows;
+    for (double f : {1e5, 1e9, 5e9, 20e9})
+      rows += std::to_string(f) + " 0 0 " + std::to_string(a) + " 0 " + std::to_string(a) + " 0 0 0\n";
+    writeFile(path, rows);
+    return swept->Command("connect dut file=" + path);
+  }
 
   // A response-open calibration of the port, then the load measured.
   void MeasureDirectivity(TDirectivityPage& page, int port) {
@@ -36,6 +120,7 @@ protected:
 
   ScriptedPerformanceTest presenter;
   std::unique_ptr<TPerformanceTest> form;
+  TempDir networks;
 };
 
 TEST_F(PerformancePagesOnTheModule, DirectivityOfTheUncorrectedPortsIsJudgedAndLeavingTurnsTheCorrectionOn) {
@@ -75,6 +160,245 @@ TEST_F(PerformancePagesOnTheModule, DirectivityOfTheUncorrectedPortsIsJudgedAndL
   EXPECT_EQ(presenter.showings, 1);
   const TFastIni saved(report);
   EXPECT_EQ(saved.ReadString("7.5.4", "Cell[1][1]", ""), "-20");
+}
+
+// One measuring step per row: the module stalls once the step waits for its sweep, the wait is
+// cancelled, and the step ends with the page's cells and the record as they were. Then the
+// module answers again and the same step measures.
+TEST_F(PerformancePagesOnTheModule, ASweepCancelledWhileTheModuleStallsLeavesEveryStepsCellsAsTheyWere) {
+  const std::vector<MeasuringStep> steps = {
+      {"directivity load", PerfPage::Directivity754, true, GridOf<TDirectivityPage>(PerfPage::Directivity754),
+       [](TPerformanceTest& f) { f.TestPageOf<TDirectivityPage>(PerfPage::Directivity754).LoadClick(0); }},
+      {"stepped attenuator thru", PerfPage::TransMagnitude757a, true,
+       GridOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a),
+       [](TPerformanceTest& f) { f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a).MeasureThruClick(); }},
+      {"stepped attenuator -90 dB", PerfPage::TransMagnitude757a, true,
+       GridOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a),
+       [](TPerformanceTest& f) { f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a).MeasureStepClick(6); }},
+      {"air line phase with the line", PerfPage::TransPhase757b, true, GridOf<TAirlinePhasePage>(PerfPage::TransPhase757b),
+       [](TPerformanceTest& f) { f.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b).MeasureClick(1, true, 2); }},
+      {"fixed attenuator -40 dB", PerfPage::Transmission758, false, GridOf<TFixedAttenuatorsPage>(PerfPage::Transmission758),
+       [](TPerformanceTest& f) { f.TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758).MeasureClick(1); }},
+      {"step line", PerfPage::Reflection759n, true, GridOf<TStepLinePage>(PerfPage::Reflection759n),
+       [](TPerformanceTest& f) { f.TestPageOf<TStepLinePage>(PerfPage::Reflection759n).MeasureClick(); },
+       [](TPerformanceTest& f) {
+         auto& page = f.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
+         for (int r = 0; r < page.Grid().RowCount(); ++r) TypeCell(page.Grid(), 0, r, std::to_string(300 * (r + 1)));
+         ASSERT_TRUE(page.KeysEnabled());
+       }},
+      {"noise floor", PerfPage::NoiseFloor7510, false, GridOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510),
+       [](TPerformanceTest& f) { f.TestPageOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510).MeasureClick(); }},
+      {"trace noise S21", PerfPage::TraceNoise7511, true, GridOf<TTraceNoisePage>(PerfPage::TraceNoise7511),
+       [](TPerformanceTest& f) { f.TestPageOf<TTraceNoisePage>(PerfPage::TraceNoise7511).MeasureClick(false, 0); }},
+  };
+  // Stalls the module and cancels the wait once it waits.
+  bool cancelled = false;
+  std::function<void()> watch = [&] {
+    if (waits.Waiting()) {
+      cancelled = swept->Command("fault stall on");
+      waits.Cancel();
+      return;
+    }
+    loop.post(watch);
+  };
+  for (const MeasuringStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    Outcome outcome = RunStep(step, [&](TPerformanceTest& f) {
+      cancelled = false;
+      loop.post(watch);
+      step.press(f);
+      EXPECT_TRUE(cancelled);
+      EXPECT_TRUE(swept->Command("fault stall off"));
+    });
+    EXPECT_EQ(outcome.afterFault, outcome.before);
+    EXPECT_EQ(outcome.recordAfterFault, outcome.record);
+    EXPECT_NE(outcome.measured, outcome.before) << "the module answering again, the step measures";
+  }
+}
+
+// A module that stalls before the step's sweep: the engine gives its link up and drops the
+// request; the wait ends at once instead of waiting for a sweep that cannot come.
+TEST_F(PerformancePagesOnTheModule, AStepWhoseModuleStopsAnsweringEndsWithItsCellsAsTheyWere) {
+  const MeasuringStep step{"noise floor", PerfPage::NoiseFloor7510, false, GridOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510),
+                           [](TPerformanceTest& f) { f.TestPageOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510).MeasureClick(); }};
+  Outcome outcome = RunStep(step, [&](TPerformanceTest& f) {
+    ASSERT_TRUE(swept->Command("fault stall on"));
+    step.press(f);
+    EXPECT_FALSE(swept->scanner->Run().Sweeping());
+    ASSERT_TRUE(swept->Command("fault stall off"));
+    ASSERT_TRUE(swept->Connect());
+  });
+  EXPECT_EQ(outcome.afterFault, outcome.before);
+  EXPECT_EQ(outcome.recordAfterFault, outcome.record);
+  EXPECT_NE(outcome.measured, outcome.before) << "the link opened again, the step measures";
+}
+
+// The receiver noise floor with loads on both ports and the trace noise with opens and a thru,
+// on a bench of low noise (about -129 dB and 0.0001 dB) and of high noise (about -89 dB and
+// 0.0095 dB): the first passes both items of a periodic record, the second fails both.
+TEST_F(PerformancePagesOnTheModule, NoiseFloorAndTraceNoiseJudgeTheBenchsNoise) {
+  struct Bench {
+    const char* noise;
+    const char* verdict;
+  };
+  for (const Bench& bench : {Bench{"noise 1e-7", "Pass"}, Bench{"noise 1e-5", "Fail"}}) {
+    SCOPED_TRACE(bench.noise);
+    ASSERT_TRUE(swept->Command(bench.noise));
+    std::string floor, traceNoise, floorVerdict, traceVerdict;
+    presenter.steps = {[&](TPerformanceTest& f) {
+      ASSERT_TRUE(swept->Command("connect port1=load port2=load"));
+      f.SelectPage(PerfPage::NoiseFloor7510);
+      auto& nf = f.TestPageOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510);
+      nf.MeasureClick();
+      f.SelectPage(PerfPage::TraceNoise7511);
+      auto& tn = f.TestPageOf<TTraceNoisePage>(PerfPage::TraceNoise7511);
+      ASSERT_TRUE(swept->Command("connect port1=open port2=open"));
+      tn.MeasureClick(true, 0);
+      tn.MeasureClick(true, 1);
+      ASSERT_TRUE(swept->Command("connect thru"));
+      tn.MeasureClick(false, 0);
+      tn.MeasureClick(false, 1);
+      floor = nf.Grid().SafeGetCell(2, 0);
+      traceNoise = tn.Grid().SafeGetCell(4, 0);
+      floorVerdict = f.Record().Conclusion(TNoiseFloorPage::kRecordItem);
+      traceVerdict = f.Record().Conclusion(TTraceNoisePage::kRecordItem);
+    }};
+    presenter.showings = 0;
+    form->NewReport(false);
+    ASSERT_EQ(presenter.showings, 1);
+    EXPECT_EQ(floorVerdict, bench.verdict) << floor;
+    EXPECT_EQ(traceVerdict, bench.verdict) << traceNoise;
+  }
+}
+
+// The fixed attenuators of a periodic record as table networks of 10^(-A/20) between the ports:
+// certified values that match the networks pass; a 60 dB pair measuring 60.25 dB fails the item
+// by its 60 dB group alone.
+TEST_F(PerformancePagesOnTheModule, FixedAttenuatorsMatchingTheirCertificatesPassAndAnOffPairFails) {
+  struct Unit {
+    double sixty;  // what the 60 dB pair attenuates
+    const char* groupA;
+    const char* groupB;
+    const char* verdict;
+  };
+  for (const Unit& unit : {Unit{60, "0", "0", "Pass"}, Unit{60.25, "0", "-0.25", "Fail"}}) {
+    SCOPED_TRACE(unit.sixty);
+    std::string verdict, a, b;
+    presenter.steps = {[&](TPerformanceTest& f) {
+      f.SelectPage(PerfPage::Transmission758);
+      auto& page = f.TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758);
+      ASSERT_TRUE(page.KeysEnabled());
+      constexpr std::array<double, 3> kNominal{20, 40, 60};
+      for (int r = 0; r < TFixedAttenuatorsPage::kRows; ++r)
+        TypeCell(page.Grid(), TFixedAttenuatorsPage::kCertifiedColumn, r, std::to_string(int(kNominal[std::size_t(r % 3)])));
+      for (int step = 0; step < TFixedAttenuatorsPage::kSteps; ++step) {
+        ASSERT_TRUE(ConnectAttenuator(step == 2 ? unit.sixty : kNominal[std::size_t(step)]));
+        page.MeasureClick(step);
+      }
+      verdict = f.Record().Conclusion(TFixedAttenuatorsPage::kRecordItem);
+      a = f.Record().Periodic().SafeGetCell(3, 17);
+      b = f.Record().Periodic().SafeGetCell(3, 18);
+    }};
+    presenter.showings = 0;
+    form->NewReport(false);
+    ASSERT_EQ(presenter.showings, 1);
+    EXPECT_EQ(verdict, unit.verdict);
+    EXPECT_NEAR(std::atof(a.c_str()), std::atof(unit.groupA), 0.005) << a;
+    EXPECT_NEAR(std::atof(b.c_str()), std::atof(unit.groupB), 0.005) << b;
+  }
+}
+
+// The stepped attenuator of a primary record: the THRU at three powers and the 15, 50, 70 and
+// 90 dB steps as table networks, their certified values typed. Matching values pass; a 50 dB
+// step measuring 50.15 dB fails the item by group B alone.
+TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePassesAndAnOffStepFailsGroupB) {
+  struct Unit {
+    double fifty;  // what the 50 dB step attenuates
+    const char* groupB;
+    const char* verdict;
+  };
+  for (const Unit& unit : {Unit{50, "0", "Pass"}, Unit{50.15, "-0.15", "Fail"}}) {
+    SCOPED_TRACE(unit.fifty);
+    std::string verdict;
+    std::array<std::string, 3> groups;
+    presenter.steps = {[&](TPerformanceTest& f) {
+      f.SelectPage(PerfPage::TransMagnitude757a);
+      auto& page = f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a);
+      constexpr std::array<double, 4> kNominal{15, 50, 70, 90};
+      for (int r = 0; r < TSteppedAttenuatorPage::kRows; ++r)
+        if (r % TSteppedAttenuatorPage::kSteps >= 3)
+          TypeCell(page.Grid(), TSteppedAttenuatorPage::kCertifiedColumn, r,
+                   std::to_string(int(kNominal[std::size_t(r % TSteppedAttenuatorPage::kSteps - 3)])));
+      ASSERT_TRUE(ConnectAttenuator(0));
+      page.MeasureThruClick();
+      for (int step = 3; step < TSteppedAttenuatorPage::kSteps; ++step) {
+        ASSERT_TRUE(ConnectAttenuator(step == 4 ? unit.fifty : kNominal[std::size_t(step - 3)]));
+        page.MeasureStepClick(step);
+      }
+      verdict = f.Record().Conclusion(TSteppedAttenuatorPage::kRecordItem);
+      for (int g = 0; g < 3; ++g) groups[std::size_t(g)] = f.Record().Primary().SafeGetCell(3, 25 + g);
+    }};
+    presenter.showings = 0;
+    form->NewReport(true);
+    ASSERT_EQ(presenter.showings, 1);
+    EXPECT_EQ(verdict, unit.verdict);
+    // Groups A and C within their limits on either unit (the uncorrected receiver's few
+    // thousandths at +10 dBm, its tenth at -95 dBm); group B carries the off step.
+    EXPECT_LE(std::fabs(std::atof(groups[0].c_str())), 0.2) << "group A " << groups[0];
+    EXPECT_NEAR(std::atof(groups[1].c_str()), std::atof(unit.groupB), 0.02) << "group B " << groups[1];
+    EXPECT_LE(std::fabs(std::atof(groups[2].c_str())), 1.0) << "group C " << groups[2];
+    for (const std::string& g : groups) EXPECT_FALSE(g.empty());
+  }
+}
+
+// The air line page of a primary record: behind each attenuator step the line is a table
+// network whose phase at the three test frequencies is the page's calculated shift (plus
+// `extra` degrees at the highest). The matching line passes; 1.5 degrees more at the highest
+// frequency fails the item.
+TEST_F(PerformancePagesOnTheModule, AirlinePhaseMatchingTheCalculatedShiftsPassesAndALongerLineFails) {
+  auto connect = [&](double db, const std::array<double, 3>& f, const std::array<double, 3>& degrees) {
+    const std::string path = (networks.path() / "line.txt").string();
+    const double a = std::pow(10.0, -db / 20);
+    std::string rows;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const double phase = degrees[k] * std::numbers::pi / 180;
+      const std::string t = std::to_string(a * std::cos(phase)) + " " + std::to_string(a * std::sin(phase));
+      rows += std::to_string(f[k]) + " 0 0 " + t + " " + t + " 0 0\n";
+    }
+    writeFile(path, rows);
+    return swept->Command("connect dut file=" + path);
+  };
+  struct Line {
+    double extra;
+    const char* verdict;
+  };
+  for (const Line& line : {Line{0.0, "Pass"}, Line{1.5, "Fail"}}) {
+    SCOPED_TRACE(line.extra);
+    std::string conclusion;
+    presenter.steps = {[&](TPerformanceTest& f) {
+      f.SelectPage(PerfPage::TransPhase757b);
+      auto& page = f.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b);
+      const auto& frequencies = f.Limits().transmissionTestFrequencies;
+      const std::array<double, 3> fk{frequencies[0], frequencies[1], frequencies[2]};
+      std::array<double, 3> shifts{};
+      for (int k = 0; k < 3; ++k)
+        shifts[std::size_t(k)] = std::atof(page.Grid().SafeGetCell(TAirlinePhasePage::kShiftColumn, 5 * k + 2).c_str());
+      shifts[2] += line.extra;
+      constexpr std::array<double, 5> kSteps{0, 10, 65, 85, 105};
+      for (int reverse = 0; reverse < 2; ++reverse)
+        for (int step = 0; step < TAirlinePhasePage::kSteps; ++step) {
+          ASSERT_TRUE(connect(kSteps[std::size_t(step)], fk, {0, 0, 0}));
+          page.MeasureClick(reverse, false, step);
+          ASSERT_TRUE(connect(kSteps[std::size_t(step)], fk, shifts));
+          page.MeasureClick(reverse, true, step);
+        }
+      conclusion = f.Record().Conclusion(TAirlinePhasePage::kRecordItem);
+    }};
+    presenter.showings = 0;
+    form->NewReport(true);
+    ASSERT_EQ(presenter.showings, 1);
+    EXPECT_EQ(conclusion, line.verdict);
+  }
 }
 
 }  // namespace performance_pages_e2e_test

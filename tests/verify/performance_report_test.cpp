@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 #include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
+#include "foundation/settings/security_level.h"
 #include "foundation/text/number_text.h"
 #include "link/device.h"
 #include "support/foundation/recorded_box_texts.h"
@@ -213,6 +215,50 @@ TEST_F(PerformanceReport, TheReportFileHoldsTheRecordsKeysAndSectionsInOrder) {
   form.OpenReport(path, false);
   EXPECT_EQ(presenter.showings, 1);
   EXPECT_EQ(readFile(path), before) << "the same record saves the same file";
+}
+
+// Under security level High the report is written encrypted: none of its text shows in the file,
+// and it reopens with every record cell and page as it was saved.
+TEST_F(PerformanceReport, UnderSecurityLevelHighTheReportIsNotPlainTextAndReopensEqual) {
+  const std::string plain = SaveFilledReport(presenter, Path("12345678-1.prf"), true);
+  std::vector<std::string> primary, page;
+  auto readBack = [&](std::vector<std::string>& record, std::vector<std::string>& levels) {
+    return [&record, &levels](TPerformanceTest& form) {
+      record.clear();
+      levels.clear();
+      for (int r = 0; r < form.Record().Primary().RowCount(); ++r)
+        for (int c = 0; c < form.Record().Primary().ColCount(); ++c) record.push_back(form.Record().Primary().GetCell(c, r));
+      auto& grid = form.TestPageOf<TOutputLevelPage>(PerfPage::OutputLevel752).Grid();
+      for (int r = 0; r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c) levels.push_back(grid.GetCell(c, r));
+      levels.push_back(form.Header(true).adapters[5]);
+    };
+  };
+  presenter.showings = 0;
+  presenter.steps = {readBack(primary, page)};
+  {
+    TPerformanceTest form({}, &presenter);
+    form.OpenReport(plain, true);
+  }
+  ASSERT_EQ(presenter.showings, 1);
+
+  SetSecurityLevel(Security::High);
+  const std::string secret = SaveFilledReport(presenter, Path("12345678-2.prf"), true);
+  SetSecurityLevel(Security::None);
+  const std::string bytes = readFile(secret);
+  for (const char* text : {"[Report]", "12345678", "7.5.2", "Cell[", "Adapter6", "Primary"})
+    EXPECT_EQ(bytes.find(text), std::string::npos) << text;
+  std::vector<std::string> secretPrimary, secretPage;
+  presenter.showings = 0;
+  presenter.steps = {readBack(secretPrimary, secretPage)};
+  {
+    TPerformanceTest form({}, &presenter);
+    form.OpenReport(secret, true);
+  }
+  ASSERT_EQ(presenter.showings, 1);
+  EXPECT_EQ(secretPrimary, primary);
+  EXPECT_EQ(secretPage, page);
+  EXPECT_NE(std::find(secretPrimary.begin(), secretPrimary.end(), "Pass"), secretPrimary.end());
 }
 
 TEST_F(PerformanceReport, FilesItMustLeaveAlone) {
