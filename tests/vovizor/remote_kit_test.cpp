@@ -19,7 +19,7 @@
 #include "vovizor/remote/remote_registration.h"
 
 namespace orbel::test {
-namespace {
+namespace remote_kit_test {
 
 constexpr int kPoints = 3;
 
@@ -146,5 +146,5 @@ TEST_F(RemoteKit, DamagedImagesAndRangesAreRefused) {
   EXPECT_EQ(PrepareRemoteKit(kits, Request()), &AkmError);
 }
 
-}  // namespace
+}  // namespace remote_kit_test
 }  // namespace orbel::test
