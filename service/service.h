@@ -124,7 +124,10 @@ public:
   void BeginSystemCal() override { NotAvailable("BeginSystemCal"); }
   void WriteSystemCal1Port() override { NotAvailable("WriteSystemCal1Port"); }
   void WriteSystemCal2Port() override { NotAvailable("WriteSystemCal2Port"); }
-  void SaveAdapterFile(const std::string&) override { NotAvailable("SaveAdapterFile"); }
+  // The adapter measurement (adapter_measurement.h): the terms of the one-port data of the
+  // calibration port saved as a 2-port Touchstone file; missing or singular standards show
+  // "Adapter measure error" and write nothing. Adapter mode ends either way.
+  void SaveAdapterFile(const std::string& path) override;
   // The compression, power minimum and stabilisation procedures: each shows the dialog
   // captioned "Port N" and its procedure, its body run from StartTimer; how the dialog ended is
   // Dialog().Result(). The R-receiver compression and the power minimum connect the meter first
