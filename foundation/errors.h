@@ -83,6 +83,7 @@ inline constexpr ErrorKind BareExecutionError{200, ""};
 // with a capital E; tests and clients match that spelling.
 inline constexpr ErrorKind ExecutionErrorCapitalised{200, "Execution Error"};
 inline constexpr ErrorKind FileNameRefused{200, "Execution error; file name refused"};
+inline constexpr ErrorKind SweepNotCompleted{200, "Execution error; the sweep did not complete"};
 inline constexpr ErrorKind FolderNotMade{200, "Execution error; the folder cannot be made"};
 inline constexpr ErrorKind SourceNotRead{200, "Execution error; the source cannot be read"};
 inline constexpr ErrorKind AcmMeasurementError{200, "ACM measurement error"};

@@ -269,7 +269,9 @@ public:
 
   // The active channel's waves (FormatRawDataFile), saved atomically; a failed save raises
   // "Cannot create file" (200) and keeps the old file.
+  // The raw data save (raw_data_save.cpp) waited for with the loop's events served.
   void SaveRawDataFile(const std::string& name) override;
+  std::shared_ptr<RawDataSave> StartRawDataFile(const std::string& path) override;
 
 private:
   // How a point-by-point meter loop ended.
