@@ -48,6 +48,8 @@ inline constexpr ErrorKind SetupMissing{0, "No setup"};
 // An automation argument that does not convert to a number.
 inline constexpr ErrorKind ArithmeticOverflow{0, "Arithmetic overflow"};
 inline constexpr ErrorKind TypeMismatch{0, "Type mismatch"};
+// A form's edit read strictly, raised quoting the text: "'abc' is not a valid floating point value".
+inline constexpr ErrorKind NotAValidFloat{0, "is not a valid floating point value"};
 // A table grid's cell, column or header cell that does not exist.
 inline constexpr ErrorKind CellIndexOutOfBound{0, "Cell Index out of bound."};
 inline EAbort ListIndexOutOfBounds(int index) {
@@ -89,6 +91,7 @@ inline constexpr ErrorKind BareExecutionError{200, ""};
 // with a capital E; tests and clients match that spelling.
 inline constexpr ErrorKind ExecutionErrorCapitalised{200, "Execution Error"};
 inline constexpr ErrorKind FileNameRefused{200, "Execution error; file name refused"};
+inline constexpr ErrorKind SweepNotCompleted{200, "Execution error; the sweep did not complete"};
 inline constexpr ErrorKind FolderNotMade{200, "Execution error; the folder cannot be made"};
 inline constexpr ErrorKind SourceNotRead{200, "Execution error; the source cannot be read"};
 inline constexpr ErrorKind AcmMeasurementError{200, "ACM measurement error"};

@@ -33,6 +33,7 @@ public:
 
 }  // namespace
 
+std::shared_ptr<RawDataSave> ServiceAccess::StartRawDataFile(const std::string&) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetLoDacMeander(bool) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetPowerTuningPort(int) { throw ServiceObjectMissing(); }
 void ServiceAccess::SetTReceiverPort(int) { throw ServiceObjectMissing(); }

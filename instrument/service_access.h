@@ -6,6 +6,7 @@
 // context has none reaches a stand-in that refuses every member with "No service object" (200).
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace orbel {
@@ -47,6 +48,18 @@ struct ServiceAdjustments {
   std::array<bool, 2> VxtPortLo{true, true};
 };
 
+// One raw receiver data save while its sweep runs (ServiceAccess::StartRawDataFile): Done() once
+// the sweep completed or ended otherwise; Finish() gives the channel its set-up back and then
+// writes the file when the sweep completed, raising the failure otherwise ("Execution error;
+// the sweep did not complete", a file error); Abandon() only gives the set-up back.
+class RawDataSave {
+public:
+  virtual ~RawDataSave() = default;
+  virtual bool Done() const = 0;
+  virtual void Finish() = 0;
+  virtual void Abandon() = 0;
+};
+
 class ServiceAccess {
 public:
   virtual ~ServiceAccess() = default;
@@ -54,6 +67,9 @@ public:
   // RawData folder, a path is used as given (remote callers resolve the name first). A failed
   // save raises and leaves the old file whole.
   virtual void SaveRawDataFile(const std::string& name) = 0;
+  // The same in two halves for a front end that parks while the sweep runs: the active
+  // channel's set-up kept, its traces S11 and S22, one sweep requested; the path used as given.
+  virtual std::shared_ptr<RawDataSave> StartRawDataFile(const std::string& path);
 
   virtual const ServiceAdjustments& Adjustments() const = 0;
   virtual void SetRfPowerControlState(bool on) = 0;

@@ -95,12 +95,6 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
   return false;
 }
 
-void TService::SaveRawDataFile(const std::string& name) {
-  const std::string path = GetDataFilePath(DataFolder::RawData, name, ".raw", true);
-  const std::string text = FormatRawDataFile(GetActiveScanRange(Channels()).Raw());
-  if (WriteFileAtomic(path, text)) throw CannotCreateFile.About(name);
-}
-
 // ---- settings
 
 TService::TService(PowerSensorMeter* meter, const AnalyzerContext* session)

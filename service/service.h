@@ -168,7 +168,10 @@ public:
   // Marks both ports' system terms invalid (kind 0) and reboots the link; an unreadable
   // directory: nothing, silently; a failed write: "EEPROM Write Error!", no reboot.
   void EraseSystemCal();
-  void SaveAdapterFile(const std::string&) override { NotAvailable("SaveAdapterFile"); }
+  // The adapter measurement (adapter_measurement.h): the terms of the one-port data of the
+  // calibration port saved as a 2-port Touchstone file; missing or singular standards show
+  // "Adapter measure error" and write nothing. Adapter mode ends either way.
+  void SaveAdapterFile(const std::string& path) override;
   // The compression, power minimum and stabilisation procedures: each shows the dialog
   // captioned "Port N" and its procedure, its body run from StartTimer; how the dialog ended is
   // Dialog().Result(). The R-receiver compression and the power minimum connect the meter first
@@ -310,7 +313,9 @@ public:
 
   // The active channel's waves (FormatRawDataFile), saved atomically; a failed save raises
   // "Cannot create file" (200) and keeps the old file.
+  // The raw data save (raw_data_save.cpp) waited for with the loop's events served.
   void SaveRawDataFile(const std::string& name) override;
+  std::shared_ptr<RawDataSave> StartRawDataFile(const std::string& path) override;
 
 private:
   // How a point-by-point meter loop ended.

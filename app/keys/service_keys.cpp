@@ -132,10 +132,10 @@ void bbAdapterMeasureTopButtonClick(const KeyContext& ctx, TKivButtonBar&) {
   ReturnCalPagesTo(ctx, PageId::bbCalibration, false);
 }
 void btAdapterApplySaveClick(const KeyContext& ctx, TKivSpeedButton&) {
-  const std::optional<std::string> path = ctx.Main().Files().Choose(true, DataFolder::Touchstone, kTwoPortFilter, "s2p");
+  const std::optional<std::string> path = ctx.Main().Files().Choose(true, DataFolder::Fixture, kTwoPortFilter, "s2p");
   if (!path) return;
   ctx.Service().SaveAdapterFile(*path);
-  SaveHistoryFolder(DataFolder::Touchstone, *path);
+  SaveHistoryFolder(DataFolder::Fixture, *path);
 }
 
 void btPowerAdapterClick(const KeyContext& ctx, TKivSpeedButton&) {

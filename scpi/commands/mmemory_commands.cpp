@@ -247,7 +247,15 @@ void RegisterCsvRawImage(CommandHandlerTable& table) {
   });
 
   table.Set(Id::MmemoryStoreRawData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
-    SessionService(parser).SaveRawDataFile(WritePath(p[0], DataFolder::RawData, kRawExtension));
+    // The connection parks while the sweep runs; a connection that goes leaves the set-up
+    // restored and nothing written.
+    std::shared_ptr<RawDataSave> save =
+        SessionService(parser).StartRawDataFile(WritePath(p[0], DataFolder::RawData, kRawExtension));
+    parser.WaitWhile([save] { return !save->Done(); },
+                     [save, &parser] {
+                       if (parser.Aborted()) save->Abandon();
+                       else save->Finish();
+                     });
   });
   table.Set(Id::MmemoryLoadRawData, [](CScpiParser& parser, const ParsedParameters& p, const HeaderSuffixes&) {
     TRawScanRange& raw = GetActiveScanRange(ChannelsOf(parser)).Raw();

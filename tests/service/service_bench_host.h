@@ -18,8 +18,9 @@ namespace orbel::test {
 class ServiceBenchHost : private TraceAndCalParts, public SweepHost {
 protected:
   explicit ServiceBenchHost(PowerSensorMeter* meter = nullptr, SweepBackend backend = SweepBackend::EmulatedModule,
-                            int modelType = 44)
-      : SweepHost(backend, modelType) {
+                            int modelType = 44,
+                            platform::PollEventLoop::ClockKind clock = platform::PollEventLoop::ClockKind::Steady)
+      : SweepHost(backend, modelType, clock) {
     TDevice::Install(&swept.device);
     service = std::make_unique<TService>(meter, &context);
     context.service = service.get();

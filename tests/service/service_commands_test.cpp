@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -411,11 +412,10 @@ TEST_F(ServiceObjectCommands, ASessionsServiceObjectWorksOnThatSessionsActiveCha
   ASSERT_NE(FormatRawDataFile(mine.Raw()), installedBefore);
 
   TService ownService{nullptr, &own.context};
-  ownService.SaveRawDataFile("session_raw");
-  std::ifstream in(GetDataFilePath(DataFolder::RawData, "session_raw", ".raw", false), std::ios::binary);
-  std::ostringstream saved;
-  saved << in.rdbuf();
-  EXPECT_EQ(saved.str(), FormatRawDataFile(mine.Raw()));
+  // The raw data save measures first: a session without an engine is refused, nothing written
+  // (the saves on a swept channel: raw_data_save_test).
+  EXPECT_THROW(ownService.SaveRawDataFile("session_raw"), EAbort);
+  EXPECT_FALSE(std::filesystem::exists(GetDataFilePath(DataFolder::RawData, "session_raw", ".raw", false)));
 
   ownService.SetFactorySweep();
   ExpectTable33(mine, 1);

@@ -34,9 +34,11 @@ namespace orbel::test {
 class SweepHost : public ::testing::Test {
 protected:
   // The emulated PXI module, or a scripted module of the model type standing for an analyzer
-  // the emulator does not model.
-  explicit SweepHost(SweepBackend backend = SweepBackend::EmulatedModule, int modelType = 44)
-      : swept(backend, modelType) {
+  // the emulator does not model; a manual clock moves only while the loop is idle
+  // (platform/poll_event_loop.h).
+  explicit SweepHost(SweepBackend backend = SweepBackend::EmulatedModule, int modelType = 44,
+                     platform::PollEventLoop::ClockKind clock = platform::PollEventLoop::ClockKind::Steady)
+      : loop(clock), swept(backend, modelType) {
     platform::installMainLoop(&loop);
     // The engine's link posts into a queue of its own; the main loop runs it.
     bridge = loop.startPeriodic(std::chrono::milliseconds(1), [this] { swept.loop.RunPending(); });
@@ -109,7 +111,7 @@ protected:
     return n;
   }
 
-  platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Steady};
+  platform::PollEventLoop loop;
   SweptChannels swept;
   TScanner* scanner = nullptr;
   std::unique_ptr<TScannerModule> module;
