@@ -6,7 +6,6 @@
 
 namespace orbel {
 
-bool IsFinite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 bool IsFinite(const OnePortErrorTerms& t) { return IsFinite(t.ed) && IsFinite(t.er) && IsFinite(t.es); }
 bool IsFinite(const TransmissionErrorTerms& t) {
   return IsFinite(t.et) && IsFinite(t.ex) && IsFinite(t.el);

@@ -47,7 +47,6 @@ struct SolvedTerms {
   bool ok() const { return outcome == SolveOutcome::Solved; }
 };
 
-bool IsFinite(Complex z);
 bool IsFinite(const OnePortErrorTerms& t);
 bool IsFinite(const TransmissionErrorTerms& t);
 bool IsFinite(const TwoPortErrorTerms& t);

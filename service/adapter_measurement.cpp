@@ -24,7 +24,6 @@ constexpr const char* kAdapterMeasureError = "Adapter measure error";
 // Below this the three equations count as singular (|det| against the size of its terms).
 constexpr double kSingularRatio = 1e-12;
 
-bool Finite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 double Size(Complex z) { return std::hypot(z.re, z.im); }
 
 Complex Det3(const std::array<std::array<Complex, 3>, 3>& a) {
@@ -44,7 +43,7 @@ std::optional<OnePortTerms> SolveOnePortTerms(const std::array<Complex, 3>& mode
     for (const Complex& z : a[k]) scale = std::max(scale, Size(z));
   }
   const Complex det = Det3(a);
-  if (!Finite(det) || !(Size(det) > kSingularRatio * scale * scale * scale)) return std::nullopt;
+  if (!IsFinite(det) || !(Size(det) > kSingularRatio * scale * scale * scale)) return std::nullopt;
   std::array<Complex, 3> x{};
   for (std::size_t c = 0; c < 3; ++c) {
     auto m = a;
@@ -52,7 +51,7 @@ std::optional<OnePortTerms> SolveOnePortTerms(const std::array<Complex, 3>& mode
     x[c] = Det3(m) / det;
   }
   OnePortTerms t{x[0], x[1], x[0] * x[1] - x[2]};
-  if (!Finite(t.e00) || !Finite(t.e11) || !Finite(t.e01)) return std::nullopt;
+  if (!IsFinite(t.e00) || !IsFinite(t.e11) || !IsFinite(t.e01)) return std::nullopt;
   return t;
 }
 

@@ -16,7 +16,6 @@ Complex UnitPhasor(Complex z) {
   return {z.re / m, z.im / m};
 }
 
-bool Finite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 
 void PutU16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
   b[at] = static_cast<std::uint8_t>(v);
@@ -33,7 +32,7 @@ void PutF64(std::vector<std::uint8_t>& b, std::size_t at, double v) {
 
 Complex IfswDivided(Complex a, Complex b) {
   const double nan = std::nan("");
-  if (!Finite(b) || (b.re == 0 && b.im == 0)) return {nan, nan};
+  if (!IsFinite(b) || (b.re == 0 && b.im == 0)) return {nan, nan};
   return a / b;
 }
 
@@ -71,7 +70,7 @@ std::optional<IfswCalTable> IfswRatioTable(const IfswWaves& w) {
   for (const auto& sensitivity : t)
     for (const auto& step : sensitivity)
       for (const IfswRatio& r : step)
-        if (!Finite(r.test) || !Finite(r.reference)) return std::nullopt;
+        if (!IsFinite(r.test) || !IsFinite(r.reference)) return std::nullopt;
   return t;
 }
 

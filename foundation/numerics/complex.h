@@ -70,6 +70,7 @@ constexpr double Norm(Complex z) { return z.re * z.re + z.im * z.im; }
 
 // Magnitude, formed directly without scaling.
 inline double Abs(Complex z) { return std::sqrt(z.re * z.re + z.im * z.im); }
+inline bool IsFinite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 
 // Phase in (-pi, pi]; a value that is exactly zero (including -0 parts) has phase 0.
 inline double Arg(Complex z) { return IsZero(z) ? 0.0 : std::atan2(z.im, z.re); }
