@@ -50,6 +50,7 @@
 #include "verify/calver/cal_and_ver_dates.h"
 #include "verify/calver/cal_ver3.h"
 #include "verify/calver/verify_forms.h"
+#include "verify/factorytest/factory_test.h"
 #include "verify/perftest/performance_test.h"
 #include "service/service.h"
 #include "service/frequency_alignment.h"
@@ -483,6 +484,18 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
       form.NewReport(request.primary);
     if (pendingPerfTest_ && !pendingPerfTest_->HandOverPending()) pendingPerfTest_.reset();
   });
+  // A new report or the chosen one, shown modally with the front end's pacing on the loop's clock.
+  InstallFormOpener("TFactoryTest", [this, &loop](TMain& main, FormShow, const FormRequest& request) {
+    PerfTestSession session{&context_, waitingFor_.get(), [&main] { main.Controllers().Locks().ZeroPowerSensor(); },
+                            nullptr, &main.Files()};
+    FactoryTestPacing pacing = frontEnd_.factoryPacing;
+    if (!pacing.now) pacing.now = [&loop] { return loop.now(); };
+    TFactoryTest form(std::move(session), std::move(pacing), frontEnd_.factoryTest);
+    if (request.open)
+      form.OpenReport(request.path);
+    else
+      form.NewReport();
+  });
   // Modeless: the window keeps its logic; the windows still open close before the engine goes.
   InstallFormOpener("TVXT3267_Temperature", [this](TMain&, FormShow, const FormRequest&) {
     auto form = std::make_unique<TVXT3267_Temperature>(scannerModule_->Engine());
@@ -498,6 +511,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->CloseExtenderWindows();
     InstallFormOpener("TVXT3267_Temperature", {});
     InstallFormOpener("TPerformanceTest", {});
+    InstallFormOpener("TFactoryTest", {});
     InstallFormOpener("TCalVer3", {});
     InstallFormOpener("TCalAndVerDates", {});
     InstallFormOpener("TEEPROMFrm", {});

@@ -98,6 +98,9 @@
 //       receiver (the default: none compresses)
 //   temperature <celsius>          the analyzer temperature of the measured-values reply
 //       (0xFFF4; default 41.5, -128 < t < 128)
+//   drift port1|port2 <dB per degree>   the port's test receiver gain moves by that much per
+//       degree of the temperature above, counted from the temperature when the command came
+//       (|value| at most 10; 0 ends it; off by default)
 //   memory fault read-fail|read-short|write-fail|bad-readback <k>   the k-th module memory
 //       read (request 3) or write (request 5) from now, once: refused, answered with half its
 //       elements, refused, or answered with its first byte inverted; "fault clear" ends them

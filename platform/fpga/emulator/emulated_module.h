@@ -152,6 +152,12 @@ private:
   // Each receiver's compression, in record order (test 0, test 1, reference 0, reference 1).
   std::array<ReceiverCompression, 4> compression_{};
   double temperature_ = 41.5;
+  // Each port's test receiver gain moving with the temperature: dB per degree, counted from the
+  // temperature when the command came.
+  struct TemperatureDrift {
+    double dbPerDegree = 0, fromTemperature = 0;
+  };
+  std::array<TemperatureDrift, 2> drift_{};
   std::map<std::string, long> memoryFaults_;
   // True when the fault of that kind fires on this request.
   bool memoryFaultFires(const std::string& kind);

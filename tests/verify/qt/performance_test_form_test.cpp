@@ -22,6 +22,7 @@
 #include "foundation/files/data_folders.h"
 #include "foundation/settings/fast_ini.h"
 #include "support/print_tools.h"
+#include "support/verify/form_keys.h"
 #include "support/temp_dir.h"
 #include "support/scoped_install.h"
 #include "verify/perftest/frequency_accuracy.h"
@@ -43,21 +44,8 @@ struct FormPresenter final : PerformanceTestPresenter {
   std::function<void(TPerformanceTestForm&)> step;
 };
 
-QPushButton& Button(QWidget& page, const char* name) {
-  auto* key = page.findChild<QPushButton*>(name);
-  if (!key) throw std::runtime_error(std::string("no key ") + name);
-  return *key;
-}
-
-void TypeInto(QWidget& grid, const std::string& text) {
-  for (char c : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QChar(c)));
-    QApplication::sendEvent(&grid, &press);
-  }
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-  QApplication::sendEvent(&grid, &enter);
-  QApplication::processEvents();
-}
+using test::FormKey;
+using test::TypeIntoGrid;
 
 struct PerformanceTestForm : ::testing::Test {
   PerformanceTestForm() {
@@ -86,21 +74,21 @@ TEST_F(PerformanceTestForm, TabsKeysAndTypedReadingsFollowTheLogic) {
     QWidget& record = *tabs.widget(form.TabOf(PerfPage::Period));
     EXPECT_EQ(record.findChild<QPushButton*>("btMark4"), nullptr) << "item 4 is not in the periodic record";
 
-    Button(record, "btMark0").click();
+    FormKey(record, "btMark0").click();
     EXPECT_EQ(logic.Record().Periodic().SafeGetCell(kRecordConclusionColumn, kRecordItems[0].periodicRow), "Pass");
 
-    Button(record, "btExecute5").click();
+    FormKey(record, "btExecute5").click();
     EXPECT_EQ(logic.ActivePage(), PerfPage::Frequency751);
     EXPECT_EQ(tabs.currentIndex(), form.TabOf(PerfPage::Frequency751));
     QWidget& page = *tabs.widget(form.TabOf(PerfPage::Frequency751));
-    EXPECT_EQ(Button(page, "btFrequency0").text().toStdString(),
+    EXPECT_EQ(FormKey(page, "btFrequency0").text().toStdString(),
               logic.TestPageOf<TFrequencyAccuracyPage>(PerfPage::Frequency751).KeyCaption(0));
     auto* grid = page.findChild<TTableGridWidget*>("grPage");
     ASSERT_NE(grid, nullptr);
     grid->setFocus();
     const auto& f = logic.Limits().frequencyAccuracyFrequencies;
-    TypeInto(*grid, std::to_string(static_cast<long long>(f[0])));
-    TypeInto(*grid, std::to_string(static_cast<long long>(f[1])));
+    TypeIntoGrid(*grid, std::to_string(static_cast<long long>(f[0])));
+    TypeIntoGrid(*grid, std::to_string(static_cast<long long>(f[1])));
     EXPECT_EQ(logic.Record().Conclusion(5), "Pass");
 
     // The user's tab saves the report with the typed readings.
@@ -127,7 +115,7 @@ TEST_F(PerformanceTestForm, TheRecordPrintsAsAPdfWithItsTitleAndVerdict) {
   presenter.step = [&](TPerformanceTestForm& form) {
     QWidget& record = *form.Tabs().widget(form.TabOf(PerfPage::Period));
     testing::internal::CaptureStderr();
-    Button(record, "btPrint").click();
+    FormKey(record, "btPrint").click();
     const std::string log = testing::internal::GetCapturedStderr();
     printed = folder + "12345678-1.pdf";
     EXPECT_NE(log.find(printed), std::string::npos) << log;
