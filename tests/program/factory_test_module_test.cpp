@@ -1,8 +1,9 @@
 // The factory acceptance test in the composed program on the emulated module: "Create Report"
-// of the module's serial through the scripted presenter, pages 2, 3, 4, 7 and 9 on a bench
-// inside every limit (items Pass; page 7 without a spur search on a counter clock), pages
-// failing on benches off in one respect, the questions before the form, and the report reopened
-// unchanged.
+// of the module's serial through the scripted presenter, pages 2, 3, 4, 5, 7, 8 and 9 on a bench
+// inside every limit (items Pass; page 7 without a spur search), the two-hour pages on a counter
+// clock that moves a minute per reading and warms the bench 3 °C an hour (the measured values
+// asked for after every sweep), pages failing on benches off in one respect, the questions
+// before the form, and the report reopened unchanged.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -99,11 +100,13 @@ protected:
   platform::Duration step = std::chrono::minutes(1);
 };
 
-// Pages 3 and 9 with S11 and S22 on the opens, page 4's noise, page 7 without a spur search;
-// then the report reopened unchanged.
+// Pages 3 and 9 with S11 and S22 on the opens, page 4's noise, pages 5 and 8 with both ports
+// drifting 0.005 dB a degree (the thru for 8), page 7 without a spur search; then the report
+// reopened unchanged.
 TEST_F(FactoryTestOnModule, MeasuredPagesPassOnAGoodBenchAndTheReportReopensUnchanged) {
   ProgramModules m(loop, options, std::move(frontEnd));
   Start(m);
+  Bench({"drift port1 0.005", "drift port2 0.005"});
   presenter.steps = {[&](TFactoryTest& form) {
     form.ExecuteClick(0);
     form.ExecuteClick(1);
@@ -114,6 +117,12 @@ TEST_F(FactoryTestOnModule, MeasuredPagesPassOnAGoodBenchAndTheReportReopensUnch
     ASSERT_TRUE(test::PressFactoryButton(*form.TestPage(FactoryPage::Flatness3), "bt_m3"));
     form.ExecuteClick(3);
     ASSERT_TRUE(test::PressFactoryButton(*form.TestPage(FactoryPage::TraceNoise4), "bt_m4"));
+    form.ExecuteClick(4);
+    ASSERT_TRUE(test::PressFactoryButton(*form.TestPage(FactoryPage::ReflectionDrift5), "bt5_m"));
+    Bench({"connect thru"});
+    form.ExecuteClick(7);
+    ASSERT_TRUE(test::PressFactoryButton(*form.TestPage(FactoryPage::TransmissionDrift8), "bt8_m"));
+    Bench({"connect port1=open port2=open"});
     step = std::chrono::hours(1);
     form.ExecuteClick(6);
     ASSERT_TRUE(test::PressFactoryButton(*form.TestPage(FactoryPage::NeedleRun7), "bt7_m"));
@@ -127,8 +136,10 @@ TEST_F(FactoryTestOnModule, MeasuredPagesPassOnAGoodBenchAndTheReportReopensUnch
     form.MainPageClick();
 
     const TFactoryProtocol& p = form.Protocol();
-    for (int item : {0, 1, 2, 3, 8}) EXPECT_EQ(p.Conclusion(item), "Pass") << "item " << item + 1;
+    for (int item : {0, 1, 2, 3, 4, 7, 8}) EXPECT_EQ(p.Conclusion(item), "Pass") << "item " << item + 1;
     EXPECT_EQ(p.Conclusion(6), "") << "no spur search: page 7 runs nothing";
+    auto& p5 = form.TestPageOf<TTemperatureDriftPage>(FactoryPage::ReflectionDrift5);
+    EXPECT_NE(p5.Grid().GetCell(1, 12), p5.Grid().GetCell(1, 0)) << "the temperature moved";
     EXPECT_EQ(form.TestPageOf<TConnectorStressPage>(FactoryPage::ConnectorStress9).Grid().GetCell(2, 0), "0.003");
   }};
   ASSERT_TRUE(OpenForm(m.Main(), "TFactoryTest", FormShow::Modal, FormRequest{false, "", false}));
@@ -143,8 +154,11 @@ TEST_F(FactoryTestOnModule, MeasuredPagesPassOnAGoodBenchAndTheReportReopensUnch
   EXPECT_EQ(test::readFile(report), before);
 }
 
-// One failing bench per case, each on a new report and only its page.
-TEST_F(FactoryTestOnModule, EachMeasuredItemFailsOnABenchOffInOneRespect) {
+// One failing bench per case, each on a new report and only its page (a suite of its own: the
+// two-hour pages are long on any clock).
+class FactoryTestOnFailingBenches : public FactoryTestOnModule {};
+
+TEST_F(FactoryTestOnFailingBenches, EachMeasuredItemFailsOnABenchOffInOneRespect) {
   struct Case {
     const char* name;
     std::vector<std::string> bench;
@@ -156,6 +170,10 @@ TEST_F(FactoryTestOnModule, EachMeasuredItemFailsOnABenchOffInOneRespect) {
   const std::vector<Case> cases = {
       {"noise 1e-4 fails item 4", {"noise 1e-4"}, FactoryPage::TraceNoise4, "bt_m4", 3,
        [](TFactoryTest& f) { EXPECT_EQ(f.Protocol().Grid().GetCell(3, 7).empty(), false); }},
+      {"drift 0.04 on port 2 fails item 5 by S22", {"drift port2 0.04"}, FactoryPage::ReflectionDrift5, "bt5_m", 4,
+       [](TFactoryTest& f) {
+         EXPECT_NE(f.TestPageOf<TTemperatureDriftPage>(FactoryPage::ReflectionDrift5).Label(1), "");
+       }},
       {"a port 1 connector moved by 0.008 dB fails item 9", {}, FactoryPage::ConnectorStress9, "lb9_Before1", 8,
        [this](TFactoryTest& f) {
          auto& p = *f.TestPage(FactoryPage::ConnectorStress9);
@@ -171,7 +189,9 @@ TEST_F(FactoryTestOnModule, EachMeasuredItemFailsOnABenchOffInOneRespect) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(report);
-    Bench({"noise 1e-9", "connect port1=open port2=open"});
+    Bench({"noise 1e-9", "connect port1=open port2=open", "temperature 30", "drift port1 0", "drift port2 0"});
+    now = {};
+    step = std::chrono::minutes(1);
     Bench(c.bench);
     presenter.showings = 0;
     presenter.steps = {[&](TFactoryTest& form) {
