@@ -48,6 +48,8 @@ inline constexpr ErrorKind SetupMissing{0, "No setup"};
 // An automation argument that does not convert to a number.
 inline constexpr ErrorKind ArithmeticOverflow{0, "Arithmetic overflow"};
 inline constexpr ErrorKind TypeMismatch{0, "Type mismatch"};
+// A form's edit read strictly, raised quoting the text: "'abc' is not a valid floating point value".
+inline constexpr ErrorKind NotAValidFloat{0, "is not a valid floating point value"};
 // A table grid's cell, column or header cell that does not exist.
 inline constexpr ErrorKind CellIndexOutOfBound{0, "Cell Index out of bound."};
 inline EAbort ListIndexOutOfBounds(int index) {

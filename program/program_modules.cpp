@@ -47,6 +47,8 @@
 #include "service/power_sensor_meter.h"
 #include "service/eeprom_tool.h"
 #include "service/freq_cal.h"
+#include "service/needle_test.h"
+#include "service/voltmeter_cal.h"
 #include "verify/calver/cal_and_ver_dates.h"
 #include "verify/calver/cal_ver3.h"
 #include "verify/calver/verify_forms.h"
@@ -459,6 +461,16 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     form.FormShow();
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowFreqCal(form);
   });
+  InstallFormOpener("TVoltmeterCal", [this](TMain&, FormShow, const FormRequest&) {
+    TVoltmeterCal form(&context_, waitingFor_.get());
+    form.FormShow();
+    if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowVoltmeterCal(form);
+    form.FormHide();
+  });
+  InstallFormOpener("TNeedleTest", [this](TMain&, FormShow, const FormRequest&) {
+    TNeedleTest form(&context_);
+    form.ShowModal(frontEnd_.serviceForms);
+  });
   InstallFormOpener("TEEPROMFrm", [this](TMain&, FormShow, const FormRequest&) {
     TEEPROMFrm form(Scanner(), *device_);
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->ShowEEPROM(form);
@@ -515,6 +527,8 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     InstallFormOpener("TCalVer3", {});
     InstallFormOpener("TCalAndVerDates", {});
     InstallFormOpener("TEEPROMFrm", {});
+    InstallFormOpener("TNeedleTest", {});
+    InstallFormOpener("TVoltmeterCal", {});
     InstallFormOpener("TFreqCal", {});
   });
 

@@ -9,6 +9,8 @@ namespace orbel {
 
 class TEEPROMFrm;
 class TFreqCal;
+class TNeedleTest;
+class TVoltmeterCal;
 class TVoviZorCoefficients;
 
 class ServiceFormPresenter {
@@ -26,6 +28,13 @@ public:
   virtual void ShowExtenderTemperatures(std::unique_ptr<TVXT3267_Temperature>) {}
   // Closes every extender window still open (before the engine goes).
   virtual void CloseExtenderWindows() {}
+  // The spur search, modal until it has a result. None (this one): the main loop runs while a
+  // timer or a search of the form is pending, then the form closes with Cancel unless it has
+  // a result.
+  virtual void ShowNeedleTest(TNeedleTest& form);
+  // The voltmeter calibration (FormShow done; FormHide follows), modal until it is closed.
+  // None: it closes at once.
+  virtual void ShowVoltmeterCal(TVoltmeterCal&) {}
 };
 
 }  // namespace orbel

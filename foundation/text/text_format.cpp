@@ -3,6 +3,7 @@
 #include "foundation/time/calendar.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/text/number_text.h"
+#include "foundation/errors.h"
 
 #include <algorithm>
 #include <charconv>
@@ -174,6 +175,13 @@ double StrToFloatTolerant(std::string_view text, double deflt) {
 }
 
 double StrToFloatTolerant(std::string_view text) { return StrToFloatTolerant(text, 0.0); }
+
+double StrToFloatStrict(std::string_view text) {
+  if (const std::optional<double> v = ParseDouble(text)) return *v;
+  throw NotAValidFloat("'" + std::string(text) + "' " + NotAValidFloat.text);
+}
+
+double StrToFloatOrZero(std::string_view text) { return ParseDouble(text).value_or(0.0); }
 
 std::vector<double> ParseDoubleList(std::string_view text) {
   std::string scratch;

@@ -73,6 +73,11 @@ std::string FormatSIValue(bool showPlus, bool withBlank, bool engineering, doubl
 // is not applied ("1.5 GHz" gives 1.5). Empty or unreadable text gives deflt.
 double StrToFloatTolerant(std::string_view text, double deflt);
 double StrToFloatTolerant(std::string_view text);
+// Reads a whole text strictly (ParseDouble's syntax, "." the only separator): other text raises
+// the conversion error "'abc' is not a valid floating point value" (NotAValidFloat).
+double StrToFloatStrict(std::string_view text);
+// The same without the error: 0 for text that is no number.
+double StrToFloatOrZero(std::string_view text);
 
 // The numbers of one line, separated by white space, "," taken as "."; the first text that
 // is no number ends the list ("1 2 x 3" gives 1, 2).

@@ -54,6 +54,15 @@
 //       (frequency, directivity, source match, tracking), read as the table files above; a later
 //       "errors port1|port2 <D> <M> <T>" replaces it
 //   switch <G1> <G2>               constant switch terms of the idle ports 1 and 2
+//   voltmeter block on|off         whether the block word (request 15, value 1) announces the
+//       voltmeter (bit 0; off: the request is refused, the default)
+//   voltmeter input1|input2 <volts>   the voltage at an input (defaults 1.25 and -0.5)
+//   voltmeter input1|input2 range0|range1 <volts per code> <zero code>   how the input reads in
+//       that range (0xFFFD byte 3 or 4 set: range 0, the 1 V range): code = zero + volts / gain,
+//       sent with 16 fraction bits (defaults 1 and 0)
+//   spur <Hz> <dB> [<width Hz>] | spur off   a narrow spur in the transmission (up to 16):
+//       within half its width (default 5 MHz) of its frequency S21 and S12 of whatever is
+//       connected are scaled by its level; it survives the connect commands; "off" ends them all
 //   crosstalk <X21> <X12>          leakage of the driving port's incident wave into the other
 //       port's test receiver (X21: port 1 drives, port 2 receives); 0 0 none (the default)
 //   gain test|reference port1|port2 <g>   an extra gain of a receiver that the factory tables

@@ -43,6 +43,8 @@ public:
   void ShowEEPROM(TEEPROMFrm& form) override;
   void ShowVoviZorCoefficients(TVoviZorCoefficients& form) override;
   void ShowExtenderTemperatures(std::unique_ptr<TVXT3267_Temperature> form) override;
+  void ShowNeedleTest(TNeedleTest& form) override;
+  void ShowVoltmeterCal(TVoltmeterCal& form) override;
   void CloseExtenderWindows() override;
 
 private:

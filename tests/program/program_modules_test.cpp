@@ -52,6 +52,8 @@
 #include "app/form_hooks.h"
 #include "service/eeprom_tool.h"
 #include "service/freq_cal.h"
+#include "service/needle_test.h"
+#include "foundation/text/number_text.h"
 #include "service/service.h"
 #include "service/service_forms.h"
 #include "support/service/scripted_service_dialog.h"
@@ -421,7 +423,11 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
     }
     void ShowEEPROM(TEEPROMFrm& form) override { serial = form.SerialNumber(); }
     void ShowVoviZorCoefficients(TVoviZorCoefficients&) override {}
-    std::string serial;
+    void ShowNeedleTest(TNeedleTest& form) override {
+      spurEnd = form.EditText(TNeedleTest::edFend);
+      form.ExitClick();
+    }
+    std::string serial, spurEnd;
     int shown = 0, coefficient = 0;
   } forms;
   frontEnd.serviceForms = &forms;
@@ -452,6 +458,8 @@ TEST_F(Composed, TheServiceSettingsResetInAPresetAndTheServiceFormsOpen) {
     EXPECT_EQ(forms.coefficient, 127);
     EXPECT_TRUE(OpenForm(m.Main(), "TEEPROMFrm", FormShow::Modal));
     EXPECT_EQ(forms.serial.size(), 8u);
+    EXPECT_TRUE(OpenForm(m.Main(), "TNeedleTest", FormShow::Modal));
+    EXPECT_EQ(forms.spurEnd, FormatGeneral(m.Scanner().Device().MaxFrequency / 1e6, 15)) << "the model's top";
     EXPECT_TRUE(OpenForm(m.Main(), "TCalAndVerDates", FormShow::Modal));
     EXPECT_EQ(dates.shown, 1);
     EXPECT_NE(dates.preamble.find("Simulation mode."), std::string::npos) << "filled before it shows";

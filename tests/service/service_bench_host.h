@@ -16,7 +16,9 @@ namespace orbel::test {
 
 class ServiceBenchHost : private TraceAndCalParts, public SweepHost {
 protected:
-  explicit ServiceBenchHost(PowerSensorMeter* meter = nullptr) {
+  explicit ServiceBenchHost(PowerSensorMeter* meter = nullptr,
+                            platform::PollEventLoop::ClockKind clock = platform::PollEventLoop::ClockKind::Steady)
+      : SweepHost(clock) {
     TDevice::Install(&swept.device);
     service = std::make_unique<TService>(meter, &context);
     context.service = service.get();

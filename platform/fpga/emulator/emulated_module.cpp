@@ -36,6 +36,9 @@ void putTemperature(std::uint8_t* p, double celsius) {
   p[1] = std::uint8_t(v);
 }
 
+// The status word requests (value 1: the fitted blocks).
+constexpr std::uint8_t kRequestReadStatus = 15;
+
 std::vector<std::uint32_t> toElements(const std::uint8_t* bytes, std::size_t n) {
   std::vector<std::uint32_t> e((n + 3) / 4, 0);
   std::memcpy(e.data(), bytes, n);  // little-endian host
@@ -409,6 +412,10 @@ bool EmulatedModule::handleRequest(const ControlHeader& h, const std::vector<std
     if (badReadBack && !answer.empty()) answer[0] ^= 0xFFu;
     return true;
   }
+  if (h.request == kRequestReadStatus && deviceToHost && h.value == 1 && voltmeterBlock_ && h.length == 2) {
+    answer = toElements(std::array<std::uint8_t, 2>{1, 0}.data(), 2);
+    return true;
+  }
   if (h.request == kRequestReadPaged || h.request == kRequestWritePaged || h.request == kRequestReadSelected ||
       h.request == kRequestWriteSelected)
     return selectorRequest(h, payload, answer);
@@ -679,6 +686,10 @@ bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::arr
     case 0xFFEE:  // VCO calibration mode: on, and the LO block (else the RF block)
       vco_.SetMode(cmd[2] != 0, cmd[3] != 0 ? VcoBench::Block::Lo : VcoBench::Block::Rf);
       return false;
+    case 0xFFFD:  // voltmeter: on, and each input's range (1: the 1 V range 0)
+      voltmeter_[0].range = cmd[3] != 0 ? 0 : 1;
+      voltmeter_[1].range = cmd[4] != 0 ? 0 : 1;
+      return false;
     case 0xFFED:  // extender temperatures, unless they are kept silent
       if (extenderTemperaturesSilent_) return false;
       putTemperature(reply.data() + 4, 30.0);
@@ -687,6 +698,11 @@ bool EmulatedModule::interpret(const std::array<std::uint8_t, 32>& cmd, std::arr
     default:
       return false;  // set-up commands answer nothing
   }
+}
+
+double EmulatedModule::VoltmeterInput::code() const {
+  const std::size_t r = range == 0 ? 0 : 1;
+  return zeroCode[r] + volts / voltsPerCode[r];
 }
 
 double EmulatedModule::sweepTableFrequency(std::uint32_t index) const {
@@ -730,7 +746,8 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
   // The power into a matched load at the driving port: the source's power (1 mW for unit
   // amplitude) through the port's tracking e10.
   lastDrive_ = {rfOn_, source, f, amplitude * amplitude * 1e-3 * std::norm(ports_.box(source, f).e10)};
-  RawWaves w = ComputeWaves(BehindInLineModules(ConnectedTwoPort(connection_, f), inLine_, f), source, f, ports_);
+  RawWaves w = ComputeWaves(BehindInLineModules(WithSpurs(ConnectedTwoPort(connection_, f), spurs_, f), inLine_, f),
+                            source, f, ports_);
   if (tuned) {
     const double direct = IfFilterResponse(*tuned - f, ifBandwidth_);
     for (int p = 0; p < 2; ++p) {
@@ -786,8 +803,11 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
     putFloat(reply.data() + 8 + 8 * i, sent.imag());
     reply[44 + flagOf[i]] = flag ? 1 : 0;
   }
-  put32(reply.data() + 36, std::uint32_t(std::int32_t(1.25 * 65536)));   // voltmeter inputs, 16 fraction bits
-  put32(reply.data() + 40, std::uint32_t(std::int32_t(-0.5 * 65536)));
+  // The voltmeter inputs' codes, 16 fraction bits.
+  for (std::size_t k = 0; k < 2; ++k) {
+    const double code = std::clamp(voltmeter_[k].code() * 65536, -2147483648.0, 2147483647.0);
+    put32(reply.data() + 36 + 4 * k, std::uint32_t(std::int32_t(std::isfinite(code) ? code : 0)));
+  }
   // In the VCO calibration mode the first word carries the tune code of the measured block's
   // band in place of the waves.
   if (vco_.On() && hasWords) {

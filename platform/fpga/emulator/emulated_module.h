@@ -167,6 +167,7 @@ private:
   int stepSourcePort_ = 0;
   Connection connection_;
   InLineStandards inLine_;
+  std::vector<Spur> spurs_;
   PortModel ports_;
   bool rfOn_ = true;
   // Gain switching (0xFFEF): on, and per receiver (test 0, test 1, reference 0, reference 1) the
@@ -194,6 +195,18 @@ private:
   } outputTrigger_;
   // The VCO calibration mode (0xFFEE) and the bench's band edges.
   VcoBench vco_;
+  // The voltmeter: whether the block word (request 15, value 1) announces it, each input's
+  // voltage, the range of each input (0xFFFD: byte 3 input 1, byte 4 input 2, 1 the 1 V range
+  // 0) and per input and range the volts per code and the zero code.
+  struct VoltmeterInput {
+    double volts = 0;
+    int range = 1;
+    std::array<double, 2> voltsPerCode{1, 1};
+    std::array<double, 2> zeroCode{0, 0};
+    double code() const;
+  };
+  bool voltmeterBlock_ = false;
+  std::array<VoltmeterInput, 2> voltmeter_{VoltmeterInput{1.25}, VoltmeterInput{-0.5}};
   // Per-sweep offset: the n-th programme after the command adds n * offsetStep_ to test waves.
   double offsetStep_ = 0;
   long programmesSinceOffset_ = 0;

@@ -192,6 +192,34 @@ bool EmulatedModule::command(const std::string& line) {
     if (!parseComplex(w[1], g1) || !parseComplex(w[2], g2)) return false;
     if (!ports_.constant) ports_ = withBoxesOf(PortModel::Identity(), ports_);
     ports_.switchTerms = {g1, g2};
+  } else if (w[0] == "voltmeter" && w.size() == 3 && w[1] == "block" && (w[2] == "on" || w[2] == "off")) {
+    voltmeterBlock_ = w[2] == "on";
+  } else if (w[0] == "voltmeter" && (w.size() == 3 || w.size() == 5) && (w[1] == "input1" || w[1] == "input2")) {
+    VoltmeterInput& input = voltmeter_[w[1] == "input1" ? 0 : 1];
+    double a = 0, b = 0;
+    if (w.size() == 3) {
+      if (!parseNumber(w[2], a) || !std::isfinite(a)) return false;
+      input.volts = a;
+    } else {
+      if ((w[2] != "range0" && w[2] != "range1") || !parseNumber(w[3], a) || !parseNumber(w[4], b) ||
+          !std::isfinite(a) || a == 0 || !std::isfinite(b))
+        return false;
+      const std::size_t r = w[2] == "range0" ? 0 : 1;
+      input.voltsPerCode[r] = a;
+      input.zeroCode[r] = b;
+    }
+  } else if (w[0] == "spur" && w.size() == 2 && w[1] == "off") {
+    spurs_.clear();
+  } else if (w[0] == "spur" && (w.size() == 3 || w.size() == 4)) {
+    constexpr std::size_t kMaxSpurs = 16;
+    constexpr double kDefaultSpurWidth = 5e6;
+    Spur spur;
+    spur.width = kDefaultSpurWidth;
+    if (spurs_.size() >= kMaxSpurs || !parseNumber(w[1], spur.frequency) || !parseNumber(w[2], spur.levelDb) ||
+        (w.size() == 4 && !parseNumber(w[3], spur.width)) || !std::isfinite(spur.frequency) ||
+        !std::isfinite(spur.levelDb) || !(spur.width > 0 && std::isfinite(spur.width)))
+      return false;
+    spurs_.push_back(spur);
   } else if (w[0] == "crosstalk" && w.size() == 3) {
     Complex x21, x12;
     if (!parseComplex(w[1], x21) || !parseComplex(w[2], x12)) return false;

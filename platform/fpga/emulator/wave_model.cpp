@@ -190,6 +190,16 @@ TwoPort ConnectedTwoPort(const Connection& c, double frequency) {
   return TwoPort{{{gamma(0), Complex(0)}, {Complex(0), gamma(1)}}};
 }
 
+TwoPort WithSpurs(TwoPort s, const std::vector<Spur>& spurs, double frequency) {
+  for (const Spur& spur : spurs) {
+    if (!(std::abs(frequency - spur.frequency) <= spur.width / 2)) continue;
+    const double k = std::pow(10.0, spur.levelDb / 20);
+    s[1][0] *= k;
+    s[0][1] *= k;
+  }
+  return s;
+}
+
 TwoPort BehindInLineModules(TwoPort s, const InLineStandards& inLine, double frequency) {
   for (int p = 0; p < 2; ++p) {
     if (inLine[p].empty()) continue;

@@ -87,6 +87,14 @@ TwoPort ConnectedTwoPort(const Connection& c, double frequency);
 // the module in THRU) sees the device through the module's ideal thru.
 using InLineStandards = std::array<OnePortTable, 2>;
 TwoPort BehindInLineModules(TwoPort s, const InLineStandards& inLine, double frequency);
+// A narrow spur in the transmission: within half its width of its frequency S21 and S12 are
+// scaled by its level, whatever is connected.
+struct Spur {
+  double frequency = 0;  // Hz
+  double levelDb = 0;
+  double width = 0;  // Hz
+};
+TwoPort WithSpurs(TwoPort s, const std::vector<Spur>& spurs, double frequency);
 ErrorBox PortErrors(int port, double frequency);
 Complex SwitchTerm(int port, double frequency);
 

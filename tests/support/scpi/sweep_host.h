@@ -33,7 +33,9 @@ namespace orbel::test {
 
 class SweepHost : public ::testing::Test {
 protected:
-  SweepHost() {
+  // A manual clock moves only while the loop is idle (platform/poll_event_loop.h).
+  explicit SweepHost(platform::PollEventLoop::ClockKind clock = platform::PollEventLoop::ClockKind::Steady)
+      : loop(clock) {
     platform::installMainLoop(&loop);
     // The engine's link posts into a queue of its own; the main loop runs it.
     bridge = loop.startPeriodic(std::chrono::milliseconds(1), [this] { swept.loop.RunPending(); });
@@ -106,7 +108,7 @@ protected:
     return n;
   }
 
-  platform::PollEventLoop loop{platform::PollEventLoop::ClockKind::Steady};
+  platform::PollEventLoop loop;
   SweptChannels swept{SweepBackend::EmulatedModule};
   TScanner* scanner = nullptr;
   std::unique_ptr<TScannerModule> module;
