@@ -340,6 +340,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   meterSensor_ = std::make_unique<TPowerMeterSensor>(*powerMeter_);
   service_ = std::make_unique<TService>(meterSensor_.get(), &context_);
   service_->SetDialogPresenter(frontEnd_.serviceDialog);
+  service_->SetFormPresenter(frontEnd_.serviceForms);
 
   connection_ = MakeScannerConnection(scanner);
   // The analyzer session; it goes right after the window, as its channels did with the

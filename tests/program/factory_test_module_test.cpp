@@ -1,6 +1,6 @@
 // The factory acceptance test in the composed program on the emulated module: "Create Report"
 // of the module's serial through the scripted presenter, pages 2, 3, 4, 5, 7, 8 and 9 on a bench
-// inside every limit (items Pass; page 7 without a spur search), the two-hour pages on a counter
+// inside every limit (items Pass), the two-hour pages on a counter
 // clock that moves a minute per reading and warms the bench 3 °C an hour (the measured values
 // asked for after every sweep), pages failing on benches off in one respect, the questions
 // before the form, and the report reopened unchanged.
@@ -101,8 +101,8 @@ protected:
 };
 
 // Pages 3 and 9 with S11 and S22 on the opens, page 4's noise, pages 5 and 8 with both ports
-// drifting 0.005 dB a degree (the thru for 8), page 7 without a spur search; then the report
-// reopened unchanged.
+// drifting 0.005 dB a degree (the thru for 8 and for page 7's spur search, 2 s runs of an hour
+// each on the counter clock); then the report reopened unchanged.
 TEST_F(FactoryTestOnModule, MeasuredPagesPassOnAGoodBenchAndTheReportReopensUnchanged) {
   ProgramModules m(loop, options, std::move(frontEnd));
   Start(m);
@@ -122,10 +122,13 @@ TEST_F(FactoryTestOnModule, MeasuredPagesPassOnAGoodBenchAndTheReportReopensUnch
     Bench({"connect thru"});
     form.ExecuteClick(7);
     ASSERT_TRUE(test::PressFactoryButton(*form.TestPage(FactoryPage::TransmissionDrift8), "bt8_m"));
-    Bench({"connect port1=open port2=open"});
     step = std::chrono::hours(1);
     form.ExecuteClick(6);
     ASSERT_TRUE(test::PressFactoryButton(*form.TestPage(FactoryPage::NeedleRun7), "bt7_m"));
+    auto& p7 = form.TestPageOf<TNeedleRunPage>(FactoryPage::NeedleRun7);
+    EXPECT_EQ(p7.Grid().GetCell(0, 0), "8:00:00") << "eight runs of an hour on the counter clock";
+    EXPECT_EQ(p7.Grid().GetCell(1, 0), "0") << "no spurs on the thru";
+    Bench({"connect port1=open port2=open"});
     form.ExecuteClick(8);
     auto& p9 = *form.TestPage(FactoryPage::ConnectorStress9);
     ASSERT_TRUE(test::PressFactoryButton(p9, "lb9_Before1"));
@@ -136,8 +139,7 @@ TEST_F(FactoryTestOnModule, MeasuredPagesPassOnAGoodBenchAndTheReportReopensUnch
     form.MainPageClick();
 
     const TFactoryProtocol& p = form.Protocol();
-    for (int item : {0, 1, 2, 3, 4, 7, 8}) EXPECT_EQ(p.Conclusion(item), "Pass") << "item " << item + 1;
-    EXPECT_EQ(p.Conclusion(6), "") << "no spur search: page 7 runs nothing";
+    for (int item : {0, 1, 2, 3, 4, 6, 7, 8}) EXPECT_EQ(p.Conclusion(item), "Pass") << "item " << item + 1;
     auto& p5 = form.TestPageOf<TTemperatureDriftPage>(FactoryPage::ReflectionDrift5);
     EXPECT_NE(p5.Grid().GetCell(1, 12), p5.Grid().GetCell(1, 0)) << "the temperature moved";
     EXPECT_EQ(form.TestPageOf<TConnectorStressPage>(FactoryPage::ConnectorStress9).Grid().GetCell(2, 0), "0.003");
