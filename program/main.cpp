@@ -56,6 +56,7 @@
 #include "sweep/qt/point_time_cal_form.h"
 #include "sweep/qt/synth_dialog_form.h"
 #include "verify/calver/qt/cal_and_ver_dates_form.h"
+#include "verify/factorytest/qt/factory_test_form.h"
 #include "verify/perftest/qt/performance_test_form.h"
 #include "sweep/scanner/scanner.h"
 #include "vovizor/qt/ecal_form_presenter.h"
@@ -124,6 +125,7 @@ int RunProgram(int argc, char** argv) {
   QtServiceDialogPresenter serviceDialog;
   QtVerifyFormPresenter verifyForms;
   QtPerformanceTestPresenter performanceTest;
+  QtFactoryTestPresenter factoryTest;
   InstallFreqExtSetupPresenter(&freqExtSetup);
   InstallPointTimeCalPresenter(&pointTimeCal);
   InstallSynthDialogPresenter(&synthDialogs);
@@ -157,6 +159,7 @@ int RunProgram(int argc, char** argv) {
   frontEnd.serviceDialog = &serviceDialog;
   frontEnd.verifyForms = &verifyForms;
   frontEnd.performanceTest = &performanceTest;
+  frontEnd.factoryTest = &factoryTest;
   frontEnd.printImages = &printImages;
   frontEnd.screenWidth = QApplication::primaryScreen() ? QApplication::primaryScreen()->size().width() : 1024;
   // The splash: the logo written to the System folder and shown where the main window will be.

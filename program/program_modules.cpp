@@ -52,6 +52,7 @@
 #include "verify/calver/cal_and_ver_dates.h"
 #include "verify/calver/cal_ver3.h"
 #include "verify/calver/verify_forms.h"
+#include "verify/factorytest/factory_test.h"
 #include "verify/perftest/performance_test.h"
 #include "service/service.h"
 #include "service/frequency_alignment.h"
@@ -355,6 +356,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
   meterSensor_ = std::make_unique<TPowerMeterSensor>(*powerMeter_);
   service_ = std::make_unique<TService>(meterSensor_.get(), &context_);
   service_->SetDialogPresenter(frontEnd_.serviceDialog);
+  service_->SetFormPresenter(frontEnd_.serviceForms);
 
   connection_ = MakeScannerConnection(scanner);
   // The analyzer session; it goes right after the window, as its channels did with the
@@ -511,6 +513,18 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
       form.NewReport(request.primary);
     if (pendingPerfTest_ && !pendingPerfTest_->HandOverPending()) pendingPerfTest_.reset();
   });
+  // A new report or the chosen one, shown modally with the front end's pacing on the loop's clock.
+  InstallFormOpener("TFactoryTest", [this, &loop](TMain& main, FormShow, const FormRequest& request) {
+    PerfTestSession session{&context_, waitingFor_.get(), [&main] { main.Controllers().Locks().ZeroPowerSensor(); },
+                            nullptr, &main.Files()};
+    FactoryTestPacing pacing = frontEnd_.factoryPacing;
+    if (!pacing.now) pacing.now = [&loop] { return loop.now(); };
+    TFactoryTest form(std::move(session), std::move(pacing), frontEnd_.factoryTest);
+    if (request.open)
+      form.OpenReport(request.path);
+    else
+      form.NewReport();
+  });
   // Modeless: the window keeps its logic; the windows still open close before the engine goes.
   InstallFormOpener("TVXT3267_Temperature", [this](TMain&, FormShow, const FormRequest&) {
     auto form = std::make_unique<TVXT3267_Temperature>(scannerModule_->Engine());
@@ -531,6 +545,7 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->CloseExtenderWindows();
     InstallFormOpener("TVXT3267_Temperature", {});
     InstallFormOpener("TPerformanceTest", {});
+    InstallFormOpener("TFactoryTest", {});
     InstallFormOpener("TCalVer3", {});
     InstallFormOpener("TCalAndVerDates", {});
     InstallFormOpener("TEEPROMFrm", {});

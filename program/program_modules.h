@@ -15,6 +15,7 @@
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
 #include "platform/event_loop.h"
+#include "verify/factorytest/factory_test_pacing.h"
 
 namespace orbel {
 
@@ -60,6 +61,7 @@ class ServiceDialogPresenter;
 class ServiceFormPresenter;
 class VerifyFormPresenter;
 class PerformanceTestPresenter;
+class FactoryTestPresenter;
 class TPerformanceTest;
 class PowerSensorMeter;
 class PointTimeCalHost;
@@ -107,6 +109,10 @@ struct ProgramFrontEnd {
   VerifyFormPresenter* verifyForms = nullptr;
   // The performance test form (not owned); none: it closes at once, and says so in the log.
   PerformanceTestPresenter* performanceTest = nullptr;
+  // The factory acceptance test form (not owned); none: it closes at once, and says so in the
+  // log. Its pacing: the long pages' sizes, and their clock (none: the loop's).
+  FactoryTestPresenter* factoryTest = nullptr;
+  FactoryTestPacing factoryPacing;
   // The service procedures' progress dialog (not owned); none: each procedure runs windowless.
   ServiceDialogPresenter* serviceDialog = nullptr;
   // Started by an activation ("/Automation"): the automation server's quit rule applies.

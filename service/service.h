@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 #include <string>
@@ -31,6 +32,8 @@ class PowerSensorMeter;
 class TStimulusRange;
 class TScanRange;
 class TScanner;
+class TNeedleTest;
+class ServiceFormPresenter;
 
 class TService : public CalService, public ServiceAccess {
 public:
@@ -41,6 +44,7 @@ public:
   // The model values come from the installed model as the object is made, the test power level
   // is its maximum source power, every other setting its reset value.
   explicit TService(PowerSensorMeter* meter = nullptr, const AnalyzerContext* session = nullptr);
+  ~TService() override;
 
   const ServiceAdjustments& Adjustments() const override { return adjustments_; }
   const ServiceModelValues& Model() const { return model_; }
@@ -77,6 +81,13 @@ public:
   // Clamped to 1..2.
   void SetExploreSrcPort(int port) override { Set(&ServiceAdjustments::TermSourcePort, port); }
   void SetExploreRcvPort(int port) override { Set(&ServiceAdjustments::TermReceiverPort, port); }
+
+  // The factory test's spur search (service_needles.cpp): one search form kept over the runs,
+  // shown through the service forms' presenter (none: windowless).
+  void SetFormPresenter(ServiceFormPresenter* presenter) { formPresenter_ = presenter; }
+  void ClearNeedles() override;
+  bool RunNeedleTest(int ms) override;
+  int NeedleCount() const override;
 
   // The first DAC code relative to the model's start code, and set by it.
   int GetRfPowerDacOffset() const override { return adjustments_.RfPowerDac - model_.MinDacCode; }
@@ -382,6 +393,8 @@ private:
 
   PowerSensorMeter* meter_;
   const AnalyzerContext* session_;
+  ServiceFormPresenter* formPresenter_ = nullptr;
+  std::unique_ptr<TNeedleTest> needles_;
   TServiceDialog dialog_;
   ServiceDialogPresenter* presenter_ = nullptr;
   std::array<TestLevelResults, 2> testLevel_;

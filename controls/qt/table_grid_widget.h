@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCursor>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -18,6 +19,13 @@
 #include <optional>
 
 namespace orbel {
+
+// An event to a grid's widget after which the grid may have stored (and a form evaluated) an
+// entry: a key, a click's release, the focus leaving. A form watching its grids refreshes then.
+inline bool EndsGridInput(const QEvent& event) {
+  return event.type() == QEvent::KeyPress || event.type() == QEvent::MouseButtonRelease ||
+         event.type() == QEvent::FocusOut;
+}
 
 class TTableGridWidget : public QAbstractScrollArea, private TTableGridView {
   Q_OBJECT

@@ -120,6 +120,9 @@
 //       high on both reference receivers (the kinds that changed add up); frequency, attenuator
 //       and DAC only while the IF bandwidth exceeds 100 Hz, port switching at any bandwidth.
 //       0 ends a kind (the default: none)
+//   drift port1|port2 <dB per degree>   the port's test receiver gain moves by that much per
+//       degree of the temperature above, counted from the temperature when the command came
+//       (|value| at most 10; 0 ends it; off by default)
 //   memory fault read-fail|read-short|write-fail|bad-readback <k>   the k-th module memory
 //       read (request 3) or write (request 5) from now, once: refused, answered with half its
 //       elements, refused, or answered with its first byte inverted; "fault clear" ends them

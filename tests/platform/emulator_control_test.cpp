@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
 #include <cstring>
 
@@ -231,6 +232,35 @@ TEST_F(EmulatedModuleTest, WavesFollowWhatIsConnected) {
   ASSERT_TRUE(m.command("sweep 100e6 100e6 1"));
   EXPECT_LT(std::abs(measure("connect dut", 0)[1]), 0.05);  // far below it
   EXPECT_FALSE(m.command("connect port1=lid port2=open"));
+}
+
+// The bench's drift: a port's test receiver gain moves by its dB per degree of the temperature
+// since the command; the other port and the reference receivers stay.
+TEST_F(EmulatedModuleTest, TestReceiverGainDriftsWithTheTemperature) {
+  m.bootToRunning();
+  ASSERT_TRUE(m.command("noise 0"));
+  ASSERT_TRUE(m.command("sweep 2e9 2e9 1"));
+  ASSERT_TRUE(m.command("connect port1=open port2=open"));
+  auto waves = [&](int source) {
+    EXPECT_TRUE(m.sendCommand(PointCommand(0, source)));
+    std::array<std::uint8_t, 48> r{};
+    EXPECT_TRUE(m.readRecord(r, kInfiniteTimeout));
+    auto wave = [&](int at) { return std::abs(std::complex<double>(GetFloat(r.data() + at), GetFloat(r.data() + at + 4))); };
+    return std::array<double, 2>{wave(4 + 8 * source), wave(20 + 8 * source)};  // test, reference of the source
+  };
+  const auto before1 = waves(0), before2 = waves(1);
+  ASSERT_TRUE(m.command("temperature 30"));
+  ASSERT_TRUE(m.command("drift port1 0.5"));
+  EXPECT_NEAR(waves(0)[0], before1[0], 1e-6 * before1[0]) << "counted from the temperature of the command";
+  ASSERT_TRUE(m.command("temperature 32"));
+  const auto after1 = waves(0), after2 = waves(1);
+  EXPECT_NEAR(20 * std::log10(after1[0] / before1[0]), 1.0, 1e-4);
+  EXPECT_NEAR(after1[1], before1[1], 1e-6 * before1[1]);
+  EXPECT_NEAR(after2[0], before2[0], 1e-6 * before2[0]);
+  ASSERT_TRUE(m.command("drift port1 0"));
+  EXPECT_NEAR(waves(0)[0], before1[0], 1e-6 * before1[0]);
+  for (const char* refused : {"drift port3 0.1", "drift port1 nan", "drift port1 11", "drift port1", "drift"})
+    EXPECT_FALSE(m.command(refused)) << refused;
 }
 
 TEST_F(EmulatedModuleTest, NoiseIsSeededAndGrowsWithBandwidth) {

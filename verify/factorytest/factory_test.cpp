@@ -88,9 +88,17 @@ TFactoryTestPage* TFactoryTest::TestPage(FactoryPage page) const {
   return nullptr;
 }
 
+void TFactoryTest::RunGuarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    ShowErrorBox(e.what());
+  }
+}
+
 void TFactoryTest::SelectPage(FactoryPage page) {
   active_ = page;
-  if (TFactoryTestPage* p = TestPage(page)) p->Show();
+  if (TFactoryTestPage* p = TestPage(page)) RunGuarded([p] { p->Show(); });
 }
 
 void TFactoryTest::UserSelectPage(FactoryPage page) {
@@ -118,8 +126,9 @@ void TFactoryTest::ExecuteClick(int item) {
 std::string TFactoryTest::PrintClick() {
   if (serial_.empty() && reportPath_.empty()) return "";
   const std::string name = std::filesystem::path(ReportFilePath(false)).stem().string();
-  const std::string title = std::string(kProtocolTitle) + "   Серийный номер прибора: " + serial_ +
-                            "   Дата испытаний: " + date_;
+  // One line above the grid: the serial and date first, so that a narrow panel clips the title.
+  const std::string title =
+      "Серийный номер прибора: " + serial_ + "   Дата испытаний: " + date_ + "   " + kProtocolTitle;
   return PrintReportPanel(name, title, protocol_.Grid());
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/event_loop.h"
+#include "verify/factorytest/factory_test_pacing.h"
 #include "verify/factorytest/factory_limits.h"
 #include "verify/factorytest/factory_pages.h"
 #include "verify/factorytest/factory_protocol.h"
@@ -26,16 +27,6 @@ class ServiceAccess;
 class TDevice;
 class TFactoryTest;
 class TScanner;
-
-// The present time of the long pages and the sizes of the long measurements: the program gives
-// these, a test smaller ones and a counter clock.
-struct FactoryTestPacing {
-  // Pages 5, 7 and 8; none: the steady clock.
-  std::function<platform::TimePoint()> now;
-  int settlePoints = 1000, settleAveraging = 10;               // page 6
-  int transientAveraging = 200, transientRampAveraging = 1000;  // page 16
-  int needleRunMs = 300000;                                     // page 7: one run
-};
 
 enum class FactoryModalResult { None, Close };
 
@@ -90,6 +81,9 @@ public:
   Page& TestPageOf(FactoryPage page) const {
     return dynamic_cast<Page&>(*TestPage(page));
   }
+  // A page's set-up or button: what it raises (a session without a service object, a refused
+  // setting) is shown in a box, and the form stays.
+  void RunGuarded(const std::function<void()>& action);
   // The tab shown from code: the page's set-up runs, nothing is saved.
   void SelectPage(FactoryPage page);
   // The user chose a tab: it shows and the report is saved.

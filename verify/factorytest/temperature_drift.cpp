@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "controls/table_grid/cell_number.h"
@@ -41,6 +42,24 @@ constexpr DriftTexts kTransmission{{"S21", "S12"}, {"lb8_S21", "lb8_S12", "lb8_R
 
 const DriftTexts& TextsOf(FactoryPage page) { return page == FactoryPage::ReflectionDrift5 ? kReflection : kTransmission; }
 
+constexpr int kMeasuredValuesRounds = 200;  // of at most 10 ms: the module answers at once
+constexpr auto kMeasuredValuesRound = std::chrono::milliseconds(10);
+
+// The measured values asked for once a sweep is done and their reply awaited (bounded): a
+// request just before a sweep's start goes with the link's resync, and the temperature would
+// never move on a module whose main window does not ask for it.
+void AwaitMeasuredValues(TScanner& engine) {
+  bool arrived = false;
+  std::function<void()> previous = engine.OnMeasuredValues;
+  engine.OnMeasuredValues = [&arrived, &previous] {
+    arrived = true;
+    if (previous) previous();
+  };
+  engine.RequestMeasuredValues();
+  for (int i = 0; i < kMeasuredValuesRounds && !arrived; ++i) platform::mainLoop().processEvents(kMeasuredValuesRound);
+  engine.OnMeasuredValues = std::move(previous);
+}
+
 }  // namespace
 
 TTemperatureDriftPage::TTemperatureDriftPage(TFactoryTest& form, FactoryPage page) : TFactoryTestPage(form), page_(page) {
@@ -78,16 +97,16 @@ void TTemperatureDriftPage::Show() {
 
 bool TTemperatureDriftPage::SweepUntil(platform::TimePoint deadline) {
   while (form_.Now() < deadline) {
-    if (TScanner* engine = form_.Engine()) engine->RequestMeasuredValues();
     if (!FactorySweep(form_)) return false;
+    if (TScanner* engine = form_.Engine()) AwaitMeasuredValues(*engine);
   }
   return true;
 }
 
 void TTemperatureDriftPage::MeasureClick() {
   if (!FactoryChannel(form_)) return;
-  if (TScanner* engine = form_.Engine()) engine->RequestMeasuredValues();
   if (!FactorySweep(form_)) return;
+  if (TScanner* engine = form_.Engine()) AwaitMeasuredValues(*engine);
   const platform::TimePoint start = form_.Now();
   for (int r = 0; r < kRows; ++r) {
     for (int i = 0; i < 2; ++i) {

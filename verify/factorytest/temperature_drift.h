@@ -3,8 +3,10 @@
 // temperature while it warms up over two hours (page 5 S11 and S22, item 5; page 8 S21 and
 // S12, item 8). Each row's drift covers the interval since the row before; the measured values
 // are requested with every sweep, so the temperature moves on every family.
+#include <array>
 #include <string>
 
+#include "platform/event_loop.h"
 #include "verify/factorytest/factory_test_page.h"
 
 namespace orbel {

@@ -766,6 +766,10 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
       w.reference[p] *= direct;
     }
   }
+  for (int p = 0; p < 2; ++p) {
+    const TemperatureDrift& d = drift_[static_cast<std::size_t>(p)];
+    if (d.dbPerDegree != 0) w.test[p] *= std::pow(10.0, d.dbPerDegree * (temperature_ - d.fromTemperature) / 20);
+  }
   // A converter driven from port 1 sends its tone into port 2's test receiver, seen only where
   // the LO tunes that receiver near it.
   if (tuned && connection_.mode == Connection::Mode::Converter && source == 0) {

@@ -159,6 +159,12 @@ private:
   TransientBench transients_;
   double stepDelay_ = 0;  // s
   std::optional<SourceDrive> lastSource_;
+  // Each port's test receiver gain moving with the temperature: dB per degree, counted from the
+  // temperature when the command came.
+  struct TemperatureDrift {
+    double dbPerDegree = 0, fromTemperature = 0;
+  };
+  std::array<TemperatureDrift, 2> drift_{};
   std::map<std::string, long> memoryFaults_;
   // True when the fault of that kind fires on this request.
   bool memoryFaultFires(const std::string& kind);

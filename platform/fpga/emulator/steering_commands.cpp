@@ -304,6 +304,11 @@ bool EmulatedModule::command(const std::string& line) {
     double dB = 0;
     if (!parseNumber(w[2], dB) || !std::isfinite(dB)) return false;
     transients_.dB[static_cast<std::size_t>(kind)] = dB;
+  } else if (int port = 0; w[0] == "drift" && w.size() == 3 && parsePort(w[1], port)) {
+    // drift port1|port2 <dB per degree>: from the present temperature on
+    double v = 0;
+    if (!parseNumber(w[2], v) || !std::isfinite(v) || std::fabs(v) > 10) return false;
+    drift_[static_cast<std::size_t>(port)] = {v, temperature_};
   } else if (long k = 0; w[0] == "memory" && w.size() == 4 && w[1] == "fault" &&
                          (w[2] == "read-fail" || w[2] == "read-short" || w[2] == "write-fail" ||
                           w[2] == "bad-readback") &&

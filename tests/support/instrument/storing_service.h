@@ -3,6 +3,7 @@
 // reach when a test gives the session one.
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "instrument/service_access.h"
@@ -41,7 +42,14 @@ struct StoringService final : ServiceAccess {
   void ResetReceiverGains() override {}
   void ExploreTerms(int) override {}
   void RunVariableGainCal() override {}
+  void SetRfPowerDacByOffset(int offset) override { a.RfPowerDac = offset; }
+  // The spur search: each run as the test's function decides (none: stopped at once).
+  void ClearNeedles() override { needles = 0; }
+  bool RunNeedleTest(int ms) override { return needleRun ? needleRun(ms) : false; }
+  int NeedleCount() const override { return needles; }
   ServiceAdjustments a;
+  std::function<bool(int ms)> needleRun;
+  int needles = 0;
 };
 
 }  // namespace orbel::test

@@ -27,6 +27,7 @@
 #include "link/device.h"
 #include "support/print_tools.h"
 #include "support/scoped_field.h"
+#include "support/verify/form_keys.h"
 #include "support/temp_dir.h"
 #include "support/scoped_install.h"
 #include "verify/perftest/fixed_attenuators.h"
@@ -53,22 +54,8 @@ struct FormPresenter final : PerformanceTestPresenter {
   std::function<void(TPerformanceTestForm&)> step;
 };
 
-QPushButton& Button(QWidget& page, const char* name) {
-  auto* key = page.findChild<QPushButton*>(name);
-  if (!key) throw std::runtime_error(std::string("no key ") + name);
-  return *key;
-}
-
-void TypeInto(QWidget& grid, const std::string& text) {
-  for (char c : text) {
-    const int key = c == '-' ? Qt::Key_Minus : c == '.' ? Qt::Key_Period : Qt::Key_0 + (c - '0');
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(c)));
-    QApplication::sendEvent(&grid, &press);
-  }
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-  QApplication::sendEvent(&grid, &enter);
-  QApplication::processEvents();
-}
+using test::FormKey;
+using test::TypeIntoGrid;
 
 // A report of serial 12345678 of the kind.
 void SeedReport(const std::string& path, bool primary) {
@@ -105,21 +92,21 @@ TEST_F(PerformanceTestForm, TabsKeysAndTypedReadingsFollowTheLogic) {
     QWidget& record = *tabs.widget(form.TabOf(PerfPage::Period));
     EXPECT_EQ(record.findChild<QPushButton*>("btMark4"), nullptr) << "item 4 is not in the periodic record";
 
-    Button(record, "btMark0").click();
+    FormKey(record, "btMark0").click();
     EXPECT_EQ(logic.Record().Periodic().SafeGetCell(kRecordConclusionColumn, kRecordItems[0].periodicRow), "Pass");
 
-    Button(record, "btExecute5").click();
+    FormKey(record, "btExecute5").click();
     EXPECT_EQ(logic.ActivePage(), PerfPage::Frequency751);
     EXPECT_EQ(tabs.currentIndex(), form.TabOf(PerfPage::Frequency751));
     QWidget& page = *tabs.widget(form.TabOf(PerfPage::Frequency751));
-    EXPECT_EQ(Button(page, "btFrequency0").text().toStdString(),
+    EXPECT_EQ(FormKey(page, "btFrequency0").text().toStdString(),
               logic.TestPageOf<TFrequencyAccuracyPage>(PerfPage::Frequency751).KeyCaption(0));
     auto* grid = page.findChild<TTableGridWidget*>("grPage");
     ASSERT_NE(grid, nullptr);
     grid->setFocus();
     const auto& f = logic.Limits().frequencyAccuracyFrequencies;
-    TypeInto(*grid, std::to_string(static_cast<long long>(f[0])));
-    TypeInto(*grid, std::to_string(static_cast<long long>(f[1])));
+    TypeIntoGrid(*grid, std::to_string(static_cast<long long>(f[0])));
+    TypeIntoGrid(*grid, std::to_string(static_cast<long long>(f[1])));
     EXPECT_EQ(logic.Record().Conclusion(5), "Pass");
 
     // The user's tab saves the report with the typed readings.
@@ -143,16 +130,16 @@ TEST_F(PerformanceTestForm, EveryTestPageShowsItsKeysAndTheyDriveItsLogic) {
       {PerfPage::Match753, {"btPort1", "btPort2", "btSource", "btLoad"},
        [](TPerformanceTestForm& form, QWidget& page) {
          auto& grid = form.Logic().TestPageOf<TPortMatchPage>(PerfPage::Match753).Grid();
-         Button(page, "btPort2").click();
-         Button(page, "btLoad").click();
+         FormKey(page, "btPort2").click();
+         FormKey(page, "btLoad").click();
          EXPECT_EQ(std::pair(grid.Col(), grid.Row()), std::pair(2, 1));
          auto* gridWidget = page.findChild<TTableGridWidget*>("grPage");
          gridWidget->setFocus();
-         TypeInto(*gridWidget, "-27");
-         Button(page, "btPort1").click();
+         TypeIntoGrid(*gridWidget, "-27");
+         FormKey(page, "btPort1").click();
          EXPECT_EQ(std::pair(grid.Col(), grid.Row()), std::pair(2, 0));
          gridWidget->setFocus();
-         TypeInto(*gridWidget, "-30");
+         TypeIntoGrid(*gridWidget, "-30");
          EXPECT_EQ(grid.SafeGetCell(2, 2), "-27") << "the load column's maximum";
          EXPECT_EQ(form.Logic().Record().Primary().SafeGetCell(3, 16), "-27");
        }},
@@ -160,13 +147,13 @@ TEST_F(PerformanceTestForm, EveryTestPageShowsItsKeysAndTheyDriveItsLogic) {
       {PerfPage::Harmonics755, {"btPort1", "btPort2", "btFrequency0", "btFrequency9", "lbResult"},
        [](TPerformanceTestForm& form, QWidget& page) {
          auto& logic = form.Logic().TestPageOf<THarmonicsPage>(PerfPage::Harmonics755);
-         EXPECT_EQ(Button(page, "btFrequency3").text().toStdString(), logic.FrequencyKeyCaption(3));
-         Button(page, "btPort2").click();
-         Button(page, "btFrequency3").click();
+         EXPECT_EQ(FormKey(page, "btFrequency3").text().toStdString(), logic.FrequencyKeyCaption(3));
+         FormKey(page, "btPort2").click();
+         FormKey(page, "btFrequency3").click();
          EXPECT_EQ(std::pair(logic.Grid().Col(), logic.Grid().Row()), std::pair(4, 1));
          auto* gridWidget = page.findChild<TTableGridWidget*>("grPage");
          gridWidget->setFocus();
-         TypeInto(*gridWidget, "-41");
+         TypeIntoGrid(*gridWidget, "-41");
          EXPECT_EQ(page.findChild<QLabel*>("lbResult")->text().toStdString(), "-41");
        }},
       {PerfPage::Spurious756, {"btStartSweep"}, {}},
@@ -192,7 +179,7 @@ TEST_F(PerformanceTestForm, EveryTestPageShowsItsKeysAndTheyDriveItsLogic) {
          QApplication::processEvents();
          EXPECT_EQ(logic.Grid().RowCount(), TStepLinePage::kMaxRows);
          EXPECT_EQ(rows->text().toStdString(), "15");
-         EXPECT_EQ(Button(page, "btMeasure").isEnabled(), logic.KeysEnabled());
+         EXPECT_EQ(FormKey(page, "btMeasure").isEnabled(), logic.KeysEnabled());
        }},
       {PerfPage::NoiseFloor7510, {"btMeasure", "lbTitle"}, {}},
       {PerfPage::TraceNoise7511, {"btS11", "btS22", "btS21", "btS12"}, {}},
@@ -203,8 +190,8 @@ TEST_F(PerformanceTestForm, EveryTestPageShowsItsKeysAndTheyDriveItsLogic) {
        [](TPerformanceTestForm& form, QWidget& page) {
          auto& logic = form.Logic().TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758);
          for (const char* key : {"btCalibration", "btMeasure20", "btMeasure60", "btSaveData"})
-           EXPECT_EQ(Button(page, key).isEnabled(), logic.KeysEnabled()) << key;
-         EXPECT_TRUE(Button(page, "btRecallData").isEnabled());
+           EXPECT_EQ(FormKey(page, key).isEnabled(), logic.KeysEnabled()) << key;
+         EXPECT_TRUE(FormKey(page, "btRecallData").isEnabled());
        }},
       {PerfPage::Harmonics755, {"btPort1", "btFrequency9"}, {}},
       {PerfPage::Reflection759n, {"btMeasure"}, {}},
@@ -220,9 +207,9 @@ TEST_F(PerformanceTestForm, EveryTestPageShowsItsKeysAndTheyDriveItsLogic) {
         QWidget& page = *tabs.widget(form.TabOf(c.page));
         ASSERT_NE(page.findChild<TTableGridWidget*>("grPage"), nullptr);
         for (const char* key : c.keys) EXPECT_NE(page.findChild<QWidget*>(key), nullptr) << key;
-        EXPECT_EQ(Button(page, "btMain").text().toStdString(), "Main Page");
+        EXPECT_EQ(FormKey(page, "btMain").text().toStdString(), "Main Page");
         if (c.check) c.check(form, page);
-        Button(page, "btMain").click();
+        FormKey(page, "btMain").click();
         EXPECT_EQ(form.Logic().ActivePage(), record);
         EXPECT_EQ(tabs.currentIndex(), form.TabOf(record));
       }
@@ -261,16 +248,16 @@ TEST_F(PerformanceTestForm, InRussianTheKeysTakeTheRussianTextsAndFamilyOneShows
     ASSERT_TRUE(tabs.isTabVisible(form.TabOf(PerfPage::Reflection759)));
     tabs.setCurrentIndex(form.TabOf(PerfPage::Reflection759));
     QWidget& line = *tabs.widget(form.TabOf(PerfPage::Reflection759));
-    EXPECT_EQ(Button(line, "btCalibration12").text().toStdString(), "Калибровка 2");
-    EXPECT_EQ(Button(line, "btMeasure21").text().toStdString(), "Измерение 1");
-    EXPECT_EQ(Button(line, "btMain").text().toStdString(), "На главную");
+    EXPECT_EQ(FormKey(line, "btCalibration12").text().toStdString(), "Калибровка 2");
+    EXPECT_EQ(FormKey(line, "btMeasure21").text().toStdString(), "Измерение 1");
+    EXPECT_EQ(FormKey(line, "btMain").text().toStdString(), "На главную");
     QWidget& phase = *tabs.widget(form.TabOf(PerfPage::TransPhase757b));
-    EXPECT_EQ(Button(phase, "btCalibrationS12").text().toStdString(), "Калибровка S12 (Атт=15 дБ)");
-    EXPECT_EQ(Button(phase, "btS21_105dB_L").text().toStdString(), "Атт = 105 дБ");
+    EXPECT_EQ(FormKey(phase, "btCalibrationS12").text().toStdString(), "Калибровка S12 (Атт=15 дБ)");
+    EXPECT_EQ(FormKey(phase, "btS21_105dB_L").text().toStdString(), "Атт = 105 дБ");
     QWidget& noise = *tabs.widget(form.TabOf(PerfPage::NoiseFloor7510));
-    EXPECT_EQ(Button(noise, "btMeasure").text().toStdString(), "Измерить");
+    EXPECT_EQ(FormKey(noise, "btMeasure").text().toStdString(), "Измерить");
     EXPECT_EQ(form.windowTitle().toStdString(), "Поверка");
-    Button(line, "btResetData").click();
+    FormKey(line, "btResetData").click();
     EXPECT_EQ(russian.TestPageOf<TMismatchedAirlinePage>(PerfPage::Reflection759).Grid().SafeGetCell(0, 0), "14.9239");
   };
   russian.OpenReport(report, true);
@@ -293,7 +280,7 @@ TEST_F(PerformanceTestForm, TheRecordPrintsAsAPdfWithItsTitleAndVerdict) {
   presenter.step = [&](TPerformanceTestForm& form) {
     QWidget& record = *form.Tabs().widget(form.TabOf(PerfPage::Period));
     testing::internal::CaptureStderr();
-    Button(record, "btPrint").click();
+    FormKey(record, "btPrint").click();
     const std::string log = testing::internal::GetCapturedStderr();
     printed = folder + "12345678-1.pdf";
     EXPECT_NE(log.find(printed), std::string::npos) << log;

@@ -134,15 +134,8 @@ QWidget* TPerformanceTestForm::RecordPage(bool primary) {
 void TPerformanceTestForm::WatchGrid(TTableGridWidget& grid) { grid.installEventFilter(this); }
 
 bool TPerformanceTestForm::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::FocusOut:
-      // After the grid has taken the event: its entry may have been stored and evaluated.
-      QTimer::singleShot(0, this, [this] { ShowState(); });
-      break;
-    default: break;
-  }
+  // After the grid has taken the event: its entry may have been stored and evaluated.
+  if (EndsGridInput(*event)) QTimer::singleShot(0, this, [this] { ShowState(); });
   return QDialog::eventFilter(watched, event);
 }
 
