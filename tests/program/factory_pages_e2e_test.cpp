@@ -3,15 +3,10 @@
 // limits and on one outside them.
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cstdint>
-#include <memory>
 #include <set>
 #include <string>
 
-#include "main_window_on_module.h"
-#include "service/service.h"
-#include "support/sweep/swept_channels.h"
+#include "factory_test_on_module.h"
 #include "verify/factorytest/factory_test.h"
 #include "verify/factorytest/port_isolation.h"
 #include "verify/factorytest/settling_time.h"
@@ -21,50 +16,7 @@ namespace orbel::test {
 namespace {
 namespace factory_pages_e2e_test {
 
-class FactoryPagesOnTheModule : public MainWindowOnModule {
-protected:
-  FactoryPagesOnTheModule() {
-    // The session's service object, as the program composes it: its overrides reach the
-    // engine's programmes and every preset resets its settings.
-    service = std::make_unique<TService>(nullptr, &context);
-    context.service = service.get();
-    swept->serviceOverrides = [this] { return service->Overrides(); };
-    main->Analyzer().ResetServiceState = [this] { service->Reset(); };
-    FactoryTestPacing pacing;
-    pacing.settlePoints = 50;
-    pacing.settleAveraging = 2;
-    pacing.transientAveraging = pacing.transientRampAveraging = 20;
-    form = std::make_unique<TFactoryTest>(PerfTestSession{&context, &waits, {}, nullptr, nullptr}, pacing, nullptr);
-  }
-  ~FactoryPagesOnTheModule() override {
-    form.reset();
-    main->Analyzer().ResetServiceState = nullptr;
-    swept->serviceOverrides = nullptr;
-    context.service = nullptr;
-  }
-
-  std::string Verdict(int item) const { return form->Protocol().Conclusion(item); }
-  // The settling delays (ticks of 100 ns) of the step records logged since the log was cleared.
-  std::set<std::uint32_t> StepDelays() {
-    std::set<std::uint32_t> ticks;
-    for (const std::string& line : swept->Logged("control 0xfffc ")) {
-      // Bytes 2 to 5 of the record, least significant first.
-      std::uint32_t value = 0;
-      const char* p = line.c_str() + std::string("control 0xfffc ").size();
-      for (int b = 0; b < 4; ++b) {
-        while (*p == ' ') ++p;
-        unsigned byte = 0;
-        p = std::from_chars(p, p + 3, byte).ptr;
-        value |= byte << (8 * b);
-      }
-      ticks.insert(value);
-    }
-    return ticks;
-  }
-
-  std::unique_ptr<TService> service;
-  std::unique_ptr<TFactoryTest> form;
-};
+using FactoryPagesOnTheModule = FactoryTestOnModule;
 
 // The module has no synthesizer object: each row's delay reaches its step records through the
 // service object's override. Points settled shorter than the bench's time are ten times as
