@@ -45,6 +45,11 @@ private:
   TPowerMeterSensor meter_;
 };
 
+// A point command's source port, attenuator step and DAC code, from the module's call log.
+struct LoggedPoint {
+  int port = 0, att = 0, dac = 0;
+};
+
 class FactoryTestOnModule : public MainWindowOnModule {
 protected:
   FactoryTestOnModule() {
@@ -106,6 +111,16 @@ protected:
       ticks.insert(value);
     }
     return ticks;
+  }
+
+  // The point commands logged since the log was cleared with "log points on".
+  std::vector<LoggedPoint> LoggedPoints() {
+    std::vector<LoggedPoint> points;
+    for (const std::string& line : swept->Logged("point ")) {
+      LoggedPoint p;
+      if (std::sscanf(line.c_str(), "point port %d att %d dac %d", &p.port, &p.att, &p.dac) == 3) points.push_back(p);
+    }
+    return points;
   }
 
   EmulatedSensor sensor;

@@ -160,6 +160,8 @@ private:
   double stepDelay_ = 0;  // s
   std::optional<SourceDrive> lastSource_;
   std::map<std::string, long> memoryFaults_;
+  // "log points on": each point command with words logs its source and power words.
+  bool logPoints_ = false;
   // True when the fault of that kind fires on this request.
   bool memoryFaultFires(const std::string& kind);
 
