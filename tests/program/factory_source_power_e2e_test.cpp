@@ -5,14 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <string>
 
 #include "factory_test_on_module.h"
-#include "model/channel/channel.h"
-#include "model/channel/channel_accessors.h"
-#include "model/scan_range.h"
 #include "verify/factorytest/factory_test.h"
 #include "verify/factorytest/source_power.h"
 
@@ -20,38 +16,9 @@ namespace orbel::test {
 namespace {
 namespace factory_source_power_e2e_test {
 
-// The DAC's decibels scaled to the PXI family's steepness: the test level adjustment learns the
-// slope only from a move above 0.05 dB, which the bench's own DAC never makes.
-constexpr const char* kDacScale = " scale 23";
-
 class SourcePowerOnTheModule : public FactoryTestOnModule {
 protected:
   TSourcePowerPage& Page() { return form->TestPageOf<TSourcePowerPage>(FactoryPage::SourcePower11_15); }
-  // The power (dBm) port 0..1 delivers at the top of the preset sweep with the attenuator at
-  // the code and the DAC at its start code.
-  double TopDbm(int port, int atten) {
-    TScanRange& range = *GetActiveChannel(main->Analyzer()).ScanRange;
-    service->SetRfPowerControlState(true);
-    service->SetRfPowerAtten(atten);
-    service->SetRfPowerDacByOffset(0);
-    range.SetFixedPoint(port, range.Plan().Count() - 1);
-    double watts = 0, frequency = 0;
-    const bool swept2 = waits.WaitMeasurement(range.Raw()) && waits.WaitMeasurement(range.Raw());
-    EXPECT_TRUE(swept2 && swept->BenchPortPower(port + 1, watts, frequency));
-    range.ClearFixedPoint();
-    service->SetRfPowerControlState(false);
-    return 10 * std::log10(watts * 1000);
-  }
-  // Port 0..1's source with the terms, offset (plus extra dB) so that the 10 dBm test level
-  // needs attenuator step 0 and 1 dB of DAC at the top frequency.
-  void OffsetSource(int port, double extra = 0, const std::string& terms = "") {
-    const std::string name = "source error port" + std::to_string(port + 1);
-    ASSERT_TRUE(swept->Command(name + terms + kDacScale));
-    const double offset = form->Limits().PowerTestLevel - 1 - TopDbm(port, 0) + extra;
-    ASSERT_TRUE(swept->Command(name + terms + kDacScale + " offset " + std::to_string(offset)));
-    offsets[port] = offset;
-  }
-  double offsets[2] = {0, 0};
 };
 
 // Both ports inside every limit pass items 11 to 15; then port 2 measured again on each failing
@@ -113,7 +80,7 @@ TEST_F(SourcePowerSearches, TheAttenuatorSearchEndsAtTheClampOnASourceThatIgnore
   OffsetSource(0);
   std::string ignoring = "source error port1";
   for (int step = 1; step <= 61; ++step) ignoring += " step " + std::to_string(step) + " " + std::to_string(step);
-  ignoring += std::string(kDacScale) + " offset " + std::to_string(offsets[0] + 8);
+  ignoring += std::string(kFamilyDacScale) + " offset " + std::to_string(offsets[0] + 8);
   bool switched = false;
   int highest = 0;
   std::function<void()> watch = [&] {
