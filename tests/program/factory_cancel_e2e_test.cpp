@@ -1,5 +1,6 @@
 // A measuring sweep of the factory test's module pages cancelled: the cells written so far stay
-// and are evaluated, nothing after them is written; page 6 presets the analyzer. With the
+// and are evaluated, nothing after them is written (page 10 keeps its earlier measurement); page
+// 6 presets the analyzer. With the
 // program's sizes the first measuring wait of pages 6 and 16 runs their set-up (1000 points and
 // averaging 10; 21 points and averaging 200).
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "model/raw/raw_scan_range.h"
 #include "model/scan_range.h"
 #include "verify/factorytest/factory_test.h"
+#include "verify/factorytest/port_isolation.h"
 #include "verify/factorytest/settling_time.h"
 #include "verify/factorytest/source_power.h"
 #include "verify/factorytest/transients.h"
@@ -89,6 +91,26 @@ TEST_F(FactoryCancel, CellsWrittenBeforeACancelledSweepStayAndAreEvaluated) {
     for (int r = 0; r < TTransientsPage::kRows; ++r)
       for (int col = 1; col <= 3; ++col) EXPECT_EQ(page.Grid().SafeGetCell(col, r), "") << r << " " << col;
     EXPECT_EQ(Verdict(TTransientsPage::kItem), "");
+  }
+  // Page 10 measured, then its one sweep cancelled: the earlier cells and verdict stay.
+  {
+    SCOPED_TRACE("page 10");
+    auto& page = form->TestPageOf<TPortIsolationPage>(FactoryPage::Isolation10);
+    form->SelectPage(FactoryPage::Isolation10);
+    ASSERT_TRUE(swept->Command("connect thru"));
+    page.CalibrateClick();
+    ASSERT_TRUE(swept->Command("connect port1=load port2=load"));
+    ASSERT_TRUE(swept->Command("crosstalk 3.16227766e-8 3.16227766e-8"));
+    page.MeasureClick();
+    const std::string measured = page.Grid().SafeGetCell(1, 0);
+    ASSERT_EQ(measured, "150");
+    ASSERT_TRUE(swept->Command("crosstalk 7.07945784e-8 7.07945784e-8"));
+    CancelWaitWhen([] { return true; });
+    page.MeasureClick();
+    ASSERT_TRUE(cancelled);
+    for (int k = 0; k < 3; ++k)
+      for (int col = 1; col <= 3; ++col) EXPECT_EQ(page.Grid().SafeGetCell(col, k), measured) << k << " " << col;
+    EXPECT_EQ(Verdict(TPortIsolationPage::kItem), form->Protocol().PassText());
   }
 }
 
