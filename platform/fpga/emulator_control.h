@@ -127,6 +127,9 @@
 //       read (request 3) or write (request 5) from now, once: refused, answered with half its
 //       elements, refused, or answered with its first byte inverted; "fault clear" ends them
 //   log clear
+//   log points on|off              each point command with words also logged as "point port <p>
+//       att <step> dac <code>": its source port and the attenuator step and DAC code its power
+//       words carry (default off)
 // Physics of a point command with synthesizer words (platform/fpga/emulator/factory_tables.h
 // gives the tables' values): the RF word's frequency f; the receivers are tuned to the LO word's
 // frequency minus the IF of its IF code (0 and 3: 6.04 MHz, 1: 5.08, 2: 5.56), and a tone

@@ -3,15 +3,11 @@
 // limits and on one outside them.
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cstdint>
-#include <memory>
+#include <functional>
 #include <set>
 #include <string>
 
-#include "main_window_on_module.h"
-#include "service/service.h"
-#include "support/sweep/swept_channels.h"
+#include "factory_test_on_module.h"
 #include "verify/factorytest/factory_test.h"
 #include "verify/factorytest/port_isolation.h"
 #include "verify/factorytest/settling_time.h"
@@ -21,50 +17,7 @@ namespace orbel::test {
 namespace {
 namespace factory_pages_e2e_test {
 
-class FactoryPagesOnTheModule : public MainWindowOnModule {
-protected:
-  FactoryPagesOnTheModule() {
-    // The session's service object, as the program composes it: its overrides reach the
-    // engine's programmes and every preset resets its settings.
-    service = std::make_unique<TService>(nullptr, &context);
-    context.service = service.get();
-    swept->serviceOverrides = [this] { return service->Overrides(); };
-    main->Analyzer().ResetServiceState = [this] { service->Reset(); };
-    FactoryTestPacing pacing;
-    pacing.settlePoints = 50;
-    pacing.settleAveraging = 2;
-    pacing.transientAveraging = pacing.transientRampAveraging = 20;
-    form = std::make_unique<TFactoryTest>(PerfTestSession{&context, &waits, {}, nullptr, nullptr}, pacing, nullptr);
-  }
-  ~FactoryPagesOnTheModule() override {
-    form.reset();
-    main->Analyzer().ResetServiceState = nullptr;
-    swept->serviceOverrides = nullptr;
-    context.service = nullptr;
-  }
-
-  std::string Verdict(int item) const { return form->Protocol().Conclusion(item); }
-  // The settling delays (ticks of 100 ns) of the step records logged since the log was cleared.
-  std::set<std::uint32_t> StepDelays() {
-    std::set<std::uint32_t> ticks;
-    for (const std::string& line : swept->Logged("control 0xfffc ")) {
-      // Bytes 2 to 5 of the record, least significant first.
-      std::uint32_t value = 0;
-      const char* p = line.c_str() + std::string("control 0xfffc ").size();
-      for (int b = 0; b < 4; ++b) {
-        while (*p == ' ') ++p;
-        unsigned byte = 0;
-        p = std::from_chars(p, p + 3, byte).ptr;
-        value |= byte << (8 * b);
-      }
-      ticks.insert(value);
-    }
-    return ticks;
-  }
-
-  std::unique_ptr<TService> service;
-  std::unique_ptr<TFactoryTest> form;
-};
+using FactoryPagesOnTheModule = FactoryTestOnModule;
 
 // The module has no synthesizer object: each row's delay reaches its step records through the
 // service object's override. Points settled shorter than the bench's time are ten times as
@@ -120,6 +73,14 @@ TEST_F(FactoryPagesOnTheModule, IsolationIsTheNormalisedCrosstalkOfEachBand) {
   }
 }
 
+// The words of a run of points, joined: "|a|b|…|".
+template <class Field>
+std::string Joined(const std::vector<LoggedPoint>& points, Field field) {
+  std::string text = "|";
+  for (const auto& p : points) text += std::to_string(p.*field) + "|";
+  return text;
+}
+
 // An attenuator transient of 0.6 dB shows in the ramp's row on both ports and fails item 16; the
 // other set-ups see it only at their first point of the first of 20 averaged sweeps.
 TEST_F(FactoryPagesOnTheModule, AnAttenuatorTransientFailsTheRampRowOnly) {
@@ -141,6 +102,47 @@ TEST_F(FactoryPagesOnTheModule, AnAttenuatorTransientFailsTheRampRowOnly) {
     }
   EXPECT_EQ(form->Protocol().Grid().SafeGetCell(3, 47), page.Grid().SafeGetCell(3, 2));
   EXPECT_EQ(Verdict(15), form->Protocol().FailText());
+
+}
+
+// The module's point commands carry each set-up of the transient page on the port measured: the
+// standard one (attenuator 10, DAC 6554), the ramp 62 to 0 over 63 points (the attenuator word
+// saturating at step 61) and the DAC meander 100/4000 over 11 points, its second code on every
+// other tenth. Each set-up alone, as the log keeps only its last lines.
+TEST_F(FactoryPagesOnTheModule, TheTransientSetUpsReachThePointCommands) {
+  ASSERT_TRUE(swept->Command("connect port1=load port2=load"));
+  ASSERT_TRUE(swept->Command("log points on"));
+  auto& page = form->TestPageOf<TTransientsPage>(FactoryPage::Transients16);
+  std::string ramp = "|61";
+  for (int step = 61; step >= 0; --step) ramp += "|" + std::to_string(step);
+  ramp += "|";
+  const struct {
+    const char* setUp;
+    std::function<bool(int port)> measure;
+    int LoggedPoint::*field;
+    std::string run;  // a run of words the port's points carry
+  } cases[] = {
+      {"port switching", [&](int port) { double kept = 0; return page.MeasurePortSwitching(port, kept, 1e9); },
+       nullptr, ""},
+      {"attenuator ramp", [&](int port) { double kept = 0; return page.MeasureAttenuatorRamp(port, kept, 1e9); },
+       &LoggedPoint::att, ramp},
+      {"DAC meander", [&](int port) { double kept = 0; return page.MeasureDacMeander(port, kept, 1e9); },
+       &LoggedPoint::dac, "|100|100|4000|100|4000|100|4000|100|4000|100|4000|"},
+  };
+  for (const auto& c : cases)
+    for (int port = 0; port < 2; ++port) {
+      SCOPED_TRACE(std::string(c.setUp) + " on port " + std::to_string(port + 1));
+      ASSERT_TRUE(swept->Command("log clear"));
+      ASSERT_TRUE(c.measure(port));
+      std::vector<LoggedPoint> own;
+      for (const LoggedPoint& p : LoggedPoints())
+        if (p.port == port) own.push_back(p);
+      if (c.field)
+        EXPECT_NE(Joined(own, c.field).find(c.run), std::string::npos) << c.run;
+      else
+        EXPECT_TRUE(!own.empty() && own.back().att == 10 && own.back().dac == 6554) << "attenuator 10, DAC 6554";
+    }
+  ASSERT_TRUE(swept->Command("log points off"));
 }
 
 }  // namespace factory_pages_e2e_test

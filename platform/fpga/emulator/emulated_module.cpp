@@ -744,6 +744,9 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
     f = SynthWordFrequency(UnpackSynthWord(cmd.data() + 12));
     tuned = SynthWordFrequency(lo) - IfOfCode(lo.ifCode);
   }
+  if (hasWords && logPoints_)
+    log("point port " + std::to_string(source) + " att " + std::to_string(AttenuatorStepOfWord(get16(cmd.data() + 24))) +
+        " dac " + std::to_string(DacCodeOfWord(get16(cmd.data() + 22))));
   double amplitude = rfOn_ ? 1.0 : 0.0;
   if (hasWords && rfOn_)
     amplitude = std::pow(10.0, SourcePowerDbm(source, AttenuatorStepOfWord(get16(cmd.data() + 24)),

@@ -166,6 +166,8 @@ private:
   };
   std::array<TemperatureDrift, 2> drift_{};
   std::map<std::string, long> memoryFaults_;
+  // "log points on": each point command with words logs its source and power words.
+  bool logPoints_ = false;
   // True when the fault of that kind fires on this request.
   bool memoryFaultFires(const std::string& kind);
 

@@ -321,6 +321,8 @@ bool EmulatedModule::command(const std::string& line) {
     if (!vco_.SetEdges(w[1] == "rf" ? VcoBench::Block::Rf : VcoBench::Block::Lo, edges)) return false;
   } else if (w[0] == "log" && w.size() == 2 && w[1] == "clear") {
     log_.clear();
+  } else if (w[0] == "log" && w.size() == 3 && w[1] == "points" && (w[2] == "on" || w[2] == "off")) {
+    logPoints_ = w[2] == "on";
   } else {
     return false;
   }

@@ -1,0 +1,158 @@
+// A measuring sweep of the factory test's module pages cancelled: the cells written so far stay
+// and are evaluated, nothing after them is written (page 10 keeps its earlier measurement); page
+// 6 presets the analyzer. With the
+// program's sizes the first measuring wait of pages 6 and 16 runs their set-up (1000 points and
+// averaging 10; 21 points and averaging 200).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "factory_test_on_module.h"
+#include "model/channel/channel.h"
+#include "model/channel/channel_accessors.h"
+#include "model/raw/raw_scan_range.h"
+#include "model/scan_range.h"
+#include "verify/factorytest/factory_test.h"
+#include "verify/factorytest/port_isolation.h"
+#include "verify/factorytest/settling_time.h"
+#include "verify/factorytest/source_power.h"
+#include "verify/factorytest/transients.h"
+
+namespace orbel::test {
+namespace {
+namespace factory_cancel_e2e_test {
+
+class FactoryCancel : public FactoryTestOnModule {
+protected:
+  TScanRange& Range() { return *GetActiveChannel(main->Analyzer()).ScanRange; }
+  // Cancels the first wait for which `when` holds, once, after noting the channel's size.
+  void CancelWaitWhen(std::function<bool()> when) {
+    cancelled = false;
+    watch = [this, when] {
+      if (cancelled) return;
+      if (waits.Waiting() && when()) {
+        points = Range().Plan().Count();
+        averaging = Range().Raw().AveragingEnabled ? Range().Raw().AveragingFactor : 1;
+        cancelled = true;
+        waits.Cancel();
+        return;
+      }
+      loop.post(watch);
+    };
+    loop.post(watch);
+  }
+  // The form with the program's sizes.
+  void ProgramSizes() {
+    form = std::make_unique<TFactoryTest>(PerfTestSession{&context, &waits, {}, nullptr, nullptr}, FactoryTestPacing{},
+                                          nullptr);
+  }
+
+  std::function<void()> watch;
+  bool cancelled = false;
+  int points = 0, averaging = 0;
+};
+
+TEST_F(FactoryCancel, CellsWrittenBeforeACancelledSweepStayAndAreEvaluated) {
+  ASSERT_TRUE(swept->Command("noise 1e-9"));
+  ASSERT_TRUE(swept->Command("connect port1=load port2=load"));
+
+  // Page 6 with the program's sizes: the first wait measures 1000 points averaged 10 times; the
+  // cancel writes nothing and presets the analyzer.
+  {
+    SCOPED_TRACE("page 6");
+    ProgramSizes();
+    auto& page = form->TestPageOf<TSettlingTimePage>(FactoryPage::Settling6);
+    CancelWaitWhen([this] { return Range().Plan().Count() == 1000; });
+    page.MeasureClick();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(points, 1000);
+    EXPECT_EQ(averaging, 10);
+    for (int r = 0; r < 13; ++r)
+      for (int col = 1; col <= 10; ++col) EXPECT_EQ(page.Grid().SafeGetCell(col, r), "") << r << " " << col;
+    EXPECT_EQ(page.ResultText(), "");
+    EXPECT_EQ(Verdict(5), "");
+    EXPECT_NE(Range().Plan().Count(), 1000) << "preset";
+    EXPECT_FALSE(service->Adjustments().SynthDelayState);
+    EXPECT_FALSE(service->Adjustments().RfPowerControlState);
+  }
+  // Page 16 with the program's sizes: the first wait is the port switching's, 21 points
+  // averaged 200 times; nothing is written.
+  {
+    SCOPED_TRACE("page 16, first wait");
+    auto& page = form->TestPageOf<TTransientsPage>(FactoryPage::Transients16);
+    CancelWaitWhen([this] { return Range().Plan().Count() == 21; });
+    page.MeasureClick();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(points, 21);
+    EXPECT_EQ(averaging, 200);
+    for (int r = 0; r < TTransientsPage::kRows; ++r)
+      for (int col = 1; col <= 3; ++col) EXPECT_EQ(page.Grid().SafeGetCell(col, r), "") << r << " " << col;
+    EXPECT_EQ(Verdict(TTransientsPage::kItem), "");
+  }
+  // Page 10 measured, then its one sweep cancelled: the earlier cells and verdict stay.
+  {
+    SCOPED_TRACE("page 10");
+    auto& page = form->TestPageOf<TPortIsolationPage>(FactoryPage::Isolation10);
+    form->SelectPage(FactoryPage::Isolation10);
+    ASSERT_TRUE(swept->Command("connect thru"));
+    page.CalibrateClick();
+    ASSERT_TRUE(swept->Command("connect port1=load port2=load"));
+    ASSERT_TRUE(swept->Command("crosstalk 3.16227766e-8 3.16227766e-8"));
+    page.MeasureClick();
+    const std::string measured = page.Grid().SafeGetCell(1, 0);
+    ASSERT_EQ(measured, "150");
+    ASSERT_TRUE(swept->Command("crosstalk 7.07945784e-8 7.07945784e-8"));
+    CancelWaitWhen([] { return true; });
+    page.MeasureClick();
+    ASSERT_TRUE(cancelled);
+    for (int k = 0; k < 3; ++k)
+      for (int col = 1; col <= 3; ++col) EXPECT_EQ(page.Grid().SafeGetCell(col, k), measured) << k << " " << col;
+    EXPECT_EQ(Verdict(TPortIsolationPage::kItem), form->Protocol().PassText());
+  }
+}
+
+// With the test's sizes, cancelled inside a later sweep: the rows measured stay with their
+// derived cells, the rest stays empty and the item open.
+TEST_F(FactoryCancel, APartlyMeasuredPageKeepsItsRowsEvaluated) {
+  ASSERT_TRUE(swept->Command("connect port1=load port2=load"));
+  {
+    SCOPED_TRACE("page 16 in the frequency step");
+    auto& page = form->TestPageOf<TTransientsPage>(FactoryPage::Transients16);
+    CancelWaitWhen([this] { return Range().Plan().Count() == 4; });
+    page.MeasureClick();
+    ASSERT_TRUE(cancelled);
+    for (int col = 1; col <= 2; ++col) EXPECT_TRUE(page.Grid().GetIsNumber(col, 0)) << col;
+    EXPECT_EQ(page.Grid().GetValues(3, 0), std::max(page.Grid().GetValues(1, 0), page.Grid().GetValues(2, 0)));
+    for (int r = 1; r < TTransientsPage::kRows; ++r)
+      for (int col = 1; col <= 3; ++col) EXPECT_EQ(page.Grid().SafeGetCell(col, r), "") << r << " " << col;
+    EXPECT_EQ(Verdict(TTransientsPage::kItem), "");
+  }
+  {
+    SCOPED_TRACE("page 11-15 in the +2 dB search");
+    OffsetSource(0);
+    auto& page = form->TestPageOf<TSourcePowerPage>(FactoryPage::SourcePower11_15);
+    CancelWaitWhen([this] {
+      return service->Adjustments().RfPowerAtten == 10 && service->GetRfPowerDacOffset() == form->Limits().DacProbeOffset;
+    });
+    page.MeasurePortClick(0);
+    ASSERT_TRUE(cancelled);
+    for (int col = 1; col <= 3; ++col) {
+      ASSERT_TRUE(page.Grid11().GetIsNumber(col, 0)) << col;
+      EXPECT_EQ(page.Grid11().SafeGetCell(col, 2), page.Grid11().SafeGetCell(col, 0)) << "the maximum of port 1 alone";
+    }
+    EXPECT_TRUE(page.Grid12().GetIsNumber(1, 0));
+    EXPECT_EQ(page.Grid13a().SafeGetCell(0, 0), "");
+    for (int c = 1; c <= 8; ++c) EXPECT_EQ(page.Grid13().SafeGetCell(c, 0), "") << c;
+    EXPECT_EQ(page.Grid14().SafeGetCell(1, 0), "");
+    EXPECT_EQ(page.Grid15().SafeGetCell(1, 0), "");
+    for (int item = TSourcePowerPage::kMaxPowerItem; item <= TSourcePowerPage::kMinPowerItem; ++item)
+      EXPECT_EQ(Verdict(item), "") << "item " << item + 1;
+  }
+}
+
+}  // namespace factory_cancel_e2e_test
+}  // namespace
+}  // namespace orbel::test
