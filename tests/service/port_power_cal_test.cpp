@@ -135,6 +135,7 @@ protected:
 TEST_F(PortPowerCal, BothPortsCalibratedSetTheBenchsPowerAfterTheReboot) {
   Start();
   service->SetFactorySweep();  // the calibration's points
+  EXPECT_LT(std::fabs(WorstMiss()), 0.01) << "an exact source delivers what its own tables say";
   Command("source error port1 offset -3 step 20 0.6");
   Command("source error port2 offset 2.5");
   ASSERT_GT(std::fabs(WorstMiss()), 2.0) << "the uncalibrated bench misses by decibels";
@@ -173,9 +174,9 @@ TEST_F(PortPowerCal, BothPortsCalibratedSetTheBenchsPowerAfterTheReboot) {
   EXPECT_EQ(power.RfPowerDate(1), "2026/12/30");
   EXPECT_EQ(power.RfPowerTemperature(0), 24) << "half away from zero";
   EXPECT_EQ(power.RfPowerTemperature(1), std::lround(port2Celsius));
-  // The power plan on the calibrated tables: within half a decibel of every level asked (the
-  // engine's plan holds the uncalibrated exact bench 0.5 dB off, the calibrated one about 0.2 dB
-  // off, most near the top steps).
+  // The power plan on the calibrated tables: within half a decibel of every level asked (about
+  // 0.2 dB below +5 dBm; at +5 dBm port 1's source, 3 dB low, needs the DAC far above the 2 dB
+  // rise its tables were measured at).
   EXPECT_LT(std::fabs(WorstMiss()), 0.5);
 }
 
