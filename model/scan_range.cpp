@@ -331,6 +331,9 @@ double TScanRange::GetPowerSensorValue(int port, int i) const {
 }
 
 void TScanRange::SetFixedPoint(int port, int i) {
+  CheckPort(port);
+  // The engine's next programme measures that point of the plan.
+  if (i < 0 || i >= plan_.Count()) throw DataOutOfRange();
   if (FixedPointMode && FixedPointPort == port && FixedPointIndex == i) return;
   FixedPointMode = true;
   FixedPointPort = port;

@@ -181,6 +181,7 @@ public:
   void FinishSweep();
   void SetPowerSensorReading(int port, int i, double watts);
   double GetPowerSensorValue(int port, int i) const;
+  // One point of the plan measured alone; a port or point outside it is refused.
   void SetFixedPoint(int port, int i);
   void ClearFixedPoint();
   bool IsFixedPointMode() const { return FixedPointMode; }

@@ -49,7 +49,9 @@
 //   errors identity | errors default | errors port1|port2 <D> <M> <T>   the ports' error boxes
 //       (directivity e00, source match e11, tracking e10 e01 with e01 = 1; complex numbers as
 //       re,im or re); identity also clears the switch terms; "default" is the built-in
-//       frequency-dependent set. The image's system terms follow.
+//       frequency-dependent set. The image's system terms follow; its power rows hold what
+//       the built-in ports deliver (their tracking, -0.5 dB), a box set here is a loss they do
+//       not know.
 //   errors port1|port2 file=<path>  the port's error box over frequency: rows of seven numbers
 //       (frequency, directivity, source match, tracking), read as the table files above; a later
 //       "errors port1|port2 <D> <M> <T>" replaces it

@@ -83,8 +83,9 @@ void TScanner::BuildItemProgramme(TScanItem& item) {
   };
 
   if (range.SinglePointMode()) {
+    // A plan shortened since the point was fixed measures its last point.
     const int p = range.SinglePointPort();
-    AppendSegmentCommands(*list, range, p, range.SinglePointIndex(), p, p);
+    if (n > 0) AppendSegmentCommands(*list, range, p, std::min(range.SinglePointIndex(), n - 1), p, p);
   } else if (range.FomEnabled() && range.OffsetType() == 0) {
     // A source runs for every pair it drives that the traces need: another receiver's wave
     // alone (what the offset adjustment measures) needs no pass of the source's own receiver.

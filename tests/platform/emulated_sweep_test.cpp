@@ -348,7 +348,9 @@ TEST_F(EmulatedSweepTest, AMixerSendsItsToneToPort2WhereTheLoTunesIt) {
 TEST_F(EmulatedSweepTest, ReferenceWaveGivesThePowerOfTheRfTable) {
   // Port 1's source at grid point 40 of the last band: the step power row at the DAC offset,
   // plus the DAC A row's gain at the DAC A point; the factory amplitude row scales what the
-  // host reads.
+  // host reads. The rows hold what the port delivers, the reference receiver sees the source
+  // ahead of the port's own tracking (0.944).
+  const double trackingDb = 20 * std::log10(0.944);
   const double f = gridFrequency(40);
   const int g = kLastBand + 40;
   auto amplitude = rfRow(kAmplitudeRow);
@@ -360,6 +362,7 @@ TEST_F(EmulatedSweepTest, ReferenceWaveGivesThePowerOfTheRfTable) {
     SCOPED_TRACE(c.step);
     double dbm = decodedRowValue(rfRow(c.step), g);
     if (c.gainRow >= 0) dbm += decodedRowValue(rfRow(c.gainRow), g);
+    dbm -= trackingDb;
     auto w = wavesOf(measure(wordCommand(0, 0, {f, 0, 0, c.step, c.dac})));
     EXPECT_NEAR(20 * std::log10(std::abs(w[2]) * mag), dbm, 1e-3);
   }

@@ -29,6 +29,10 @@ namespace {
 // calibration.
 constexpr std::uint32_t kCalibratedAreaEnd = 133906;
 constexpr const char* kImageDate = "2024/03/15";
+// The sources are set 13 dB or more high: then even the top attenuator code delivers more than
+// the level below which the calibration measures each point again on its own (a fixed-point
+// sweep per point and code, most of a run's time), which the measuring steps' tests cover.
+constexpr const char* kHighSource = "source error port1 offset 14";
 
 std::uint16_t Le16(const std::vector<std::uint8_t>& m, std::size_t at) {
   return static_cast<std::uint16_t>(m[at] | m[at + 1] << 8);
@@ -135,8 +139,9 @@ protected:
 TEST_F(PortPowerCal, BothPortsCalibratedSetTheBenchsPowerAfterTheReboot) {
   Start();
   service->SetFactorySweep();  // the calibration's points
-  Command("source error port1 offset -3 step 20 0.6");
-  Command("source error port2 offset 2.5");
+  EXPECT_LT(std::fabs(WorstMiss()), 0.01) << "an exact source delivers what its own tables say";
+  Command("source error port1 offset 14 step 20 0.6");
+  Command("source error port2 offset 13.5");
   ASSERT_GT(std::fabs(WorstMiss()), 2.0) << "the uncalibrated bench misses by decibels";
 
   clock.now = {2026, 12, 29, 8, 7, 6};
@@ -173,10 +178,9 @@ TEST_F(PortPowerCal, BothPortsCalibratedSetTheBenchsPowerAfterTheReboot) {
   EXPECT_EQ(power.RfPowerDate(1), "2026/12/30");
   EXPECT_EQ(power.RfPowerTemperature(0), 24) << "half away from zero";
   EXPECT_EQ(power.RfPowerTemperature(1), std::lround(port2Celsius));
-  // The power plan on the calibrated tables: within half a decibel of every level asked (the
-  // engine's plan holds the uncalibrated exact bench 0.5 dB off, the calibrated one about 0.2 dB
-  // off, most near the top steps).
-  EXPECT_LT(std::fabs(WorstMiss()), 0.5);
+  // The power plan on the calibrated tables: within a quarter decibel of every level asked
+  // (port 1 within 0.1 dB; port 2 0.1 dB high at the bottom of the band, 0.2 dB at the top).
+  EXPECT_LT(std::fabs(WorstMiss()), 0.25);
 }
 
 // How a run ends early: the bench's source, the box refused, the memory fault armed when the
@@ -245,8 +249,8 @@ TEST_F(PortPowerCal, ASearchThatCannotConvergeEndsWithItsErrorLine) {
 TEST_F(PortPowerCal, ARefusedOrFailedWriteKeepsTheMemoryAndTheLink) {
   const std::string ready = "Port 1 Power Calibration Ready\nWrite EEPROM ?\n";
   ExpectNothingWritten({
-      {"write refused", "source error port1 offset -2", ready, "", {ready}, ""},
-      {"write fails", "source error port1 offset -2", "", "memory fault write-fail 5", {ready, "EEPROM Write Error!"}, ""},
+      {"write refused", kHighSource, ready, "", {ready}, ""},
+      {"write fails", kHighSource, "", "memory fault write-fail 5", {ready, "EEPROM Write Error!"}, ""},
   });
 }
 

@@ -3,6 +3,7 @@
 // handed to its arrival forms, and requested sweeps routed both ways.
 #include <gtest/gtest.h>
 
+#include "foundation/errors.h"
 #include "link/device.h"
 #include "model/scan_range.h"
 #include "sweep/points/pxi_point_commands.h"
@@ -123,6 +124,39 @@ TEST_F(RawSweepRangeTest, ServicesMapTheTablesIndexes) {
   EXPECT_EQ(services->GetVoltOffset(1, 1), 0.4);
   services.reset();
   EXPECT_EQ(&SweepServices(), &NeutralSweepServices());
+}
+
+// The point indexes of the one programme the engine builds for the range.
+std::vector<std::uint32_t> ProgrammePoints(TScanner& scanner) {
+  scanner.BuildSweepList();
+  std::vector<std::uint32_t> points;
+  if (scanner.SweepList().size() != 1) return points;
+  for (const TCmdRequest& r : *scanner.SweepList()[0].Commands)
+    if (!r.IsControl()) points.push_back(PointIndexOf(r.Code(), r.U16(30)));
+  return points;
+}
+
+// A fixed point outside the plan is refused and changes nothing; a plan shortened under a fixed
+// point has the programme measure its last point instead of reading past the points.
+TEST_F(RawSweepRangeTest, AFixedPointOutsideThePlanIsRefusedAndAShortenedPlanMeasuresItsLast) {
+  const struct {
+    int port, point;
+    ErrorKind error;
+  } refused[] = {{0, 5, DataOutOfRange}, {1, -1, DataOutOfRange}, {2, 0, InvalidPortIndex}, {-1, 0, InvalidPortIndex}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(::testing::Message() << c.port << " " << c.point);
+    try {
+      range->SetFixedPoint(c.port, c.point);
+      ADD_FAILURE() << "accepted";
+    } catch (const EAbort& e) {
+      EXPECT_STREQ(e.what(), c.error.text);
+    }
+    EXPECT_FALSE(range->IsFixedPointMode());
+  }
+  range->SetFixedPoint(1, 4);
+  EXPECT_EQ(ProgrammePoints(scanner), std::vector<std::uint32_t>{4});
+  range->Plan().SetPoints(3);
+  EXPECT_EQ(ProgrammePoints(scanner), std::vector<std::uint32_t>{2});
 }
 
 }  // namespace

@@ -37,12 +37,12 @@ TEST(SweepPlanWords, RecordsOfTheEmulatedModulesPlansStayAsPinned) {
   s.AddMeasuringChannel();
   ASSERT_TRUE(s.Connect()) << (s.env.errors.empty() ? "" : s.env.errors[0]);
   const PlanCase cases[] = {
-      {2, kSweepLin, 300e3, 9e9, 0, 0, 16415490647827122386u},
-      {201, kSweepLin, 300e3, 9e9, -10, 0, 1051305217894473275u},
-      {1601, kSweepLin, 10e6, 9e9, 5, 0, 17032922584619973863u},
-      {1601, kSweepLin, 300e3, 6e9, -35, 2, 3496974543892570440u},
-      {401, kSweepLog, 1e6, 9e9, -20, 0, 11387725887834776232u},
-      {401, kSweepPow, -40, 10, 0, 0, 9728761081121133142u},
+      {2, kSweepLin, 300e3, 9e9, 0, 0, 14760302047945977886u},
+      {201, kSweepLin, 300e3, 9e9, -10, 0, 501217609185102047u},
+      {1601, kSweepLin, 10e6, 9e9, 5, 0, 11659146591273488819u},
+      {1601, kSweepLin, 300e3, 6e9, -35, 2, 5584767647465602093u},
+      {401, kSweepLog, 1e6, 9e9, -20, 0, 5219115421653694936u},
+      {401, kSweepPow, -40, 10, 0, 0, 794327831153061665u},
   };
   for (const PlanCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.points) + " points, sweep type " + std::to_string(c.sweepType) + ", " +

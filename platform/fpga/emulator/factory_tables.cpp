@@ -29,6 +29,13 @@ const char kTime[] = "12:00:00";
 double dacGain(double relativeCode) { return 1e-10 * relativeCode * relativeCode + 2e-5 * relativeCode; }
 double dacGainDb(double relativeCode) { return 10 * std::log10(1 + dacGain(relativeCode)); }
 double stepPowerDbm(int port, int step, double f) { return 5.0 - 1.0 * step - 0.5 * f / 9e9 - 0.2 * port; }
+// What the unit's own port (its built-in box) takes of the source's power on its way out (dB),
+// as the factory's meter saw it. Boxes a steering command sets stand for what the tables do
+// not know (a loss the user's power calibration makes up): nothing of them is in the rows.
+double trackingDb(const PortModel& ports, int port, double f) {
+  if (ports.constant || !ports.boxTables[static_cast<std::size_t>(port & 1)].empty()) return 0;
+  return 20 * std::log10(std::abs(PortErrors(port, f).e10));
+}
 
 class Writer {
 public:
@@ -190,7 +197,7 @@ void FactoryTables::write(std::vector<std::uint8_t>& memory, const PortModel& po
     }
     at = w.protect(at, 8);
     for (int s = 0; s < kAttenuatorSteps; ++s)
-      at = w.row(at, overGrid(grid, [&](double f) { return stepPowerDbm(p, s, f); }));
+      at = w.row(at, overGrid(grid, [&](double f) { return stepPowerDbm(p, s, f) + trackingDb(ports, p, f); }));
     for (double db : {dacGainDb(kDacPointA), dacGainDb(kDacPointB)})
       for (int k = 0; k < kCalibratedCount; ++k) at = w.row(at, std::vector<double>(n, db));
     at = w.row(at, overGrid(grid, [&](double f) { return 20 * std::log10(amplitudeFactor(p, f)); }));

@@ -9,8 +9,10 @@
 // the module's physics, so what a host reads is what the receivers do:
 //   - the source of port p at attenuator step s (0..61) and DAC code c (absolute) delivers
 //     StepPower(p, s, f) + 10 log10(1 + y(c - 6554)) dBm with y(x) = 1e-10 x^2 + 2e-5 x and
-//     StepPower(p, s, f) = 5 - s - 0.5 f / 9 GHz - 0.2 p, 1 dB per step (any image: it is the
-//     source itself);
+//     StepPower(p, s, f) = 5 - s - 0.5 f / 9 GHz - 0.2 p, 1 dB per step; the port delivers that
+//     through its tracking e10, and the step power rows hold what the unit's own port (its
+//     built-in box, 0.944: -0.5 dB) delivers, as a factory calibration with the meter at the
+//     port stores it (any image); boxes a steering command sets are a loss the rows do not know;
 //   - the amplitude row is 0.3 + 0.1 p + 0.4 f / 9 GHz dB (neutral: 0), the receiver gain terms
 //     A and B are both 0.1 e^(j(0.2 + 0.1 p)) (neutral: 1), the IF switching terms of gain flag g,
 //     range r, port p and receiver q (0 test, 1 reference), one for each of the 24 entries:
