@@ -29,6 +29,7 @@
 #include "model/scan_range.h"
 #include "service/error_terms.h"
 #include "service/factory_sweep_tables.h"
+#include "service/needle_test.h"
 #include "service/power_sensor_meter.h"
 #include "service/procedure_channel.h"
 #include "service/range_sweep_wait.h"
