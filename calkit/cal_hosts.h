@@ -22,7 +22,7 @@ public:
   virtual ~CalService() = default;
   virtual bool AdapterCalActive() const = 0;
   // Turns the active channel's active trace into the power-sensor trace of a port (output 0:
-  // the test port), reads the external power meter at every point and stores each reading, in
+  // the test port, 1 the extender's RF output, 2 the LO output), reads the external power meter at every point and stores each reading, in
   // watts, as the point's power-sensor value; true when every point was read, false without a
   // meter, on a failed reading or when the user cancelled.
   virtual bool SetupPowerSensorTrace(int port, int output) = 0;

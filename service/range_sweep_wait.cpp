@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "foundation/waits/waits.h"
+#include "link/device.h"
 #include "model/plan/sweep_services.h"
 #include "model/raw/raw_scan_range.h"
 #include "model/scan_range.h"
@@ -17,9 +18,23 @@ double PointRecordBoundSec(const TScanRange& range, int i) {
   return std::clamp(std::isfinite(t) ? 4 * t : 30.0, 1.0, 30.0);
 }
 
-double MeterFrequency(const TScanRange& range, int port, int i) {
+double SensorOutputFrequency(SensorOutput output, double e, int rfHarmonic, int loHarmonic, double ifFrequency) {
+  switch (output) {
+    case SensorOutput::Port: return e;
+    case SensorOutput::ExtenderRf: return e / std::max(rfHarmonic, 1);
+    case SensorOutput::Lo: return (e + ifFrequency) / std::max(loHarmonic, 1);
+  }
+  return e;
+}
+
+double MeterFrequency(const TScanRange& range, int port, int i, SensorOutput output) {
   const TRawScanPoint& p = *range.Raw().RawPoint(i);
-  return p.PortFrequency[range.Raw().OffsetType == kOffsetSrcR ? 0 : port];
+  const int entry = range.Raw().OffsetType != kOffsetSrcR ? port : output == SensorOutput::Lo ? 1 : 0;
+  const double e = p.PortFrequency[entry];
+  if (output == SensorOutput::Port) return e;
+  const TDevice* device = TDevice::Installed() ? &TDevice::Instance() : nullptr;
+  return SensorOutputFrequency(output, e, device ? device->GetExtRFHarmonic(e) : 1,
+                               device ? device->GetExtLOHarmonic(e) : 1, device ? device->IfFrequency : 0);
 }
 
 bool WaitForRangeSweep(TScanRange& range, double boundSec, const std::function<bool()>& stopped) {

@@ -4,7 +4,6 @@
 #include <array>
 #include <climits>
 #include <type_traits>
-#include <iostream>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +27,9 @@
 #include "model/raw/raw_data_file.h"
 #include "model/raw/raw_scan_range.h"
 #include "model/scan_range.h"
+#include "service/error_terms.h"
 #include "service/factory_sweep_tables.h"
+#include "service/needle_test.h"
 #include "service/power_sensor_meter.h"
 #include "service/procedure_channel.h"
 #include "service/range_sweep_wait.h"
@@ -37,6 +38,8 @@
 #include "sweep/scanner/scanner_module.h"
 #include "trace/trace.h"
 #include "trace/trace_accessors.h"
+#include "trace/trace_memories.h"
+#include "trace/trace_settings.h"
 
 namespace orbel {
 namespace {
@@ -45,16 +48,23 @@ constexpr int kFormatMlog = 0;
 // The calibrations' trace lets the source settle this long before its first reading.
 constexpr int kSensorTraceSettleMs = 100;
 
-std::string SubCaption(int port) {
+std::string SubCaption(int port, SensorOutput output) {
+  const std::string number = " " + std::to_string(port + 1);
+  switch (output) {
+    case SensorOutput::ExtenderRf: return TranslateText("RF Output") + number;
+    case SensorOutput::Lo: return TranslateText("LO Output");
+    case SensorOutput::Port: break;
+  }
   const bool extender = TDevice::Installed() && TDevice::Instance().FreqExtCapable && TDevice::Instance().FreqExtType != 0;
-  return TranslateText(extender ? "Extender" : "Port") + " " + std::to_string(port + 1);
+  return TranslateText(extender ? "Extender" : "Port") + number;
 }
 
 }  // namespace
 
 bool TService::SetupPowerSensorTrace(int port, int output) {
   if (port < 0 || port > 1) throw InvalidPortIndex();
-  if (output != 0) throw ExecutionError();
+  if (output < 0 || output > 2) throw ExecutionError();
+  const auto where = static_cast<SensorOutput>(output);
   if (!meter_ || !meter_->Connect()) return false;
   PowerSensorMeter& meter = *meter_;
   TTrace& trace = GetActiveTraceOfActiveChannel(Channels());
@@ -76,7 +86,7 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
     try {
       trace.SetMeasParameter(kMeasPowerSensor, trace.Receiver(), port);
       if (format != "MLOG" && format != "MLIN") trace.Scales().SetFormat(kFormatMlog);
-      finish.lock = WindowOf(session_).BeginMeasurementLock(TranslateText("Power Meas"), SubCaption(port));
+      finish.lock = WindowOf(session_).BeginMeasurementLock(TranslateText("Power Meas"), SubCaption(port, where));
     } catch (...) {
       trace.SetMeasParameter(kind, trace.Receiver(), source);
       trace.Scales().SetFormatText(format);
@@ -86,6 +96,7 @@ bool TService::SetupPowerSensorTrace(int port, int output) {
     SensorPointLoop loop;
     loop.port = loop.sensorPort = port;
     loop.firstWaitMs = kSensorTraceSettleMs;
+    loop.output = where;
     loop.stopped = [&lock] { return lock.Cancelled(); };
     cancelled = ReadSensorPoints(range, meter, loop) != PointLoopEnd::Done;
   }
@@ -232,7 +243,11 @@ void TService::ResetReceiverGain() {
 
 void TService::ExploreTerms(int terms) {
   if (terms < 0 || terms > 2) throw SilentAbort();
-  std::clog << "procedure not available: error-term explorer " << terms << "\n";
+  const ErrorTermCurve curve = ErrorTermOf(GetActiveScanRange(Channels()), static_cast<ErrorTerm>(terms),
+                                           adjustments_.TermReceiverPort, adjustments_.TermSourcePort);
+  // A trace that takes no memory (not an S-parameter) keeps its display.
+  TTrace& trace = GetActiveTraceOfActiveChannel(Channels());
+  if (trace.Memories().LoadMemoryData(curve.frequencies, curve.values)) trace.SetTraceDisplay(kDisplayDataAndMemory);
 }
 
 

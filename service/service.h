@@ -21,6 +21,7 @@
 #include "service/factory_table_writers.h"
 #include "service/ifsw_table.h"
 #include "service/service_dialog.h"
+#include "service/range_sweep_wait.h"
 #include "service/service_model_values.h"
 #include "sweep/points/service_overrides.h"
 
@@ -260,8 +261,9 @@ public:
   bool AdapterCalActiveFlag = false;
   bool AdapterCalActive() const override { return AdapterCalActiveFlag; }
 
-  // Output 0 (the test port) of a port 0..1; other outputs and ports raise "Execution error"
-  // (200) and "Invalid port index" (221). Each point is read only after a record of it has
+  // Output 0 (the test port), 1 (the extender's RF output) or 2 (the LO output) of a port 0..1,
+  // the meter at that output's frequency (MeterFrequency); other outputs and ports raise
+  // "Execution error" (200) and "Invalid port index" (221). Each point is read only after a record of it has
   // arrived since it was set (at most a few point times, 1..30 s on the loop's clock; a point
   // that never comes fails the sweep as a failed or non-finite reading does).
   bool SetupPowerSensorTrace(int port, int output) override;
@@ -335,6 +337,7 @@ private:
     int port = 0;        // the source port measured point by point
     int sensorPort = 0;  // whose frequency the meter reads at and whose sensor trace grows
     int firstWaitMs = 0; // settling before the first reading
+    SensorOutput output = SensorOutput::Port;
     std::function<bool()> stopped;
     std::vector<double>* dbm = nullptr;  // the readings, when kept
   };

@@ -62,7 +62,7 @@ TService::PointLoopEnd TService::ReadSensorPoints(TScanRange& range, PowerSensor
     if (!WaitForRangeSweep(range, PointRecordBoundSec(range, i), loop.stopped) || loop.stopped())
       return loop.stopped() ? PointLoopEnd::Stopped : PointLoopEnd::Failed;
     double watts = 0, dbm = 0;
-    if (!meter.Measure(watts, MeterFrequency(range, loop.sensorPort, i)) || !std::isfinite(watts) ||
+    if (!meter.Measure(watts, MeterFrequency(range, loop.sensorPort, i, loop.output)) || !std::isfinite(watts) ||
         (loop.dbm && !DbmOfWatts(watts, dbm)))
       return PointLoopEnd::Failed;
     if (loop.dbm) (*loop.dbm)[static_cast<std::size_t>(i)] = dbm;

@@ -6,6 +6,7 @@
 #include "model/channel/channel.h"
 #include "model/channel/channel_services.h"
 #include "model/measurement_kind.h"
+#include "model/raw/raw_scan_range.h"
 #include "platform/poll_event_loop.h"
 #include "service/power_sensor_meter.h"
 #include "support/expect_abort.h"
@@ -111,7 +112,68 @@ TEST_F(PowerSensorTraceSeam, WithoutAMeterNothingChanges) {
   EXPECT_EQ(requests, 0);
   EXPECT_EQ(begins, 0);
   test::ExpectAbort([&] { service.SetupPowerSensorTrace(2, 0); }, 221, "Invalid port index");
-  test::ExpectAbort([&] { service.SetupPowerSensorTrace(0, 1); }, 200, "Execution error");
+  test::ExpectAbort([&] { service.SetupPowerSensorTrace(0, 3); }, 200, "Execution error");
+  test::ExpectAbort([&] { service.SetupPowerSensorTrace(0, -1); }, 200, "Execution error");
+}
+
+// The extender's RF and the LO output: the meter reads at the output's own frequency, the
+// readings grow the port's sensor trace.
+TEST_F(PowerSensorTraceSeam, TheExtenderOutputsAreReadAtTheirHarmonicsFrequencies) {
+  constexpr double kIf = 6.04e6;
+  struct Case {
+    int output;
+    bool extender;
+    double (*frequency)(double f);
+    const char* caption;
+  };
+  for (const Case& c : {
+           Case{1, true, [](double f) { return f / 3; }, "Power Meas/RF Output 2"},
+           Case{2, true, [](double f) { return (f + kIf) / 2; }, "Power Meas/LO Output"},
+           // Without an extender the harmonics are 1: the LO output at the point plus the IF.
+           Case{2, false, [](double f) { return f + kIf; }, "Power Meas/LO Output"},
+           Case{1, false, [](double f) { return f; }, "Power Meas/RF Output 2"},
+           Case{0, true, [](double f) { return f; }, "Power Meas/Extender 2"},
+       }) {
+    TDevice device;
+    device.IfFrequency = kIf;
+    device.FreqExtCapable = c.extender;
+    device.FreqExtType = c.extender ? 1 : 0;
+    device.CurrentRFHarmonic = 3;
+    device.CurrentLOHarmonic = 2;
+    TDevice::Install(&device);
+    meter.frequencies.clear();
+    ActiveTrace().SetMeasParameter(kMeasSParameter, 1, 0);
+    const bool done = service.SetupPowerSensorTrace(1, c.output);
+    TDevice::Install(nullptr);
+    ASSERT_TRUE(done) << c.caption;
+    ASSERT_EQ(meter.frequencies.size(), 201u);
+    for (int i = 0; i < 201; ++i) {
+      const double f = c.frequency(Range().Plan().GetPointFrequency(i));
+      EXPECT_DOUBLE_EQ(meter.frequencies[std::size_t(i)], f) << c.caption << " " << i;
+      EXPECT_NEAR(Reading(1, i), 1e-3 * f / 1e9, 1e-15) << c.caption << " " << i;
+    }
+    EXPECT_EQ(ActiveTrace().Kind(), kMeasPowerSensor) << c.caption;
+    EXPECT_EQ(ActiveTrace().Source(), 1) << c.caption;
+    EXPECT_EQ(captions, c.caption);
+  }
+}
+
+// Under offset type SRCR the source list serves the test port and the RF output, the
+// receiver list the LO output.
+TEST_F(PowerSensorTraceSeam, UnderSrcrTheLoOutputReadsTheReceiverList) {
+  Range().Raw().SetFomState(true);
+  Range().Raw().SetOffsetType(kOffsetSrcR);
+  Range().Raw().SetFomOffset(1, 50e6);
+  for (int output : {0, 1, 2}) {
+    meter.frequencies.clear();
+    ASSERT_TRUE(service.SetupPowerSensorTrace(1, output)) << output;
+    ASSERT_EQ(meter.frequencies.size(), 201u);
+    for (int i = 0; i < 201; ++i) {
+      const TRawScanPoint& p = *Range().Raw().RawPoint(i);
+      EXPECT_DOUBLE_EQ(meter.frequencies[std::size_t(i)], p.PortFrequency[output == 2 ? 1 : 0]) << output;
+    }
+  }
+  EXPECT_DOUBLE_EQ(Range().Raw().RawPoint(0)->PortFrequency[1] - Range().Raw().RawPoint(0)->PortFrequency[0], 50e6);
 }
 
 TEST(TServiceSettings, TheSynthesizerDelaySwitchIsStoredAndAnswered) {
