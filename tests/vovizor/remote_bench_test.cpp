@@ -73,12 +73,16 @@ TEST(RemoteBench, TheAnnouncementDecodesThroughTheCable) {
     SCOPED_TRACE(c.name);
     const emu::RemoteModule m = Module(c.fault, c.facing, c.transmission);
     const std::vector<Complex> values = Sweep(m);
-    if (c.word) EXPECT_EQ(emu::RemoteFrameWord(m), c.word);
+    if (c.word) {
+      EXPECT_EQ(emu::RemoteFrameWord(m), c.word);
+    }
     int port = -1;
     bool seen = false;
     EXPECT_EQ(DecodeRemoteFrame({values, static_cast<int>(values.size())}, port, seen), c.word);
     EXPECT_EQ(seen, c.seen);
-    if (c.word) EXPECT_EQ(port, c.facing);
+    if (c.word) {
+      EXPECT_EQ(port, c.facing);
+    }
   }
 }
 
