@@ -68,5 +68,26 @@ TEST_F(RemoteDetectionBench, AModulationTooWeakKeepsItSweepingUntilCancelled) {
   EXPECT_EQ(found.modulePort, -1);
 }
 
+// The front end's detection: the frame found; without one, once cancelled, 230.
+TEST_F(RemoteDetectionBench, TheFrontEndRecordsADetectionWithoutAFrame) {
+  ASSERT_TRUE(Command(RemoteLine("facing=a")));
+  RemoteDetection found;
+  ASSERT_TRUE(ecal->StartRemoteDetection(h.Range(), found));
+  ASSERT_TRUE(RunProcedure());
+  EXPECT_EQ(found.frame.serial, 1234567u);
+  EXPECT_EQ(found.modulePort, 0);
+  EXPECT_EQ(ecal->LastError().number, 0);
+
+  ASSERT_TRUE(Command(RemoteLine("fault=check-byte")));
+  RemoteDetection none;
+  ASSERT_TRUE(ecal->StartRemoteDetection(h.Range(), none));
+  ASSERT_TRUE(DriveUntil([&] { return h.Range().GetLastPointIndex() > 5000; }));
+  ecal->CancelProcedure();
+  EXPECT_FALSE(RunProcedure());
+  EXPECT_EQ(none.modulePort, -1);
+  EXPECT_EQ(ecal->LastError().number, 230);
+  EXPECT_EQ(ecal->LastError().message, "Error: remote ACM not detected");
+}
+
 }  // namespace
 }  // namespace orbel::test
