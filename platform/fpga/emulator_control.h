@@ -128,6 +128,21 @@
 //   memory fault read-fail|read-short|write-fail|bad-readback <k>   the k-th module memory
 //       read (request 3) or write (request 5) from now, once: refused, answered with half its
 //       elements, refused, or answered with its first byte inverted; "fault clear" ends them
+//   remote port=<1|2> type=<code> standards=<path> serial=<decimal> dwell=<ms>
+//       [temperature=<celsius>] [facing=a|b] [cable=<path>] [fault=<name>] | remote off
+//       the remote calibration module (remote_module.h) at the far end of a long device whose
+//       first port is at that analyzer port: the cable a table file of rows of nine numbers (as
+//       "connect dut file="; none: the module at the port itself), the module's standards the
+//       standards file of the calibration modules' bench (platform/usb/emulator_control.h) of
+//       that type, the facing module port's Short, Open, Load, Load2, Open2 at the temperature
+//       (default 25; the frame carries it in whole degrees). The module cycles on the bench
+//       clock (OrbelFpgaEmu_SetClock): its 64-bit frame (serial, dwell, temperature, check
+//       byte) as a pulse-width code between the facing port's Open and Short, the facing port
+//       after it, then each standard for the dwell (1..65535 ms). Faults: check-byte, unsteady
+//       (periods 0.8 and 1.2 of the nominal), weak (a modulation of 1e-4 about the Load),
+//       all-zero, all-one. The other port sees a match, nothing passes. A "connect" replaces
+//       it; a line it can't take (a file unread, a serial that is no 32-bit decimal, a key
+//       unknown) keeps what was connected.
 //   log clear
 //   log points on|off              each point command with words also logged as "point port <p>
 //       att <step> dac <code>": its source port and the attenuator step and DAC code its power
@@ -204,6 +219,16 @@ using OrbelFpgaEmuConnectNetworkFn = int (*)(const char* resource, const double*
 // row: the module's thru (ideal), so the port sees what "connect" put there. -1 (nothing
 // changed) for no resource, another port, too many rows or a number that isn't finite.
 using OrbelFpgaEmuConnectInLineFn = int (*)(const char* resource, int port, const double* rows, std::size_t count);
+// The bench clock, installed for every module (also those opened later); null removes it. The
+// clock answers seconds on the test's own time line (a main loop's manual clock, for one). Each
+// point command is stamped with the commanded point time (the step record's settling delay plus
+// one over its IF bandwidth) after the later of the last point's stamp and the clock's time when
+// the host wrote into an idle command FIFO, and its record goes out only once the clock has
+// reached the stamp; the commands behind it wait. The remote module ("remote") shows what it
+// shows at the stamp. Without a clock records go out at once and the stamps add the point times
+// from 0.
+using OrbelFpgaEmuClockFn = double (*)(void* context);
+using OrbelFpgaEmuSetClockFn = void (*)(OrbelFpgaEmuClockFn clock, void* context);
 }
 inline constexpr std::size_t kEmuNetworkRowLimit = 100000;
 
@@ -213,5 +238,6 @@ inline constexpr const char* kEmuSetDecoderName = "OrbelFpgaEmu_SetDecoder";
 inline constexpr const char* kEmuPortPowerName = "OrbelFpgaEmu_PortPower";
 inline constexpr const char* kEmuConnectNetworkName = "OrbelFpgaEmu_ConnectNetwork";
 inline constexpr const char* kEmuConnectInLineName = "OrbelFpgaEmu_ConnectInLine";
+inline constexpr const char* kEmuSetClockName = "OrbelFpgaEmu_SetClock";
 
 }  // namespace orbel::platform::fpga

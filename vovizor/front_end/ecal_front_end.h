@@ -28,6 +28,7 @@ class TECalModuleCollection;
 class ECalFormPresenter;
 class TStimulusRange;
 struct CharacterizationInfoInput;
+struct RemoteDetection;
 
 class TECalFrontEnd final : public TECal {
 public:
@@ -113,6 +114,11 @@ public:
   // or a serial that is no decimal number, 230 when a write fails (nothing written after it).
   bool RegisterRemoteModule() override;
   void SetRemoteCycleTimeFromSweep() override;
+  // The remote module's detection on the synchronization range as a procedure: the cancel flag
+  // cleared, "Detecting remote ACM..." in the status cell until a frame decodes (`out` filled);
+  // without one (cancelled, a sweep not completed, the analyzer lost) 230 "Error: remote ACM not
+  // detected". The range and `out` must outlive the procedure.
+  bool StartRemoteDetection(TScanRange& range, RemoteDetection& out);
   // The standards of the selected module's type per remote cycle (3 without a module), and
   // their settle time in seconds.
   int GetRemoteStateCount() const;
@@ -203,6 +209,7 @@ private:
   TChannel* ActiveChannel() const;
   ModuleRecords Records() const;
   ProcedureTask<bool> CharacterizationTask(int mask);
+  ProcedureTask<bool> RemoteDetectionTask(TScanRange& range, RemoteDetection& out);
   ProcedureTask<bool> UserCharacterizationTask(int mask);
   // One erase of characterization n: step 0 zeroes the header record, steps 1..pieces the area,
   // each shown on the erase progress form; the end hides it and reports a failure (false).

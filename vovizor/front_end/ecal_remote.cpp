@@ -7,6 +7,7 @@
 #include "app/main_window_services.h"
 #include "foundation/alerts/message_boxes.h"
 #include "foundation/errors.h"
+#include "foundation/localisation/translate_hook.h"
 #include "foundation/numerics/numeric.h"
 #include "foundation/settings/fast_ini.h"
 #include "instrument/analyzer_context.h"
@@ -15,6 +16,7 @@
 #include "vovizor/front_end/ecal_front_end.h"
 #include "vovizor/modules/module_collection.h"
 #include "vovizor/modules/module_types.h"
+#include "vovizor/remote/remote_detection.h"
 #include "vovizor/remote/remote_registration.h"
 
 namespace orbel {
@@ -108,6 +110,19 @@ bool TECalFrontEnd::RegisterRemoteModule() {
     return Failed(*this, AcmWriteError);
   }
   return true;
+}
+
+bool TECalFrontEnd::StartRemoteDetection(TScanRange& range, RemoteDetection& out) {
+  return StartProcedure({}, [this, &range, &out] { return RemoteDetectionTask(range, out); });
+}
+
+ProcedureTask<bool> TECalFrontEnd::RemoteDetectionTask(TScanRange& range, RemoteDetection& out) {
+  cancelled_ = false;
+  status_.ShowStatus(TranslateText("Detecting remote ACM..."));
+  const bool found = co_await DetectRemoteFrame(setting_, range, settings_.RemotePort, out);
+  if (!found) co_return Failed(*this, RemoteAcmNotDetected);
+  status_.Hide();
+  co_return true;
 }
 
 }  // namespace orbel

@@ -129,6 +129,13 @@ bool EmulatedModule::takeFault(const std::string& name) {
   return true;
 }
 
+void EmulatedModule::setClock(OrbelFpgaEmuClockFn clock, void* context) {
+  std::lock_guard lock(mutex_);
+  clock_ = clock;
+  clockContext_ = context;
+  lastStamp_ = chainFrom_ = clockNow();
+}
+
 void EmulatedModule::setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context) {
   std::lock_guard lock(mutex_);
   decoder_ = decoder;
@@ -174,6 +181,7 @@ Status EmulatedModule::close(std::uint64_t generation, bool lastSession, std::ui
 void EmulatedModule::resetLocked() {
   fpgaRunning_ = false;
   for (auto& f : fifos_) f.data.clear();
+  held_.reset();
   registers_.clear();
   setPower(false);
 }
@@ -295,6 +303,7 @@ Status EmulatedModule::writeFifo(std::uint64_t generation, std::uint32_t fifo, c
   Status s = waitHost(lock, timeoutMs, [&] { return f.room() >= count; });
   if (gen != generation_) return kStatusInvalidSession;
   if (s == kStatusSuccess) {
+    if (fifo == kCommandFifo && f.data.empty() && !held_) chainFrom_ = clockNow();
     f.data.insert(f.data.end(), data, data + count);
     moduleCv_.notify_all();
   }
@@ -336,7 +345,8 @@ void EmulatedModule::moduleLoop() {
       hostCv_.notify_all();
       continue;
     }
-    moduleCv_.wait_for(lock, std::chrono::milliseconds(100));
+    // A held record looks at the bench clock again soon; the host's loop moves it.
+    moduleCv_.wait_for(lock, std::chrono::milliseconds(held_ ? 1 : 100));
   }
 }
 
@@ -557,17 +567,36 @@ bool EmulatedModule::serviceCommands() {
   Fifo& in = fifos_[kCommandFifo];
   Fifo& out = fifos_[kDataFifo];
   bool worked = false;
+  if (held_) {
+    if (clockNow() < held_->stamp || out.room() < 12) return false;
+    pushRecord(held_->record, true);
+    held_.reset();
+    worked = true;
+  }
   for (std::size_t n = 0; n < kCommandsPerPass && in.data.size() >= 8 && out.room() >= 12; ++n) {
     if (heldByTrigger(std::uint16_t(in.data[0] & 0xFFFF))) break;
     std::array<std::uint8_t, 32> cmd;
     for (int i = 0; i < 8; ++i) put32(cmd.data() + 4 * i, in.data[i]);
     in.data.erase(in.data.begin(), in.data.begin() + 8);
+    const bool isPoint = get16(cmd.data()) < 0xFF00;
+    if (isPoint) pointStamp_ = nextPointStamp();
     std::array<std::uint8_t, 48> reply{};
-    if (interpret(cmd, reply)) pushRecord(reply, get16(cmd.data()) < 0xFF00);
     worked = true;
+    if (!interpret(cmd, reply)) continue;
+    if (isPoint && clock_ && clockNow() < pointStamp_) {
+      held_ = HeldRecord{reply, pointStamp_};
+      break;
+    }
+    pushRecord(reply, isPoint);
   }
   if (worked) hostCv_.notify_all();
   return worked;
+}
+
+double EmulatedModule::nextPointStamp() {
+  const double pointTime = stepDelay_ + 1.0 / std::max(ifBandwidth_, 1e-3);
+  lastStamp_ = std::max(lastStamp_, chainFrom_) + pointTime;
+  return lastStamp_;
 }
 
 void EmulatedModule::pushRecord(const std::array<std::uint8_t, 48>& record, bool isPoint) {
@@ -756,8 +785,8 @@ void EmulatedModule::pointRecord(const std::array<std::uint8_t, 32>& cmd, std::a
   // The power into a matched load at the driving port: the source's power (1 mW for unit
   // amplitude) through the port's tracking e10.
   lastDrive_ = {rfOn_, source, f, amplitude * amplitude * 1e-3 * std::norm(ports_.box(source, f).e10)};
-  RawWaves w = ComputeWaves(BehindInLineModules(WithSpurs(ConnectedTwoPort(connection_, f), spurs_, f), inLine_, f),
-                            source, f, ports_);
+  const TwoPort dut = remote_ ? RemoteNetwork(*remote_, pointStamp_, f) : ConnectedTwoPort(connection_, f);
+  RawWaves w = ComputeWaves(BehindInLineModules(WithSpurs(dut, spurs_, f), inLine_, f), source, f, ports_);
   const SourceDrive drive{source, f, get16(cmd.data() + 24), get16(cmd.data() + 22)};
   if (const double high = TransientDb(transients_, lastSource_, drive, ifBandwidth_); high != 0)
     for (Complex& r : w.reference) r *= std::pow(10.0, high / 20);

@@ -10,6 +10,7 @@
 #include "platform/fpga/emulator/bitfile.h"
 #include "platform/fpga/emulator/factory_tables.h"
 #include "platform/fpga/emulator/module_memory.h"
+#include "platform/fpga/emulator/remote_module.h"
 #include "platform/fpga/emulator/source_transients.h"
 #include "platform/fpga/emulator/vco_bench.h"
 #include "platform/fpga/emulator/wave_model.h"
@@ -70,6 +71,8 @@ public:
   // false while no point command drives the port.
   bool portPower(int port, double& watts, double& frequency) const;
   void setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context);
+  // The bench clock (emulator_control.h); null: points go out as they are computed.
+  void setClock(OrbelFpgaEmuClockFn clock, void* context);
 
 private:
   struct Fifo {
@@ -107,6 +110,10 @@ private:
   void pointRecord(const std::array<std::uint8_t, 32>& cmd, std::array<std::uint8_t, 48>& reply);
   double sweepTableFrequency(std::uint32_t index) const;
   void pushRecord(const std::array<std::uint8_t, 48>& record, bool isPoint);
+  double clockNow() const { return clock_ ? clock_(clockContext_) : 0.0; }
+  // The stamp of the next point command: the commanded point time after the later of the last
+  // stamp and the moment the host wrote into an idle command FIFO.
+  double nextPointStamp();
 
   const std::string resource_;
   mutable std::mutex mutex_;
@@ -231,6 +238,19 @@ private:
   std::mt19937 rng_;
   OrbelFpgaEmuDecoderFn decoder_ = nullptr;
   void* decoderContext_ = nullptr;
+  // The bench clock and the point stamps on it: a point record is held until the clock reaches
+  // its stamp, and the commands behind it wait. Without a clock the stamps add the commanded
+  // point times from 0, which is the time the remote module sees.
+  OrbelFpgaEmuClockFn clock_ = nullptr;
+  void* clockContext_ = nullptr;
+  double lastStamp_ = 0, chainFrom_ = 0, pointStamp_ = 0;
+  struct HeldRecord {
+    std::array<std::uint8_t, 48> record;
+    double stamp;
+  };
+  std::optional<HeldRecord> held_;
+  // The remote module at the far end of a long device ("remote"): while set, what the ports see.
+  std::optional<RemoteModule> remote_;
 
   std::map<std::string, long> faults_;  // remaining occurrences; -1 until cleared
   std::deque<std::string> log_;

@@ -90,6 +90,10 @@ void OrbelFpgaEmu_SetDecoder(OrbelFpgaEmuDecoderFn decoder, void* context) {
   ModuleRegistry::Instance().setDecoder(decoder, context);
 }
 
+void OrbelFpgaEmu_SetClock(OrbelFpgaEmuClockFn clock, void* context) {
+  ModuleRegistry::Instance().setClock(clock, context);
+}
+
 int OrbelFpgaEmu_PortPower(const char* resource, int port, double* watts, double* frequency) {
   if (!resource || !watts || !frequency || (port != 1 && port != 2)) return -1;
   return ModuleRegistry::Instance().portPower(resource, port, *watts, *frequency) ? 0 : -1;

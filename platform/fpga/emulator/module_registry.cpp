@@ -59,6 +59,7 @@ EmulatedModule& ModuleRegistry::moduleLocked(const std::string& resource) {
   if (!slot) {
     slot = std::make_unique<EmulatedModule>(resource);
     slot->setDecoder(decoder_, decoderContext_);
+    slot->setClock(clock_, clockContext_);
     for (const auto& c : commonCommands_) slot->command(c);
     if (commonNetwork_) slot->connectNetwork(*commonNetwork_);
   }
@@ -143,6 +144,13 @@ void ModuleRegistry::setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context) {
   decoder_ = decoder;
   decoderContext_ = context;
   for (auto& [name, module] : modules_) module->setDecoder(decoder, context);
+}
+
+void ModuleRegistry::setClock(OrbelFpgaEmuClockFn clock, void* context) {
+  std::lock_guard lock(mutex_);
+  clock_ = clock;
+  clockContext_ = context;
+  for (auto& [name, module] : modules_) module->setClock(clock, context);
 }
 
 // Applies the control file whenever its time stamp or size changes; its lines are commands for

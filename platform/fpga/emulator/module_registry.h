@@ -37,6 +37,7 @@ public:
   // The named module's port power (EmulatedModule::portPower); false for a module not yet made.
   bool portPower(const std::string& resource, int port, double& watts, double& frequency);
   void setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context);
+  void setClock(OrbelFpgaEmuClockFn clock, void* context);
   // The network on the named module ("" every module, also those made later, until a common
   // command replaces it).
   void connectNetwork(const std::string& resource, const TwoPortTable& network);
@@ -60,6 +61,8 @@ private:
   std::optional<TwoPortTable> commonNetwork_;  // after them
   OrbelFpgaEmuDecoderFn decoder_ = nullptr;
   void* decoderContext_ = nullptr;
+  OrbelFpgaEmuClockFn clock_ = nullptr;
+  void* clockContext_ = nullptr;
 
   std::condition_variable stopCv_;
   bool stop_ = false;

@@ -1,9 +1,11 @@
 // The steering commands of emulator_control.h: one line, parsed and applied to the module.
 #include "platform/fpga/emulator/emulated_module.h"
+#include "platform/usb/emulator/module_standards.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace orbel::platform::fpga::emu {
@@ -55,6 +57,63 @@ bool parseConverter(const std::vector<std::string>& w, Converter& out) {
   return true;
 }
 
+// "remote port=.. type=.. standards=.. serial=.. dwell=.. [temperature=..] [facing=a|b]
+// [cable=..] [fault=..]" (emulator_control.h), keys in any order, each once.
+bool parseRemote(const std::vector<std::string>& w, RemoteModule& out) {
+  std::map<std::string, std::string> keys;
+  for (std::size_t i = 1; i < w.size(); ++i) {
+    const auto eq = w[i].find('=');
+    if (eq == std::string::npos || !keys.emplace(w[i].substr(0, eq), w[i].substr(eq + 1)).second) return false;
+  }
+  static const char* const kKnown[] = {"port", "type", "standards", "serial", "dwell",
+                                       "temperature", "facing", "cable", "fault"};
+  for (const auto& [key, value] : keys)
+    if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) return false;
+  for (const char* required : {"port", "type", "standards", "serial", "dwell"})
+    if (!keys.count(required)) return false;
+  RemoteModule m;
+  int port = 0, type = -1, dwell = 0;
+  if (!parseNumber(keys["port"], port) || (port != 1 && port != 2) || !parseNumber(keys["type"], type) ||
+      !parseNumber(keys["serial"], m.serial) || !parseNumber(keys["dwell"], dwell) || dwell < 1 || dwell > 65535)
+    return false;
+  m.analyzerPort = port - 1;
+  m.dwellMs = dwell;
+  if (keys.count("temperature") &&
+      (!parseNumber(keys["temperature"], m.temperature) || !(m.temperature > -128 && m.temperature < 128)))
+    return false;
+  if (keys.count("facing")) {
+    if (keys["facing"] != "a" && keys["facing"] != "b") return false;
+    m.facingPort = keys["facing"] == "b" ? 1 : 0;
+  }
+  if (keys.count("fault")) {
+    static const std::pair<const char*, RemoteFault> kFaults[] = {
+        {"none", RemoteFault::None},         {"check-byte", RemoteFault::CheckByte},
+        {"unsteady", RemoteFault::Unsteady}, {"weak", RemoteFault::Weak},
+        {"all-zero", RemoteFault::AllZero},  {"all-one", RemoteFault::AllOne}};
+    const auto it = std::find_if(std::begin(kFaults), std::end(kFaults),
+                                 [&](const auto& f) { return keys["fault"] == f.first; });
+    if (it == std::end(kFaults)) return false;
+    m.fault = it->second;
+  }
+  if (keys.count("cable") && (TableFileColumns(keys["cable"]) != 9 || !ReadFrequencyTable(keys["cable"], m.cable)))
+    return false;
+  usb::emu::StandardsTable table;
+  if (!usb::emu::ReadStandardsFile(keys["standards"], type, table)) return false;
+  // The facing port's standards in the order the module shows them; the first three it must have.
+  for (const char kind : {'S', 'O', 'L', 'l', 'o'}) {
+    const std::vector<double> rows = usb::emu::PortStandardRows(type, m.facingPort, kind, &table, m.temperature);
+    if (rows.empty()) {
+      if (m.standards.size() < 3) return false;
+      continue;
+    }
+    OnePortTable standard;
+    if (!ReflectionOfRows(rows.data(), rows.size() / 3, standard)) return false;
+    m.standards.push_back(std::move(standard));
+  }
+  out = std::move(m);
+  return true;
+}
+
 // The ports' model with new boxes: what the factory tables do not know stays.
 PortModel withBoxesOf(const PortModel& boxes, const PortModel& old) {
   PortModel m = boxes;
@@ -71,6 +130,7 @@ void EmulatedModule::connectNetwork(TwoPortTable network) {
   connection_ = Connection{};
   connection_.mode = Connection::Mode::Table;
   connection_.network = std::move(network);
+  remote_.reset();
 }
 
 void EmulatedModule::connectInLine(int port, OnePortTable reflection) {
@@ -319,6 +379,12 @@ bool EmulatedModule::command(const std::string& line) {
     for (std::size_t i = 0; i < edges.size(); ++i)
       if (!parseNumber(w[i + 2], edges[i])) return false;
     if (!vco_.SetEdges(w[1] == "rf" ? VcoBench::Block::Rf : VcoBench::Block::Lo, edges)) return false;
+  } else if (w[0] == "remote" && w.size() == 2 && w[1] == "off") {
+    remote_.reset();
+  } else if (w[0] == "remote") {
+    RemoteModule m;
+    if (!parseRemote(w, m)) return false;
+    remote_ = std::move(m);
   } else if (w[0] == "log" && w.size() == 2 && w[1] == "clear") {
     log_.clear();
   } else if (w[0] == "log" && w.size() == 3 && w[1] == "points" && (w[2] == "on" || w[2] == "off")) {
@@ -326,6 +392,7 @@ bool EmulatedModule::command(const std::string& line) {
   } else {
     return false;
   }
+  if (w[0] == "connect") remote_.reset();
   moduleCv_.notify_all();
   hostCv_.notify_all();
   return true;

@@ -191,7 +191,14 @@ std::vector<double> InLineReflection(int type, int state, const StandardsTable* 
   constexpr int kPortB = 1;
   const char kind = Shows(state, kPortB);
   if (!plugged || !table || type != kInLineType || kind == 'T' || kind == 'U' || kind == 'C') return out;
-  const int block = ReflectionBlock(type, kPortB, kind);
+  return PortStandardRows(type, kPortB, kind, table, temperature);
+}
+
+std::vector<double> PortStandardRows(int type, int port, char kind, const StandardsTable* table, double temperature) {
+  std::vector<double> out;
+  const bool known = type >= 0 && type < static_cast<int>(kShapes.size());
+  if (!table || !known || port < 0 || port >= kShapes[static_cast<std::size_t>(type)].ports) return out;
+  const int block = ReflectionBlock(type, port, kind);
   if (block < 0) return out;
   for (std::size_t row = 0; row < table->frequencies.size(); ++row) {
     const std::complex<double> v = BlockValue(table, row, block, temperature);

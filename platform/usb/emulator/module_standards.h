@@ -54,5 +54,10 @@ std::vector<double> AnalyzerNetwork(int type, int state, const StandardsTable* t
 std::vector<double> InLineReflection(int type, int state, const StandardsTable* table, double temperature,
                                      bool plugged);
 bool IsInLineType(int type);
+// One standard of a module port (0 = A .. 3 = D; kind 'S', 'O', 'L', 'l' load2, 'o' open2) as
+// rows of three numbers (a frequency, then the reflection's real and imaginary part), drifted as
+// above; no row where the type lacks it or no table is given. The remote module of the PXI bench
+// shows these.
+std::vector<double> PortStandardRows(int type, int port, char kind, const StandardsTable* table, double temperature);
 
 }  // namespace orbel::platform::usb::emu

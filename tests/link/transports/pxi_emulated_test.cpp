@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -29,6 +30,7 @@ std::string EmulatorPath(const char* file) { return std::string(ORBEL_BINARY_DIR
 // What the transfer threads' transports were asked and answered.
 struct TTransferCounts {
   std::atomic<int> writesStarted{0};
+  std::atomic<int> writesEnded{0};
   std::atomic<int> writeTimeouts{0};
   std::atomic<int> readsStarted{0};
   std::atomic<int> emptyReads{0};
@@ -44,6 +46,7 @@ public:
   TBulkWriteResult BulkWrite(int h, const void* b, std::size_t c) override {
     ++counts_.writesStarted;
     const TBulkWriteResult r = io_.BulkWrite(h, b, c);
+    ++counts_.writesEnded;
     if (r == TBulkWriteResult::Timeout) ++counts_.writeTimeouts;
     return r;
   }
@@ -273,6 +276,67 @@ TEST_F(PxiEmulated, StreamOfListsFlowsThroughBothThreadsInOrderWithoutLoss) {
   ASSERT_EQ(received.size(), next);
   for (std::uint32_t i = 0; i < next; ++i) ASSERT_EQ(received[i].PointIndex(), i) << i;
   EXPECT_EQ(disconnects, 0);
+}
+
+// On the bench clock a point goes out once the clock has reached its stamp: the points of one
+// list follow each other by the point time (100 us at the default IF bandwidth) from the moment
+// they were written, and those behind a held one wait.
+TEST_F(PxiEmulated, PointsWaitForTheBenchClockToReachTheirStamps) {
+  auto setClock = reinterpret_cast<fpga::OrbelFpgaEmuSetClockFn>(library_->FindSymbol(fpga::kEmuSetClockName));
+  ASSERT_NE(setClock, nullptr);
+  static std::atomic<double> now{0};
+  now = 0;
+  setClock([](void*) { return now.load(); }, nullptr);
+  struct Uninstall {
+    fpga::OrbelFpgaEmuSetClockFn fn;
+    ~Uninstall() { fn(nullptr, nullptr); }
+  } uninstall{setClock};
+  auto& l = MakeLink();
+  ASSERT_TRUE(l.Open());
+  counts.writesEnded = 0;
+  // A step record of no settling delay at 10 kHz (mantissa 10, exponent 3) before the points.
+  TCmdRequest step(0xFFFC);
+  step.SetU16(8, 0x030A);
+  std::vector<TCmdRequest> list{step};
+  for (const TCmdRequest& c : PointCommands(0, 10)) list.push_back(c);
+  l.PushCommands(std::make_shared<const TCommandList>(std::move(list)));
+  // The list is written on the link's own thread: the clock moves once it is in the module.
+  ASSERT_TRUE(loop.RunUntil([&] { return counts.writesEnded >= 1; }));
+  now = 3.5e-4;
+  ASSERT_TRUE(loop.RunUntil([&] { return received.size() >= 3; }));
+  EXPECT_EQ(received.size(), 3u);
+  now = 1.0;
+  ASSERT_TRUE(loop.RunUntil([&] { return received.size() >= 10; }));
+  for (std::uint32_t i = 0; i < 10; ++i) EXPECT_EQ(received[i].PointIndex(), i);
+  EXPECT_EQ(disconnects, 0);
+}
+
+// The remote module's line: a type-10 module's standards file taken, what it can't take refused.
+TEST_F(PxiEmulated, RemoteModuleLineTakesAStandardsFileAndRefusesTheRest) {
+  const auto path = std::filesystem::temp_directory_path() / ("remote_" + env.resourceName + ".txt");
+  {
+    std::ofstream out(path);
+    out << "25\n";
+    for (double f : {1e9, 2e9}) {
+      out << f;
+      for (int b = 0; b < 14; ++b) out << " 0.1 0.2 0 0";
+      out << "\n";
+    }
+  }
+  const std::string base = "remote port=1 type=10 standards=" + path.string();
+  for (const std::string line : {base + " serial=1234567 dwell=667", base + " serial=1 dwell=500 facing=b temperature=-20.5 fault=weak",
+                                 std::string("remote off")})
+    EXPECT_EQ(command_(env.resourceName.c_str(), line.c_str()), 0) << line;
+  for (const std::string line :
+       {base + " serial=1234567", base + " serial=12a dwell=667", base + " serial=4294967296 dwell=667",
+        base + " serial=1 dwell=0", base + " serial=1 dwell=65536", base + " serial=1 dwell=5 facing=c",
+        base + " serial=1 dwell=5 fault=late", base + " serial=1 dwell=5 colour=red",
+        base + " serial=1 dwell=5 serial=2", base + " serial=1 dwell=5 temperature=200",
+        base + " serial=1 dwell=5 cable=" + path.string(),  // rows of 57 numbers are no two-port
+        "remote port=1 type=3 standards=" + path.string() + " serial=1 dwell=5",  // another type's blocks
+        std::string("remote port=1 type=10 standards=/nonexistent serial=1 dwell=5")})
+    EXPECT_NE(command_(env.resourceName.c_str(), line.c_str()), 0) << line;
+  std::filesystem::remove(path);
 }
 
 TEST_F(PxiEmulated, CloseEndsTransfersThatWaitOnTheModule) {
