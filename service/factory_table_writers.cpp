@@ -455,15 +455,25 @@ std::optional<std::uint32_t> SystemCalDirectory(FactoryTableMemory& memory) {
   return v;
 }
 
-// The table at tableAt, then the header at D, the kept area put back on a failure.
-TableWrite CommitSystemCal(FactoryTableMemory& memory, std::uint32_t d, std::uint64_t tableAt,
-                           const std::vector<std::uint8_t>* table, const Bytes& header) {
+// A table to write and where.
+struct SystemTableAt {
+  std::uint64_t address;
+  const std::vector<std::uint8_t>* bytes;
+};
+
+// The tables, then the header at D; every kept byte put back on a failure.
+TableWrite CommitSystemCal(FactoryTableMemory& memory, std::uint32_t d, std::span<const SystemTableAt> tables,
+                           const Bytes& header) {
   KeptArea kept;
-  if (!kept.Keep(memory, d, kSystemHeaderSize + kCrc) ||
-      (table && !kept.Keep(memory, static_cast<std::uint32_t>(tableAt), table->size() + kCrc)))
-    return TableWrite::Failed;
-  std::uint32_t at = static_cast<std::uint32_t>(tableAt), headerAt = d;
-  if ((!table || memory.WriteBlock(at, *table)) && memory.WriteBlock(headerAt, header.b)) return TableWrite::Written;
+  if (!kept.Keep(memory, d, kSystemHeaderSize + kCrc)) return TableWrite::Failed;
+  for (const SystemTableAt& t : tables)
+    if (!kept.Keep(memory, static_cast<std::uint32_t>(t.address), t.bytes->size() + kCrc)) return TableWrite::Failed;
+  const bool ok = std::all_of(tables.begin(), tables.end(), [&](const SystemTableAt& t) {
+    std::uint32_t at = static_cast<std::uint32_t>(t.address);
+    return memory.WriteBlock(at, *t.bytes);
+  });
+  std::uint32_t headerAt = d;
+  if (ok && memory.WriteBlock(headerAt, header.b)) return TableWrite::Written;
   kept.Restore(memory);
   return TableWrite::Failed;
 }
@@ -490,8 +500,24 @@ TableWrite WriteSystemCalibration(FactoryTableMemory& memory, SystemCalKind kind
   else
     SetSystemStamp(header, other, false, TableStamp{});
   SetSystemStamp(header, port, true, stamp);
-  return CommitSystemCal(memory, *d, *d + kSystemTablesOffset + static_cast<std::uint64_t>(port) * s, &*table,
-                         header);
+  const SystemTableAt at[] = {{*d + kSystemTablesOffset + static_cast<std::uint64_t>(port) * s, &*table}};
+  return CommitSystemCal(memory, *d, at, header);
+}
+
+TableWrite WriteTwoPortSystemCalibration(FactoryTableMemory& memory, const SystemCalFormat& format,
+                                         std::span<const SystemCalPoint> port1, std::span<const SystemCalPoint> port2,
+                                         const TableStamp& stamp) {
+  const std::optional<std::vector<std::uint8_t>> tables[2] = {SystemTable(SystemCalKind::TwoPort, port1),
+                                                              SystemTable(SystemCalKind::TwoPort, port2)};
+  const std::optional<std::uint32_t> d = SystemCalDirectory(memory);
+  if (!tables[0] || !tables[1] || tables[0]->size() != tables[1]->size() || !d) return TableWrite::Failed;
+  const std::uint64_t s = tables[0]->size() + kCrc;
+  if (std::uint64_t{*d} + kSystemTablesOffset + 2 * s > memory.Capacity()) return TableWrite::Failed;
+  Bytes header = SystemHeader(SystemCalKind::TwoPort, format);
+  SetSystemStamp(header, 0, true, stamp);
+  SetSystemStamp(header, 1, true, stamp);
+  const SystemTableAt at[] = {{*d + kSystemTablesOffset, &*tables[0]}, {*d + kSystemTablesOffset + s, &*tables[1]}};
+  return CommitSystemCal(memory, *d, at, header);
 }
 
 TableWrite WriteExtenderSystemCalibration(FactoryTableMemory& memory, const SystemCalFormat& format,
@@ -503,7 +529,8 @@ TableWrite WriteExtenderSystemCalibration(FactoryTableMemory& memory, const Syst
   Bytes header = SystemHeader(SystemCalKind::OnePort, format);
   SetSystemStamp(header, 1, false, TableStamp{});
   SetSystemStamp(header, 0, true, stamp);
-  return CommitSystemCal(memory, *d, *d + kSystemTablesOffset, &*table, header);
+  const SystemTableAt at[] = {{*d + kSystemTablesOffset, &*table}};
+  return CommitSystemCal(memory, *d, at, header);
 }
 
 TableWrite EraseSystemCalibration(FactoryTableMemory& memory) {
@@ -513,7 +540,7 @@ TableWrite EraseSystemCalibration(FactoryTableMemory& memory) {
   Bytes header = SystemHeader(SystemCalKind::Erased, SystemCalFormat{});
   SetSystemStamp(header, 0, false, TableStamp{});
   SetSystemStamp(header, 1, false, TableStamp{});
-  return CommitSystemCal(memory, *d, 0, nullptr, header);
+  return CommitSystemCal(memory, *d, {}, header);
 }
 
 }  // namespace orbel

@@ -120,6 +120,12 @@ struct SystemCalFormat {
 // before anything is written; a failed write puts the kept bytes back.
 TableWrite WriteSystemCalibration(FactoryTableMemory& memory, SystemCalKind kind, const SystemCalFormat& format,
                                   int port, std::span<const SystemCalPoint> points, const TableStamp& stamp);
+// Both ports' two-port terms in one write: port 1's table, port 2's, then the header with both
+// ports stamped; a failure anywhere puts every kept byte back, so that no half-written pair is
+// left behind. Tables of unequal lengths fail before anything is written.
+TableWrite WriteTwoPortSystemCalibration(FactoryTableMemory& memory, const SystemCalFormat& format,
+                                         std::span<const SystemCalPoint> port1, std::span<const SystemCalPoint> port2,
+                                         const TableStamp& stamp);
 // An extender unit's one-port terms: a new header of kind 2, the stamps in port 1's slot, the
 // table at D + 62.
 TableWrite WriteExtenderSystemCalibration(FactoryTableMemory& memory, const SystemCalFormat& format,

@@ -347,7 +347,9 @@ private:
   bool MeasureSensorPoints(const SensorPointLoop& loop, std::vector<double>& list);
   static void NotAvailable(const char* procedure);
   SystemCalFormat SystemCalFormatNow() const;
-  bool WriteSystemCalTable(SystemCalKind kind, int port, std::span<const SystemCalPoint> points);
+  // A system calibration write into the analyzer memory with the sweep held and the stamp of now.
+  bool WriteAnalyzerSystemCal(
+      const std::function<TableWrite(FactoryTableMemory&, const SystemCalFormat&, const TableStamp&)>& write);
   bool WriteOnePortCalTableToExtender(int port, std::span<const SystemCalPoint> points);
   void PresetAndReboot();
   bool IfswSweepAt(int path);

@@ -80,9 +80,12 @@ bool TService::ConfirmOnePortSystemCal() {
   const std::string ask = "Port " + std::to_string(p + 1) + " Calibration is Ready\nWrite the EEPROM?";
   if (ShowMessageBoxUntranslated(ask, "", MB_OKCANCEL) != IDOK) return false;
   const std::vector<SystemCalPoint> points = SystemCalPortTerms(range, *table, nullptr);
+  const auto onePort = [&](FactoryTableMemory& memory, const SystemCalFormat& format, const TableStamp& stamp) {
+    return WriteSystemCalibration(memory, SystemCalKind::OnePort, format, p, points, stamp);
+  };
   TScanner* engine = Engine();
   const bool written = engine && engine->HeadTablesInUse() ? WriteOnePortCalTableToExtender(p, points)
-                                                           : WriteSystemCalTable(SystemCalKind::OnePort, p, points);
+                                                           : WriteAnalyzerSystemCal(onePort);
   if (!written) WarnSystemCal(EepromWriteError.text);
   return written;
 }
@@ -98,21 +101,25 @@ bool TService::ConfirmTwoPortSystemCal() {
   }
   if (ShowMessageBoxUntranslated("Port 1 and Port 2 Calibration Ready\nWrite to EEPROM ?", "", MB_OKCANCEL) != IDOK)
     return false;
-  // Port 1's table first: the second write finds its header and keeps its stamps.
-  const bool written =
-      WriteSystemCalTable(SystemCalKind::TwoPort, 0, SystemCalPortTerms(range, *tables[0][0], tables[1][0])) &&
-      WriteSystemCalTable(SystemCalKind::TwoPort, 1, SystemCalPortTerms(range, *tables[1][1], tables[0][1]));
+  // Both ports in one write: a failure in port 2's table puts port 1's stored bytes back too.
+  const std::vector<SystemCalPoint> port1 = SystemCalPortTerms(range, *tables[0][0], tables[1][0]),
+                                    port2 = SystemCalPortTerms(range, *tables[1][1], tables[0][1]);
+  const auto twoPort = [&](FactoryTableMemory& memory, const SystemCalFormat& format, const TableStamp& stamp) {
+    return WriteTwoPortSystemCalibration(memory, format, port1, port2, stamp);
+  };
+  const bool written = WriteAnalyzerSystemCal(twoPort);
   if (!written) WarnSystemCal(EepromWriteError.text);
   return written;
 }
 
-bool TService::WriteSystemCalTable(SystemCalKind kind, int port, std::span<const SystemCalPoint> points) {
+bool TService::WriteAnalyzerSystemCal(
+    const std::function<TableWrite(FactoryTableMemory&, const SystemCalFormat&, const TableStamp&)>& write) {
   TScanner* engine = Engine();
   if (!engine) return false;
   const TableStamp stamp = StampNow(engine->Status().Temperature());
   const SweepPause paused(*engine);
   const auto memory = AnalyzerTableMemory(engine->Memory(), static_cast<std::uint32_t>(std::max(engine->Device().MemorySize, 0)));
-  return WriteSystemCalibration(*memory, kind, SystemCalFormatNow(), port, points, stamp) == TableWrite::Written;
+  return write(*memory, SystemCalFormatNow(), stamp) == TableWrite::Written;
 }
 
 bool TService::WriteOnePortCalTableToExtender(int port, std::span<const SystemCalPoint> points) {

@@ -212,6 +212,39 @@ TEST_F(SystemCalibration, RefusalsAndFailuresWriteNothingAndRebootNothing) {
   }
 }
 
+// A two-port set is one write: whichever of its memory writes fails (port 2's table after port
+// 1's, or the header), the stored area is as before, port 1's bytes included, and nothing reboots.
+TEST_F(SystemCalibration, ATwoPortSetWhoseWriteFailsAnywhereLeavesTheAreaAsStored) {
+  const std::function<void()> stores[] = {[&] { OnePort(0); service->WriteSystemCal1Port(); },
+                                          [&] { TwoPort(); service->WriteSystemCal2Port(); }};
+  // At least both tables' pieces and the header's come before the last write.
+  const int pieces = 2 * ((32 * Active().Plan().Count() + 4 + 4095) / 4096) + 1;
+  for (const auto& store : stores) {
+    shift = 0;
+    store();
+    const int kind = Kind();
+    const std::vector<std::uint8_t> stored = Area();
+    shift = 0.01;
+    int k = 1;
+    for (; k <= 64; ++k) {  // the k-th memory write of the save fails, until the save has fewer
+      SCOPED_TRACE("kind " + std::to_string(kind) + ", write " + std::to_string(k));
+      TwoPort();
+      boxes.shown.clear();
+      swept.Command("log clear");
+      Command("memory fault write-fail " + std::to_string(k));
+      service->WriteSystemCal2Port();
+      Command("fault clear");
+      if (boxes.shown.back() != "EEPROM Write Error!") break;
+      EXPECT_FALSE(Rebooted());
+      EXPECT_EQ(Kind(), kind);
+      EXPECT_TRUE(Area() == stored);
+    }
+    EXPECT_GT(k, pieces);
+    EXPECT_TRUE(Rebooted());  // past the last write: the set is stored whole
+    EXPECT_EQ(Kind(), 1);
+  }
+}
+
 TEST_F(SystemCalibration, AnEraseThatCannotWriteSaysSoAndRebootsNothing) {
   OnePort(0);
   service->WriteSystemCal1Port();
