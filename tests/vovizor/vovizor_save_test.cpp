@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,16 @@ TEST_F(RepeatAndSave, RunsEachMinuteSaveBothStatesWithTheirTemperatures) {
   TVoviZorSave form(*ecal, session.analyzer, &context, clock);
   form.edPeriod = " 1 min";
   std::vector<std::string> savedTexts;
+  // Between a run's two VoviZors no module procedure runs, yet the run holds the lock: a
+  // remote VoviZor is refused there (tried as the second one's compensation is switched on).
+  std::optional<bool> remoteStarted;
+  ECalError refusal;
+  ecal->OnChange = [&] {
+    if (remoteStarted || form.SavedFiles().size() != 1 || ecal->ProcedureRunning()) return;
+    EXPECT_TRUE(ecal->LockHeld());
+    remoteStarted = ecal->StartVoviZor(2, {0, 1}, false, {.owner = 7, .remote = true});
+    refusal = ecal->LastError();
+  };
   form.OnChange = [&] {
     if (savedTexts.empty() || savedTexts.back() != form.SavedText()) savedTexts.push_back(form.SavedText());
   };
@@ -69,6 +80,10 @@ TEST_F(RepeatAndSave, RunsEachMinuteSaveBothStatesWithTheirTemperatures) {
     }));
   };
   form.Run(&forms);
+  ASSERT_TRUE(remoteStarted.has_value());
+  EXPECT_FALSE(*remoteStarted);
+  EXPECT_EQ(refusal.number, 200);
+  EXPECT_FALSE(ecal->LockHeld());
   EXPECT_EQ(ecal->LastError().number, 0) << ecal->LastError().message;
   EXPECT_EQ(savedTexts, (std::vector<std::string>{"0", "1", "2", "3"}));
   const std::vector<std::string> names = {"VoviZor_20240301_100000.sta", "VoviZor_20240301_100100.sta",
