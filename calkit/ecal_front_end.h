@@ -22,6 +22,9 @@ class TChannel;
 struct ProcedureCaller {
   std::uint64_t owner = 0;
   bool remote = false;
+  // The start belongs to the form record that holds the procedure lock (its own VoviZor);
+  // every other start is refused while a record holds it.
+  bool withinHeldLock = false;
 };
 
 // The error a failed procedure recorded: its SCPI number and message.

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,35 @@ TEST_F(ThermoData, ATemperatureThatDoesNotReadDuringARecordEndsTheRunWithoutAFil
   EXPECT_EQ(form.Records().size(), 1u);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_FALSE(std::filesystem::exists(DataFile()));
+}
+
+TEST_F(ThermoData, ARemoteVoviZorIsRefusedWhileARecordRunsAndTheRunGoesOn) {
+  PlugAt(0, 15);
+  std::optional<bool> startedDuringRecord;
+  ECalError refusal;
+  forms.thermoData = [&](TECalTemperature& form) {
+    EXPECT_TRUE(DriveUntil([&] {
+      if (form.Busy() && !startedDuringRecord) {
+        EXPECT_TRUE(ecal->LockHeld());
+        startedDuringRecord = ecal->StartVoviZor(2, {0, 1}, false, {.owner = 7, .remote = true});
+        refusal = ecal->LastError();
+      }
+      if (form.Records().size() == 1 && !form.Busy()) SetTemperature(30);
+      if (form.Phase() == 2) form.CancelClick();
+      return form.CloseResult() != ThermoFormClose::Open;
+    }));
+  };
+  const auto formOwner = Form();
+  TECalTemperature& form = *formOwner;
+  form.Run(&forms);
+  ASSERT_TRUE(startedDuringRecord.has_value());
+  EXPECT_FALSE(*startedDuringRecord);
+  EXPECT_FALSE(ecal->ProcedureRunning());
+  EXPECT_EQ(refusal.number, 200);
+  EXPECT_EQ(form.Records().size(), 2u);
+  EXPECT_EQ(form.ProcessText(), "Test complete.");
+  // The lock ends with the records: a VoviZor starts again afterwards.
+  EXPECT_FALSE(ecal->LockHeld());
 }
 
 }  // namespace ecal_temperature_test

@@ -99,14 +99,15 @@ void Recall(TAnalyzer& analyzer, const std::string& path, int points, RecalledCa
 
 }  // namespace
 
-TCalVerStat::TCalVerStat(TMain& main) : main_(main) {}
+TCalVerStat::TCalVerStat(TAnalyzer& analyzer, const FileChooser& files) : analyzer_(analyzer), files_(files) {}
+TCalVerStat::TCalVerStat(TMain& main) : TCalVerStat(main.Analyzer(), main.Files()) {}
 
 void TCalVerStat::Changed() const {
   if (OnChange) OnChange();
 }
 
 void TCalVerStat::Select(TFileLabel& label) {
-  const std::optional<std::string> path = main_.Files().Choose(false, DataFolder::CalVer, kStateFilter);
+  const std::optional<std::string> path = files_.Choose(false, DataFolder::CalVer, kStateFilter);
   if (!path) return;
   label.SetFileName(*path);
   SaveHistoryFolder(DataFolder::CalVer, *path);
@@ -118,7 +119,7 @@ void TCalVerStat::btLastCalFileSelectClick() { Select(last_); }
 void TCalVerStat::btRefCalFileSelectClick() { Select(reference_); }
 
 bool TCalVerStat::btCalculateClick() {
-  TAnalyzer& analyzer = main_.Analyzer();
+  TAnalyzer& analyzer = analyzer_;
   const std::string userState = GetDataFilePath(DataFolder::State, kUserStateName, ".sta", true);
   try {
     analyzer.SaveState(userState, kSaveCalMemState, false);
@@ -156,7 +157,7 @@ std::string TCalVerStat::Calculate() {
   const std::vector<SeriesFile> series = ListSeries(folder, StampSeconds(*tFirst), StampSeconds(*tLast), bad);
   if (!bad.empty()) return TranslateWithName(kBadNameText, bad);
 
-  TAnalyzer& analyzer = main_.Analyzer();
+  TAnalyzer& analyzer = analyzer_;
   RecalledCal reference;
   Recall(analyzer, reference_.FileName(), -1, reference);
   if (reference.skipped) return TranslateWithName(kNoReferenceCalText, BareName(reference_.FileName()));

@@ -14,10 +14,14 @@
 
 namespace orbel {
 
+class FileChooser;
+class TAnalyzer;
 class TMain;
 
 class TCalVerStat {
 public:
+  // The analyzer whose states are recalled and the file dialogs of the select buttons.
+  TCalVerStat(TAnalyzer& analyzer, const FileChooser& files);
   explicit TCalVerStat(TMain& main);
 
   // The select buttons: the file dialog of the CalVer folder; accepted, the label takes the
@@ -44,7 +48,8 @@ private:
   std::string Calculate();
   void Changed() const;
 
-  TMain& main_;
+  TAnalyzer& analyzer_;
+  const FileChooser& files_;
   TFileLabel first_, last_, reference_;
   std::string outFile_, filesProcessed_ = "0";
 };

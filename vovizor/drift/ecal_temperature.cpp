@@ -166,7 +166,9 @@ void TECalTemperature::Run(ECalFormPresenter* forms) {
   setting_.slot = ecal_.SelectedModule();
   setting_.calMeasure = context_ ? context_->calMeasure : nullptr;
   setting_.engine = context_ ? context_->engine : nullptr;
-  setting_.cancelled = [this] { return close_ != ThermoFormClose::Open || !ModulePresent(); };
+  setting_.cancelled = [this] {
+    return close_ != ThermoFormClose::Open || !ModulePresent() || ecal_.ProcedureCancelled();
+  };
   setting_.recheck = [this] { runner_.PostRecheck(); };
   setting_.status = &ecal_.StatusCell();
   timer_ = platform::mainLoop().startPeriodic(kTick, [this] { Timer1Timer(); });
@@ -191,6 +193,8 @@ void TECalTemperature::Timer1Timer() {
   if (close_ != ThermoFormClose::Open) return;
   if (!ModulePresent()) return Close(ThermoFormClose::Abort);
   const platform::LocalDateTime now = clock_.Now();
+  // A module procedure started before the form (a remote one) ends before a record starts.
+  if (!busy_ && (ecal_.ProcedureRunning() || ecal_.LockHeld())) return;
   const std::optional<double> t = Temperature();
   if (!t) return;
   temperatureText_ = Rounded(*t, 0.01) + "°C";
@@ -275,6 +279,10 @@ std::vector<TECalTemperature::Sweep> TECalTemperature::RecordSweeps(int type) {
 }
 
 ProcedureTask<bool> TECalTemperature::MeasureStep() {
+  // The record holds the front end's procedure lock, as the module procedures do: no other
+  // one (a remote VoviZor) starts while it switches and sweeps.
+  ecal_.BeginProcedureLock(TranslateText(kCaption), "");
+  ProcedureGuard lock([this] { ecal_.EndProcedureLock(); });
   const std::vector<Sweep> steps = RecordSweeps(ecal_.GetModuleType());
   for (const Sweep& step : steps) {
     const bool switched = co_await SetModuleStateCancellable(setting_, step.state);

@@ -8,6 +8,7 @@
 #include "foundation/abort.h"
 #include "foundation/alerts/message_boxes.h"
 #include "foundation/files/data_folders.h"
+#include "foundation/localisation/translate_hook.h"
 #include "instrument/analyzer.h"
 #include "instrument/analyzer_context.h"
 #include "model/scan_range_settings.h"
@@ -48,6 +49,19 @@ TVoviZorSave::TVoviZorSave(TECalFrontEnd& ecal, TAnalyzer& analyzer, const Analy
 
 TVoviZorSave::~TVoviZorSave() {
   if (timer_) platform::mainLoop().stopTimer(timer_);
+  ReleaseLock();
+}
+
+void TVoviZorSave::HoldLock() {
+  if (lockHeld_) return;
+  ecal_.BeginProcedureLock(TranslateText(kCaption), "");
+  lockHeld_ = true;
+}
+
+void TVoviZorSave::ReleaseLock() {
+  if (!lockHeld_) return;
+  lockHeld_ = false;
+  ecal_.EndProcedureLock();
 }
 
 void TVoviZorSave::Changed() const {
@@ -65,6 +79,7 @@ void TVoviZorSave::Run(ECalFormPresenter* forms) {
 }
 
 void TVoviZorSave::Close() {
+  ReleaseLock();
   if (closed_) return;
   closed_ = true;
   Changed();
@@ -78,7 +93,7 @@ void TVoviZorSave::CancelClick() {
 
 bool TVoviZorSave::StartVoviZor(bool compensated) {
   ecal_.SetThermoCompensation(compensated);
-  return ecal_.StartVoviZor(2, {0, 1}, false);
+  return ecal_.StartVoviZor(2, {0, 1}, false, ProcedureCaller{.withinHeldLock = true});
 }
 
 bool TVoviZorSave::SaveState(const std::string& path) {
@@ -128,7 +143,9 @@ void TVoviZorSave::Timer1Timer() {
       return;
     }
     stage_ = Stage::Idle;
-    if (!SaveState(ThermCompStatePath(started_))) return Close();
+    const bool saved = SaveState(ThermCompStatePath(started_));
+    ReleaseLock();
+    if (!saved) return Close();
     savedText_ = std::to_string(++runs_);
     Changed();
     return;
@@ -136,9 +153,11 @@ void TVoviZorSave::Timer1Timer() {
   const long long left = nextRun_ - StampSeconds(now);
   timerText_ = FormatDuration(left);
   Changed();
-  if (left > 0) return;
+  // A module procedure started meanwhile (a remote one) ends before the run starts.
+  if (left > 0 || ecal_.ProcedureRunning()) return;
   started_ = now;
   stage_ = Stage::Uncompensated;
+  HoldLock();
   if (!StartVoviZor(false)) {
     stage_ = Stage::Idle;
     Close();

@@ -53,6 +53,10 @@ public:
 private:
   enum class Stage { Idle, Uncompensated, Compensated };
   bool StartVoviZor(bool compensated);
+  // A run (both VoviZors and their saves) holds the front end's procedure lock, so that no
+  // other module procedure starts between its steps.
+  void HoldLock();
+  void ReleaseLock();
   // The state after a VoviZor; false (its error box shown) when it cannot be written.
   bool SaveState(const std::string& path);
   void Close();
@@ -65,6 +69,7 @@ private:
   platform::TimerId timer_ = 0;
   Stage stage_ = Stage::Idle;
   bool closed_ = false;
+  bool lockHeld_ = false;
   long long nextRun_ = 0;  // seconds, as StampSeconds counts them
   platform::LocalDateTime started_;
   int runs_ = 0;

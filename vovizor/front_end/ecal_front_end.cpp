@@ -150,7 +150,7 @@ void TECalFrontEnd::OnModulesChanged() {
     for (int& port : settings_.Orientation)
       if (port < 0 || port >= ports) port = -1;
   }
-  if (procedureRunning_) cancelled_ = true;
+  if (LockHeld()) cancelled_ = true;
   Changed();
 }
 
@@ -267,7 +267,7 @@ bool TECalFrontEnd::Unavailable() {
 }
 
 bool TECalFrontEnd::StartProcedure(ProcedureCaller caller, const std::function<ProcedureTask<bool>()>& make) {
-  if (runner_.Running()) {
+  if (runner_.Running() || (LockHeld() && !caller.withinHeldLock)) {
     SetLastError(ExecutionErrorCapitalised.number, ExecutionErrorCapitalised.text);
     return false;
   }
@@ -354,14 +354,14 @@ void TECalFrontEnd::SetLastError(int number, const std::string& message) {
 }
 
 void TECalFrontEnd::BeginProcedureLock(const std::string& caption, const std::string& subCaption) {
+  if (lockDepth_++ > 0) return;
   cancelled_ = false;
-  procedureRunning_ = true;
   lock_ = WindowOf(context_).BeginMeasurementLock(caption, subCaption);
 }
 
 void TECalFrontEnd::EndProcedureLock() {
+  if (lockDepth_ == 0 || --lockDepth_ > 0) return;
   lock_.reset();
-  procedureRunning_ = false;
 }
 
 bool TECalFrontEnd::ProcedureCancelled() const {

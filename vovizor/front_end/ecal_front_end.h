@@ -55,10 +55,12 @@ public:
   void ForgetSwitchState();
 
   // The procedure lock: the window's lock page while a procedure runs; its Cancel key, a
-  // CancelProcedure and a module change meanwhile set the cancel flag.
+  // CancelProcedure and a module change meanwhile set the cancel flag. It nests: a record that
+  // holds it across its own procedures keeps its page and flag until its last end, and other
+  // procedures do not start meanwhile (200).
   void BeginProcedureLock(const std::string& caption, const std::string& subCaption);
   void EndProcedureLock();
-  bool LockHeld() const { return procedureRunning_; }
+  bool LockHeld() const { return lockDepth_ > 0; }
   void CancelProcedure() { cancelled_ = true; }
   bool ProcedureCancelled() const;
   // The collection's module-change event: the selection rule, then OnChange.
@@ -281,7 +283,7 @@ private:
   bool hideAuxChannels_ = false;
   ECalError lastError_;
   ProcedureStatusCell status_;
-  bool procedureRunning_ = false;
+  int lockDepth_ = 0;
   bool cancelled_ = false;
   std::unique_ptr<MeasurementLock> lock_;
   ModuleProcedureSetting setting_;
