@@ -302,6 +302,9 @@ void TNeedleTest::RunSearch(bool highLevel) {
   TChannel* channel = Channel();
   if (!channel) return;
   const double threshold = StrToFloatOrZero(edits_[highLevel ? edHLevel : edLLevel]);
+  // A form already closed (a timed run whose time ended during the thru calibration) starts no
+  // search: nothing would be left to stop it.
+  if (result_) return;
   stop_ = false;
   Changed();
   struct Continuous {
