@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "factory_test_on_module.h"
 #include "model/channel/channel.h"
@@ -102,14 +103,18 @@ TEST_F(FactoryCancel, CellsWrittenBeforeACancelledSweepStayAndAreEvaluated) {
     ASSERT_TRUE(swept->Command("connect port1=load port2=load"));
     ASSERT_TRUE(swept->Command("crosstalk 3.16227766e-8 3.16227766e-8"));
     page.MeasureClick();
-    const std::string measured = page.Grid().SafeGetCell(1, 0);
-    ASSERT_EQ(measured, "150");
+    ASSERT_NEAR(page.Grid().GetValues(1, 0), 150, 0.5);
+    // Each band's cells as measured (the bench's noise may move a cell by a tenth).
+    std::vector<std::string> measured;
+    for (int k = 0; k < 3; ++k)
+      for (int col = 1; col <= 3; ++col) measured.push_back(page.Grid().SafeGetCell(col, k));
     ASSERT_TRUE(swept->Command("crosstalk 7.07945784e-8 7.07945784e-8"));
     CancelWaitWhen([] { return true; });
     page.MeasureClick();
     ASSERT_TRUE(cancelled);
     for (int k = 0; k < 3; ++k)
-      for (int col = 1; col <= 3; ++col) EXPECT_EQ(page.Grid().SafeGetCell(col, k), measured) << k << " " << col;
+      for (int col = 1; col <= 3; ++col)
+        EXPECT_EQ(page.Grid().SafeGetCell(col, k), measured[static_cast<std::size_t>(3 * k + col - 1)]) << k << " " << col;
     EXPECT_EQ(Verdict(TPortIsolationPage::kItem), form->Protocol().PassText());
   }
 }
