@@ -33,8 +33,6 @@ constexpr double kTestLevelIfbw = 300;
 constexpr int kTestLevelDivisor = 3;
 constexpr double kTestLevelTolerance = 0.01;  // dB
 
-std::string PortCaption(int port, const char* suffix) { return "Port " + std::to_string(port + 1) + suffix; }
-
 // A value as the record's single-precision field holds it; beyond the float range it saturates
 // (a NaN stays one).
 double ToSingle(double x) {
