@@ -148,6 +148,9 @@ void TOutputLevelPage::PowerMeterRun() {
       ColRowChanged(i + kFirstColumn, row);
       // The retune reaches the module through the loop: what it posted runs before the reading.
       if (platform::hasMainLoop()) platform::mainLoop().processEvents(std::chrono::milliseconds(0));
+      // The source drives the new frequency (with the output on again after the zeroing) only
+      // once a sweep has run there; a reading before it would take the old state's power.
+      if (!SourceRetuned()) break;
       double dbm = 0;
       if (!meter->MeasureDbm(dbm, form_.Limits().rfLevelFrequencies[static_cast<std::size_t>(i)])) {
         ShowMessageBoxT("Power Meter Error", "Error", MB_OK | MB_ICONERROR);
@@ -161,6 +164,12 @@ void TOutputLevelPage::PowerMeterRun() {
   meter->Disconnect();
   executeEnabled_ = PortPowerComplete(Block());
   waiting_ = false;
+}
+
+bool TOutputLevelPage::SourceRetuned() {
+  TChannel* channel = PerfActiveChannel(form_.Session());
+  TWaitingFor* waits = form_.Session().waits;
+  return !channel || !waits || waits->WaitMeasurement(channel->ScanRange->Raw());
 }
 
 void TOutputLevelPage::ReceiverRun() {

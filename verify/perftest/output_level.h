@@ -36,7 +36,8 @@ public:
 
   void FrequencyKeyClick(int tag);
   void PortKeyClick(int block);
-  // "Auto": the 0 dBm row of the selected port from the power meter.
+  // "Auto": the 0 dBm row of the selected port from the power meter, each reading after a sweep
+  // at its frequency; a cancelled sweep ends the run and leaves the remaining cells empty.
   void PowerMeterRun();
   // "Execute": the other levels of the selected port with the reference receiver. A cancelled
   // sweep ends the run and leaves the cells as they were.
@@ -48,6 +49,8 @@ public:
 private:
   void ColRowChanged(int col, int row);
   int Block() const { return grid_.Row() > 4 ? 1 : 0; }
+  // One sweep of the active channel at the retuned source; false when it was cancelled.
+  bool SourceRetuned();
 
   TTableGrid grid_;
   std::array<std::string, 10> frequencyKeys_;
