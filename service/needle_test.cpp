@@ -363,9 +363,11 @@ void TNeedleTest::SelectRow(int row) {
 }
 
 void TNeedleTest::StartTimer1Timer() {
-  StartTimer(stopTimer1_, stopInterval1_, &TNeedleTest::StopTimer1Timer);
   Guarded([this] {
     if (!CalibrateThru()) return;
+    // The run's time is the search's: started before the calibration, a calibration as long as the
+    // run left no search at all, and the run still read as a clean one of no spurs.
+    StartTimer(stopTimer1_, stopInterval1_, &TNeedleTest::StopTimer1Timer);
     SetupHighLevel();
     RunHighLevelSearch();
   });

@@ -89,7 +89,7 @@ public:
   // closing of the program is shown in a box; "Finalized" is raised again here.
   ModalResult ShowModal(ServiceFormPresenter* presenter);
   // StopTimer1 set to ms, StartTimer1 started and the form shown: OK when the stop timer ended
-  // the search.
+  // the search; the ms count from the search's start, after the thru calibration.
   ModalResult RunTimed(int ms, ServiceFormPresenter* presenter);
   int GetSpurCount() const { return spurCount_; }
   // "Clear": no result row, the count 0.

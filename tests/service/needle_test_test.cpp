@@ -252,12 +252,14 @@ TEST_F(SpurSearchTimed, RunTimedEndsWithOkAndItsCount) {
   EXPECT_EQ(boxes.shown, (std::vector<std::string>{"High Level Spur Test Error"}));
 }
 
-// A run whose time ends while the thru is being calibrated ends there, as its timer ended it,
-// and starts no search that nothing would stop.
-TEST_F(SpurSearchTimed, ARunEndingDuringTheCalibrationStartsNoSearch) {
+// The run's time counts from its search: a run shorter than the thru calibration still searches,
+// and ends with its timer.
+TEST_F(SpurSearchTimed, ARunShorterThanTheCalibrationStillSearches) {
+  bool searched = false;
+  When([&] { return form->Searching(); }, [&] { searched = true; });
   EXPECT_EQ(form->RunTimed(1, nullptr), ModalResult::Ok);
+  EXPECT_TRUE(searched);
   EXPECT_FALSE(form->Searching());
-  EXPECT_EQ(form->GetSpurCount(), 0);
   EXPECT_FALSE(form->TimerPending());
 }
 
