@@ -1,25 +1,30 @@
 // A measuring sweep of the factory test's module pages cancelled: the cells written so far stay
-// and are evaluated, nothing after them is written (page 10 keeps its earlier measurement); page
-// 6 presets the analyzer. With the
+// and are evaluated, nothing after them is written (page 10 keeps its earlier measurement, page 5
+// cancelled before 0:30 its rows 0 to 4); page 6 presets the analyzer. With the
 // program's sizes the first measuring wait of pages 6 and 16 runs their set-up (1000 points and
 // averaging 10; 21 points and averaging 200).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "factory_test_on_module.h"
+#include "foundation/text/number_text.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 #include "model/raw/raw_scan_range.h"
 #include "model/scan_range.h"
+#include "verify/factorytest/factory_protocol.h"
 #include "verify/factorytest/factory_test.h"
 #include "verify/factorytest/port_isolation.h"
 #include "verify/factorytest/settling_time.h"
 #include "verify/factorytest/source_power.h"
+#include "verify/factorytest/temperature_drift.h"
 #include "verify/factorytest/transients.h"
 
 namespace orbel::test {
@@ -51,9 +56,27 @@ protected:
                                           nullptr);
   }
 
+  // The form with the test's sizes on a counter clock: a minute a reading, the bench warming
+  // 3 °C an hour from 30 °C with it.
+  void CounterClock() {
+    FactoryTestPacing pacing = form->Pacing();
+    pacing.now = [this] {
+      clock += std::chrono::minutes(1);
+      if (!clockStart) clockStart = clock;
+      const double hours = std::chrono::duration<double, std::ratio<3600>>(clock - platform::TimePoint{}).count();
+      EXPECT_TRUE(swept->Command("temperature " + std::to_string(30 + 3 * hours)));
+      return clock;
+    };
+    form = std::make_unique<TFactoryTest>(PerfTestSession{&context, &waits, {}, nullptr, nullptr}, pacing, nullptr);
+  }
+  // The counter clock's time since its first reading.
+  platform::Duration Elapsed() const { return clockStart ? clock - *clockStart : platform::Duration{}; }
+
   std::function<void()> watch;
   bool cancelled = false;
   int points = 0, averaging = 0;
+  platform::TimePoint clock{};
+  std::optional<platform::TimePoint> clockStart;
 };
 
 TEST_F(FactoryCancel, CellsWrittenBeforeACancelledSweepStayAndAreEvaluated) {
@@ -122,6 +145,38 @@ TEST_F(FactoryCancel, CellsWrittenBeforeACancelledSweepStayAndAreEvaluated) {
 // With the test's sizes, cancelled inside a later sweep: the rows measured stay with their
 // derived cells, the rest stays empty and the item open.
 TEST_F(FactoryCancel, APartlyMeasuredPageKeepsItsRowsEvaluated) {
+  // The two-hour run cancelled in the last sweep before 0:30: rows 0 to 4 (0:00 to 0:20) stay
+  // and are evaluated, the protocol showing the largest coefficient so far and a conclusion.
+  {
+    SCOPED_TRACE("page 5 at 0:30");
+    CounterClock();
+    ASSERT_TRUE(swept->Command("temperature 30"));
+    ASSERT_TRUE(swept->Command("connect port1=open port2=open"));
+    ASSERT_TRUE(swept->Command("drift port1 0.005"));
+    ASSERT_TRUE(swept->Command("drift port2 0.005"));
+    auto& page = form->TestPageOf<TTemperatureDriftPage>(FactoryPage::ReflectionDrift5);
+    form->SelectPage(FactoryPage::ReflectionDrift5);
+    CancelWaitWhen([this] { return Elapsed() >= std::chrono::minutes(29); });
+    page.MeasureClick();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(Elapsed(), std::chrono::minutes(29));
+    for (int r = 0; r <= 4; ++r) {
+      EXPECT_TRUE(page.Grid().GetIsNumber(1, r)) << "temperature of row " << r;
+      for (int col = 2; col <= 3; ++col) EXPECT_EQ(page.Grid().GetIsNumber(col, r), r > 0) << r << " " << col;
+    }
+    for (int r = 5; r < TTemperatureDriftPage::kRows; ++r)
+      for (int col = 1; col <= 6; ++col) EXPECT_EQ(page.Grid().SafeGetCell(col, r), "") << r << " " << col;
+    EXPECT_NE(page.Grid().GetCell(1, 4), page.Grid().GetCell(1, 0)) << "the temperature moved";
+    double largest = 0;
+    for (int r = 1; r <= 4; ++r)
+      if (page.Grid().GetIsNumber(6, r)) largest = std::max(largest, page.Grid().GetValues(6, r));
+    ASSERT_GT(largest, 0) << "coefficients of the rows written";
+    EXPECT_EQ(page.Label(2), FormatGeneral(largest, 15));
+    EXPECT_EQ(form->Protocol().Grid().SafeGetCell(kProtocolResultColumn, FactoryItemRow(4) + 1), page.Label(2));
+    EXPECT_EQ(Verdict(4), form->Protocol().PassText());
+    ASSERT_TRUE(swept->Command("drift port1 0"));
+    ASSERT_TRUE(swept->Command("drift port2 0"));
+  }
   ASSERT_TRUE(swept->Command("connect port1=load port2=load"));
   {
     SCOPED_TRACE("page 16 in the frequency step");

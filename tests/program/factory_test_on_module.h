@@ -19,6 +19,7 @@
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
+#include "factory_source_offset.h"
 #include "main_window_on_module.h"
 #include "service/power_sensor_meter.h"
 #include "service/service.h"
@@ -48,10 +49,6 @@ public:
 private:
   TPowerMeterSensor meter_;
 };
-
-// The DAC's decibels scaled to the PXI family's steepness: the test level adjustment learns the
-// slope only from a move above 0.05 dB, which the bench's own DAC never makes.
-inline constexpr const char* kFamilyDacScale = " scale 23";
 
 // A point command's source port, attenuator step and DAC code, from the module's call log.
 struct LoggedPoint {
@@ -121,29 +118,13 @@ protected:
     return ticks;
   }
 
-  // The power (dBm) port 0..1 delivers at the top of the preset sweep with the attenuator at
-  // the code and the DAC at its start code.
-  double TopDbm(int port, int atten) {
-    TScanRange& range = *GetActiveChannel(main->Analyzer()).ScanRange;
-    service->SetRfPowerControlState(true);
-    service->SetRfPowerAtten(atten);
-    service->SetRfPowerDacByOffset(0);
-    range.SetFixedPoint(port, range.Plan().Count() - 1);
-    double watts = 0, frequency = 0;
-    const bool swept2 = waits.WaitMeasurement(range.Raw()) && waits.WaitMeasurement(range.Raw());
-    EXPECT_TRUE(swept2 && swept->BenchPortPower(port + 1, watts, frequency));
-    range.ClearFixedPoint();
-    service->SetRfPowerControlState(false);
-    return 10 * std::log10(watts * 1000);
-  }
   // Port 0..1's source with the terms, offset (plus extra dB) so that the 10 dBm test level
   // needs attenuator step 0 and 1 dB of DAC at the top frequency.
   void OffsetSource(int port, double extra = 0, const std::string& terms = "") {
-    const std::string name = "source error port" + std::to_string(port + 1);
-    ASSERT_TRUE(swept->Command(name + terms + kFamilyDacScale));
-    const double offset = form->Limits().PowerTestLevel - 1 - TopDbm(port, 0) + extra;
-    ASSERT_TRUE(swept->Command(name + terms + kFamilyDacScale + " offset " + std::to_string(offset)));
-    offsets[port] = offset;
+    offsets[port] = OffsetBenchSource([this](const std::string& c) { return swept->Command(c); }, *service,
+                                      *GetActiveChannel(main->Analyzer()).ScanRange, waits,
+                                      [this](int p, double& w, double& f) { return swept->BenchPortPower(p, w, f); },
+                                      form->Limits().PowerTestLevel, port, extra, terms);
   }
   double offsets[2] = {0, 0};
 
