@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -104,22 +103,18 @@ TEST_F(PerformanceTestOnModule, AutoAndExecuteJudgeTheSourceAndACancelledSweepCh
   ASSERT_TRUE(m.Scanner().HasSerialNumber()) << Joined(boxes.shown);
   ASSERT_TRUE(test::SteerEmulatedModule(home.path(), std::string(kExact)));
 
-  // Cancels the sweep wait of the port power `cancelAt` (dBm) when it runs, once.
+  // Ends the sweep wait of the port power `cancelAt` (dBm) as it starts, once, as Cancel does: the
+  // wait asks whether the engine sweeps before it first lets the sweep's data in, so the sweep
+  // cannot complete first (a posted Cancel could come after it on a loaded machine).
   std::optional<double> cancelAt;
-  std::function<void()> watch = [&] {
-    if (!cancelAt) return;
-    if (m.WaitingFor().Waiting() &&
-        GetActiveChannel(*m.Context().channels).ScanRange->Plan().GetPortPower(0) == *cancelAt) {
+  m.WaitingFor().SetEngineSweeping([&] {
+    if (cancelAt && GetActiveChannel(*m.Context().channels).ScanRange->Plan().GetPortPower(0) == *cancelAt) {
       cancelAt.reset();
-      m.WaitingFor().Cancel();
-      return;
+      return false;
     }
-    loop.post(watch);
-  };
-  auto cancelWaitAt = [&](double dbm) {
-    cancelAt = dbm;
-    loop.post(watch);
-  };
+    return m.Scanner().Run().Sweeping();
+  });
+  auto cancelWaitAt = [&](double dbm) { cancelAt = dbm; };
 
   std::string result, conclusion;
   std::vector<std::string> zeroRow, before, afterFirstCancel, afterSecondCancel;
