@@ -166,7 +166,7 @@ void TService::PortPowerCalibrationTimer() {
     if (!MeasureOutputPowerAtAtten(atten, half, minPower, offsets)) return;
     SetRfPowerDacByOffset(d);
     if (!MeasureOutputPowerAtAtten(atten, full, minPower, offsets)) return;
-    SetRfPowerDac(Engine() ? Engine()->Power().DefaultDac() : model_.MinDacCode);
+    SetRfPowerDac(model_.DacRefCode);
     if (!MeasureOutputPowerAtAtten(atten, fixed, minPower, offsets)) return;
     for (auto* list : {&half, &full, &fixed}) Subtract(*list, base);
     tables.HalfCode.push_back(std::move(half));
