@@ -113,10 +113,7 @@ void TService::RunPortPowerCalibration() {
     ok = RunInDialog(PortCaption(port, " Power Cal"), [this] { PortPowerCalibrationTimer(); });
   }
   // Closed with OK only after a whole write: the reboot reads the new tables.
-  if (!ok) return;
-  engine->SetResetOnClose(true);
-  engine->Disconnect();
-  engine->Connect();
+  if (ok) RebootLink();
 }
 
 void TService::PortPowerCalibrationTimer() {

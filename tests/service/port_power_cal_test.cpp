@@ -259,5 +259,30 @@ TEST_F(PortPowerCal, ARefusedOrFailedWriteKeepsTheMemoryAndTheLink) {
   });
 }
 
+// The tables are written whole, but the module does not boot again: the box says the analyzer is
+// not ready, and the next connect reads the new tables.
+TEST_F(PortPowerCal, AReconnectThatFailsAfterAWholeWriteShowsAnalyzerNotReady) {
+  Start();
+  Command(kHighSource);
+  clock.now = {2026, 12, 29, 8, 7, 6};
+  sensor.Run("source module " + swept.env.resourceName + " port1");
+  service->SetPowerTuningPort(0);
+  {
+    ArmOnReadyBox arm(boxes, [&] { Command("fault wrong-signature 1"); });
+    service->RunFactoryPowerCal();
+  }
+  Command("fault clear");
+  EXPECT_EQ(service->Dialog().Result(), ModalResult::Ok) << service->Dialog().Message();
+  EXPECT_EQ(boxes.shown, (std::vector<std::string>{"Port 1 Power Calibration Ready\nWrite EEPROM ?\n",
+                                                   "Analyzer not ready"}));
+  EXPECT_FALSE(scanner->Started());
+  ExpectRestored();
+  ASSERT_TRUE(swept.Connect());
+  EXPECT_EQ(scanner->Power().RfPowerDate(0), "2026/12/29");
+  EXPECT_TRUE(scanner->Power().AllRfPowerLoaded());
+  const DecodedArea area = Decode(Area());
+  EXPECT_TRUE(area.directory && area.header && area.blocks[0]) << "the write is whole";
+}
+
 }  // namespace
 }  // namespace orbel::test
