@@ -204,43 +204,20 @@ void PowerAreaWriteOnEmulatedModule(benchmark::State& state) {
 }
 BENCHMARK(PowerAreaWriteOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BarePowerAreaOnEmulatedModule(benchmark::State& state) {
-  EngineOnModule m;
-  if (!m.started) {
-    state.SkipWithError("the engine did not start");
-    return;
-  }
-  std::vector<std::uint8_t> area(kPowerAreaBytes, 0x5A), back(kPowerAreaBytes);
-  const std::uint32_t page = TInstrumentMemory::kPage;
-  for (auto _ : state) {
-    for (std::uint32_t done = 0; done < area.size();) {
-      const std::uint32_t n = MemoryPieceLength(64 + done, kPowerAreaBytes - done, page);
-      m.scanner->Memory().WriteMemoryBlock(64 + done, std::span(area).subspan(done, n));
-      if (m.scanner->Memory().ReadMemoryBlock(64 + done, std::span(back).subspan(done, n)) != static_cast<int>(n)) {
-        state.SkipWithError("a read ended short");
-        return;
-      }
-      done += n;
-    }
-    benchmark::DoNotOptimize(back.data());
-  }
-  Megabytes(state, kPowerAreaBytes);
-}
-BENCHMARK(BarePowerAreaOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void KeptBarePowerAreaOnEmulatedModule(benchmark::State& state) {
+// The power area's bytes written and read back bare in page pieces, each piece read first
+// when `keep` (the stored bytes a failed write would put back).
+void BarePowerArea(benchmark::State& state, bool keep) {
   EngineOnModule m;
   if (!Started(state, m)) return;
   std::vector<std::uint8_t> area(kPowerAreaBytes, 0x5A), kept(kPowerAreaBytes), back(kPowerAreaBytes);
   const std::uint32_t page = TInstrumentMemory::kPage;
+  TInstrumentMemory& memory = m.scanner->Memory();
   for (auto _ : state) {
     for (std::uint32_t done = 0; done < area.size();) {
       const std::uint32_t n = MemoryPieceLength(64 + done, kPowerAreaBytes - done, page);
-      const bool read = m.scanner->Memory().ReadMemoryBlock(64 + done, std::span(kept).subspan(done, n)) ==
-                        static_cast<int>(n);
-      m.scanner->Memory().WriteMemoryBlock(64 + done, std::span(area).subspan(done, n));
-      if (!read ||
-          m.scanner->Memory().ReadMemoryBlock(64 + done, std::span(back).subspan(done, n)) != static_cast<int>(n)) {
+      const bool read = !keep || memory.ReadMemoryBlock(64 + done, std::span(kept).subspan(done, n)) == static_cast<int>(n);
+      memory.WriteMemoryBlock(64 + done, std::span(area).subspan(done, n));
+      if (!read || memory.ReadMemoryBlock(64 + done, std::span(back).subspan(done, n)) != static_cast<int>(n)) {
         state.SkipWithError("a read ended short");
         return;
       }
@@ -250,6 +227,11 @@ void KeptBarePowerAreaOnEmulatedModule(benchmark::State& state) {
   }
   Megabytes(state, kPowerAreaBytes);
 }
+
+void BarePowerAreaOnEmulatedModule(benchmark::State& state) { BarePowerArea(state, false); }
+BENCHMARK(BarePowerAreaOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void KeptBarePowerAreaOnEmulatedModule(benchmark::State& state) { BarePowerArea(state, true); }
 BENCHMARK(KeptBarePowerAreaOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The row's median beside its floor's of the same run, judged by the target ratio.
