@@ -12,6 +12,9 @@
 //       stored bytes of each port's area kept first.
 //   BarePowerAreaOnEmulatedModule: the same bytes written and read back bare in page pieces
 //       (WriteMemoryBlock, ReadMemoryBlock), the floor. Target: at most 1.2 times the bare.
+//   KeptBarePowerAreaOnEmulatedModule: the same pieces each read first, then written and read
+//       back: the least any write costs that keeps the stored bytes (pieces of at most a page,
+//       so a third pass over the link), printed beside the writer's figure.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -201,19 +204,20 @@ void PowerAreaWriteOnEmulatedModule(benchmark::State& state) {
 }
 BENCHMARK(PowerAreaWriteOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BarePowerAreaOnEmulatedModule(benchmark::State& state) {
+// The power area's bytes written and read back bare in page pieces, each piece read first
+// when `keep` (the stored bytes a failed write would put back).
+void BarePowerArea(benchmark::State& state, bool keep) {
   EngineOnModule m;
-  if (!m.started) {
-    state.SkipWithError("the engine did not start");
-    return;
-  }
-  std::vector<std::uint8_t> area(kPowerAreaBytes, 0x5A), back(kPowerAreaBytes);
+  if (!Started(state, m)) return;
+  std::vector<std::uint8_t> area(kPowerAreaBytes, 0x5A), kept(kPowerAreaBytes), back(kPowerAreaBytes);
   const std::uint32_t page = TInstrumentMemory::kPage;
+  TInstrumentMemory& memory = m.scanner->Memory();
   for (auto _ : state) {
     for (std::uint32_t done = 0; done < area.size();) {
       const std::uint32_t n = MemoryPieceLength(64 + done, kPowerAreaBytes - done, page);
-      m.scanner->Memory().WriteMemoryBlock(64 + done, std::span(area).subspan(done, n));
-      if (m.scanner->Memory().ReadMemoryBlock(64 + done, std::span(back).subspan(done, n)) != static_cast<int>(n)) {
+      const bool read = !keep || memory.ReadMemoryBlock(64 + done, std::span(kept).subspan(done, n)) == static_cast<int>(n);
+      memory.WriteMemoryBlock(64 + done, std::span(area).subspan(done, n));
+      if (!read || memory.ReadMemoryBlock(64 + done, std::span(back).subspan(done, n)) != static_cast<int>(n)) {
         state.SkipWithError("a read ended short");
         return;
       }
@@ -223,13 +227,26 @@ void BarePowerAreaOnEmulatedModule(benchmark::State& state) {
   }
   Megabytes(state, kPowerAreaBytes);
 }
+
+void BarePowerAreaOnEmulatedModule(benchmark::State& state) { BarePowerArea(state, false); }
 BENCHMARK(BarePowerAreaOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void KeptBarePowerAreaOnEmulatedModule(benchmark::State& state) { BarePowerArea(state, true); }
+BENCHMARK(KeptBarePowerAreaOnEmulatedModule)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The row's median beside its floor's of the same run, judged by the target ratio.
 void Judge(const std::map<std::string, double>& ns, const std::string& name, const std::string& floor) {
   const auto a = ns.find(name), b = ns.find(floor);
   bench::PrintRatioTarget(name, a == ns.end() ? 0 : a->second / 1e6, "ms", floor, b == ns.end() ? 0 : b->second / 1e6,
                           kTargetRatio);
+}
+
+// The row's median beside another's of the same run, no target.
+void Beside(const std::map<std::string, double>& ns, const std::string& name, const std::string& other) {
+  const auto a = ns.find(name), b = ns.find(other);
+  if (a == ns.end() || b == ns.end() || b->second <= 0) return;
+  std::printf("figure: %s: median %.4g ms, %s %.4g ms, %.2fx\n", name.c_str(), a->second / 1e6, other.c_str(),
+              b->second / 1e6, a->second / b->second);
 }
 
 }  // namespace
@@ -247,5 +264,8 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dir);
   orbel::Judge(rows, "BackupOnEmulatedModule/real_time", "BareReadsOnEmulatedModule/real_time");
   orbel::Judge(rows, "PowerAreaWriteOnEmulatedModule/real_time", "BarePowerAreaOnEmulatedModule/real_time");
+  // Beside the floor of a write that keeps the stored bytes: what the keeping itself costs.
+  orbel::Beside(rows, "PowerAreaWriteOnEmulatedModule/real_time", "KeptBarePowerAreaOnEmulatedModule/real_time");
+  orbel::Beside(rows, "KeptBarePowerAreaOnEmulatedModule/real_time", "BarePowerAreaOnEmulatedModule/real_time");
   return orbel::bench::ExitStatus(rows);
 }

@@ -8,6 +8,7 @@
 
 #include "foundation/alerts/message_boxes.h"
 #include "foundation/errors.h"
+#include "foundation/files/crc32.h"
 #include "link/device.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
@@ -26,13 +27,16 @@ using namespace factory_table_layout;
 namespace {
 
 constexpr std::uint32_t kExtenderInfoAddress = 0xFFFC0;
-// Raw transfers go in page-sized pieces (a single block request carries at most 64 KiB).
-constexpr std::size_t kRawPiece = TInstrumentMemory::kPage;
-
+// Raw transfers go in pieces within the memory's pages: a piece that crossed one would be
+// split into two requests.
 template <class F>
-bool InPieces(std::size_t total, F piece) {
-  for (std::size_t done = 0; done < total; done += kRawPiece)
-    if (!piece(done, std::min(kRawPiece, total - done))) return false;
+bool InPieces(std::uint32_t address, std::size_t total, F piece) {
+  for (std::size_t done = 0; done < total;) {
+    const std::size_t n = MemoryPieceLength(address + static_cast<std::uint32_t>(done),
+                                            static_cast<std::uint32_t>(total - done), TInstrumentMemory::kPage);
+    if (!piece(done, n)) return false;
+    done += n;
+  }
   return true;
 }
 
@@ -49,13 +53,13 @@ public:
     return memory_.ReadDeviceMemory(address, bytes);
   }
   bool ReadRaw(std::uint32_t address, std::span<std::uint8_t> bytes) override {
-    return InPieces(bytes.size(), [&](std::size_t at, std::size_t n) {
+    return InPieces(address, bytes.size(), [&](std::size_t at, std::size_t n) {
       return memory_.ReadMemoryBlock(address + static_cast<std::uint32_t>(at), bytes.subspan(at, n)) ==
              static_cast<int>(n);
     });
   }
   bool WriteRaw(std::uint32_t address, std::span<const std::uint8_t> bytes) override {
-    InPieces(bytes.size(), [&](std::size_t at, std::size_t n) {
+    InPieces(address, bytes.size(), [&](std::size_t at, std::size_t n) {
       memory_.WriteMemoryBlock(address + static_cast<std::uint32_t>(at), bytes.subspan(at, n));
       return true;
     });
@@ -253,6 +257,13 @@ public:
     ranges_.push_back({address, std::vector<std::uint8_t>(static_cast<std::size_t>(size))});
     return memory.ReadRaw(address, ranges_.back().bytes);
   }
+  // The kept bytes of n at address, within one kept range; empty when none holds them.
+  std::span<const std::uint8_t> Stored(std::uint32_t address, std::size_t n) const {
+    for (const auto& r : ranges_)
+      if (address >= r.address && address - r.address + n <= r.bytes.size())
+        return std::span(r.bytes).subspan(address - r.address, n);
+    return {};
+  }
   void Restore(FactoryTableMemory& memory) const {
     for (const auto& r : ranges_)
       if (!memory.WriteRaw(r.address, r.bytes))
@@ -267,9 +278,16 @@ private:
   std::vector<Range> ranges_;
 };
 
-// The blocks of a plan from `address` on, each behind the previous one's CRC.
-bool WriteBlocks(FactoryTableMemory& memory, std::uint32_t address, const Plan& plan) {
-  std::vector<std::span<const std::uint8_t>> blocks{plan.stepCodes};
+// The blocks of a plan from `address` on, each behind the previous one's CRC; the step list
+// first when it is to be written and lies right before them (port 1's block), all one run.
+bool WriteBlocks(FactoryTableMemory& memory, std::uint32_t address, const Plan& plan, bool& stepList) {
+  std::vector<std::span<const std::uint8_t>> blocks;
+  if (stepList && address == kStepListAddress + plan.stepList.size() + kCrc) {
+    blocks.push_back(plan.stepList);
+    address = kStepListAddress;
+    stepList = false;
+  }
+  blocks.push_back(plan.stepCodes);
   blocks.insert(blocks.end(), plan.tables.begin(), plan.tables.end());
   return memory.WriteBlocks(address, blocks);
 }
@@ -286,7 +304,7 @@ bool WriteDirectory(FactoryTableMemory& memory, std::uint64_t systemCal) {
 TableWrite Commit(FactoryTableMemory& memory, KeptArea& kept, const Plan& plan, std::uint64_t blockAddress,
                   bool stepList, const Bytes& header, std::uint64_t systemCal) {
   std::uint32_t listAt = kStepListAddress, headerAt = kRfPowerAddress;
-  const bool ok = WriteBlocks(memory, static_cast<std::uint32_t>(blockAddress), plan) &&
+  const bool ok = WriteBlocks(memory, static_cast<std::uint32_t>(blockAddress), plan, stepList) &&
                   (!stepList || memory.WriteBlock(listAt, plan.stepList)) &&
                   memory.WriteBlock(headerAt, header.b) && WriteDirectory(memory, systemCal);
   if (ok) return TableWrite::Written;
@@ -334,23 +352,23 @@ TableWrite WritePortPowerCalibration(FactoryTableMemory& memory, const PowerTabl
   const std::uint64_t systemCal = base + 2 * block;
   if (systemCal > memory.Capacity()) return TableWrite::Failed;
 
+  // Everything in front of the blocks (directory, header, step list) in one read, the port's
+  // block in another: kept for a failure, and the stored header read from the same bytes.
+  const std::uint64_t blockAddress = base + static_cast<std::uint64_t>(port) * block;
+  KeptArea kept;
+  if (!kept.Keep(memory, kDirectoryAddress, base) ||
+      !kept.Keep(memory, static_cast<std::uint32_t>(blockAddress), block))
+    return TableWrite::Failed;
+
   Bytes header = HeaderFields(format);
   SetPortStamp(header, port, true, stamp);
   const int other = 1 - port;
-  std::array<std::uint8_t, kRfHeaderSize> stored{};
-  std::uint32_t a = kRfPowerAddress;
-  if (memory.ReadBlock(a, stored) && std::equal(header.b.begin(), header.b.begin() + rf_header::kStampedFields,
-                                                stored.begin()))
+  const auto stored = kept.Stored(kRfPowerAddress, kRfHeaderSize + kCrc);
+  if (CrcTrails(stored) &&
+      std::equal(header.b.begin(), header.b.begin() + rf_header::kStampedFields, stored.begin()))
     CopyStamp(header, kRfStamps, stored, other);
   else
     SetPortStamp(header, other, false, TableStamp{});
-
-  const std::uint64_t blockAddress = base + static_cast<std::uint64_t>(port) * block;
-  KeptArea kept;
-  if (!kept.Keep(memory, kDirectoryAddress, kDirectorySize + kCrc) ||
-      !kept.Keep(memory, kRfPowerAddress, base - kRfPowerAddress) ||
-      !kept.Keep(memory, static_cast<std::uint32_t>(blockAddress), block))
-    return TableWrite::Failed;
   return Commit(memory, kept, *plan, blockAddress, m > 0, header, systemCal);
 }
 

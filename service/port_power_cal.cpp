@@ -113,10 +113,7 @@ void TService::RunPortPowerCalibration() {
     ok = RunInDialog(PortCaption(port, " Power Cal"), [this] { PortPowerCalibrationTimer(); });
   }
   // Closed with OK only after a whole write: the reboot reads the new tables.
-  if (!ok) return;
-  engine->SetResetOnClose(true);
-  engine->Disconnect();
-  engine->Connect();
+  if (ok) RebootLink();
 }
 
 void TService::PortPowerCalibrationTimer() {
@@ -166,7 +163,7 @@ void TService::PortPowerCalibrationTimer() {
     if (!MeasureOutputPowerAtAtten(atten, half, minPower, offsets)) return;
     SetRfPowerDacByOffset(d);
     if (!MeasureOutputPowerAtAtten(atten, full, minPower, offsets)) return;
-    SetRfPowerDac(Engine() ? Engine()->Power().DefaultDac() : model_.MinDacCode);
+    SetRfPowerDac(model_.DacRefCode);
     if (!MeasureOutputPowerAtAtten(atten, fixed, minPower, offsets)) return;
     for (auto* list : {&half, &full, &fixed}) Subtract(*list, base);
     tables.HalfCode.push_back(std::move(half));

@@ -356,7 +356,9 @@ private:
   void IfswSensitivity(int k);
   Complex IfswMean(bool test, int r, int s);
   Complex IfswApplied(int k, int path, int port, int receiver) const;
-  void RebootLink();
+  // Closes the link with a reset and opens it again, so that the engine reads the tables just
+  // written; a link that does not come back shows "Analyzer not ready" (false).
+  bool RebootLink();
   // The caption of a port's procedure: "Port " and the port counted from 1, then the suffix.
   static std::string PortCaption(int port, const char* suffix);
   // A launcher that holds the meter connected while its dialog shows; nothing without it

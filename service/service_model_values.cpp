@@ -80,11 +80,13 @@ ServiceModelValues ServiceModelValuesOf(const TDevice* device) {
     v.AttenuatorSteps = kSteps19;
     v.FactorySweepTable = v.FactorySweepTable2 = 32;
     v.MinDacCode = TPowerModule2::DefaultDac();
+    v.DacRefCode = TPowerModule2::DacLowLimit();
     v.DacFullScale = 65535;
     v.PowerDacType = 12;
   } else {
     v.PowerDacType = DacTypeOfModelType(d.ModelType);
     v.MinDacCode = DefaultDacOfType(v.PowerDacType);
+    v.DacRefCode = DacLowLimitOfType(v.PowerDacType);
     v.DacFullScale = DacFullScaleOfModelType(d.ModelType);
   }
   return v;

@@ -17,6 +17,9 @@ struct ServiceModelValues {
   // The source power DAC's start code and full scale, and the longest point delay (s): the
   // reset value and the clamps of the manual power and delay settings.
   int MinDacCode = 0, DacFullScale = 0;
+  // The fixed DAC code the third point of the DAC slope tables is measured at: the DAC's low
+  // limit, where the engine's DAC curve places that point.
+  int DacRefCode = 0;
   double MaxPointDelay = 0;
   // The power DAC's type (12 for the extender heads' module) and the test level search's first
   // estimate of its slope, DAC codes per dB: steep on the families with slope data.

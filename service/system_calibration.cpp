@@ -144,12 +144,15 @@ void TService::PresetAndReboot() {
   RebootLink();
 }
 
-void TService::RebootLink() {
+bool TService::RebootLink() {
   TScanner* engine = Engine();
-  if (!engine) return;
+  if (!engine) return false;
   engine->SetResetOnClose(true);
   engine->Disconnect();
-  engine->Connect();
+  if (engine->Connect()) return true;
+  // The tables are stored whole; only the link is lost, which the user must be told of.
+  ShowMessageBoxT(AnalyzerNotReady.text, "", MB_OK);
+  return false;
 }
 
 void TService::EraseSystemCal() {

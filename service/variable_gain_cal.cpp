@@ -85,10 +85,7 @@ void TService::RunVariableGainCalibration() {
     engine->SetDynamicAutoEx(true);
     PresetSession(session_);
   }
-  if (!ok) return;
-  engine->SetResetOnClose(true);
-  engine->Disconnect();
-  engine->Connect();
+  if (ok) RebootLink();
 }
 
 bool TService::MeasureVariableGains(std::array<std::vector<Complex>, 2>& testGain,

@@ -76,4 +76,13 @@ bool ReadCheckedRecord(std::istream& file, std::int32_t& position, void* buffer,
   return CalcCrc32(0, buffer, size) == expected;
 }
 
+bool CrcTrails(std::span<const std::uint8_t> block) {
+  if (block.size() < 4) return false;
+  const std::size_t n = block.size() - 4;
+  const std::uint8_t* c = block.data() + n;
+  const std::uint32_t stored = std::uint32_t{c[0]} | std::uint32_t{c[1]} << 8 | std::uint32_t{c[2]} << 16 |
+                               std::uint32_t{c[3]} << 24;
+  return CalcCrc32(0, block.data(), static_cast<std::uint32_t>(n)) == stored;
+}
+
 }  // namespace orbel

@@ -3,6 +3,7 @@
 // blocks stored in analyzer memory, calibration modules and backup files carry one.
 #include <cstdint>
 #include <istream>
+#include <span>
 
 namespace orbel {
 
@@ -11,6 +12,10 @@ namespace orbel {
 // A length of 0 returns crc unchanged (also with a null pointer); a null pointer with a
 // length returns 0. Thread-safe: the table is built at compile time.
 std::uint32_t CalcCrc32(std::uint32_t crc, const void* data, std::uint32_t length);
+
+// True when the block's last 4 bytes are the CRC-32 of the bytes before them, least
+// significant byte first; a block shorter than 4 bytes is not checked (false).
+bool CrcTrails(std::span<const std::uint8_t> block);
 
 // Reads one checked record at position (bytes from the start of a binary file): size data
 // bytes into buffer, then their CRC-32 from 0, least significant byte first. True when the

@@ -43,10 +43,7 @@ std::vector<std::uint8_t> WithCrc(std::span<const std::uint8_t> data) {
   return block;
 }
 
-bool CrcMatches(std::span<const std::uint8_t> block) {
-  const std::size_t n = block.size() - kCrcSize;
-  return Crc(block.first(n)) == LittleEndian32(block.data() + n);
-}
+bool CrcMatches(std::span<const std::uint8_t> block) { return CrcTrails(block); }
 
 }  // namespace
 

@@ -75,6 +75,22 @@ DecodedArea Decode(const std::vector<std::uint8_t>& b) {
 
 struct EarlyEnd;
 
+// The scripted boxes, with a step run as port 1's write box is answered: a fault armed then
+// counts only what follows the calibration's measurements.
+struct ArmOnReadyBox final : MessageBoxPresenter {
+  ArmOnReadyBox(ScriptedBoxes& boxes, std::function<void()> arm) : boxes(boxes), arm(std::move(arm)) {
+    SetMessageBoxPresenter(this);
+  }
+  ~ArmOnReadyBox() override { SetMessageBoxPresenter(&boxes); }
+  int Show(const std::string& text, const std::string& caption, int flags) override {
+    const int answer = boxes.Show(text, caption, flags);
+    if (text.rfind("Port 1 Power Calibration Ready", 0) == 0) arm();
+    return answer;
+  }
+  ScriptedBoxes& boxes;
+  std::function<void()> arm;
+};
+
 class PortPowerCal : public ServiceBench {
 protected:
   PortPowerCal() = default;
@@ -123,7 +139,7 @@ protected:
     double worst = 0;
     for (int port = 0; port < 2; ++port)
       for (int i : {0, 150, 393})
-        for (double level : {5.0, -10.0, -30.0}) {
+        for (double level : {5.0, -10.0, -10.4, -30.0}) {
           const double miss = PowerMiss(port, i, level);
           if (std::fabs(miss) > std::fabs(worst)) worst = miss;
         }
@@ -178,9 +194,10 @@ TEST_F(PortPowerCal, BothPortsCalibratedSetTheBenchsPowerAfterTheReboot) {
   EXPECT_EQ(power.RfPowerDate(1), "2026/12/30");
   EXPECT_EQ(power.RfPowerTemperature(0), 24) << "half away from zero";
   EXPECT_EQ(power.RfPowerTemperature(1), std::lround(port2Celsius));
-  // The power plan on the calibrated tables: within a quarter decibel of every level asked
-  // (port 1 within 0.1 dB; port 2 0.1 dB high at the bottom of the band, 0.2 dB at the top).
-  EXPECT_LT(std::fabs(WorstMiss()), 0.25);
+  // The power plan on the calibrated tables: within 0.2 dB of every level asked, the levels
+  // that need the DAC to take power off among them (a low-limit table measured at another code
+  // bends the DAC curve: port 2 then read 0.1 to 0.2 dB high).
+  EXPECT_LT(std::fabs(WorstMiss()), 0.2);
 }
 
 // How a run ends early: the bench's source, the box refused, the memory fault armed when the
@@ -208,19 +225,7 @@ void PortPowerCal::ExpectNothingWritten(const std::vector<EarlyEnd>& cases) {
     sensor.Run("source module " + swept.env.resourceName + " port1");
     service->SetPowerTuningPort(0);
     // Armed as the write box is answered, the fault counts only the write's requests.
-    struct ArmFault final : MessageBoxPresenter {
-      ArmFault(ScriptedBoxes& boxes, std::function<void()> arm) : boxes(boxes), arm(std::move(arm)) {
-        SetMessageBoxPresenter(this);
-      }
-      ~ArmFault() override { SetMessageBoxPresenter(&boxes); }
-      int Show(const std::string& text, const std::string& caption, int flags) override {
-        const int answer = boxes.Show(text, caption, flags);
-        if (text.rfind("Port 1 Power Calibration Ready", 0) == 0) arm();
-        return answer;
-      }
-      ScriptedBoxes& boxes;
-      std::function<void()> arm;
-    } arm(boxes, [&] {
+    ArmOnReadyBox arm(boxes, [&] {
       if (!c.memoryFault.empty()) Command(c.memoryFault);
     });
     service->RunFactoryPowerCal();
@@ -252,6 +257,31 @@ TEST_F(PortPowerCal, ARefusedOrFailedWriteKeepsTheMemoryAndTheLink) {
       {"write refused", kHighSource, ready, "", {ready}, ""},
       {"write fails", kHighSource, "", "memory fault write-fail 5", {ready, "EEPROM Write Error!"}, ""},
   });
+}
+
+// The tables are written whole, but the module does not boot again: the box says the analyzer is
+// not ready, and the next connect reads the new tables.
+TEST_F(PortPowerCal, AReconnectThatFailsAfterAWholeWriteShowsAnalyzerNotReady) {
+  Start();
+  Command(kHighSource);
+  clock.now = {2026, 12, 29, 8, 7, 6};
+  sensor.Run("source module " + swept.env.resourceName + " port1");
+  service->SetPowerTuningPort(0);
+  {
+    ArmOnReadyBox arm(boxes, [&] { Command("fault wrong-signature 1"); });
+    service->RunFactoryPowerCal();
+  }
+  Command("fault clear");
+  EXPECT_EQ(service->Dialog().Result(), ModalResult::Ok) << service->Dialog().Message();
+  EXPECT_EQ(boxes.shown, (std::vector<std::string>{"Port 1 Power Calibration Ready\nWrite EEPROM ?\n",
+                                                   "Analyzer not ready"}));
+  EXPECT_FALSE(scanner->Started());
+  ExpectRestored();
+  ASSERT_TRUE(swept.Connect());
+  EXPECT_EQ(scanner->Power().RfPowerDate(0), "2026/12/29");
+  EXPECT_TRUE(scanner->Power().AllRfPowerLoaded());
+  const DecodedArea area = Decode(Area());
+  EXPECT_TRUE(area.directory && area.header && area.blocks[0]) << "the write is whole";
 }
 
 }  // namespace

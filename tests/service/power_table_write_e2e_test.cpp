@@ -93,13 +93,13 @@ TEST_F(PowerTableWrite, AFailingRequestLeavesTheMemoryAsItWas) {
     const char* fault;
     int k;
   } cases[] = {
-      // Writes 1..17: the port's block in page pieces; 19: the header (the step list's and the
-      // directory's bytes are those stored, so a refused write of them changes nothing).
-      {"write-fail", 1}, {"write-fail", 2}, {"write-fail", 9}, {"write-fail", 17}, {"write-fail", 19},
-      // Reads 38..54 read the block back, 55..60 the step list, the header and the directory
-      // with their CRCs.
-      {"bad-readback", 38}, {"bad-readback", 46}, {"bad-readback", 54}, {"bad-readback", 56},
-      {"bad-readback", 58}, {"bad-readback", 60}};
+      // Writes 1..17: the step list and the port's block in page pieces; 18: the header (the
+      // directory's bytes are those stored, so a refused write of it changes nothing).
+      {"write-fail", 1}, {"write-fail", 2}, {"write-fail", 9}, {"write-fail", 17}, {"write-fail", 18},
+      // Reads 1..18 keep the stored bytes (the part in front of the blocks, then the block), 19..35
+      // read the step list and the block back, 36..39 the header and the directory with their CRCs.
+      {"bad-readback", 19}, {"bad-readback", 27},
+      {"bad-readback", 35}, {"bad-readback", 37}, {"bad-readback", 39}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.fault) + " " + std::to_string(c.k));
     boxes.shown.clear();
