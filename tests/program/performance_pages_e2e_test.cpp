@@ -10,20 +10,33 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/keys/soft_key_pages.h"
+#include "calkit/cal_measure.h"
+#include "calkit/data/cal_data.h"
+#include "calkit/kits/cal_kits_dm.h"
+#include "controls/soft_keys/soft_key.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/localisation/lang.h"
+#include "link/device.h"
 #include "foundation/settings/fast_ini.h"
+#include "foundation/text/number_text.h"
 #include "main_window_on_module.h"
 #include "platform/poll_event_loop.h"
+#include "support/calkit/solt_kit.h"
+#include "support/calkit/table_file.h"
 #include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "support/temp_dir.h"
@@ -57,12 +70,117 @@ std::function<TTableGrid&(TPerformanceTest&)> GridOf(PerfPage page) {
   return [page](TPerformanceTest& f) -> TTableGrid& { return f.TestPageOf<Page>(page).Grid(); };
 }
 
+using C = std::complex<double>;
+
+// A reflection of db and degrees.
+C Reflection(double db, double degrees) { return std::polar(std::pow(10.0, db / 20), degrees * std::numbers::pi / 180); }
+
+// The program in Russian on a family-1 model while it lives: the mismatched air line's page
+// shows instead of the step line's. The setup file's language is given back.
+class RussianFamilyOne {
+public:
+  explicit RussianFamilyOne(TDevice& device) : family_(device.HardwareFamily, 1) {
+    if (std::filesystem::exists(path_)) old_ = readFile(path_);
+    writeFile(path_, "[Language]\r\nCode=ru\r\n");
+    lang_ = std::make_unique<TLang>();
+    InstallLang(lang_.get());
+  }
+  ~RussianFamilyOne() {
+    InstallLang(nullptr);
+    lang_.reset();
+    if (old_) writeFile(path_, *old_);
+    else std::filesystem::remove(path_);
+  }
+  RussianFamilyOne(const RussianFamilyOne&) = delete;
+  RussianFamilyOne& operator=(const RussianFamilyOne&) = delete;
+
+private:
+  ScopedField<int> family_;
+  std::string path_ = GetSetupFilePath(true);
+  std::optional<std::string> old_;
+  std::unique_ptr<TLang> lang_;
+};
+
 class PerformancePagesOnTheModule : public MainWindowOnModule {
 protected:
-  PerformancePagesOnTheModule() {
-    form = std::make_unique<TPerformanceTest>(PerfTestSession{&context, &waits, {}, nullptr, nullptr}, &presenter);
+  PerformancePagesOnTheModule() { MakeForm(); }
+  ~PerformancePagesOnTheModule() override {
+    form.reset();
+    kits.reset();
   }
-  ~PerformancePagesOnTheModule() override { form.reset(); }
+
+  // The form for the connected model, lending the main window's calibration keys.
+  void MakeForm() {
+    form.reset();
+    form = std::make_unique<TPerformanceTest>(
+        PerfTestSession{&context, &waits, {}, &main->Controllers().SoftKeys().Pages(), nullptr}, &presenter);
+  }
+
+  // ---- the user's calibration on the main window, between two showings of the form
+
+  std::vector<double> PointFrequencies() {
+    const TScanRange& range = *GetActiveChannel(main->Analyzer()).ScanRange;
+    std::vector<double> f;
+    for (int i = 0; i < range.Plan().Count(); ++i) f.push_back(range.Plan().GetPointFrequency(i));
+    return f;
+  }
+  // A one-port table of gamma(f) at the channel's points on both ports.
+  bool ConnectOnePorts(const std::string& name, const std::function<C(double)>& gamma) {
+    std::vector<TableRow> rows;
+    for (double f : PointFrequencies()) rows.push_back({f, {gamma(f)}});
+    const std::string path = WriteTableFile(networks.path() / (name + ".txt"), rows).string();
+    return swept->Command("connect port1=file=" + path + " port2=file=" + path);
+  }
+  // One standard measured as the calibration keys measure it, its data stored in the channel.
+  void Measure(int stdClass, int receiver, int source, int mode) {
+    CalStandardRequest request;
+    request.stdClass = stdClass;
+    request.receiver = receiver;
+    request.source = source;
+    request.mode = mode;
+    const std::uint64_t number = MeasureCalStandard(state, GetActiveChannel(main->Analyzer()), request);
+    ASSERT_NE(number, 0u);
+    WaitCalMeasurement(state, number);
+    FinishCalMeasurement(state, number);
+    ASSERT_FALSE(state.Failed);
+  }
+  void MeasureReflections(int port0, int port1, int mode) {
+    TCalKit& kit = kits->SelectedKit();
+    for (const auto& [stdClass, index] : {std::pair{kCalOpen, solt.openStd}, {kCalShort, solt.shortStd}, {kCalLoad, solt.loadStd}}) {
+      const int standard = index;
+      ASSERT_TRUE(ConnectOnePorts("std" + std::to_string(standard), [&](double f) {
+        const Complex g = kit.CalcOnePortStdGamma(port0, standard, f);
+        return C{g.re, g.im};
+      }));
+      Measure(stdClass, port1, port0, mode);
+    }
+  }
+  // Open, short and load on the port, for the full one-port "Apply".
+  void MeasureOnePortStandards(int port) { MeasureReflections(port, port, kCalOneDirection); }
+  // Open, short and load on both ports and the thru, for the full two-port "Apply".
+  void MeasureTwoPortStandards() {
+    MeasureReflections(0, 1, kCalBothDirections);
+    TCalKit& kit = kits->SelectedKit();
+    std::vector<TableRow> rows;
+    for (double f : PointFrequencies()) {
+      const TStdSParams m = kit.CalcTwoPortStdSParams(0, 1, f, solt.thruStd);
+      rows.push_back({f, {C{m.S11.re, m.S11.im}, C{m.S21.re, m.S21.im}, C{m.S12.re, m.S12.im}, C{m.S22.re, m.S22.im}}});
+    }
+    ASSERT_TRUE(swept->Command("connect dut file=" + WriteTableFile(networks.path() / "thru.txt", rows).string()));
+    Measure(kCalThru, 1, 0, kCalBothDirections);
+  }
+  // A press of the main window's key, as the user gives it.
+  void PressWindowKey(KeyId id) {
+    TKivSpeedButton& key = main->Controllers().SoftKeys().Pages().Key(id);
+    key.OnAction(key);
+  }
+  // The ports behind error boxes that only a calibration takes out.
+  void BoxThePorts() {
+    ASSERT_TRUE(swept->Command("errors port1 0.03,0.01 0.06,-0.02 0.92,0.06"));
+    ASSERT_TRUE(swept->Command("errors port2 -0.02,0.025 0.05,0.04 0.88,-0.1"));
+    kits = std::make_unique<TCalKitsDM>();
+    solt = DefineSoltKit(kits->SelectedKit());
+  }
 
   // A measuring step of a page, and what the page's grid and record held around a fault.
   struct MeasuringStep {
@@ -72,6 +190,7 @@ protected:
     std::function<TTableGrid&(TPerformanceTest&)> grid;
     std::function<void(TPerformanceTest&)> press;
     std::function<void(TPerformanceTest&)> prepare = {};  // the page's input before the step
+    bool russianFamilyOne = false;  // the page shows only in Russian on family 1
   };
   struct Outcome {
     std::vector<std::string> before, afterFault, record, recordAfterFault, measured;
@@ -121,6 +240,10 @@ protected:
   ScriptedPerformanceTest presenter;
   std::unique_ptr<TPerformanceTest> form;
   TempDir networks;
+  // The kit library the calibrations take their standards from (without one a response-open
+  // calibration takes the ideal open the module's is).
+  std::unique_ptr<TCalKitsDM> kits;
+  SoltKit solt;
 };
 
 TEST_F(PerformancePagesOnTheModule, DirectivityOfTheUncorrectedPortsIsJudgedAndLeavingTurnsTheCorrectionOn) {
@@ -190,6 +313,10 @@ TEST_F(PerformancePagesOnTheModule, ASweepCancelledWhileTheModuleStallsLeavesEve
        [](TPerformanceTest& f) { f.TestPageOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510).MeasureClick(); }},
       {"trace noise S21", PerfPage::TraceNoise7511, true, GridOf<TTraceNoisePage>(PerfPage::TraceNoise7511),
        [](TPerformanceTest& f) { f.TestPageOf<TTraceNoisePage>(PerfPage::TraceNoise7511).MeasureClick(false, 0); }},
+      {"mismatched air line port 2, measurement 2", PerfPage::Reflection759, true,
+       GridOf<TMismatchedAirlinePage>(PerfPage::Reflection759),
+       [](TPerformanceTest& f) { f.TestPageOf<TMismatchedAirlinePage>(PerfPage::Reflection759).MeasureClick(1, 1); },
+       {}, true},
   };
   // Stalls the module and cancels the wait once it waits.
   bool cancelled = false;
@@ -203,6 +330,11 @@ TEST_F(PerformancePagesOnTheModule, ASweepCancelledWhileTheModuleStallsLeavesEve
   };
   for (const MeasuringStep& step : steps) {
     SCOPED_TRACE(step.name);
+    std::optional<RussianFamilyOne> russian;
+    if (step.russianFamilyOne) {
+      russian.emplace(swept->device);
+      MakeForm();
+    }
     Outcome outcome = RunStep(step, [&](TPerformanceTest& f) {
       cancelled = false;
       loop.post(watch);
@@ -213,6 +345,10 @@ TEST_F(PerformancePagesOnTheModule, ASweepCancelledWhileTheModuleStallsLeavesEve
     EXPECT_EQ(outcome.afterFault, outcome.before);
     EXPECT_EQ(outcome.recordAfterFault, outcome.record);
     EXPECT_NE(outcome.measured, outcome.before) << "the module answering again, the step measures";
+    if (russian) {
+      russian.reset();
+      MakeForm();
+    }
   }
 }
 
@@ -308,7 +444,8 @@ TEST_F(PerformancePagesOnTheModule, FixedAttenuatorsMatchingTheirCertificatesPas
   }
 }
 
-// The stepped attenuator of a primary record: the THRU at three powers and the 15, 50, 70 and
+// The stepped attenuator of a primary record after the full two-port calibration made through
+// the hand-over, the ports behind error boxes: the THRU at three powers and the 15, 50, 70 and
 // 90 dB steps as table networks, their certified values typed. Matching values pass; a 50 dB
 // step measuring 50.15 dB fails the item by group B alone.
 TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePassesAndAnOffStepFailsGroupB) {
@@ -317,12 +454,16 @@ TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePasse
     const char* groupB;
     const char* verdict;
   };
+  BoxThePorts();
   for (const Unit& unit : {Unit{50, "0", "Pass"}, Unit{50.15, "-0.15", "Fail"}}) {
     SCOPED_TRACE(unit.fifty);
     std::string verdict;
     std::array<std::string, 3> groups;
     presenter.steps = {[&](TPerformanceTest& f) {
       f.SelectPage(PerfPage::TransMagnitude757a);
+      f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a).CalibrationClick();
+    }, [&](TPerformanceTest& f) {
+      ASSERT_EQ(f.ActivePage(), PerfPage::TransMagnitude757a);
       auto& page = f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a);
       constexpr std::array<double, 4> kNominal{15, 50, 70, 90};
       for (int r = 0; r < TSteppedAttenuatorPage::kRows; ++r)
@@ -341,6 +482,9 @@ TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePasse
     presenter.showings = 0;
     form->NewReport(true);
     ASSERT_EQ(presenter.showings, 1);
+    MeasureTwoPortStandards();
+    PressWindowKey(KeyId::btF2Done);
+    ASSERT_EQ(presenter.showings, 2);
     EXPECT_EQ(verdict, unit.verdict);
     // Groups A and C within their limits on either unit (the uncorrected receiver's few
     // thousandths at +10 dBm, its tenth at -95 dBm); group B carries the off step.
@@ -351,10 +495,11 @@ TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePasse
   }
 }
 
-// The air line page of a primary record: behind each attenuator step the line is a table
-// network whose phase at the three test frequencies is the page's calculated shift (plus
-// `extra` degrees at the highest). The matching line passes; 1.5 degrees more at the highest
-// frequency fails the item.
+// The air line page of a primary record, each direction after the enhanced-response
+// calibration made through the hand-over, the ports behind error boxes: behind each attenuator
+// step the line is a table network whose phase at the three test frequencies is the page's
+// calculated shift (plus `extra` degrees at the highest). The matching line passes; 1.5
+// degrees more at the highest frequency fails the item.
 TEST_F(PerformancePagesOnTheModule, AirlinePhaseMatchingTheCalculatedShiftsPassesAndALongerLineFails) {
   auto connect = [&](double db, const std::array<double, 3>& f, const std::array<double, 3>& degrees) {
     const std::string path = (networks.path() / "line.txt").string();
@@ -372,11 +517,13 @@ TEST_F(PerformancePagesOnTheModule, AirlinePhaseMatchingTheCalculatedShiftsPasse
     double extra;
     const char* verdict;
   };
+  BoxThePorts();
   for (const Line& line : {Line{0.0, "Pass"}, Line{1.5, "Fail"}}) {
     SCOPED_TRACE(line.extra);
     std::string conclusion;
-    presenter.steps = {[&](TPerformanceTest& f) {
-      f.SelectPage(PerfPage::TransPhase757b);
+    // Showing r + 1 measures direction r after its calibration, then hands the next one over.
+    auto measure = [&](TPerformanceTest& f, int reverse) {
+      ASSERT_EQ(f.ActivePage(), PerfPage::TransPhase757b);
       auto& page = f.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b);
       const auto& frequencies = f.Limits().transmissionTestFrequencies;
       const std::array<double, 3> fk{frequencies[0], frequencies[1], frequencies[2]};
@@ -385,19 +532,167 @@ TEST_F(PerformancePagesOnTheModule, AirlinePhaseMatchingTheCalculatedShiftsPasse
         shifts[std::size_t(k)] = std::atof(page.Grid().SafeGetCell(TAirlinePhasePage::kShiftColumn, 5 * k + 2).c_str());
       shifts[2] += line.extra;
       constexpr std::array<double, 5> kSteps{0, 10, 65, 85, 105};
-      for (int reverse = 0; reverse < 2; ++reverse)
-        for (int step = 0; step < TAirlinePhasePage::kSteps; ++step) {
-          ASSERT_TRUE(connect(kSteps[std::size_t(step)], fk, {0, 0, 0}));
-          page.MeasureClick(reverse, false, step);
-          ASSERT_TRUE(connect(kSteps[std::size_t(step)], fk, shifts));
-          page.MeasureClick(reverse, true, step);
-        }
+      for (int step = 0; step < TAirlinePhasePage::kSteps; ++step) {
+        ASSERT_TRUE(connect(kSteps[std::size_t(step)], fk, {0, 0, 0}));
+        page.MeasureClick(reverse, false, step);
+        ASSERT_TRUE(connect(kSteps[std::size_t(step)], fk, shifts));
+        page.MeasureClick(reverse, true, step);
+      }
+      if (reverse == 0) page.CalibrationClick(1);
       conclusion = f.Record().Conclusion(TAirlinePhasePage::kRecordItem);
-    }};
+    };
+    presenter.steps = {[&](TPerformanceTest& f) {
+                         f.SelectPage(PerfPage::TransPhase757b);
+                         f.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b).CalibrationClick(0);
+                       },
+                       [&](TPerformanceTest& f) { measure(f, 0); }, [&](TPerformanceTest& f) { measure(f, 1); }};
+    presenter.showings = 0;
+    form->NewReport(true);
+    for (int reverse = 0; reverse < 2; ++reverse) {
+      ASSERT_EQ(presenter.showings, reverse + 1);
+      ASSERT_TRUE(form->HandOverPending());
+      MeasureTwoPortStandards();
+      PressWindowKey(KeyId::btERDone);
+    }
+    ASSERT_EQ(presenter.showings, 3);
+    EXPECT_EQ(conclusion, line.verdict);
+  }
+}
+
+// The step line of a primary record after the full two-port calibration made through the
+// hand-over, the ports behind error boxes only that calibration takes out: ten certified
+// reflections over the three classes that the line presents pass; the same line with one row
+// of the top class 0.5 dB stronger fails the item by that class alone.
+TEST_F(PerformancePagesOnTheModule, StepLineAfterTheTwoPortHandOverPassesAndARowHalfADecibelOffFails) {
+  BoxThePorts();
+  struct Row {
+    double mhz, db, degrees;
+  };
+  constexpr std::array<Row, 10> kLine{{{300, -30, 10},
+                                       {600, -27, -40},
+                                       {900, -22, 75},
+                                       {1200, -18, 120},
+                                       {1500, -12, -150},
+                                       {1800, -8, 170},
+                                       {2100, -5, -90},
+                                       {2400, -3, 45},
+                                       {2700, -28, -170},
+                                       {3000, -20, 179.5}}};
+  constexpr std::size_t kOffRow = 6;  // class 3
+  struct Unit {
+    double offDb;
+    const char* verdict;
+  };
+  for (const Unit& unit : {Unit{0, "Pass"}, Unit{0.5, "Fail"}}) {
+    SCOPED_TRACE(unit.offDb);
+    std::string verdict;
+    std::array<std::string, 7> results;
+    presenter.steps = {
+        [&](TPerformanceTest& f) {
+          f.SelectPage(PerfPage::Reflection759n);
+          auto& page = f.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
+          for (int r = 0; r < 10; ++r) {
+            const Row& row = kLine[std::size_t(r)];
+            TypeCell(page.Grid(), 0, r, FormatGeneral(row.mhz, 15));
+            TypeCell(page.Grid(), 1, r, FormatGeneral(row.db, 15));
+            TypeCell(page.Grid(), 6, r, FormatGeneral(row.degrees, 15));
+          }
+          ASSERT_TRUE(page.KeysEnabled());
+          page.CalibrationClick();
+        },
+        [&](TPerformanceTest& f) {
+          ASSERT_EQ(f.ActivePage(), PerfPage::Reflection759n) << "back on the page it left";
+          std::vector<TableRow> rows;
+          for (std::size_t r = 0; r < kLine.size(); ++r) {
+            const C g = Reflection(kLine[r].db + (r == kOffRow ? unit.offDb : 0), kLine[r].degrees);
+            const C t = Reflection(-1, -kLine[r].mhz / 10);
+            rows.push_back({kLine[r].mhz * 1e6, {g, t, t, g}});
+          }
+          ASSERT_TRUE(swept->Command("connect dut file=" + WriteTableFile(networks.path() / "step.txt", rows).string()));
+          f.TestPageOf<TStepLinePage>(PerfPage::Reflection759n).MeasureClick();
+          verdict = f.Record().Conclusion(TStepLinePage::kRecordItem);
+          for (int k = 0; k < 7; ++k) results[std::size_t(k)] = f.Record().Primary().SafeGetCell(3, 35 + k);
+        }};
     presenter.showings = 0;
     form->NewReport(true);
     ASSERT_EQ(presenter.showings, 1);
-    EXPECT_EQ(conclusion, line.verdict);
+    ASSERT_TRUE(form->HandOverPending());
+    MeasureTwoPortStandards();
+    PressWindowKey(KeyId::btF2Done);
+    ASSERT_EQ(presenter.showings, 2);
+    EXPECT_FALSE(form->HandOverPending());
+    EXPECT_EQ(verdict, unit.verdict);
+    EXPECT_TRUE(results[3].empty()) << "the phase heading row";
+    for (int k : {0, 1, 4, 5, 6}) EXPECT_LE(std::fabs(std::atof(results[std::size_t(k)].c_str())), 0.05) << k << " " << results[std::size_t(k)];
+    EXPECT_NEAR(std::atof(results[2].c_str()), unit.offDb, 0.02) << results[2];
+    // The keys are the main window's again: a press resumes nothing.
+    PressWindowKey(KeyId::btF2Done);
+    EXPECT_EQ(presenter.showings, 2);
+  }
+}
+
+// The mismatched air line of a primary record in Russian on a family-1 model, each of its four
+// measurements after a full one-port calibration made through the hand-over, the ports behind
+// error boxes: a line of the nominal reflections passes; one whose -15 dB row is 5 degrees off
+// fails the item by the phase group of that row.
+TEST_F(PerformancePagesOnTheModule, MismatchedAirLineAfterFourOnePortHandOversPassesAndARowFiveDegreesOffFails) {
+  RussianFamilyOne russian(swept->device);
+  MakeForm();
+  BoxThePorts();
+  constexpr int kOffRow = 1;  // -15 dB
+  struct Unit {
+    double offDegrees;
+    const char* verdict;
+  };
+  for (const Unit& unit : {Unit{0, "Pass"}, Unit{5, "Fail"}}) {
+    SCOPED_TRACE(unit.offDegrees);
+    std::string verdict, phaseResult;
+    std::vector<PerfPage> resumedOn;
+    // The line's six reflections on both ports, read from the page's nominal columns.
+    auto connectLine = [&](TMismatchedAirlinePage& page) {
+      std::vector<TableRow> rows;
+      for (int r = 0; r < TMismatchedAirlinePage::kRows; ++r)
+        rows.push_back({page.Grid().GetValues(0, r) * 1e6,
+                        {Reflection(page.Grid().GetValues(1, r), page.Grid().GetValues(11, r) + (r == kOffRow ? unit.offDegrees : 0))}});
+      const std::string path = WriteTableFile(networks.path() / "line.txt", rows).string();
+      return swept->Command("connect port1=file=" + path + " port2=file=" + path);
+    };
+    auto page = [](TPerformanceTest& f) -> TMismatchedAirlinePage& {
+      return f.TestPageOf<TMismatchedAirlinePage>(PerfPage::Reflection759);
+    };
+    // Each showing measures what the calibration before it prepared, then calibrates again.
+    constexpr std::array<std::pair<int, int>, 4> kMeasurements{{{0, 0}, {0, 1}, {1, 0}, {1, 1}}};
+    presenter.steps = {[&](TPerformanceTest& f) {
+      ASSERT_TRUE(f.PageShown(PerfPage::Reflection759));
+      ASSERT_FALSE(f.PageShown(PerfPage::Reflection759n));
+      f.SelectPage(PerfPage::Reflection759);
+      page(f).CalibrationClick(0);
+    }};
+    for (std::size_t k = 0; k < kMeasurements.size(); ++k)
+      presenter.steps.push_back([&, k](TPerformanceTest& f) {
+        resumedOn.push_back(f.ActivePage());
+        ASSERT_TRUE(connectLine(page(f)));
+        page(f).MeasureClick(kMeasurements[k].first, kMeasurements[k].second);
+        if (k + 1 < kMeasurements.size()) {
+          page(f).CalibrationClick(kMeasurements[k + 1].first);
+          return;
+        }
+        verdict = f.Record().Conclusion(TMismatchedAirlinePage::kRecordItem);
+        phaseResult = f.Record().Primary().SafeGetCell(3, 35 + 6);
+      });
+    presenter.showings = 0;
+    form->NewReport(true);
+    for (std::size_t k = 0; k < kMeasurements.size(); ++k) {
+      ASSERT_EQ(presenter.showings, int(k) + 1);
+      ASSERT_TRUE(form->HandOverPending());
+      MeasureOnePortStandards(kMeasurements[k].first);
+      PressWindowKey(KeyId::btF1Done);
+    }
+    ASSERT_EQ(presenter.showings, 5);
+    EXPECT_FALSE(form->HandOverPending());
+    EXPECT_EQ(resumedOn, std::vector<PerfPage>(4, PerfPage::Reflection759));
+    EXPECT_EQ(verdict, unit.verdict);
+    EXPECT_NEAR(std::atof(phaseResult.c_str()), unit.offDegrees, 0.05) << phaseResult;
   }
 }
 
