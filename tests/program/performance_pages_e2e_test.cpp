@@ -21,11 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/keys/soft_key_pages.h"
-#include "calkit/cal_measure.h"
-#include "calkit/data/cal_data.h"
 #include "calkit/kits/cal_kits_dm.h"
-#include "controls/soft_keys/soft_key.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "foundation/files/data_folders.h"
@@ -34,9 +30,8 @@
 #include "foundation/settings/fast_ini.h"
 #include "foundation/text/number_text.h"
 #include "main_window_on_module.h"
+#include "perf_bench.h"
 #include "platform/poll_event_loop.h"
-#include "support/calkit/solt_kit.h"
-#include "support/calkit/table_file.h"
 #include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "support/temp_dir.h"
@@ -69,11 +64,6 @@ template <class Page>
 std::function<TTableGrid&(TPerformanceTest&)> GridOf(PerfPage page) {
   return [page](TPerformanceTest& f) -> TTableGrid& { return f.TestPageOf<Page>(page).Grid(); };
 }
-
-using C = std::complex<double>;
-
-// A reflection of db and degrees.
-C Reflection(double db, double degrees) { return std::polar(std::pow(10.0, db / 20), degrees * std::numbers::pi / 180); }
 
 // The program in Russian on a family-1 model while it lives: the mismatched air line's page
 // shows instead of the step line's. The setup file's language is given back.
@@ -116,70 +106,12 @@ protected:
         PerfTestSession{&context, &waits, {}, &main->Controllers().SoftKeys().Pages(), nullptr}, &presenter);
   }
 
-  // ---- the user's calibration on the main window, between two showings of the form
-
-  std::vector<double> PointFrequencies() {
-    const TScanRange& range = *GetActiveChannel(main->Analyzer()).ScanRange;
-    std::vector<double> f;
-    for (int i = 0; i < range.Plan().Count(); ++i) f.push_back(range.Plan().GetPointFrequency(i));
-    return f;
-  }
-  // A one-port table of gamma(f) at the channel's points on both ports.
-  bool ConnectOnePorts(const std::string& name, const std::function<C(double)>& gamma) {
-    std::vector<TableRow> rows;
-    for (double f : PointFrequencies()) rows.push_back({f, {gamma(f)}});
-    const std::string path = WriteTableFile(networks.path() / (name + ".txt"), rows).string();
-    return swept->Command("connect port1=file=" + path + " port2=file=" + path);
-  }
-  // One standard measured as the calibration keys measure it, its data stored in the channel.
-  void Measure(int stdClass, int receiver, int source, int mode) {
-    CalStandardRequest request;
-    request.stdClass = stdClass;
-    request.receiver = receiver;
-    request.source = source;
-    request.mode = mode;
-    const std::uint64_t number = MeasureCalStandard(state, GetActiveChannel(main->Analyzer()), request);
-    ASSERT_NE(number, 0u);
-    WaitCalMeasurement(state, number);
-    FinishCalMeasurement(state, number);
-    ASSERT_FALSE(state.Failed);
-  }
-  void MeasureReflections(int port0, int port1, int mode) {
-    TCalKit& kit = kits->SelectedKit();
-    for (const auto& [stdClass, index] : {std::pair{kCalOpen, solt.openStd}, {kCalShort, solt.shortStd}, {kCalLoad, solt.loadStd}}) {
-      const int standard = index;
-      ASSERT_TRUE(ConnectOnePorts("std" + std::to_string(standard), [&](double f) {
-        const Complex g = kit.CalcOnePortStdGamma(port0, standard, f);
-        return C{g.re, g.im};
-      }));
-      Measure(stdClass, port1, port0, mode);
-    }
-  }
-  // Open, short and load on the port, for the full one-port "Apply".
-  void MeasureOnePortStandards(int port) { MeasureReflections(port, port, kCalOneDirection); }
-  // Open, short and load on both ports and the thru, for the full two-port "Apply".
-  void MeasureTwoPortStandards() {
-    MeasureReflections(0, 1, kCalBothDirections);
-    TCalKit& kit = kits->SelectedKit();
-    std::vector<TableRow> rows;
-    for (double f : PointFrequencies()) {
-      const TStdSParams m = kit.CalcTwoPortStdSParams(0, 1, f, solt.thruStd);
-      rows.push_back({f, {C{m.S11.re, m.S11.im}, C{m.S21.re, m.S21.im}, C{m.S12.re, m.S12.im}, C{m.S22.re, m.S22.im}}});
-    }
-    ASSERT_TRUE(swept->Command("connect dut file=" + WriteTableFile(networks.path() / "thru.txt", rows).string()));
-    Measure(kCalThru, 1, 0, kCalBothDirections);
-  }
-  // A press of the main window's key, as the user gives it.
-  void PressWindowKey(KeyId id) {
-    TKivSpeedButton& key = main->Controllers().SoftKeys().Pages().Key(id);
-    key.OnAction(key);
-  }
-  // The ports behind error boxes that only a calibration takes out.
+  // The ports behind error boxes that only a calibration takes out; the kit's standards.
   void BoxThePorts() {
     ASSERT_TRUE(swept->Command("errors port1 0.03,0.01 0.06,-0.02 0.92,0.06"));
     ASSERT_TRUE(swept->Command("errors port2 -0.02,0.025 0.05,0.04 0.88,-0.1"));
     kits = std::make_unique<TCalKitsDM>();
-    solt = DefineSoltKit(kits->SelectedKit());
+    bench.UseSoltKit(*kits);
   }
 
   // A measuring step of a page, and what the page's grid and record held around a fault.
@@ -218,17 +150,6 @@ protected:
     return o;
   }
 
-  // A matched attenuator of db between the ports: a table network of 10^(-db/20) each way.
-  bool ConnectAttenuator(double db) {
-    const std::string path = (networks.path() / "attenuator.txt").string();
-    const double a = std::pow(10.0, -db / 20);
-    std::string rows;
-    for (double f : {1e5, 1e9, 5e9, 20e9})
-      rows += std::to_string(f) + " 0 0 " + std::to_string(a) + " 0 " + std::to_string(a) + " 0 0 0\n";
-    writeFile(path, rows);
-    return swept->Command("connect dut file=" + path);
-  }
-
   // A response-open calibration of the port, then the load measured.
   void MeasureDirectivity(TDirectivityPage& page, int port) {
     ASSERT_TRUE(swept->Command(port == 0 ? "connect port1=open port2=load" : "connect port1=load port2=open"));
@@ -243,7 +164,7 @@ protected:
   // The kit library the calibrations take their standards from (without one a response-open
   // calibration takes the ideal open the module's is).
   std::unique_ptr<TCalKitsDM> kits;
-  SoltKit solt;
+  PerfBench bench{[this](const std::string& c) { return swept->Command(c); }, *main, state, networks.path()};
 };
 
 TEST_F(PerformancePagesOnTheModule, DirectivityOfTheUncorrectedPortsIsJudgedAndLeavingTurnsTheCorrectionOn) {
@@ -428,7 +349,7 @@ TEST_F(PerformancePagesOnTheModule, FixedAttenuatorsMatchingTheirCertificatesPas
       for (int r = 0; r < TFixedAttenuatorsPage::kRows; ++r)
         TypeCell(page.Grid(), TFixedAttenuatorsPage::kCertifiedColumn, r, std::to_string(int(kNominal[std::size_t(r % 3)])));
       for (int step = 0; step < TFixedAttenuatorsPage::kSteps; ++step) {
-        ASSERT_TRUE(ConnectAttenuator(step == 2 ? unit.sixty : kNominal[std::size_t(step)]));
+        ASSERT_TRUE(bench.ConnectAttenuator(step == 2 ? unit.sixty : kNominal[std::size_t(step)]));
         page.MeasureClick(step);
       }
       verdict = f.Record().Conclusion(TFixedAttenuatorsPage::kRecordItem);
@@ -470,10 +391,10 @@ TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePasse
         if (r % TSteppedAttenuatorPage::kSteps >= 3)
           TypeCell(page.Grid(), TSteppedAttenuatorPage::kCertifiedColumn, r,
                    std::to_string(int(kNominal[std::size_t(r % TSteppedAttenuatorPage::kSteps - 3)])));
-      ASSERT_TRUE(ConnectAttenuator(0));
+      ASSERT_TRUE(bench.ConnectAttenuator(0));
       page.MeasureThruClick();
       for (int step = 3; step < TSteppedAttenuatorPage::kSteps; ++step) {
-        ASSERT_TRUE(ConnectAttenuator(step == 4 ? unit.fifty : kNominal[std::size_t(step - 3)]));
+        ASSERT_TRUE(bench.ConnectAttenuator(step == 4 ? unit.fifty : kNominal[std::size_t(step - 3)]));
         page.MeasureStepClick(step);
       }
       verdict = f.Record().Conclusion(TSteppedAttenuatorPage::kRecordItem);
@@ -482,8 +403,8 @@ TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePasse
     presenter.showings = 0;
     form->NewReport(true);
     ASSERT_EQ(presenter.showings, 1);
-    MeasureTwoPortStandards();
-    PressWindowKey(KeyId::btF2Done);
+    bench.MeasureTwoPortStandards();
+    bench.PressWindowKey(KeyId::btF2Done);
     ASSERT_EQ(presenter.showings, 2);
     EXPECT_EQ(verdict, unit.verdict);
     // Groups A and C within their limits on either unit (the uncorrected receiver's few
@@ -501,18 +422,6 @@ TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePasse
 // calculated shift (plus `extra` degrees at the highest). The matching line passes; 1.5
 // degrees more at the highest frequency fails the item.
 TEST_F(PerformancePagesOnTheModule, AirlinePhaseMatchingTheCalculatedShiftsPassesAndALongerLineFails) {
-  auto connect = [&](double db, const std::array<double, 3>& f, const std::array<double, 3>& degrees) {
-    const std::string path = (networks.path() / "line.txt").string();
-    const double a = std::pow(10.0, -db / 20);
-    std::string rows;
-    for (std::size_t k = 0; k < 3; ++k) {
-      const double phase = degrees[k] * std::numbers::pi / 180;
-      const std::string t = std::to_string(a * std::cos(phase)) + " " + std::to_string(a * std::sin(phase));
-      rows += std::to_string(f[k]) + " 0 0 " + t + " " + t + " 0 0\n";
-    }
-    writeFile(path, rows);
-    return swept->Command("connect dut file=" + path);
-  };
   struct Line {
     double extra;
     const char* verdict;
@@ -533,9 +442,9 @@ TEST_F(PerformancePagesOnTheModule, AirlinePhaseMatchingTheCalculatedShiftsPasse
       shifts[2] += line.extra;
       constexpr std::array<double, 5> kSteps{0, 10, 65, 85, 105};
       for (int step = 0; step < TAirlinePhasePage::kSteps; ++step) {
-        ASSERT_TRUE(connect(kSteps[std::size_t(step)], fk, {0, 0, 0}));
+        ASSERT_TRUE(bench.ConnectLine(kSteps[std::size_t(step)], fk, {0, 0, 0}));
         page.MeasureClick(reverse, false, step);
-        ASSERT_TRUE(connect(kSteps[std::size_t(step)], fk, shifts));
+        ASSERT_TRUE(bench.ConnectLine(kSteps[std::size_t(step)], fk, shifts));
         page.MeasureClick(reverse, true, step);
       }
       if (reverse == 0) page.CalibrationClick(1);
@@ -551,8 +460,8 @@ TEST_F(PerformancePagesOnTheModule, AirlinePhaseMatchingTheCalculatedShiftsPasse
     for (int reverse = 0; reverse < 2; ++reverse) {
       ASSERT_EQ(presenter.showings, reverse + 1);
       ASSERT_TRUE(form->HandOverPending());
-      MeasureTwoPortStandards();
-      PressWindowKey(KeyId::btERDone);
+      bench.MeasureTwoPortStandards();
+      bench.PressWindowKey(KeyId::btERDone);
     }
     ASSERT_EQ(presenter.showings, 3);
     EXPECT_EQ(conclusion, line.verdict);
@@ -565,20 +474,6 @@ TEST_F(PerformancePagesOnTheModule, AirlinePhaseMatchingTheCalculatedShiftsPasse
 // of the top class 0.5 dB stronger fails the item by that class alone.
 TEST_F(PerformancePagesOnTheModule, StepLineAfterTheTwoPortHandOverPassesAndARowHalfADecibelOffFails) {
   BoxThePorts();
-  struct Row {
-    double mhz, db, degrees;
-  };
-  constexpr std::array<Row, 10> kLine{{{300, -30, 10},
-                                       {600, -27, -40},
-                                       {900, -22, 75},
-                                       {1200, -18, 120},
-                                       {1500, -12, -150},
-                                       {1800, -8, 170},
-                                       {2100, -5, -90},
-                                       {2400, -3, 45},
-                                       {2700, -28, -170},
-                                       {3000, -20, 179.5}}};
-  constexpr std::size_t kOffRow = 6;  // class 3
   struct Unit {
     double offDb;
     const char* verdict;
@@ -592,7 +487,7 @@ TEST_F(PerformancePagesOnTheModule, StepLineAfterTheTwoPortHandOverPassesAndARow
           f.SelectPage(PerfPage::Reflection759n);
           auto& page = f.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
           for (int r = 0; r < 10; ++r) {
-            const Row& row = kLine[std::size_t(r)];
+            const StepLineRow& row = kStepLine[std::size_t(r)];
             TypeCell(page.Grid(), 0, r, FormatGeneral(row.mhz, 15));
             TypeCell(page.Grid(), 1, r, FormatGeneral(row.db, 15));
             TypeCell(page.Grid(), 6, r, FormatGeneral(row.degrees, 15));
@@ -602,13 +497,7 @@ TEST_F(PerformancePagesOnTheModule, StepLineAfterTheTwoPortHandOverPassesAndARow
         },
         [&](TPerformanceTest& f) {
           ASSERT_EQ(f.ActivePage(), PerfPage::Reflection759n) << "back on the page it left";
-          std::vector<TableRow> rows;
-          for (std::size_t r = 0; r < kLine.size(); ++r) {
-            const C g = Reflection(kLine[r].db + (r == kOffRow ? unit.offDb : 0), kLine[r].degrees);
-            const C t = Reflection(-1, -kLine[r].mhz / 10);
-            rows.push_back({kLine[r].mhz * 1e6, {g, t, t, g}});
-          }
-          ASSERT_TRUE(swept->Command("connect dut file=" + WriteTableFile(networks.path() / "step.txt", rows).string()));
+          ASSERT_TRUE(bench.ConnectStepLine(unit.offDb));
           f.TestPageOf<TStepLinePage>(PerfPage::Reflection759n).MeasureClick();
           verdict = f.Record().Conclusion(TStepLinePage::kRecordItem);
           for (int k = 0; k < 7; ++k) results[std::size_t(k)] = f.Record().Primary().SafeGetCell(3, 35 + k);
@@ -617,8 +506,8 @@ TEST_F(PerformancePagesOnTheModule, StepLineAfterTheTwoPortHandOverPassesAndARow
     form->NewReport(true);
     ASSERT_EQ(presenter.showings, 1);
     ASSERT_TRUE(form->HandOverPending());
-    MeasureTwoPortStandards();
-    PressWindowKey(KeyId::btF2Done);
+    bench.MeasureTwoPortStandards();
+    bench.PressWindowKey(KeyId::btF2Done);
     ASSERT_EQ(presenter.showings, 2);
     EXPECT_FALSE(form->HandOverPending());
     EXPECT_EQ(verdict, unit.verdict);
@@ -626,7 +515,7 @@ TEST_F(PerformancePagesOnTheModule, StepLineAfterTheTwoPortHandOverPassesAndARow
     for (int k : {0, 1, 4, 5, 6}) EXPECT_LE(std::fabs(std::atof(results[std::size_t(k)].c_str())), 0.05) << k << " " << results[std::size_t(k)];
     EXPECT_NEAR(std::atof(results[2].c_str()), unit.offDb, 0.02) << results[2];
     // The keys are the main window's again: a press resumes nothing.
-    PressWindowKey(KeyId::btF2Done);
+    bench.PressWindowKey(KeyId::btF2Done);
     EXPECT_EQ(presenter.showings, 2);
   }
 }
@@ -654,8 +543,7 @@ TEST_F(PerformancePagesOnTheModule, MismatchedAirLineAfterFourOnePortHandOversPa
       for (int r = 0; r < TMismatchedAirlinePage::kRows; ++r)
         rows.push_back({page.Grid().GetValues(0, r) * 1e6,
                         {Reflection(page.Grid().GetValues(1, r), page.Grid().GetValues(11, r) + (r == kOffRow ? unit.offDegrees : 0))}});
-      const std::string path = WriteTableFile(networks.path() / "line.txt", rows).string();
-      return swept->Command("connect port1=file=" + path + " port2=file=" + path);
+      return bench.ConnectOnePorts("air_line", rows);
     };
     auto page = [](TPerformanceTest& f) -> TMismatchedAirlinePage& {
       return f.TestPageOf<TMismatchedAirlinePage>(PerfPage::Reflection759);
@@ -685,8 +573,8 @@ TEST_F(PerformancePagesOnTheModule, MismatchedAirLineAfterFourOnePortHandOversPa
     for (std::size_t k = 0; k < kMeasurements.size(); ++k) {
       ASSERT_EQ(presenter.showings, int(k) + 1);
       ASSERT_TRUE(form->HandOverPending());
-      MeasureOnePortStandards(kMeasurements[k].first);
-      PressWindowKey(KeyId::btF1Done);
+      bench.MeasureOnePortStandards(kMeasurements[k].first);
+      bench.PressWindowKey(KeyId::btF1Done);
     }
     ASSERT_EQ(presenter.showings, 5);
     EXPECT_FALSE(form->HandOverPending());
