@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,7 +30,14 @@
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "support/calkit/solt_kit.h"
+#include "foundation/text/number_text.h"
 #include "support/calkit/table_file.h"
+#include "support/verify/scripted_performance_test.h"
+#include "verify/perftest/airline_phase.h"
+#include "verify/perftest/fixed_attenuators.h"
+#include "verify/perftest/performance_test.h"
+#include "verify/perftest/step_line.h"
+#include "verify/perftest/stepped_attenuator.h"
 
 namespace orbel::test {
 
@@ -171,5 +179,69 @@ private:
   TCalKitsDM* kits_ = nullptr;
   SoltKit solt_;
 };
+
+// ---- the user's steps on the measuring pages, on the bench
+
+// The stepped attenuator: the certified 15, 50, 70 and 90 dB typed, the THRU at its three
+// powers and each step measured; the 50 dB step attenuates `fifty`.
+inline void MeasureSteppedAttenuator(TSteppedAttenuatorPage& page, const PerfBench& bench, double fifty = 50) {
+  constexpr std::array<double, 4> kNominal{15, 50, 70, 90};
+  constexpr int kFirst = 3;  // the THRU's rows come first
+  for (int r = 0; r < TSteppedAttenuatorPage::kRows; ++r)
+    if (r % TSteppedAttenuatorPage::kSteps >= kFirst)
+      TypeCell(page.Grid(), TSteppedAttenuatorPage::kCertifiedColumn, r,
+               FormatGeneral(kNominal[std::size_t(r % TSteppedAttenuatorPage::kSteps - kFirst)], 15));
+  ASSERT_TRUE(bench.ConnectAttenuator(0));
+  page.MeasureThruClick();
+  for (int step = kFirst; step < TSteppedAttenuatorPage::kSteps; ++step) {
+    ASSERT_TRUE(bench.ConnectAttenuator(step == kFirst + 1 ? fifty : kNominal[std::size_t(step - kFirst)]));
+    page.MeasureStepClick(step);
+  }
+}
+
+// The air line page in one direction: behind each attenuator step the path without and with
+// the line, whose phases are the page's calculated shifts, `extra` degrees more at the highest
+// frequency.
+inline void MeasureAirlinePhase(TPerformanceTest& form, const PerfBench& bench, int reverse, double extra = 0) {
+  auto& page = form.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b);
+  const auto& fk = form.Limits().transmissionTestFrequencies;
+  const std::array<double, 3> frequencies{fk[0], fk[1], fk[2]};
+  std::array<double, 3> shifts{};
+  for (int k = 0; k < 3; ++k)
+    shifts[std::size_t(k)] =
+        std::atof(page.Grid().SafeGetCell(TAirlinePhasePage::kShiftColumn, TAirlinePhasePage::kSteps * k + 2).c_str());
+  shifts[2] += extra;
+  constexpr std::array<double, 5> kSteps{0, 10, 65, 85, 105};
+  for (int step = 0; step < TAirlinePhasePage::kSteps; ++step) {
+    ASSERT_TRUE(bench.ConnectLine(kSteps[std::size_t(step)], frequencies, {0, 0, 0}));
+    page.MeasureClick(reverse, false, step);
+    ASSERT_TRUE(bench.ConnectLine(kSteps[std::size_t(step)], frequencies, shifts));
+    page.MeasureClick(reverse, true, step);
+  }
+}
+
+// The fixed attenuators: the certified 20, 40 and 60 dB typed and each pair measured; the
+// 60 dB pair attenuates `sixty`.
+inline void MeasureFixedAttenuators(TFixedAttenuatorsPage& page, const PerfBench& bench, double sixty = 60) {
+  ASSERT_TRUE(page.KeysEnabled());
+  constexpr std::array<double, 3> kNominal{20, 40, 60};
+  for (int r = 0; r < TFixedAttenuatorsPage::kRows; ++r)
+    TypeCell(page.Grid(), TFixedAttenuatorsPage::kCertifiedColumn, r, FormatGeneral(kNominal[std::size_t(r % 3)], 15));
+  for (int step = 0; step < TFixedAttenuatorsPage::kSteps; ++step) {
+    ASSERT_TRUE(bench.ConnectAttenuator(step == 2 ? sixty : kNominal[std::size_t(step)]));
+    page.MeasureClick(step);
+  }
+}
+
+// The step line's certificate of kStepLine typed.
+inline void TypeStepLineCertificate(TStepLinePage& page) {
+  for (int r = 0; r < static_cast<int>(kStepLine.size()); ++r) {
+    const StepLineRow& row = kStepLine[std::size_t(r)];
+    TypeCell(page.Grid(), 0, r, FormatGeneral(row.mhz, 15));
+    TypeCell(page.Grid(), 1, r, FormatGeneral(row.db, 15));
+    TypeCell(page.Grid(), 6, r, FormatGeneral(row.degrees, 15));
+  }
+  ASSERT_TRUE(page.KeysEnabled());
+}
 
 }  // namespace orbel::test

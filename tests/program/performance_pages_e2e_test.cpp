@@ -343,15 +343,7 @@ TEST_F(PerformancePagesOnTheModule, FixedAttenuatorsMatchingTheirCertificatesPas
     std::string verdict, a, b;
     presenter.steps = {[&](TPerformanceTest& f) {
       f.SelectPage(PerfPage::Transmission758);
-      auto& page = f.TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758);
-      ASSERT_TRUE(page.KeysEnabled());
-      constexpr std::array<double, 3> kNominal{20, 40, 60};
-      for (int r = 0; r < TFixedAttenuatorsPage::kRows; ++r)
-        TypeCell(page.Grid(), TFixedAttenuatorsPage::kCertifiedColumn, r, std::to_string(int(kNominal[std::size_t(r % 3)])));
-      for (int step = 0; step < TFixedAttenuatorsPage::kSteps; ++step) {
-        ASSERT_TRUE(bench.ConnectAttenuator(step == 2 ? unit.sixty : kNominal[std::size_t(step)]));
-        page.MeasureClick(step);
-      }
+      MeasureFixedAttenuators(f.TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758), bench, unit.sixty);
       verdict = f.Record().Conclusion(TFixedAttenuatorsPage::kRecordItem);
       a = f.Record().Periodic().SafeGetCell(3, 17);
       b = f.Record().Periodic().SafeGetCell(3, 18);
@@ -385,18 +377,7 @@ TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePasse
       f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a).CalibrationClick();
     }, [&](TPerformanceTest& f) {
       ASSERT_EQ(f.ActivePage(), PerfPage::TransMagnitude757a);
-      auto& page = f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a);
-      constexpr std::array<double, 4> kNominal{15, 50, 70, 90};
-      for (int r = 0; r < TSteppedAttenuatorPage::kRows; ++r)
-        if (r % TSteppedAttenuatorPage::kSteps >= 3)
-          TypeCell(page.Grid(), TSteppedAttenuatorPage::kCertifiedColumn, r,
-                   std::to_string(int(kNominal[std::size_t(r % TSteppedAttenuatorPage::kSteps - 3)])));
-      ASSERT_TRUE(bench.ConnectAttenuator(0));
-      page.MeasureThruClick();
-      for (int step = 3; step < TSteppedAttenuatorPage::kSteps; ++step) {
-        ASSERT_TRUE(bench.ConnectAttenuator(step == 4 ? unit.fifty : kNominal[std::size_t(step - 3)]));
-        page.MeasureStepClick(step);
-      }
+      MeasureSteppedAttenuator(f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a), bench, unit.fifty);
       verdict = f.Record().Conclusion(TSteppedAttenuatorPage::kRecordItem);
       for (int g = 0; g < 3; ++g) groups[std::size_t(g)] = f.Record().Primary().SafeGetCell(3, 25 + g);
     }};
@@ -433,21 +414,8 @@ TEST_F(PerformancePagesOnTheModule, AirlinePhaseMatchingTheCalculatedShiftsPasse
     // Showing r + 1 measures direction r after its calibration, then hands the next one over.
     auto measure = [&](TPerformanceTest& f, int reverse) {
       ASSERT_EQ(f.ActivePage(), PerfPage::TransPhase757b);
-      auto& page = f.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b);
-      const auto& frequencies = f.Limits().transmissionTestFrequencies;
-      const std::array<double, 3> fk{frequencies[0], frequencies[1], frequencies[2]};
-      std::array<double, 3> shifts{};
-      for (int k = 0; k < 3; ++k)
-        shifts[std::size_t(k)] = std::atof(page.Grid().SafeGetCell(TAirlinePhasePage::kShiftColumn, 5 * k + 2).c_str());
-      shifts[2] += line.extra;
-      constexpr std::array<double, 5> kSteps{0, 10, 65, 85, 105};
-      for (int step = 0; step < TAirlinePhasePage::kSteps; ++step) {
-        ASSERT_TRUE(bench.ConnectLine(kSteps[std::size_t(step)], fk, {0, 0, 0}));
-        page.MeasureClick(reverse, false, step);
-        ASSERT_TRUE(bench.ConnectLine(kSteps[std::size_t(step)], fk, shifts));
-        page.MeasureClick(reverse, true, step);
-      }
-      if (reverse == 0) page.CalibrationClick(1);
+      MeasureAirlinePhase(f, bench, reverse, line.extra);
+      if (reverse == 0) f.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b).CalibrationClick(1);
       conclusion = f.Record().Conclusion(TAirlinePhasePage::kRecordItem);
     };
     presenter.steps = {[&](TPerformanceTest& f) {
@@ -486,13 +454,7 @@ TEST_F(PerformancePagesOnTheModule, StepLineAfterTheTwoPortHandOverPassesAndARow
         [&](TPerformanceTest& f) {
           f.SelectPage(PerfPage::Reflection759n);
           auto& page = f.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
-          for (int r = 0; r < 10; ++r) {
-            const StepLineRow& row = kStepLine[std::size_t(r)];
-            TypeCell(page.Grid(), 0, r, FormatGeneral(row.mhz, 15));
-            TypeCell(page.Grid(), 1, r, FormatGeneral(row.db, 15));
-            TypeCell(page.Grid(), 6, r, FormatGeneral(row.degrees, 15));
-          }
-          ASSERT_TRUE(page.KeysEnabled());
+          TypeStepLineCertificate(page);
           page.CalibrationClick();
         },
         [&](TPerformanceTest& f) {

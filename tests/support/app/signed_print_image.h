@@ -24,6 +24,10 @@ public:
 class SignedPainter final : public PrintImagePainter {
 public:
   std::unique_ptr<PrintImage> Paint(const TMain&, const PrintImageFrame&) override { return std::make_unique<SignedImage>(); }
+  // A form's panel: its drawing is not run.
+  std::unique_ptr<PrintImage> PaintCanvas(int, int, const std::function<void(TCanvas&)>&) override {
+    return std::make_unique<SignedImage>();
+  }
   bool HasDisplay() const override { return false; }
 };
 
