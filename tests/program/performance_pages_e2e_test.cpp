@@ -10,19 +10,27 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "calkit/kits/cal_kits_dm.h"
 #include "model/channel/channel_accessors.h"
 #include "model/scan_range.h"
 #include "foundation/files/data_folders.h"
 #include "foundation/localisation/lang.h"
+#include "link/device.h"
 #include "foundation/settings/fast_ini.h"
+#include "foundation/text/number_text.h"
 #include "main_window_on_module.h"
+#include "perf_bench.h"
 #include "platform/poll_event_loop.h"
 #include "support/scoped_field.h"
 #include "support/scoped_install.h"
@@ -57,12 +65,54 @@ std::function<TTableGrid&(TPerformanceTest&)> GridOf(PerfPage page) {
   return [page](TPerformanceTest& f) -> TTableGrid& { return f.TestPageOf<Page>(page).Grid(); };
 }
 
+// The program in Russian on a family-1 model while it lives: the mismatched air line's page
+// shows instead of the step line's. The setup file's language is given back.
+class RussianFamilyOne {
+public:
+  explicit RussianFamilyOne(TDevice& device) : family_(device.HardwareFamily, 1) {
+    if (std::filesystem::exists(path_)) old_ = readFile(path_);
+    writeFile(path_, "[Language]\r\nCode=ru\r\n");
+    lang_ = std::make_unique<TLang>();
+    InstallLang(lang_.get());
+  }
+  ~RussianFamilyOne() {
+    InstallLang(nullptr);
+    lang_.reset();
+    if (old_) writeFile(path_, *old_);
+    else std::filesystem::remove(path_);
+  }
+  RussianFamilyOne(const RussianFamilyOne&) = delete;
+  RussianFamilyOne& operator=(const RussianFamilyOne&) = delete;
+
+private:
+  ScopedField<int> family_;
+  std::string path_ = GetSetupFilePath(true);
+  std::optional<std::string> old_;
+  std::unique_ptr<TLang> lang_;
+};
+
 class PerformancePagesOnTheModule : public MainWindowOnModule {
 protected:
-  PerformancePagesOnTheModule() {
-    form = std::make_unique<TPerformanceTest>(PerfTestSession{&context, &waits, {}, nullptr, nullptr}, &presenter);
+  PerformancePagesOnTheModule() { MakeForm(); }
+  ~PerformancePagesOnTheModule() override {
+    form.reset();
+    kits.reset();
   }
-  ~PerformancePagesOnTheModule() override { form.reset(); }
+
+  // The form for the connected model, lending the main window's calibration keys.
+  void MakeForm() {
+    form.reset();
+    form = std::make_unique<TPerformanceTest>(
+        PerfTestSession{&context, &waits, {}, &main->Controllers().SoftKeys().Pages(), nullptr}, &presenter);
+  }
+
+  // The ports behind error boxes that only a calibration takes out; the kit's standards.
+  void BoxThePorts() {
+    ASSERT_TRUE(swept->Command("errors port1 0.03,0.01 0.06,-0.02 0.92,0.06"));
+    ASSERT_TRUE(swept->Command("errors port2 -0.02,0.025 0.05,0.04 0.88,-0.1"));
+    kits = std::make_unique<TCalKitsDM>();
+    bench.UseSoltKit(*kits);
+  }
 
   // A measuring step of a page, and what the page's grid and record held around a fault.
   struct MeasuringStep {
@@ -72,6 +122,7 @@ protected:
     std::function<TTableGrid&(TPerformanceTest&)> grid;
     std::function<void(TPerformanceTest&)> press;
     std::function<void(TPerformanceTest&)> prepare = {};  // the page's input before the step
+    bool russianFamilyOne = false;  // the page shows only in Russian on family 1
   };
   struct Outcome {
     std::vector<std::string> before, afterFault, record, recordAfterFault, measured;
@@ -99,17 +150,6 @@ protected:
     return o;
   }
 
-  // A matched attenuator of db between the ports: a table network of 10^(-db/20) each way.
-  bool ConnectAttenuator(double db) {
-    const std::string path = (networks.path() / "attenuator.txt").string();
-    const double a = std::pow(10.0, -db / 20);
-    std::string rows;
-    for (double f : {1e5, 1e9, 5e9, 20e9})
-      rows += std::to_string(f) + " 0 0 " + std::to_string(a) + " 0 " + std::to_string(a) + " 0 0 0\n";
-    writeFile(path, rows);
-    return swept->Command("connect dut file=" + path);
-  }
-
   // A response-open calibration of the port, then the load measured.
   void MeasureDirectivity(TDirectivityPage& page, int port) {
     ASSERT_TRUE(swept->Command(port == 0 ? "connect port1=open port2=load" : "connect port1=load port2=open"));
@@ -121,6 +161,10 @@ protected:
   ScriptedPerformanceTest presenter;
   std::unique_ptr<TPerformanceTest> form;
   TempDir networks;
+  // The kit library the calibrations take their standards from (without one a response-open
+  // calibration takes the ideal open the module's is).
+  std::unique_ptr<TCalKitsDM> kits;
+  PerfBench bench{[this](const std::string& c) { return swept->Command(c); }, *main, state, networks.path()};
 };
 
 TEST_F(PerformancePagesOnTheModule, DirectivityOfTheUncorrectedPortsIsJudgedAndLeavingTurnsTheCorrectionOn) {
@@ -190,6 +234,10 @@ TEST_F(PerformancePagesOnTheModule, ASweepCancelledWhileTheModuleStallsLeavesEve
        [](TPerformanceTest& f) { f.TestPageOf<TNoiseFloorPage>(PerfPage::NoiseFloor7510).MeasureClick(); }},
       {"trace noise S21", PerfPage::TraceNoise7511, true, GridOf<TTraceNoisePage>(PerfPage::TraceNoise7511),
        [](TPerformanceTest& f) { f.TestPageOf<TTraceNoisePage>(PerfPage::TraceNoise7511).MeasureClick(false, 0); }},
+      {"mismatched air line port 2, measurement 2", PerfPage::Reflection759, true,
+       GridOf<TMismatchedAirlinePage>(PerfPage::Reflection759),
+       [](TPerformanceTest& f) { f.TestPageOf<TMismatchedAirlinePage>(PerfPage::Reflection759).MeasureClick(1, 1); },
+       {}, true},
   };
   // Stalls the module and cancels the wait once it waits.
   bool cancelled = false;
@@ -203,6 +251,11 @@ TEST_F(PerformancePagesOnTheModule, ASweepCancelledWhileTheModuleStallsLeavesEve
   };
   for (const MeasuringStep& step : steps) {
     SCOPED_TRACE(step.name);
+    std::optional<RussianFamilyOne> russian;
+    if (step.russianFamilyOne) {
+      russian.emplace(swept->device);
+      MakeForm();
+    }
     Outcome outcome = RunStep(step, [&](TPerformanceTest& f) {
       cancelled = false;
       loop.post(watch);
@@ -213,6 +266,10 @@ TEST_F(PerformancePagesOnTheModule, ASweepCancelledWhileTheModuleStallsLeavesEve
     EXPECT_EQ(outcome.afterFault, outcome.before);
     EXPECT_EQ(outcome.recordAfterFault, outcome.record);
     EXPECT_NE(outcome.measured, outcome.before) << "the module answering again, the step measures";
+    if (russian) {
+      russian.reset();
+      MakeForm();
+    }
   }
 }
 
@@ -286,15 +343,7 @@ TEST_F(PerformancePagesOnTheModule, FixedAttenuatorsMatchingTheirCertificatesPas
     std::string verdict, a, b;
     presenter.steps = {[&](TPerformanceTest& f) {
       f.SelectPage(PerfPage::Transmission758);
-      auto& page = f.TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758);
-      ASSERT_TRUE(page.KeysEnabled());
-      constexpr std::array<double, 3> kNominal{20, 40, 60};
-      for (int r = 0; r < TFixedAttenuatorsPage::kRows; ++r)
-        TypeCell(page.Grid(), TFixedAttenuatorsPage::kCertifiedColumn, r, std::to_string(int(kNominal[std::size_t(r % 3)])));
-      for (int step = 0; step < TFixedAttenuatorsPage::kSteps; ++step) {
-        ASSERT_TRUE(ConnectAttenuator(step == 2 ? unit.sixty : kNominal[std::size_t(step)]));
-        page.MeasureClick(step);
-      }
+      MeasureFixedAttenuators(f.TestPageOf<TFixedAttenuatorsPage>(PerfPage::Transmission758), bench, unit.sixty);
       verdict = f.Record().Conclusion(TFixedAttenuatorsPage::kRecordItem);
       a = f.Record().Periodic().SafeGetCell(3, 17);
       b = f.Record().Periodic().SafeGetCell(3, 18);
@@ -308,7 +357,8 @@ TEST_F(PerformancePagesOnTheModule, FixedAttenuatorsMatchingTheirCertificatesPas
   }
 }
 
-// The stepped attenuator of a primary record: the THRU at three powers and the 15, 50, 70 and
+// The stepped attenuator of a primary record after the full two-port calibration made through
+// the hand-over, the ports behind error boxes: the THRU at three powers and the 15, 50, 70 and
 // 90 dB steps as table networks, their certified values typed. Matching values pass; a 50 dB
 // step measuring 50.15 dB fails the item by group B alone.
 TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePassesAndAnOffStepFailsGroupB) {
@@ -317,30 +367,26 @@ TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePasse
     const char* groupB;
     const char* verdict;
   };
+  BoxThePorts();
   for (const Unit& unit : {Unit{50, "0", "Pass"}, Unit{50.15, "-0.15", "Fail"}}) {
     SCOPED_TRACE(unit.fifty);
     std::string verdict;
     std::array<std::string, 3> groups;
     presenter.steps = {[&](TPerformanceTest& f) {
       f.SelectPage(PerfPage::TransMagnitude757a);
-      auto& page = f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a);
-      constexpr std::array<double, 4> kNominal{15, 50, 70, 90};
-      for (int r = 0; r < TSteppedAttenuatorPage::kRows; ++r)
-        if (r % TSteppedAttenuatorPage::kSteps >= 3)
-          TypeCell(page.Grid(), TSteppedAttenuatorPage::kCertifiedColumn, r,
-                   std::to_string(int(kNominal[std::size_t(r % TSteppedAttenuatorPage::kSteps - 3)])));
-      ASSERT_TRUE(ConnectAttenuator(0));
-      page.MeasureThruClick();
-      for (int step = 3; step < TSteppedAttenuatorPage::kSteps; ++step) {
-        ASSERT_TRUE(ConnectAttenuator(step == 4 ? unit.fifty : kNominal[std::size_t(step - 3)]));
-        page.MeasureStepClick(step);
-      }
+      f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a).CalibrationClick();
+    }, [&](TPerformanceTest& f) {
+      ASSERT_EQ(f.ActivePage(), PerfPage::TransMagnitude757a);
+      MeasureSteppedAttenuator(f.TestPageOf<TSteppedAttenuatorPage>(PerfPage::TransMagnitude757a), bench, unit.fifty);
       verdict = f.Record().Conclusion(TSteppedAttenuatorPage::kRecordItem);
       for (int g = 0; g < 3; ++g) groups[std::size_t(g)] = f.Record().Primary().SafeGetCell(3, 25 + g);
     }};
     presenter.showings = 0;
     form->NewReport(true);
     ASSERT_EQ(presenter.showings, 1);
+    bench.MeasureTwoPortStandards();
+    bench.PressWindowKey(KeyId::btF2Done);
+    ASSERT_EQ(presenter.showings, 2);
     EXPECT_EQ(verdict, unit.verdict);
     // Groups A and C within their limits on either unit (the uncorrected receiver's few
     // thousandths at +10 dBm, its tenth at -95 dBm); group B carries the off step.
@@ -351,53 +397,152 @@ TEST_F(PerformancePagesOnTheModule, SteppedAttenuatorMatchingItsCertificatePasse
   }
 }
 
-// The air line page of a primary record: behind each attenuator step the line is a table
-// network whose phase at the three test frequencies is the page's calculated shift (plus
-// `extra` degrees at the highest). The matching line passes; 1.5 degrees more at the highest
-// frequency fails the item.
+// The air line page of a primary record, each direction after the enhanced-response
+// calibration made through the hand-over, the ports behind error boxes: behind each attenuator
+// step the line is a table network whose phase at the three test frequencies is the page's
+// calculated shift (plus `extra` degrees at the highest). The matching line passes; 1.5
+// degrees more at the highest frequency fails the item.
 TEST_F(PerformancePagesOnTheModule, AirlinePhaseMatchingTheCalculatedShiftsPassesAndALongerLineFails) {
-  auto connect = [&](double db, const std::array<double, 3>& f, const std::array<double, 3>& degrees) {
-    const std::string path = (networks.path() / "line.txt").string();
-    const double a = std::pow(10.0, -db / 20);
-    std::string rows;
-    for (std::size_t k = 0; k < 3; ++k) {
-      const double phase = degrees[k] * std::numbers::pi / 180;
-      const std::string t = std::to_string(a * std::cos(phase)) + " " + std::to_string(a * std::sin(phase));
-      rows += std::to_string(f[k]) + " 0 0 " + t + " " + t + " 0 0\n";
-    }
-    writeFile(path, rows);
-    return swept->Command("connect dut file=" + path);
-  };
   struct Line {
     double extra;
     const char* verdict;
   };
+  BoxThePorts();
   for (const Line& line : {Line{0.0, "Pass"}, Line{1.5, "Fail"}}) {
     SCOPED_TRACE(line.extra);
     std::string conclusion;
-    presenter.steps = {[&](TPerformanceTest& f) {
-      f.SelectPage(PerfPage::TransPhase757b);
-      auto& page = f.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b);
-      const auto& frequencies = f.Limits().transmissionTestFrequencies;
-      const std::array<double, 3> fk{frequencies[0], frequencies[1], frequencies[2]};
-      std::array<double, 3> shifts{};
-      for (int k = 0; k < 3; ++k)
-        shifts[std::size_t(k)] = std::atof(page.Grid().SafeGetCell(TAirlinePhasePage::kShiftColumn, 5 * k + 2).c_str());
-      shifts[2] += line.extra;
-      constexpr std::array<double, 5> kSteps{0, 10, 65, 85, 105};
-      for (int reverse = 0; reverse < 2; ++reverse)
-        for (int step = 0; step < TAirlinePhasePage::kSteps; ++step) {
-          ASSERT_TRUE(connect(kSteps[std::size_t(step)], fk, {0, 0, 0}));
-          page.MeasureClick(reverse, false, step);
-          ASSERT_TRUE(connect(kSteps[std::size_t(step)], fk, shifts));
-          page.MeasureClick(reverse, true, step);
-        }
+    // Showing r + 1 measures direction r after its calibration, then hands the next one over.
+    auto measure = [&](TPerformanceTest& f, int reverse) {
+      ASSERT_EQ(f.ActivePage(), PerfPage::TransPhase757b);
+      MeasureAirlinePhase(f, bench, reverse, line.extra);
+      if (reverse == 0) f.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b).CalibrationClick(1);
       conclusion = f.Record().Conclusion(TAirlinePhasePage::kRecordItem);
-    }};
+    };
+    presenter.steps = {[&](TPerformanceTest& f) {
+                         f.SelectPage(PerfPage::TransPhase757b);
+                         f.TestPageOf<TAirlinePhasePage>(PerfPage::TransPhase757b).CalibrationClick(0);
+                       },
+                       [&](TPerformanceTest& f) { measure(f, 0); }, [&](TPerformanceTest& f) { measure(f, 1); }};
+    presenter.showings = 0;
+    form->NewReport(true);
+    for (int reverse = 0; reverse < 2; ++reverse) {
+      ASSERT_EQ(presenter.showings, reverse + 1);
+      ASSERT_TRUE(form->HandOverPending());
+      bench.MeasureTwoPortStandards();
+      bench.PressWindowKey(KeyId::btERDone);
+    }
+    ASSERT_EQ(presenter.showings, 3);
+    EXPECT_EQ(conclusion, line.verdict);
+  }
+}
+
+// The step line of a primary record after the full two-port calibration made through the
+// hand-over, the ports behind error boxes only that calibration takes out: ten certified
+// reflections over the three classes that the line presents pass; the same line with one row
+// of the top class 0.5 dB stronger fails the item by that class alone.
+TEST_F(PerformancePagesOnTheModule, StepLineAfterTheTwoPortHandOverPassesAndARowHalfADecibelOffFails) {
+  BoxThePorts();
+  struct Unit {
+    double offDb;
+    const char* verdict;
+  };
+  for (const Unit& unit : {Unit{0, "Pass"}, Unit{0.5, "Fail"}}) {
+    SCOPED_TRACE(unit.offDb);
+    std::string verdict;
+    std::array<std::string, 7> results;
+    presenter.steps = {
+        [&](TPerformanceTest& f) {
+          f.SelectPage(PerfPage::Reflection759n);
+          auto& page = f.TestPageOf<TStepLinePage>(PerfPage::Reflection759n);
+          TypeStepLineCertificate(page);
+          page.CalibrationClick();
+        },
+        [&](TPerformanceTest& f) {
+          ASSERT_EQ(f.ActivePage(), PerfPage::Reflection759n) << "back on the page it left";
+          ASSERT_TRUE(bench.ConnectStepLine(unit.offDb));
+          f.TestPageOf<TStepLinePage>(PerfPage::Reflection759n).MeasureClick();
+          verdict = f.Record().Conclusion(TStepLinePage::kRecordItem);
+          for (int k = 0; k < 7; ++k) results[std::size_t(k)] = f.Record().Primary().SafeGetCell(3, 35 + k);
+        }};
     presenter.showings = 0;
     form->NewReport(true);
     ASSERT_EQ(presenter.showings, 1);
-    EXPECT_EQ(conclusion, line.verdict);
+    ASSERT_TRUE(form->HandOverPending());
+    bench.MeasureTwoPortStandards();
+    bench.PressWindowKey(KeyId::btF2Done);
+    ASSERT_EQ(presenter.showings, 2);
+    EXPECT_FALSE(form->HandOverPending());
+    EXPECT_EQ(verdict, unit.verdict);
+    EXPECT_TRUE(results[3].empty()) << "the phase heading row";
+    for (int k : {0, 1, 4, 5, 6}) EXPECT_LE(std::fabs(std::atof(results[std::size_t(k)].c_str())), 0.05) << k << " " << results[std::size_t(k)];
+    EXPECT_NEAR(std::atof(results[2].c_str()), unit.offDb, 0.02) << results[2];
+    // The keys are the main window's again: a press resumes nothing.
+    bench.PressWindowKey(KeyId::btF2Done);
+    EXPECT_EQ(presenter.showings, 2);
+  }
+}
+
+// The mismatched air line of a primary record in Russian on a family-1 model, each of its four
+// measurements after a full one-port calibration made through the hand-over, the ports behind
+// error boxes: a line of the nominal reflections passes; one whose -15 dB row is 5 degrees off
+// fails the item by the phase group of that row.
+TEST_F(PerformancePagesOnTheModule, MismatchedAirLineAfterFourOnePortHandOversPassesAndARowFiveDegreesOffFails) {
+  RussianFamilyOne russian(swept->device);
+  MakeForm();
+  BoxThePorts();
+  constexpr int kOffRow = 1;  // -15 dB
+  struct Unit {
+    double offDegrees;
+    const char* verdict;
+  };
+  for (const Unit& unit : {Unit{0, "Pass"}, Unit{5, "Fail"}}) {
+    SCOPED_TRACE(unit.offDegrees);
+    std::string verdict, phaseResult;
+    std::vector<PerfPage> resumedOn;
+    // The line's six reflections on both ports, read from the page's nominal columns.
+    auto connectLine = [&](TMismatchedAirlinePage& page) {
+      std::vector<TableRow> rows;
+      for (int r = 0; r < TMismatchedAirlinePage::kRows; ++r)
+        rows.push_back({page.Grid().GetValues(0, r) * 1e6,
+                        {Reflection(page.Grid().GetValues(1, r), page.Grid().GetValues(11, r) + (r == kOffRow ? unit.offDegrees : 0))}});
+      return bench.ConnectOnePorts("air_line", rows);
+    };
+    auto page = [](TPerformanceTest& f) -> TMismatchedAirlinePage& {
+      return f.TestPageOf<TMismatchedAirlinePage>(PerfPage::Reflection759);
+    };
+    // Each showing measures what the calibration before it prepared, then calibrates again.
+    constexpr std::array<std::pair<int, int>, 4> kMeasurements{{{0, 0}, {0, 1}, {1, 0}, {1, 1}}};
+    presenter.steps = {[&](TPerformanceTest& f) {
+      ASSERT_TRUE(f.PageShown(PerfPage::Reflection759));
+      ASSERT_FALSE(f.PageShown(PerfPage::Reflection759n));
+      f.SelectPage(PerfPage::Reflection759);
+      page(f).CalibrationClick(0);
+    }};
+    for (std::size_t k = 0; k < kMeasurements.size(); ++k)
+      presenter.steps.push_back([&, k](TPerformanceTest& f) {
+        resumedOn.push_back(f.ActivePage());
+        ASSERT_TRUE(connectLine(page(f)));
+        page(f).MeasureClick(kMeasurements[k].first, kMeasurements[k].second);
+        if (k + 1 < kMeasurements.size()) {
+          page(f).CalibrationClick(kMeasurements[k + 1].first);
+          return;
+        }
+        verdict = f.Record().Conclusion(TMismatchedAirlinePage::kRecordItem);
+        phaseResult = f.Record().Primary().SafeGetCell(3, 35 + 6);
+      });
+    presenter.showings = 0;
+    form->NewReport(true);
+    for (std::size_t k = 0; k < kMeasurements.size(); ++k) {
+      ASSERT_EQ(presenter.showings, int(k) + 1);
+      ASSERT_TRUE(form->HandOverPending());
+      bench.MeasureOnePortStandards(kMeasurements[k].first);
+      bench.PressWindowKey(KeyId::btF1Done);
+    }
+    ASSERT_EQ(presenter.showings, 5);
+    EXPECT_FALSE(form->HandOverPending());
+    EXPECT_EQ(resumedOn, std::vector<PerfPage>(4, PerfPage::Reflection759));
+    EXPECT_EQ(verdict, unit.verdict);
+    EXPECT_NEAR(std::atof(phaseResult.c_str()), unit.offDegrees, 0.05) << phaseResult;
   }
 }
 
