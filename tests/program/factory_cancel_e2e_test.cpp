@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "factory_test_on_module.h"
+#include "support/app/wait_canceller.h"
 #include "foundation/text/number_text.h"
 #include "model/channel/channel.h"
 #include "model/channel/channel_accessors.h"
@@ -36,19 +37,10 @@ protected:
   TScanRange& Range() { return *GetActiveChannel(main->Analyzer()).ScanRange; }
   // Cancels the first wait for which `when` holds, once, after noting the channel's size.
   void CancelWaitWhen(std::function<bool()> when) {
-    cancelled = false;
-    watch = [this, when] {
-      if (cancelled) return;
-      if (waits.Waiting() && when()) {
-        points = Range().Plan().Count();
-        averaging = Range().Raw().AveragingEnabled ? Range().Raw().AveragingFactor : 1;
-        cancelled = true;
-        waits.Cancel();
-        return;
-      }
-      loop.post(watch);
-    };
-    loop.post(watch);
+    canceller.CancelWhen(std::move(when), [this] {
+      points = Range().Plan().Count();
+      averaging = Range().Raw().AveragingEnabled ? Range().Raw().AveragingFactor : 1;
+    });
   }
   // The form with the program's sizes.
   void ProgramSizes() {
@@ -72,8 +64,7 @@ protected:
   // The counter clock's time since its first reading.
   platform::Duration Elapsed() const { return clockStart ? clock - *clockStart : platform::Duration{}; }
 
-  std::function<void()> watch;
-  bool cancelled = false;
+  WaitCanceller canceller{waits, [this] { return swept->scanner->Run().Sweeping(); }};
   int points = 0, averaging = 0;
   platform::TimePoint clock{};
   std::optional<platform::TimePoint> clockStart;
@@ -91,7 +82,7 @@ TEST_F(FactoryCancel, CellsWrittenBeforeACancelledSweepStayAndAreEvaluated) {
     auto& page = form->TestPageOf<TSettlingTimePage>(FactoryPage::Settling6);
     CancelWaitWhen([this] { return Range().Plan().Count() == 1000; });
     page.MeasureClick();
-    ASSERT_TRUE(cancelled);
+    ASSERT_TRUE(canceller.Cancelled());
     EXPECT_EQ(points, 1000);
     EXPECT_EQ(averaging, 10);
     for (int r = 0; r < 13; ++r)
@@ -109,7 +100,7 @@ TEST_F(FactoryCancel, CellsWrittenBeforeACancelledSweepStayAndAreEvaluated) {
     auto& page = form->TestPageOf<TTransientsPage>(FactoryPage::Transients16);
     CancelWaitWhen([this] { return Range().Plan().Count() == 21; });
     page.MeasureClick();
-    ASSERT_TRUE(cancelled);
+    ASSERT_TRUE(canceller.Cancelled());
     EXPECT_EQ(points, 21);
     EXPECT_EQ(averaging, 200);
     for (int r = 0; r < TTransientsPage::kRows; ++r)
@@ -134,7 +125,7 @@ TEST_F(FactoryCancel, CellsWrittenBeforeACancelledSweepStayAndAreEvaluated) {
     ASSERT_TRUE(swept->Command("crosstalk 7.07945784e-8 7.07945784e-8"));
     CancelWaitWhen([] { return true; });
     page.MeasureClick();
-    ASSERT_TRUE(cancelled);
+    ASSERT_TRUE(canceller.Cancelled());
     for (int k = 0; k < 3; ++k)
       for (int col = 1; col <= 3; ++col)
         EXPECT_EQ(page.Grid().SafeGetCell(col, k), measured[static_cast<std::size_t>(3 * k + col - 1)]) << k << " " << col;
@@ -158,7 +149,7 @@ TEST_F(FactoryCancel, APartlyMeasuredPageKeepsItsRowsEvaluated) {
     form->SelectPage(FactoryPage::ReflectionDrift5);
     CancelWaitWhen([this] { return Elapsed() >= std::chrono::minutes(29); });
     page.MeasureClick();
-    ASSERT_TRUE(cancelled);
+    ASSERT_TRUE(canceller.Cancelled());
     EXPECT_EQ(Elapsed(), std::chrono::minutes(29));
     for (int r = 0; r <= 4; ++r) {
       EXPECT_TRUE(page.Grid().GetIsNumber(1, r)) << "temperature of row " << r;
@@ -183,7 +174,7 @@ TEST_F(FactoryCancel, APartlyMeasuredPageKeepsItsRowsEvaluated) {
     auto& page = form->TestPageOf<TTransientsPage>(FactoryPage::Transients16);
     CancelWaitWhen([this] { return Range().Plan().Count() == 4; });
     page.MeasureClick();
-    ASSERT_TRUE(cancelled);
+    ASSERT_TRUE(canceller.Cancelled());
     for (int col = 1; col <= 2; ++col) EXPECT_TRUE(page.Grid().GetIsNumber(col, 0)) << col;
     EXPECT_EQ(page.Grid().GetValues(3, 0), std::max(page.Grid().GetValues(1, 0), page.Grid().GetValues(2, 0)));
     for (int r = 1; r < TTransientsPage::kRows; ++r)
@@ -198,7 +189,7 @@ TEST_F(FactoryCancel, APartlyMeasuredPageKeepsItsRowsEvaluated) {
       return service->Adjustments().RfPowerAtten == 10 && service->GetRfPowerDacOffset() == form->Limits().DacProbeOffset;
     });
     page.MeasurePortClick(0);
-    ASSERT_TRUE(cancelled);
+    ASSERT_TRUE(canceller.Cancelled());
     for (int col = 1; col <= 3; ++col) {
       ASSERT_TRUE(page.Grid11().GetIsNumber(col, 0)) << col;
       EXPECT_EQ(page.Grid11().SafeGetCell(col, 2), page.Grid11().SafeGetCell(col, 0)) << "the maximum of port 1 alone";

@@ -32,6 +32,7 @@
 #include "main_window_on_module.h"
 #include "perf_bench.h"
 #include "platform/poll_event_loop.h"
+#include "support/app/wait_canceller.h"
 #include "support/scoped_field.h"
 #include "support/scoped_install.h"
 #include "support/temp_dir.h"
@@ -240,15 +241,8 @@ TEST_F(PerformancePagesOnTheModule, ASweepCancelledWhileTheModuleStallsLeavesEve
        {}, true},
   };
   // Stalls the module and cancels the wait once it waits.
-  bool cancelled = false;
-  std::function<void()> watch = [&] {
-    if (waits.Waiting()) {
-      cancelled = swept->Command("fault stall on");
-      waits.Cancel();
-      return;
-    }
-    loop.post(watch);
-  };
+  WaitCanceller canceller(waits, [this] { return swept->scanner->Run().Sweeping(); });
+  bool stalled = false;
   for (const MeasuringStep& step : steps) {
     SCOPED_TRACE(step.name);
     std::optional<RussianFamilyOne> russian;
@@ -257,10 +251,10 @@ TEST_F(PerformancePagesOnTheModule, ASweepCancelledWhileTheModuleStallsLeavesEve
       MakeForm();
     }
     Outcome outcome = RunStep(step, [&](TPerformanceTest& f) {
-      cancelled = false;
-      loop.post(watch);
+      stalled = false;
+      canceller.CancelWhen([] { return true; }, [&] { stalled = swept->Command("fault stall on"); });
       step.press(f);
-      EXPECT_TRUE(cancelled);
+      EXPECT_TRUE(canceller.Cancelled() && stalled);
       EXPECT_TRUE(swept->Command("fault stall off"));
     });
     EXPECT_EQ(outcome.afterFault, outcome.before);

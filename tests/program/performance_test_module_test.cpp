@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -28,6 +27,7 @@
 #include "foundation/text/number_text.h"
 #include "platform/poll_event_loop.h"
 #include "program/program_modules.h"
+#include "support/app/wait_canceller.h"
 #include "support/emulated_module_env.h"
 #include "support/foundation/recorded_box_texts.h"
 #include "support/emulated_sensor_env.h"
@@ -121,18 +121,11 @@ TEST_F(PerformanceTestOnModule, AutoAndExecuteJudgeTheSourceAndACancelledSweepCh
   ASSERT_TRUE(m.Scanner().HasSerialNumber()) << Joined(boxes.shown);
   ASSERT_TRUE(test::SteerEmulatedModule(home.path(), std::string(kExact)));
 
-  // Ends the sweep wait of the port power `cancelAt` (dBm) as it starts, once, as Cancel does: the
-  // wait asks whether the engine sweeps before it first lets the sweep's data in, so the sweep
-  // cannot complete first (a posted Cancel could come after it on a loaded machine).
-  std::optional<double> cancelAt;
-  m.WaitingFor().SetEngineSweeping([&] {
-    if (cancelAt && GetActiveChannel(*m.Context().channels).ScanRange->Plan().GetPortPower(0) == *cancelAt) {
-      cancelAt.reset();
-      return false;
-    }
-    return m.Scanner().Run().Sweeping();
-  });
-  auto cancelWaitAt = [&](double dbm) { cancelAt = dbm; };
+  // Cancels the sweep wait of a port power (dBm) once it waits.
+  test::WaitCanceller canceller(m.WaitingFor(), [&] { return m.Scanner().Run().Sweeping(); });
+  auto cancelWaitAt = [&](double dbm) {
+    canceller.CancelWhen([&, dbm] { return GetActiveChannel(*m.Context().channels).ScanRange->Plan().GetPortPower(0) == dbm; });
+  };
 
   std::string result, conclusion;
   std::vector<std::string> zeroRow, before, afterFirstCancel, afterSecondCancel;
@@ -166,11 +159,11 @@ TEST_F(PerformanceTestOnModule, AutoAndExecuteJudgeTheSourceAndACancelledSweepCh
         // The 0 dBm sweep cancelled, then a level's sweep: the cells stay as they were.
         cancelWaitAt(0);
         page.ReceiverRun();
-        EXPECT_FALSE(cancelAt) << "the 0 dBm sweep was cancelled";
+        EXPECT_TRUE(canceller.Cancelled()) << "the 0 dBm sweep was cancelled";
         afterFirstCancel = Cells(page.Grid());
         cancelWaitAt(-45);
         page.ReceiverRun();
-        EXPECT_FALSE(cancelAt) << "the -45 dBm sweep was cancelled";
+        EXPECT_TRUE(canceller.Cancelled()) << "the -45 dBm sweep was cancelled";
         afterSecondCancel = Cells(page.Grid());
         // Measured whole: the -45 dBm row shows the error.
         page.ReceiverRun();
