@@ -27,8 +27,9 @@ if(NOT DEFINED ORBEL_SUITE_TESTS_PROGRAM)
   #                   [ALONE Suite.Test|pattern ...])
   # GROUP: the group size of this program (ORBEL_SUITE_GROUP_TESTS unless given). WEIGHT: what
   # one of its tests costs against a test of the other programs (default 1). A ctest test's
-  # COST is its number of tests times the weight, so that a run without a record of earlier
-  # runs (a fresh clone) starts the long ones first and does not end on one of them alone.
+  # COST is its number of tests times the weight (a test kept alone: a whole group's), so that a
+  # run without a record of earlier runs (a fresh clone) starts the long ones first and does not
+  # end on one of them alone.
   # PROCESSORS: the ctest slots each of its tests takes (default 1). scripts/test gives ctest
   # more slots than cores, as most tests spend much of their time waiting on sockets, children
   # and timers; a program that keeps more than a core busy for its whole run (the live display:
@@ -183,9 +184,13 @@ foreach(group IN LISTS groups)
   string(APPEND script "add_test([==[${name}]==] [==[${ORBEL_SUITE_TESTS_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
                        "set_tests_properties([==[${name}]==] PROPERTIES ${properties} COST ${cost})\n")
 endforeach()
+# A test kept alone costs a whole group: most are alone because they run long (a whole service
+# calibration), and at the cost of one test a fresh clone's run started them last and ended on
+# them alone; a short one started early costs nothing.
+math(EXPR alone_cost "${group_size} * ${ORBEL_SUITE_TESTS_WEIGHT}")
 foreach(test IN LISTS alone_tests)
   set(name "${ORBEL_SUITE_TESTS_PREFIX}${test}")
   string(APPEND script "add_test([==[${name}]==] [==[${ORBEL_SUITE_TESTS_PROGRAM}]==] [==[--gtest_filter=${test}]==])\n"
-                       "set_tests_properties([==[${name}]==] PROPERTIES ${properties} COST ${ORBEL_SUITE_TESTS_WEIGHT})\n")
+                       "set_tests_properties([==[${name}]==] PROPERTIES ${properties} COST ${alone_cost})\n")
 endforeach()
 file(WRITE "${ORBEL_SUITE_TESTS_LIST}" "${script}")

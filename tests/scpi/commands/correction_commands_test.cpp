@@ -238,16 +238,19 @@ TEST_F(CorrectionHost, AutomaticExtensionMeasuresAnOffsetShort) {
 // aborted, the measurement gives 200 in its own connection and the extension stays.
 TEST_F(CorrectionHost, AutomaticExtensionOnAnAbortedSweepGives200) {
   ConnectReflection(shortStd);
-  // A long sweep, so that the other connection's change meets it under way however busy the
-  // machine is.
-  ASSERT_EQ(Reply("SENS:SWE:POIN 20001;:SYST:ERR?"), "0,\"No error\"");
   Range(0).SetPortExtension(0, 1e-12);
+  // The extension's sweep follows the trigger system (as the calibration sweeps do with FREE
+  // OFF): on the bus source it waits for a trigger that never comes, so the other connection's
+  // change meets it under way however busy the machine is.
+  ASSERT_EQ(Reply("SENS:CORR:TRIG:FREE OFF;:TRIG:SOUR BUS;:SYST:ERR?"), "0,\"No error\"");
   bool sent = false;
-  When([&] { return Waiting() > 0 && scanner->Request().Active(); },
-       [&] {
-         b->Send("SENS:BWID 1000\n");
-         sent = true;
-       });
+  const auto waitingForItsTrigger = [&] {
+    return Waiting() > 0 && scanner->Request().Active() && scanner->SweepState() == TSweepState::Wait;
+  };
+  When(waitingForItsTrigger, [&] {
+    b->Send("SENS:BWID 1000\n");
+    sent = true;
+  });
   EXPECT_EQ(Reply("SENS:CORR:EXT:AUTO:PORT2 OFF;:SENS:CORR:EXT:AUTO:MEAS SHOR;:SYST:ERR?"),
             "-200,\"Execution error\"");
   EXPECT_TRUE(sent);
