@@ -224,7 +224,8 @@ using OrbelFpgaEmuConnectInLineFn = int (*)(const char* resource, int port, cons
 // point command is stamped with the commanded point time (the step record's settling delay plus
 // one over its IF bandwidth) after the later of the last point's stamp and the clock's time when
 // the host wrote into an idle command FIFO, and its record goes out only once the clock has
-// reached the stamp; the commands behind it wait. The remote module ("remote") shows what it
+// reached the stamp; the commands behind it wait (a record held when the clock is removed goes
+// out then). The remote module ("remote") shows what it
 // shows at the stamp. Without a clock records go out at once and the stamps add the point times
 // from 0.
 using OrbelFpgaEmuClockFn = double (*)(void* context);

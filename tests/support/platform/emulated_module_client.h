@@ -29,6 +29,8 @@ public:
 
   bool command(const std::string& line);
   std::string callLog();
+  // The bench clock of every emulated module (null removes it).
+  bool setClock(platform::fpga::OrbelFpgaEmuClockFn clock, void* context);
 
   platform::fpga::Status open(const std::string& bitfile, const char* signature, std::uint32_t attribute = platform::fpga::kOpenNoRun);
   platform::fpga::Session session() const { return session_; }

@@ -37,6 +37,9 @@ std::complex<double> Check(int r, int c, double f) {
   return Delayed(r > c ? 0.5 : 0.3, 80e-12 + 5e-12 * (r + c), f);
 }
 
+// How far the bench clock moves for each millisecond that the host waits blocked on the module.
+constexpr auto kBlockedWaitStep = std::chrono::milliseconds(5);
+
 }  // namespace
 
 std::complex<double> BenchStandard(int block, double f) {
@@ -81,7 +84,31 @@ ProcedureBench::ProcedureBench(const ChannelParts* channelParts, int points) : h
   for (int i = 0; i < range.Plan().Count(); ++i) f.push_back(range.Plan().GetPointFrequency(i));
 }
 
-ProcedureBench::~ProcedureBench() { ecal.reset(); }
+ProcedureBench::~ProcedureBench() {
+  ecal.reset();
+  if (benchClock_ && h.swept.module) h.swept.module->setClock(nullptr, nullptr);
+}
+
+bool ProcedureBench::UseLoopClockOnBench() {
+  if (!h.swept.module) return false;
+  benchClock_ = h.swept.module->setClock(
+      [](void* context) {
+        const auto since = static_cast<platform::PollEventLoop*>(context)->now().time_since_epoch();
+        return std::chrono::duration<double>(since).count();
+      },
+      &loop);
+  // The engine waits for its resynchronization marker on the main thread, behind the held
+  // points: the host has nothing else to do, so the bench's time goes on meanwhile.
+  h.swept.env.markerWait = [this](TLinkEvent& e) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!e.WaitFor(std::chrono::milliseconds(1))) {
+      if (std::chrono::steady_clock::now() >= bound) return false;
+      loop.advanceClock(kBlockedWaitStep);
+    }
+    return true;
+  };
+  return benchClock_;
+}
 
 bool ProcedureBench::Plug(const Plugging& p) {
   moduleType = p.type;
