@@ -138,6 +138,11 @@ void EmulatedModule::setClock(OrbelFpgaEmuClockFn clock, void* context) {
   moduleCv_.notify_all();
 }
 
+double EmulatedModule::heldStamp() {
+  std::lock_guard lock(mutex_);
+  return held_ && clock_ ? held_->stamp : -1;
+}
+
 void EmulatedModule::setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context) {
   std::lock_guard lock(mutex_);
   decoder_ = decoder;

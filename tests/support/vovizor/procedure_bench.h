@@ -53,6 +53,10 @@ public:
   // The main loop's manual clock as the emulated module's bench clock, until the bench goes:
   // its points are stamped on the clock the procedures' windows are measured on.
   bool UseLoopClockOnBench();
+  // How far an idle pass of DriveUntil lets the main loop's clock move (100 ms by default; the
+  // engine's loop runs between passes, so a step shorter than a procedure's window lets the
+  // engine keep up with it).
+  void SetDriveStep(platform::Duration step) { driveStep_ = step; }
 
   // Drives the engine's loop and the main loop (its manual clock moves while idle) until the
   // front end's procedure has ended (bounded); then its result.
@@ -70,6 +74,8 @@ public:
 
 private:
   bool benchClock_ = false;
+  // How far an idle pass of the drive lets the main loop's clock move.
+  platform::Duration driveStep_ = std::chrono::milliseconds(100);
 };
 
 }  // namespace orbel::test
