@@ -15,7 +15,9 @@
 #include "vovizor/remote/remote_schedule.h"
 
 namespace orbel {
-namespace {
+// Named, not anonymous: the coroutines' frames hold a DeadlineRecheck (GCC warns of a frame
+// whose member has internal linkage).
+namespace remote_standards {
 
 // The loop clock's count `ms` after start, in the stopwatch's ticks (whole nanoseconds up).
 std::int64_t TicksAfter(std::int64_t start, double ms) {
@@ -52,7 +54,8 @@ bool Stored(TCalData& cal, const RemoteStandardStep& step, int port) {
                                      : cal.IsLoadMeasured(port);
 }
 
-}  // namespace
+}  // namespace remote_standards
+using namespace remote_standards;
 
 ProcedureTask<bool> WaitUntilElapsed(const ModuleProcedureSetting& s, std::int64_t start, double ms) {
   const std::int64_t deadline = TicksAfter(start, ms);
