@@ -49,6 +49,8 @@ public:
   // The active channel window fills the graph area.
   virtual bool GetChannelMaximize() const { return false; }
   virtual void SetChannelMaximize(bool) {}
+  // The busy picture over channel window 1 while the remote measurement runs.
+  virtual void ShowRemoteBusy(bool) {}
   virtual void GoToLocal() = 0;
   virtual void GoToRemote() = 0;
   virtual void GoToRemoteLockout() = 0;

@@ -214,6 +214,8 @@ inline constexpr ErrorKind AcmWriteError{230, "ACM Write Error"};
 inline constexpr ErrorKind RemoteAcmNotDetected{230, "Error: remote ACM not detected"};
 inline constexpr ErrorKind AcmNotRegistered{230, "ACM is not registered"};
 inline constexpr ErrorKind RemoteMeasTimeout{230, "Remote meas timeout"};
+// The far-end solve that failed; raised with the solver's own message.
+inline constexpr ErrorKind RemoteCalibrationFailed{230, "Calibration Execution Error"};
 inline constexpr ErrorKind RemoteFrequencyRangeExceeds{235, "Frequency Range Exceeds the ACM Characterization"};
 inline constexpr ErrorKind AkmError{236, "AKM Error"};
 inline constexpr ErrorKind AcmError{236, "ACM Error"};

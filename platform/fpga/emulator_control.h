@@ -224,11 +224,19 @@ using OrbelFpgaEmuConnectInLineFn = int (*)(const char* resource, int port, cons
 // point command is stamped with the commanded point time (the step record's settling delay plus
 // one over its IF bandwidth) after the later of the last point's stamp and the clock's time when
 // the host wrote into an idle command FIFO, and its record goes out only once the clock has
-// reached the stamp; the commands behind it wait. The remote module ("remote") shows what it
+// reached the stamp; the commands behind it wait (a record held when the clock is removed goes
+// out then). The remote module ("remote") shows what it
 // shows at the stamp. Without a clock records go out at once and the stamps add the point times
 // from 0.
 using OrbelFpgaEmuClockFn = double (*)(void* context);
 using OrbelFpgaEmuSetClockFn = void (*)(OrbelFpgaEmuClockFn clock, void* context);
+// Tells every module that the bench clock moved: a held record looks at it at once (otherwise
+// within a millisecond), so a test driving its clock in small steps is not held to real time.
+using OrbelFpgaEmuClockMovedFn = void (*)();
+// The earliest stamp (seconds on the bench clock) of a point record that a module holds for the
+// clock, -1 when none holds one: a test whose host waits blocked on the module moves its clock
+// there, so the bench's time goes on exactly as far as the waiting points need.
+using OrbelFpgaEmuHeldStampFn = double (*)();
 }
 inline constexpr std::size_t kEmuNetworkRowLimit = 100000;
 
@@ -239,5 +247,7 @@ inline constexpr const char* kEmuPortPowerName = "OrbelFpgaEmu_PortPower";
 inline constexpr const char* kEmuConnectNetworkName = "OrbelFpgaEmu_ConnectNetwork";
 inline constexpr const char* kEmuConnectInLineName = "OrbelFpgaEmu_ConnectInLine";
 inline constexpr const char* kEmuSetClockName = "OrbelFpgaEmu_SetClock";
+inline constexpr const char* kEmuClockMovedName = "OrbelFpgaEmu_ClockMoved";
+inline constexpr const char* kEmuHeldStampName = "OrbelFpgaEmu_HeldStamp";
 
 }  // namespace orbel::platform::fpga

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -145,7 +146,14 @@ TEST_F(PageWalk, EveryPageAndEveryShownKeyRunsWithoutAnErrorAndTheSweepGoesOn) {
       SCOPED_TRACE(key->Name());
       page.SetTopmost(true);
       const std::size_t errorsBefore = boxes.errors.size();
+      // The remote measurement looks for a module's announcement until the lock page's
+      // "Cancel", which the user presses when none comes.
+      std::optional<platform::TimerId> cancel;
+      if (key->Name() == "btRemoteMeas")
+        cancel = loop.startPeriodic(std::chrono::milliseconds(10),
+                                    [&main] { main.Controllers().Locks().CancelMeasurementLock(); });
       Press(*key);
+      if (cancel) loop.stopTimer(*cancel);
       ++pressed;
       // "Linearization" is there to tell that this engine measures no new tables.
       if (key->Name() == "btADCLinearization" && boxes.errors.size() == errorsBefore + 1 &&

@@ -68,6 +68,19 @@ TEST_F(RemoteDetectionBench, AModulationTooWeakKeepsItSweepingUntilCancelled) {
   EXPECT_EQ(found.modulePort, -1);
 }
 
+// On the main loop's manual clock (the procedures' clock) as the bench clock: the engine's
+// waits behind held points let the bench's time go on, and the frame is found.
+TEST_F(RemoteDetectionBench, OnTheLoopClockTheFrameIsFound) {
+  ASSERT_TRUE(UseLoopClockOnBench());
+  ASSERT_TRUE(Command(RemoteLine("facing=b")));
+  RemoteDetection found;
+  runner.Start(DetectRemoteFrame(setting, h.Range(), 0, found));
+  ASSERT_TRUE(DriveUntil([&] { return !runner.Running(); }));
+  ASSERT_TRUE(runner.Result());
+  EXPECT_EQ(found.frame.serial, 1234567u);
+  EXPECT_EQ(found.modulePort, 1);
+}
+
 // The front end's detection: the frame found; without one, once cancelled, 230.
 TEST_F(RemoteDetectionBench, TheFrontEndRecordsADetectionWithoutAFrame) {
   ASSERT_TRUE(Command(RemoteLine("facing=a")));

@@ -15,6 +15,7 @@
 #include "vovizor/procedures/module_steps.h"
 #include "vovizor/procedures/procedure_task.h"
 #include "vovizor/records/characterization_records.h"
+#include "vovizor/remote/remote_detection.h"
 
 namespace orbel {
 
@@ -32,6 +33,9 @@ struct RemoteDetection;
 
 class TECalFrontEnd final : public TECal {
 public:
+  // The layout of three channel windows that the remote measurement uses.
+  static constexpr int kRemoteLayout = 5;
+
   // The session's context gives the engine's readiness, the window's status cell and lock;
   // the front end hears the collection's module changes while it lives.
   TECalFrontEnd(TECalModuleCollection& modules, const AnalyzerContext* context);
@@ -110,7 +114,20 @@ public:
   void SetRemoteHideAux(bool on) override;
   double GetRemoteCycleTime() const override;
   void SetRemoteCycleTime(double seconds) override;
-  bool RunRemoteMeasurement() override { return Unavailable(); }
+  // The remote measurement, nested for the key (the procedure: StartRemoteMeasurement).
+  bool RunRemoteMeasurement() override { return WaitProcedure(StartRemoteMeasurement()); }
+  // The long device's S-parameters from the remote module at its far end, as a procedure:
+  // 240 while the analyzer is not ready; layout 5, channel 1 the result, channel 2 the
+  // synchronization search, channel 3 the standards from channel 1's settings and calibration;
+  // the announcement, the registered module's kit, its standards in their windows of the
+  // module's cycle on the loop clock through the near-end calibration (second tier), the
+  // far-end terms into channel 1 on hold. 230 without an announcement ("Error: remote ACM not
+  // detected"), for an unregistered serial, for a standard not measured in its window (not
+  // when cancelled) and for a failed solve; the kit's 236 and 235. The kit, the lock and the
+  // sweep list are given back on every path but the shut-down.
+  bool StartRemoteMeasurement(ProcedureCaller caller = {});
+  // What the last remote measurement's detection found (modulePort -1: nothing).
+  const RemoteDetection& LastRemoteDetection() const { return remoteDetection_; }
   // The remote-mode record (the dwell of the present cycle) written into the module, then its
   // image and its section of the registration list; boxes for a missing module, old firmware
   // or a serial that is no decimal number, 230 when a write fails (nothing written after it).
@@ -212,6 +229,7 @@ private:
   ModuleRecords Records() const;
   ProcedureTask<bool> CharacterizationTask(int mask);
   ProcedureTask<bool> RemoteDetectionTask(TScanRange& range, RemoteDetection& out);
+  ProcedureTask<bool> RemoteMeasurementTask();
   ProcedureTask<bool> UserCharacterizationTask(int mask);
   // One erase of characterization n: step 0 zeroes the header record, steps 1..pieces the area,
   // each shown on the erase progress form; the end hides it and reports a failure (false).
@@ -290,6 +308,7 @@ private:
   ModulePortTable found_{-1, -1};
   std::function<bool()> presetCancel_;
   CharacterizationStore store_;
+  RemoteDetection remoteDetection_;
   std::uint64_t procedureOwner_ = 0;
   std::function<void()> thermoDataLauncher_, thermoCoefficientsLauncher_, repeatSaveLauncher_;
   // Last: destroyed first, so a task still running goes before what its steps use.

@@ -23,8 +23,6 @@ namespace orbel {
 namespace {
 
 constexpr double kCycleFixedTime = 0.1;
-// The layout of three channel windows that the remote measurement uses.
-constexpr int kRemoteLayout = 5;
 
 // The error recorded; false.
 bool Failed(TECal& ecal, const ErrorKind& error) {

@@ -134,6 +134,13 @@ void EmulatedModule::setClock(OrbelFpgaEmuClockFn clock, void* context) {
   clock_ = clock;
   clockContext_ = context;
   lastStamp_ = chainFrom_ = clockNow();
+  // A record held for the clock that went goes out now.
+  moduleCv_.notify_all();
+}
+
+double EmulatedModule::heldStamp() {
+  std::lock_guard lock(mutex_);
+  return held_ && clock_ ? held_->stamp : -1;
 }
 
 void EmulatedModule::setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context) {
@@ -568,7 +575,7 @@ bool EmulatedModule::serviceCommands() {
   Fifo& out = fifos_[kDataFifo];
   bool worked = false;
   if (held_) {
-    if (clockNow() < held_->stamp || out.room() < 12) return false;
+    if ((clock_ && clockNow() < held_->stamp) || out.room() < 12) return false;
     pushRecord(held_->record, true);
     held_.reset();
     worked = true;

@@ -73,6 +73,10 @@ public:
   void setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context);
   // The bench clock (emulator_control.h); null: points go out as they are computed.
   void setClock(OrbelFpgaEmuClockFn clock, void* context);
+  // The clock moved: a held record looks at it now.
+  void clockMoved() { moduleCv_.notify_all(); }
+  // The stamp of the record held for the clock, -1 without one.
+  double heldStamp();
 
 private:
   struct Fifo {

@@ -94,6 +94,10 @@ void OrbelFpgaEmu_SetClock(OrbelFpgaEmuClockFn clock, void* context) {
   ModuleRegistry::Instance().setClock(clock, context);
 }
 
+void OrbelFpgaEmu_ClockMoved() { ModuleRegistry::Instance().clockMoved(); }
+
+double OrbelFpgaEmu_HeldStamp() { return ModuleRegistry::Instance().heldStamp(); }
+
 int OrbelFpgaEmu_PortPower(const char* resource, int port, double* watts, double* frequency) {
   if (!resource || !watts || !frequency || (port != 1 && port != 2)) return -1;
   return ModuleRegistry::Instance().portPower(resource, port, *watts, *frequency) ? 0 : -1;

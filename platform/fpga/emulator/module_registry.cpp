@@ -153,6 +153,21 @@ void ModuleRegistry::setClock(OrbelFpgaEmuClockFn clock, void* context) {
   for (auto& [name, module] : modules_) module->setClock(clock, context);
 }
 
+void ModuleRegistry::clockMoved() {
+  std::lock_guard lock(mutex_);
+  for (auto& [name, module] : modules_) module->clockMoved();
+}
+
+double ModuleRegistry::heldStamp() {
+  std::lock_guard lock(mutex_);
+  double earliest = -1;
+  for (auto& [name, module] : modules_) {
+    const double s = module->heldStamp();
+    if (s >= 0 && (earliest < 0 || s < earliest)) earliest = s;
+  }
+  return earliest;
+}
+
 // Applies the control file whenever its time stamp or size changes; its lines are commands for
 // every module ("<resource>: <command>" addresses one).
 void ModuleRegistry::watchControlFile(std::string path) {

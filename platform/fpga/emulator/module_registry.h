@@ -38,6 +38,8 @@ public:
   bool portPower(const std::string& resource, int port, double& watts, double& frequency);
   void setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context);
   void setClock(OrbelFpgaEmuClockFn clock, void* context);
+  void clockMoved();
+  double heldStamp();
   // The network on the named module ("" every module, also those made later, until a common
   // command replaces it).
   void connectNetwork(const std::string& resource, const TwoPortTable& network);

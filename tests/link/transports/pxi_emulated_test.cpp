@@ -311,6 +311,27 @@ TEST_F(PxiEmulated, PointsWaitForTheBenchClockToReachTheirStamps) {
   EXPECT_EQ(disconnects, 0);
 }
 
+// The points held for a clock that is removed go out at once: nothing waits for a time that
+// no longer comes.
+TEST_F(PxiEmulated, HeldPointsGoOutWhenTheBenchClockIsRemoved) {
+  auto setClock = reinterpret_cast<fpga::OrbelFpgaEmuSetClockFn>(library_->FindSymbol(fpga::kEmuSetClockName));
+  ASSERT_NE(setClock, nullptr);
+  setClock([](void*) { return 0.0; }, nullptr);
+  struct Uninstall {
+    fpga::OrbelFpgaEmuSetClockFn fn;
+    ~Uninstall() { fn(nullptr, nullptr); }
+  } uninstall{setClock};
+  auto& l = MakeLink();
+  ASSERT_TRUE(l.Open());
+  counts.writesEnded = 0;
+  l.PushCommands(std::make_shared<const TCommandList>(PointCommands(0, 10)));
+  ASSERT_TRUE(loop.RunUntil([&] { return counts.writesEnded >= 1; }));
+  EXPECT_TRUE(received.empty());
+  setClock(nullptr, nullptr);
+  ASSERT_TRUE(loop.RunUntil([&] { return received.size() >= 10; }));
+  EXPECT_EQ(disconnects, 0);
+}
+
 // The remote module's line: a type-10 module's standards file taken, what it can't take refused.
 TEST_F(PxiEmulated, RemoteModuleLineTakesAStandardsFileAndRefusesTheRest) {
   const auto path = std::filesystem::temp_directory_path() / ("remote_" + env.resourceName + ".txt");

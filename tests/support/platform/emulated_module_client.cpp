@@ -39,6 +39,22 @@ bool EmulatedModuleClient::command(const std::string& line) {
   return fn && fn(resource_.c_str(), line.c_str()) == 0;
 }
 
+bool EmulatedModuleClient::setClock(OrbelFpgaEmuClockFn clock, void* context) {
+  auto fn = reinterpret_cast<OrbelFpgaEmuSetClockFn>(lib_->FindSymbol(kEmuSetClockName));
+  if (!fn) return false;
+  fn(clock, context);
+  return true;
+}
+
+void EmulatedModuleClient::clockMoved() {
+  if (auto fn = reinterpret_cast<OrbelFpgaEmuClockMovedFn>(lib_->FindSymbol(kEmuClockMovedName))) fn();
+}
+
+double EmulatedModuleClient::heldStamp() {
+  auto fn = reinterpret_cast<OrbelFpgaEmuHeldStampFn>(lib_->FindSymbol(kEmuHeldStampName));
+  return fn ? fn() : -1;
+}
+
 std::string EmulatedModuleClient::callLog() {
   auto fn = reinterpret_cast<OrbelFpgaEmuCallLogFn>(lib_->FindSymbol(kEmuCallLogName));
   std::string text(fn(resource_.c_str(), nullptr, 0) + 1, '\0');

@@ -29,6 +29,11 @@ public:
 
   bool command(const std::string& line);
   std::string callLog();
+  // The bench clock of every emulated module (null removes it).
+  bool setClock(platform::fpga::OrbelFpgaEmuClockFn clock, void* context);
+  void clockMoved();
+  // The earliest stamp a module holds a record for, -1 none.
+  double heldStamp();
 
   platform::fpga::Status open(const std::string& bitfile, const char* signature, std::uint32_t attribute = platform::fpga::kOpenNoRun);
   platform::fpga::Session session() const { return session_; }

@@ -1,10 +1,12 @@
 #include "support/vovizor/procedure_bench.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <thread>
 
 #include "support/vovizor/module_image.h"
 #include "vovizor/modules/module_types.h"
@@ -36,6 +38,13 @@ std::complex<double> Check(int r, int c, double f) {
   if (r == c) return {0.1 + 0.02 * r, 0.05 * r};
   return Delayed(r > c ? 0.5 : 0.3, 80e-12 + 5e-12 * (r + c), f);
 }
+
+// While the host waits blocked on the module, the bench clock moves past the first held point by
+// this much each time (ten points at 10 kHz).
+constexpr auto kBlockedWaitStep = std::chrono::milliseconds(1);
+// How long a pass of the drive gives the module to reach a held point (none while it sweeps
+// nothing) before the clock moves.
+constexpr auto kCatchUpBound = std::chrono::milliseconds(2);
 
 }  // namespace
 
@@ -81,7 +90,36 @@ ProcedureBench::ProcedureBench(const ChannelParts* channelParts, int points) : h
   for (int i = 0; i < range.Plan().Count(); ++i) f.push_back(range.Plan().GetPointFrequency(i));
 }
 
-ProcedureBench::~ProcedureBench() { ecal.reset(); }
+ProcedureBench::~ProcedureBench() {
+  ecal.reset();
+  if (benchClock_ && h.swept.module) h.swept.module->setClock(nullptr, nullptr);
+}
+
+bool ProcedureBench::UseLoopClockOnBench() {
+  if (!h.swept.module) return false;
+  benchClock_ = h.swept.module->setClock(
+      [](void* context) {
+        const auto since = static_cast<platform::PollEventLoop*>(context)->now().time_since_epoch();
+        return std::chrono::duration<double>(since).count();
+      },
+      &loop);
+  // The engine waits for its resynchronization marker on the main thread, behind the held
+  // points: the host has nothing else to do, so the bench's time goes on meanwhile.
+  h.swept.env.markerWait = [this](TLinkEvent& e) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!e.WaitFor(std::chrono::milliseconds(1))) {
+      if (std::chrono::steady_clock::now() >= bound) return false;
+      const double held = h.swept.module->heldStamp();
+      if (held < 0) continue;
+      const auto since = loop.now().time_since_epoch();
+      const auto stamp = std::chrono::ceil<std::chrono::nanoseconds>(std::chrono::duration<double>(held));
+      loop.advanceClock(std::max<platform::Duration>(stamp - since, platform::Duration::zero()) + kBlockedWaitStep);
+      h.swept.module->clockMoved();
+    }
+    return true;
+  };
+  return benchClock_;
+}
 
 bool ProcedureBench::Plug(const Plugging& p) {
   moduleType = p.type;
@@ -135,7 +173,14 @@ bool ProcedureBench::Cable(const std::string& id, const std::string& ports) {
 
 bool ProcedureBench::DriveUntil(const std::function<bool()>& pred) {
   return h.swept.RunUntil([&] {
-    loop.processEvents(std::chrono::milliseconds(100));
+    if (benchClock_) {
+      // The clock moves once the module has measured what is due (it holds the next point for
+      // the clock), so a loaded machine does not leave the points behind the clock.
+      const auto bound = std::chrono::steady_clock::now() + kCatchUpBound;
+      while (h.swept.module->heldStamp() < 0 && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
+    }
+    loop.processEvents(driveStep_);
+    if (benchClock_) h.swept.module->clockMoved();
     return pred();
   });
 }

@@ -50,6 +50,13 @@ public:
   bool Cable(const std::string& ports) { return Cable("bench", ports); }
   bool Cable(const std::string& id, const std::string& ports);
   bool Command(const std::string& line) { return h.swept.Command(line); }
+  // The main loop's manual clock as the emulated module's bench clock, until the bench goes:
+  // its points are stamped on the clock the procedures' windows are measured on.
+  bool UseLoopClockOnBench();
+  // How far an idle pass of DriveUntil lets the main loop's clock move (100 ms by default; the
+  // engine's loop runs between passes, so a step shorter than a procedure's window lets the
+  // engine keep up with it).
+  void SetDriveStep(platform::Duration step) { driveStep_ = step; }
 
   // Drives the engine's loop and the main loop (its manual clock moves while idle) until the
   // front end's procedure has ended (bounded); then its result.
@@ -64,6 +71,11 @@ public:
   std::vector<double> f;  // the channel's frequencies
   int moduleType = -1;
   std::size_t switchesSeen = 0;
+
+private:
+  bool benchClock_ = false;
+  // How far an idle pass of the drive lets the main loop's clock move.
+  platform::Duration driveStep_ = std::chrono::milliseconds(100);
 };
 
 }  // namespace orbel::test
