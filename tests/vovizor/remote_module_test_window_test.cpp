@@ -134,7 +134,6 @@ TEST_F(RemoteModuleTestWindow, CloseDuringADetectionCancelsItAndGivesTheChannelB
 // The image check alone: a registered module's image, then the list or the image gone or
 // damaged; every label but "Not Found" stays empty.
 TEST_F(RemoteModuleTestWindow, AMissingOrDamagedImageIsNotFound) {
-  EXPECT_TRUE(ReadRemoteImageLabels(1234567, 1000).imageFound);
   const std::string image = RemoteImagePath("1234567", false), list = RemoteListPath(false);
   const auto flipByte = [](const std::string& path, std::streamoff at) {
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -152,8 +151,16 @@ TEST_F(RemoteModuleTestWindow, AMissingOrDamagedImageIsNotFound) {
       {"image missing", [&] { std::filesystem::remove(image); }},
       {"not in the list", [&] { std::filesystem::remove(list); }},
   };
+  const std::filesystem::path keep = h.files.path() / "registered";
+  std::filesystem::create_directories(keep);
+  std::filesystem::copy_file(image, keep / "image");
+  std::filesystem::copy_file(list, keep / "list");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case damages the registration as it was.
+    std::filesystem::copy_file(keep / "image", image, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(keep / "list", list, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(ReadRemoteImageLabels(1234567, 1000).imageFound);
     c.damage();
     const RemoteImageLabels labels = ReadRemoteImageLabels(std::string(c.name) == "another serial" ? 1234568 : 1234567, 1000);
     EXPECT_FALSE(labels.imageFound);
