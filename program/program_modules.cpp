@@ -76,6 +76,7 @@
 #include "vovizor/icm_config.h"
 #include "vovizor/modules/module_collection.h"
 #include "vovizor/modules/module_forms.h"
+#include "vovizor/remote/remote_module_test.h"
 
 namespace orbel {
 namespace {
@@ -539,7 +540,12 @@ ProgramModules::ProgramModules(platform::EventLoop& loop, const StartupOptions& 
     TCalVerStat form(owner);
     if (frontEnd_.ecalForms) frontEnd_.ecalForms->RunCalVerStat(form);
   });
+  InstallFormOpener("TRemoteModuleTest", [this](TMain&, FormShow, const FormRequest&) {
+    TRemoteModuleTest form(*ecal_, &context_);
+    form.Run(frontEnd_.ecalForms);
+  });
   serviceFormOpeners_ = Undo([this] {
+    InstallFormOpener("TRemoteModuleTest", {});
     InstallFormOpener("TCalVerStat", {});
     EndPendingPerformanceTest();
     if (frontEnd_.serviceForms) frontEnd_.serviceForms->CloseExtenderWindows();

@@ -66,5 +66,8 @@ void ECalFormPresenter::HideManageCharacterizations() {}
 void ECalFormPresenter::RunCalVerStat(TCalVerStat&) { std::clog << "form not available: TCalVerStat\n"; }
 void ECalFormPresenter::RunVoviZorSave(TVoviZorSave&) { std::clog << "form not available: TVoviZorSave\n"; }
 void ECalFormPresenter::RunECalTemperature(TECalTemperature&) { std::clog << "form not available: TECalTemperature\n"; }
+void ECalFormPresenter::RunRemoteModuleTest(TRemoteModuleTest&) {
+  std::clog << "form not available: TRemoteModuleTest\n";
+}
 
 }  // namespace orbel

@@ -65,6 +65,7 @@ struct ManageCharacterizationForm;
 class TCalVerStat;
 class TVoviZorSave;
 class TECalTemperature;
+class TRemoteModuleTest;
 
 class ECalFormPresenter {
 public:
@@ -96,6 +97,7 @@ public:
   virtual void RunCalVerStat(TCalVerStat& form);
   virtual void RunVoviZorSave(TVoviZorSave& form);
   virtual void RunECalTemperature(TECalTemperature& form);
+  virtual void RunRemoteModuleTest(TRemoteModuleTest& form);
 };
 
 }  // namespace orbel

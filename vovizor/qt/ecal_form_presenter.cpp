@@ -14,7 +14,9 @@
 #include "vovizor/qt/ecal_serial_form.h"
 #include "vovizor/qt/ecal_temperature_form.h"
 #include "vovizor/qt/user_characterization_form.h"
+#include "vovizor/qt/remote_module_test_form.h"
 #include "vovizor/qt/vovizor_save_form.h"
+#include "vovizor/remote/remote_module_test.h"
 
 namespace orbel {
 namespace {
@@ -104,6 +106,11 @@ void QtECalFormPresenter::RunECalTemperature(TECalTemperature& logic) {
 void QtECalFormPresenter::RunVoviZorSave(TVoviZorSave& logic) {
   TVoviZorSaveForm form(logic);
   RunModal(form, repeatSaveActions_, TVoviZorSave::kCaption, "Cancel");
+}
+
+void QtECalFormPresenter::RunRemoteModuleTest(TRemoteModuleTest& logic) {
+  TRemoteModuleTestForm form(logic);
+  RunModal(form, remoteTestActions_, TRemoteModuleTest::kCaption, "Close");
 }
 
 }  // namespace orbel

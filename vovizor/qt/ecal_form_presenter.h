@@ -16,6 +16,7 @@ namespace orbel {
 class TCalVerStatForm;
 class TECalTemperatureForm;
 class TVoviZorSaveForm;
+class TRemoteModuleTestForm;
 class TCharacterizationInfo;
 class TECalBackupForm;
 class TECalEraseChar;
@@ -33,6 +34,7 @@ public:
   using CalVerStatAction = std::function<void(TCalVerStatForm& form)>;
   using ThermoDataAction = std::function<void(TECalTemperatureForm& form)>;
   using RepeatSaveAction = std::function<void(TVoviZorSaveForm& form)>;
+  using RemoteTestAction = std::function<void(TRemoteModuleTestForm& form)>;
   QtECalFormPresenter();
   ~QtECalFormPresenter() override;
 
@@ -43,6 +45,7 @@ public:
   void QueueCalVerStatAction(CalVerStatAction action) { calVerStatActions_.push_back(std::move(action)); }
   void QueueThermoDataAction(ThermoDataAction action) { thermoDataActions_.push_back(std::move(action)); }
   void QueueRepeatSaveAction(RepeatSaveAction action) { repeatSaveActions_.push_back(std::move(action)); }
+  void QueueRemoteTestAction(RemoteTestAction action) { remoteTestActions_.push_back(std::move(action)); }
   bool RunSerialEditor(ECalSerialEditor& editor) override;
   void ShowBackupProgress(const ECalBackupProgress& progress) override;
   void HideBackupProgress() override;
@@ -58,6 +61,7 @@ public:
   void RunCalVerStat(TCalVerStat& form) override;
   void RunECalTemperature(TECalTemperature& form) override;
   void RunVoviZorSave(TVoviZorSave& form) override;
+  void RunRemoteModuleTest(TRemoteModuleTest& form) override;
   // The progress forms while they are shown, else null.
   TECalBackupForm* BackupForm() const { return backup_.get(); }
   TUserCharactInfo* CharacterizationForm() const { return characterization_.get(); }
@@ -72,6 +76,7 @@ private:
   std::deque<CalVerStatAction> calVerStatActions_;
   std::deque<ThermoDataAction> thermoDataActions_;
   std::deque<RepeatSaveAction> repeatSaveActions_;
+  std::deque<RemoteTestAction> remoteTestActions_;
   std::unique_ptr<TECalBackupForm> backup_;
   std::unique_ptr<TUserCharactInfo> characterization_;
   std::unique_ptr<TECalEraseChar> erase_;

@@ -85,6 +85,9 @@ public:
   void RunVoviZorSave(TVoviZorSave& form) override {
     if (voviZorSave) voviZorSave(form);
   }
+  void RunRemoteModuleTest(TRemoteModuleTest& form) override {
+    if (remoteTest) remoteTest(form);
+  }
 
   struct Shown {
     std::string serial;
@@ -109,6 +112,7 @@ public:
   bool manageHidden = false;
   std::function<void(TECalTemperature&)> thermoData;
   std::function<void(TVoviZorSave&)> voviZorSave;
+  std::function<void(TRemoteModuleTest&)> remoteTest;
 };
 
 // The control request as the hook sees it.
