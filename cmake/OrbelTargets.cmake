@@ -36,15 +36,19 @@ option(ORBEL_LIBRARY_PCH "Folder libraries share precompiled standard (and Qt) h
 set(ORBEL_STD_PCH_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <complex> <cstdint> <cstring>
     <deque> <filesystem> <functional> <limits> <map> <memory> <mutex> <optional> <set> <span>
     <sstream> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
-# orbel_library_precompiled_headers(NAME [QT]): QT for a GUI library (Qt's headers too, and no
-# coverage counters).
+# orbel_library_precompiled_headers(NAME [QT] [OPTIMISED]): QT for a GUI library (Qt's headers
+# too, and no coverage counters); OPTIMISED for a library of ORBEL_SANITIZED_O1_LIBRARIES (clang
+# refuses a header precompiled at another optimisation level).
 function(orbel_library_precompiled_headers name)
   if(NOT ORBEL_LIBRARY_PCH)
     return()
   endif()
-  cmake_parse_arguments(ARG "QT" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "QT;OPTIMISED" "" "" ${ARGN})
   set(owner orbel_library_pch)
   set(headers ${ORBEL_STD_PCH_HEADERS})
+  if(ARG_OPTIMISED)
+    set(owner orbel_library_pch_o1)
+  endif()
   if(ARG_QT)
     set(owner orbel_qt_library_pch)
     list(APPEND headers <QtCore/QObject> <QtCore/QString> <QtCore/QTimer> <QtGui/QImage>
@@ -59,9 +63,23 @@ function(orbel_library_precompiled_headers name)
     else()
       orbel_fuzz_coverage(${owner})
     endif()
+    if(ARG_OPTIMISED)
+      orbel_sanitized_o1(${owner})
+    endif()
     target_precompile_headers(${owner} PRIVATE ${headers})
   endif()
   target_precompile_headers(${name} REUSE_FROM ${owner})
+endfunction()
+
+# The libraries that an emulated suite's sweeps run through compile at -O1 in the sanitized debug
+# tree, the sanitizers' checks kept: at -O0 every std::vector index and iterator step is a call,
+# over a third of those suites' CPU time. The tree keeps line tables only (-g1), no variables, so
+# -O1 costs a debugger little there; another Debug tree (no sanitizers) stays at -O0. Empty the
+# list to step through these libraries line by line.
+set(ORBEL_SANITIZED_O1_LIBRARIES foundation link model sweep trace CACHE STRING
+    "Libraries the sanitized debug tree compiles at -O1")
+function(orbel_sanitized_o1 name)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O1>)
 endfunction()
 
 # orbel_library(NAME [DIRS d1 d2 ...] [DEPS lib ...] [ALONE file ...])
@@ -81,7 +99,12 @@ function(orbel_library name)
     add_library(${name} STATIC ${srcs})
     orbel_library_unity_build(${name})
     orbel_fuzz_coverage(${name})
-    orbel_library_precompiled_headers(${name})
+    if(ORBEL_SANITIZE AND name IN_LIST ORBEL_SANITIZED_O1_LIBRARIES)
+      orbel_sanitized_o1(${name})
+      orbel_library_precompiled_headers(${name} OPTIMISED)
+    else()
+      orbel_library_precompiled_headers(${name})
+    endif()
     if(ARG_ALONE)
       set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
