@@ -17,7 +17,9 @@ TOutThread::~TOutThread() {
 }
 
 void TOutThread::QueueCommands(TCommandListPtr list) {
-  if (list && !list->empty()) queue_.push_back(std::move(list));
+  if (!list || list->empty()) return;
+  idle_.store(false);
+  queue_.push_back(std::move(list));
 }
 
 std::deque<TCommandListPtr> TOutThread::TakeQueue() {
@@ -75,6 +77,8 @@ void TOutThread::Execute(TAbstractUsbIO& transport) {
       fill_ = 0;
       current_.reset();
       currentLeft_ = 0;
+      // Back here with nothing queued, everything taken before has gone out.
+      if (queue_.empty()) idle_.store(true);
       if (!Terminated() && !queue_.empty()) {
         TakeNext();
         if (currentLeft_ < kGatherSize && !queue_.empty()) {

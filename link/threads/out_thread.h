@@ -29,6 +29,9 @@ public:
   // Takes every queued list out of the queue, in order (the resynchronisation).
   std::deque<TCommandListPtr> TakeQueue();
   std::size_t QueuedCount() const { return queue_.size(); }
+  // Any thread: every queued list has been written (or dropped by a flush) and the thread came
+  // back for more.
+  bool Idle() const { return idle_.load(); }
 
   // Any thread, after leaving the lock.
   void Wake() { wake_.Set(); }
@@ -45,6 +48,7 @@ private:
   std::deque<TCommandListPtr> queue_;
   TLinkEvent wake_;
   std::atomic<bool> flushRequested_{false};
+  std::atomic<bool> idle_{true};
 
   // Working state of the run.
   std::array<std::uint8_t, kGatherSize> buffer_{};

@@ -237,6 +237,14 @@ using OrbelFpgaEmuClockMovedFn = void (*)();
 // clock, -1 when none holds one: a test whose host waits blocked on the module moves its clock
 // there, so the bench's time goes on exactly as far as the waiting points need.
 using OrbelFpgaEmuHeldStampFn = double (*)();
+// What the named module ("" the busiest) is doing for the host (EmuActivity below): busy while
+// it has host records queued or in processing (a command or control request it can take now,
+// a record due on the clock, data records in its FIFO or taken by the host's reader that has
+// not yet come back to wait for more, a host write that has room now); else whether a host
+// write waits for room in its command FIFO. A test driving the bench clock moves it only once
+// the module is not busy and the host has written everything or waits for room, so neither
+// lags behind the clock.
+using OrbelFpgaEmuActivityFn = int (*)(const char* resource);
 }
 inline constexpr std::size_t kEmuNetworkRowLimit = 100000;
 
@@ -249,5 +257,7 @@ inline constexpr const char* kEmuConnectInLineName = "OrbelFpgaEmu_ConnectInLine
 inline constexpr const char* kEmuSetClockName = "OrbelFpgaEmu_SetClock";
 inline constexpr const char* kEmuClockMovedName = "OrbelFpgaEmu_ClockMoved";
 inline constexpr const char* kEmuHeldStampName = "OrbelFpgaEmu_HeldStamp";
+inline constexpr const char* kEmuActivityName = "OrbelFpgaEmu_Activity";
+enum EmuActivity : int { kEmuSettled = 0, kEmuBusy = 1, kEmuWriterHeld = 2 };
 
 }  // namespace orbel::platform::fpga

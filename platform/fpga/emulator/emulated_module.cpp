@@ -143,6 +143,24 @@ double EmulatedModule::heldStamp() {
   return held_ && clock_ ? held_->stamp : -1;
 }
 
+EmuActivity EmulatedModule::activity() {
+  std::lock_guard lock(mutex_);
+  if (busyLocked()) return kEmuBusy;
+  return waitingWrite_ > 0 ? kEmuWriterHeld : kEmuSettled;
+}
+
+bool EmulatedModule::busyLocked() {
+  const Fifo& in = fifos_[kCommandFifo];
+  const Fifo& out = fifos_[kDataFifo];
+  if (!out.data.empty() || undelivered_) return true;
+  if (waitingWrite_ > 0 && in.room() >= waitingWrite_) return true;  // the writer is about to go on
+  if (!interpreterRuns()) return false;
+  if (controlRequestReady()) return true;
+  if (dsp_ != DspState::Running || out.room() < 12) return false;
+  if (held_) return !clock_ || clockNow() >= held_->stamp;
+  return in.data.size() >= 8 && !triggerHolds(std::uint16_t(in.data[0] & 0xFFFF));
+}
+
 void EmulatedModule::setDecoder(OrbelFpgaEmuDecoderFn decoder, void* context) {
   std::lock_guard lock(mutex_);
   decoder_ = decoder;
@@ -189,6 +207,7 @@ void EmulatedModule::resetLocked() {
   fpgaRunning_ = false;
   for (auto& f : fifos_) f.data.clear();
   held_.reset();
+  undelivered_ = false;
   registers_.clear();
   setPower(false);
 }
@@ -307,7 +326,10 @@ Status EmulatedModule::writeFifo(std::uint64_t generation, std::uint32_t fifo, c
   Fifo& f = fifos_[fifo];
   if (count > f.depth || (count && !data)) return kStatusInvalidParameter;
   const std::uint64_t gen = generation_;
+  const bool waits = fifo == kCommandFifo && timeoutMs != 0 && f.room() < count;
+  if (waits) waitingWrite_ = count;
   Status s = waitHost(lock, timeoutMs, [&] { return f.room() >= count; });
+  if (waits) waitingWrite_ = 0;
   if (gen != generation_) return kStatusInvalidSession;
   if (s == kStatusSuccess) {
     if (fifo == kCommandFifo && f.data.empty() && !held_) chainFrom_ = clockNow();
@@ -327,11 +349,14 @@ Status EmulatedModule::readFifo(std::uint64_t generation, std::uint32_t fifo, st
   if (count > f.depth || (count && !data)) return kStatusInvalidParameter;
   if (fifo == kDataFifo && faultActive("flood")) f.data.resize(f.depth, 0);
   const std::uint64_t gen = generation_;
+  // A reader that comes back to wait has handed on everything it took before.
+  if (fifo == kDataFifo && timeoutMs != 0 && f.data.size() < count) undelivered_ = false;
   Status s = waitHost(lock, timeoutMs, [&] { return f.data.size() >= count; });
   if (gen != generation_) return kStatusInvalidSession;
   if (s == kStatusSuccess && count) {
     std::copy_n(f.data.begin(), count, data);
     f.data.erase(f.data.begin(), f.data.begin() + std::ptrdiff_t(count));
+    if (fifo == kDataFifo) undelivered_ = true;
     moduleCv_.notify_all();
   }
   if (remaining) *remaining = f.data.size();
@@ -357,15 +382,23 @@ void EmulatedModule::moduleLoop() {
   }
 }
 
-bool EmulatedModule::serviceControlRequest() {
-  Fifo& in = fifos_[kControlOutFifo];
+bool EmulatedModule::controlRequestReady() const {
+  const Fifo& in = fifos_[kControlOutFifo];
   if (in.data.size() < 2) return false;
-  ControlHeader h = UnpackControlHeader(in.data[0], in.data[1]);
+  const ControlHeader h = UnpackControlHeader(in.data[0], in.data[1]);
   const bool deviceToHost = h.direction != 0;
   const std::size_t payloadElements = deviceToHost ? 0 : (std::size_t(h.length) + 3) / 4;
   if (in.data.size() < 2 + payloadElements) return false;  // the data stage is still coming
   const std::size_t worstAnswer = deviceToHost ? (std::size_t(h.length) + 3) / 4 + 1 : 1;
-  if (fifos_[kControlInFifo].room() < worstAnswer) return false;
+  return fifos_[kControlInFifo].room() >= worstAnswer;
+}
+
+bool EmulatedModule::serviceControlRequest() {
+  if (!controlRequestReady()) return false;
+  Fifo& in = fifos_[kControlOutFifo];
+  ControlHeader h = UnpackControlHeader(in.data[0], in.data[1]);
+  const bool deviceToHost = h.direction != 0;
+  const std::size_t payloadElements = deviceToHost ? 0 : (std::size_t(h.length) + 3) / 4;
   std::vector<std::uint8_t> payload(payloadElements * 4);
   for (std::size_t i = 0; i < payloadElements; ++i) put32(payload.data() + 4 * i, in.data[2 + i]);
   payload.resize(deviceToHost ? 0 : h.length);
@@ -620,8 +653,12 @@ void EmulatedModule::pushRecord(const std::array<std::uint8_t, 48>& record, bool
 
 // The next command waits while an armed trigger has not come: on sweep every command of the
 // programme, on point every point command.
+bool EmulatedModule::triggerHolds(std::uint16_t code) const {
+  return trigger_.armed && !trigger_.released && !(trigger_.event != 0 && code >= 0xFF00);
+}
+
 bool EmulatedModule::heldByTrigger(std::uint16_t code) {
-  if (!trigger_.armed || trigger_.released || (trigger_.event != 0 && code >= 0xFF00)) return false;
+  if (!triggerHolds(code)) return false;
   if (!trigger_.waitLogged) {
     trigger_.waitLogged = true;
     log("waiting for trigger");

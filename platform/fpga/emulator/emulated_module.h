@@ -77,6 +77,8 @@ public:
   void clockMoved() { moduleCv_.notify_all(); }
   // The stamp of the record held for the clock, -1 without one.
   double heldStamp();
+  // Whether host records are queued or in processing (emulator_control.h).
+  EmuActivity activity();
 
 private:
   struct Fifo {
@@ -106,6 +108,13 @@ private:
   bool selectorRequest(const ControlHeader& h, const std::vector<std::uint8_t>& payload,
                        std::vector<std::uint32_t>& answer);
   bool heldByTrigger(std::uint16_t code);
+  // A command or control request the module can take now, a record due, records the host has
+  // not come back for since it took them, or a host write that has room now.
+  bool busyLocked();
+  // heldByTrigger without its log: whether an armed trigger keeps the command waiting.
+  bool triggerHolds(std::uint16_t code) const;
+  // Whether a whole control request waits with room for its answer.
+  bool controlRequestReady() const;
   void injectEdge(std::uint32_t line, bool positive);
   void outputPulse(int function, const char* what);
   bool interpret(const std::array<std::uint8_t, 32>& cmd, std::array<std::uint8_t, 48>& reply);
@@ -253,6 +262,10 @@ private:
     double stamp;
   };
   std::optional<HeldRecord> held_;
+  // The host took data records and has not yet come back to wait for more.
+  bool undelivered_ = false;
+  // Elements of a host write waiting for room in the command FIFO (0: none waits).
+  std::size_t waitingWrite_ = 0;
   // The remote module at the far end of a long device ("remote"): while set, what the ports see.
   std::optional<RemoteModule> remote_;
 

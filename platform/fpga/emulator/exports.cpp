@@ -98,6 +98,8 @@ void OrbelFpgaEmu_ClockMoved() { ModuleRegistry::Instance().clockMoved(); }
 
 double OrbelFpgaEmu_HeldStamp() { return ModuleRegistry::Instance().heldStamp(); }
 
+int OrbelFpgaEmu_Activity(const char* resource) { return ModuleRegistry::Instance().activity(resource ? resource : ""); }
+
 int OrbelFpgaEmu_PortPower(const char* resource, int port, double* watts, double* frequency) {
   if (!resource || !watts || !frequency || (port != 1 && port != 2)) return -1;
   return ModuleRegistry::Instance().portPower(resource, port, *watts, *frequency) ? 0 : -1;

@@ -168,6 +168,21 @@ double ModuleRegistry::heldStamp() {
   return earliest;
 }
 
+EmuActivity ModuleRegistry::activity(const std::string& resource) {
+  std::lock_guard lock(mutex_);
+  if (!resource.empty()) {
+    auto it = modules_.find(upper(resource));
+    return it != modules_.end() ? it->second->activity() : kEmuSettled;
+  }
+  EmuActivity busiest = kEmuSettled;
+  for (auto& [name, module] : modules_) {
+    const EmuActivity a = module->activity();
+    if (a == kEmuBusy) return a;
+    if (a == kEmuWriterHeld) busiest = a;
+  }
+  return busiest;
+}
+
 // Applies the control file whenever its time stamp or size changes; its lines are commands for
 // every module ("<resource>: <command>" addresses one).
 void ModuleRegistry::watchControlFile(std::string path) {

@@ -40,6 +40,8 @@ public:
   void setClock(OrbelFpgaEmuClockFn clock, void* context);
   void clockMoved();
   double heldStamp();
+  // The named module's activity ("" the busiest); settled for one not yet made.
+  EmuActivity activity(const std::string& resource);
   // The network on the named module ("" every module, also those made later, until a common
   // command replaces it).
   void connectNetwork(const std::string& resource, const TwoPortTable& network);

@@ -311,6 +311,37 @@ TEST_F(PxiEmulated, PointsWaitForTheBenchClockToReachTheirStamps) {
   EXPECT_EQ(disconnects, 0);
 }
 
+// A test driving the bench clock moves it once the writer is idle and the module settled:
+// then the host holds exactly the points the clock has reached, however late the threads ran.
+TEST_F(PxiEmulated, TheModuleSettlesOnlyOnceTheHostHoldsEveryPointDue) {
+  auto setClock = reinterpret_cast<fpga::OrbelFpgaEmuSetClockFn>(library_->FindSymbol(fpga::kEmuSetClockName));
+  auto activity = reinterpret_cast<fpga::OrbelFpgaEmuActivityFn>(library_->FindSymbol(fpga::kEmuActivityName));
+  ASSERT_TRUE(setClock && activity);
+  static std::atomic<double> now{0};
+  now = 0;
+  setClock([](void*) { return now.load(); }, nullptr);
+  struct Uninstall {
+    fpga::OrbelFpgaEmuSetClockFn fn;
+    ~Uninstall() { fn(nullptr, nullptr); }
+  } uninstall{setClock};
+  auto& l = MakeLink();
+  ASSERT_TRUE(l.Open());
+  TCmdRequest step(0xFFFC);
+  step.SetU16(8, 0x030A);  // 10 kHz: 100 us a point
+  std::vector<TCmdRequest> list{step};
+  for (const TCmdRequest& c : PointCommands(0, 10)) list.push_back(c);
+  const auto settled = [&] { return l.OutThread()->Idle() && activity(env.resourceName.c_str()) == fpga::kEmuSettled; };
+  l.PushCommands(std::make_shared<const TCommandList>(std::move(list)));
+  for (const auto& [clock, due] : std::vector<std::pair<double, std::size_t>>{{0, 0}, {3.5e-4, 3}, {7.05e-4, 7}, {1, 10}}) {
+    SCOPED_TRACE(clock);
+    now = clock;
+    ASSERT_TRUE(PollUntil(settled));
+    loop.RunPending();
+    EXPECT_EQ(received.size(), due);
+  }
+  EXPECT_EQ(disconnects, 0);
+}
+
 // The points held for a clock that is removed go out at once: nothing waits for a time that
 // no longer comes.
 TEST_F(PxiEmulated, HeldPointsGoOutWhenTheBenchClockIsRemoved) {

@@ -55,6 +55,11 @@ double EmulatedModuleClient::heldStamp() {
   return fn ? fn() : -1;
 }
 
+EmuActivity EmulatedModuleClient::activity() {
+  auto fn = reinterpret_cast<OrbelFpgaEmuActivityFn>(lib_->FindSymbol(kEmuActivityName));
+  return fn ? static_cast<EmuActivity>(fn(resource_.c_str())) : kEmuSettled;
+}
+
 std::string EmulatedModuleClient::callLog() {
   auto fn = reinterpret_cast<OrbelFpgaEmuCallLogFn>(lib_->FindSymbol(kEmuCallLogName));
   std::string text(fn(resource_.c_str(), nullptr, 0) + 1, '\0');

@@ -34,6 +34,8 @@ public:
   void clockMoved();
   // The earliest stamp a module holds a record for, -1 none.
   double heldStamp();
+  // What this client's module is doing for the host (OrbelFpgaEmu_Activity; settled without it).
+  platform::fpga::EmuActivity activity();
 
   platform::fpga::Status open(const std::string& bitfile, const char* signature, std::uint32_t attribute = platform::fpga::kOpenNoRun);
   platform::fpga::Session session() const { return session_; }

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <thread>
 
+#include "link/threads/scanner_threads.h"
 #include "support/vovizor/module_image.h"
 #include "vovizor/modules/module_types.h"
 
@@ -42,9 +43,9 @@ std::complex<double> Check(int r, int c, double f) {
 // While the host waits blocked on the module, the bench clock moves past the first held point by
 // this much each time (ten points at 10 kHz).
 constexpr auto kBlockedWaitStep = std::chrono::milliseconds(1);
-// How long a pass of the drive gives the module to reach a held point (none while it sweeps
-// nothing) before the clock moves.
-constexpr auto kCatchUpBound = std::chrono::milliseconds(2);
+// A guard against a hang only: how long the clock waits for the host and the module to take
+// up what is due before it moves anyway.
+constexpr auto kSettleBound = std::chrono::seconds(5);
 
 }  // namespace
 
@@ -107,10 +108,19 @@ bool ProcedureBench::UseLoopClockOnBench() {
   // points: the host has nothing else to do, so the bench's time goes on meanwhile.
   h.swept.env.markerWait = [this](TLinkEvent& e) {
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!e.WaitFor(std::chrono::milliseconds(1))) {
+    while (!e.WaitFor(std::chrono::milliseconds(0))) {
       if (std::chrono::steady_clock::now() >= bound) return false;
+      // Moved only once the host has written and the module measured all it can, so the
+      // clock never runs ahead of work a loaded machine has not done yet.
+      if (!Settled()) {
+        std::this_thread::yield();
+        continue;
+      }
       const double held = h.swept.module->heldStamp();
-      if (held < 0) continue;
+      if (held < 0) {
+        if (e.WaitFor(std::chrono::milliseconds(1))) return true;
+        continue;
+      }
       const auto since = loop.now().time_since_epoch();
       const auto stamp = std::chrono::ceil<std::chrono::nanoseconds>(std::chrono::duration<double>(held));
       loop.advanceClock(std::max<platform::Duration>(stamp - since, platform::Duration::zero()) + kBlockedWaitStep);
@@ -171,16 +181,40 @@ bool ProcedureBench::Cable(const std::string& id, const std::string& ports) {
   return emu.command("cable " + id + " " + ports + " resource=" + h.swept.env.resourceName);
 }
 
+bool ProcedureBench::Settled() {
+  const platform::fpga::EmuActivity activity = h.swept.module->activity();
+  if (activity != platform::fpga::kEmuSettled) return activity == platform::fpga::kEmuWriterHeld;
+  TScannerThreads* threads = h.swept.scanner->Threads();
+  return !threads || !threads->OutThread() || threads->OutThread()->Idle();
+}
+
+void ProcedureBench::AwaitSettled() {
+  const auto bound = std::chrono::steady_clock::now() + kSettleBound;
+  while (!Settled() && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
+}
+
+void ProcedureBench::RunDueWork() {
+  for (;;) {
+    AwaitSettled();
+    const bool posted = h.swept.loop.RunPending() > 0;
+    const bool due = loop.waitForEvents(platform::Duration::zero());
+    if (due) loop.processEvents(platform::Duration::zero());
+    if (!posted && !due) return;
+  }
+}
+
 bool ProcedureBench::DriveUntil(const std::function<bool()>& pred) {
   return h.swept.RunUntil([&] {
-    if (benchClock_) {
-      // The clock moves once the module has measured what is due (it holds the next point for
-      // the clock), so a loaded machine does not leave the points behind the clock.
-      const auto bound = std::chrono::steady_clock::now() + kCatchUpBound;
-      while (h.swept.module->heldStamp() < 0 && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
+    if (!benchClock_) {
+      loop.processEvents(driveStep_);
+      return pred();
     }
+    // The clock moves only once what is due at its time has run: the host has written what
+    // the engine sent, the module has measured what is due and the host has taken and handled
+    // its records. A loaded machine then never leaves the points behind the clock.
+    RunDueWork();
     loop.processEvents(driveStep_);
-    if (benchClock_) h.swept.module->clockMoved();
+    h.swept.module->clockMoved();
     return pred();
   });
 }

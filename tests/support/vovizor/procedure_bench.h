@@ -73,6 +73,16 @@ public:
   std::size_t switchesSeen = 0;
 
 private:
+  // The module has nothing it can do before the bench clock moves (no command it can take, no
+  // record due or not yet read) and the host has written every command the engine queued or
+  // waits for room in the module's command FIFO.
+  bool Settled();
+  // Waits for Settled, bounded only against a hang.
+  void AwaitSettled();
+  // Runs the engine's posts and the main loop's due events, each time once settled, until
+  // none is left at the clock's present time.
+  void RunDueWork();
+
   bool benchClock_ = false;
   // How far an idle pass of the drive lets the main loop's clock move.
   platform::Duration driveStep_ = std::chrono::milliseconds(100);
