@@ -90,9 +90,23 @@ protected:
     env.programResources = true;
   }
   void TearDown() override {
+    if (benchClockSet_) benchClockSet_(nullptr, nullptr);
     env.RunTransferClock();  // a link that failed to stop ends by its time-outs
     link.reset();
     if (command_) command_(env.resourceName.c_str(), "fault clear");
+  }
+
+  // The emulator's bench clock reads BenchNow() (seconds, 0 at first) until the test ends; the
+  // setter comes back (null when the emulator has none).
+  static std::atomic<double>& BenchNow() {
+    static std::atomic<double> now{0};
+    return now;
+  }
+  fpga::OrbelFpgaEmuSetClockFn InstallBenchClock() {
+    benchClockSet_ = reinterpret_cast<fpga::OrbelFpgaEmuSetClockFn>(library_->FindSymbol(fpga::kEmuSetClockName));
+    BenchNow() = 0;
+    if (benchClockSet_) benchClockSet_([](void*) { return BenchNow().load(); }, nullptr);
+    return benchClockSet_;
   }
 
   void Command(const std::string& c) { ASSERT_EQ(command_(env.resourceName.c_str(), c.c_str()), 0) << c; }
@@ -148,6 +162,7 @@ protected:
   std::vector<TReply> received;
   int disconnects = 0;
   std::unique_ptr<fpga::NiFpgaLibrary> library_;
+  fpga::OrbelFpgaEmuSetClockFn benchClockSet_ = nullptr;
   fpga::OrbelFpgaEmuCommandFn command_ = nullptr;
   fpga::OrbelFpgaEmuCallLogFn callLog_ = nullptr;
 };
@@ -282,15 +297,8 @@ TEST_F(PxiEmulated, StreamOfListsFlowsThroughBothThreadsInOrderWithoutLoss) {
 // list follow each other by the point time (100 us at the default IF bandwidth) from the moment
 // they were written, and those behind a held one wait.
 TEST_F(PxiEmulated, PointsWaitForTheBenchClockToReachTheirStamps) {
-  auto setClock = reinterpret_cast<fpga::OrbelFpgaEmuSetClockFn>(library_->FindSymbol(fpga::kEmuSetClockName));
-  ASSERT_NE(setClock, nullptr);
-  static std::atomic<double> now{0};
-  now = 0;
-  setClock([](void*) { return now.load(); }, nullptr);
-  struct Uninstall {
-    fpga::OrbelFpgaEmuSetClockFn fn;
-    ~Uninstall() { fn(nullptr, nullptr); }
-  } uninstall{setClock};
+  ASSERT_NE(InstallBenchClock(), nullptr);
+  std::atomic<double>& now = BenchNow();
   auto& l = MakeLink();
   ASSERT_TRUE(l.Open());
   counts.writesEnded = 0;
@@ -314,16 +322,9 @@ TEST_F(PxiEmulated, PointsWaitForTheBenchClockToReachTheirStamps) {
 // A test driving the bench clock moves it once the writer is idle and the module settled:
 // then the host holds exactly the points the clock has reached, however late the threads ran.
 TEST_F(PxiEmulated, TheModuleSettlesOnlyOnceTheHostHoldsEveryPointDue) {
-  auto setClock = reinterpret_cast<fpga::OrbelFpgaEmuSetClockFn>(library_->FindSymbol(fpga::kEmuSetClockName));
   auto activity = reinterpret_cast<fpga::OrbelFpgaEmuActivityFn>(library_->FindSymbol(fpga::kEmuActivityName));
-  ASSERT_TRUE(setClock && activity);
-  static std::atomic<double> now{0};
-  now = 0;
-  setClock([](void*) { return now.load(); }, nullptr);
-  struct Uninstall {
-    fpga::OrbelFpgaEmuSetClockFn fn;
-    ~Uninstall() { fn(nullptr, nullptr); }
-  } uninstall{setClock};
+  ASSERT_TRUE(InstallBenchClock() && activity);
+  std::atomic<double>& now = BenchNow();
   auto& l = MakeLink();
   ASSERT_TRUE(l.Open());
   TCmdRequest step(0xFFFC);
@@ -345,13 +346,8 @@ TEST_F(PxiEmulated, TheModuleSettlesOnlyOnceTheHostHoldsEveryPointDue) {
 // The points held for a clock that is removed go out at once: nothing waits for a time that
 // no longer comes.
 TEST_F(PxiEmulated, HeldPointsGoOutWhenTheBenchClockIsRemoved) {
-  auto setClock = reinterpret_cast<fpga::OrbelFpgaEmuSetClockFn>(library_->FindSymbol(fpga::kEmuSetClockName));
+  const auto setClock = InstallBenchClock();
   ASSERT_NE(setClock, nullptr);
-  setClock([](void*) { return 0.0; }, nullptr);
-  struct Uninstall {
-    fpga::OrbelFpgaEmuSetClockFn fn;
-    ~Uninstall() { fn(nullptr, nullptr); }
-  } uninstall{setClock};
   auto& l = MakeLink();
   ASSERT_TRUE(l.Open());
   counts.writesEnded = 0;
