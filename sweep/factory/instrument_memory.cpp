@@ -43,8 +43,6 @@ std::vector<std::uint8_t> WithCrc(std::span<const std::uint8_t> data) {
   return block;
 }
 
-bool CrcMatches(std::span<const std::uint8_t> block) { return CrcTrails(block); }
-
 }  // namespace
 
 std::uint32_t MemoryPieceLength(std::uint32_t address, std::uint32_t left, std::uint32_t page) {
@@ -169,7 +167,7 @@ bool TInstrumentMemory::ReadPagedMemory(std::uint16_t selector, std::uint16_t& a
   const std::uint32_t read = ReadPieces(TFamily::Paged, selector, address, work, true);
   address = static_cast<std::uint16_t>(address + read);
   std::copy_n(work.begin(), std::min<std::size_t>(read, buffer.size()), buffer.begin());
-  return read == work.size() && CrcMatches(work);
+  return read == work.size() && CrcTrails(work);
 }
 
 bool TInstrumentMemory::WritePagedMemory(std::uint16_t selector, std::uint16_t& address,
@@ -189,7 +187,7 @@ bool TInstrumentMemory::ReadSelectedMemory(std::uint8_t selector, std::uint32_t&
   const std::uint32_t read = ReadPieces(TFamily::Selected, selector, address, work, true);
   address += read;
   std::copy_n(work.begin(), std::min<std::size_t>(read, buffer.size()), buffer.begin());
-  return read == work.size() && CrcMatches(work);
+  return read == work.size() && CrcTrails(work);
 }
 
 bool TInstrumentMemory::WriteSelectedMemory(std::uint8_t selector, std::uint32_t& address,

@@ -86,7 +86,7 @@ ProcedureTask<bool> RunModuleSweep(const ModuleProcedureSetting& s, TScanRange& 
     if (s.recheck) s.recheck();
   };
   raw.RequestSweep(0, recheck, recheck);
-  const auto stopped = [&s] { return s.Cancelled() || !s.AnalyzerReady(); };
+  const auto stopped = [&s] { return s.Stopped(); };
   WaitWhile sweeping{[&raw, stopped] { return !raw.SweepDone && !raw.SweepAborted && !stopped(); }};
   co_await sweeping;
   co_return raw.SweepDone && !raw.SweepAborted && !stopped();
@@ -111,7 +111,7 @@ ProcedureTask<bool> MeasureModuleStandard(const ModuleProcedureSetting& s, TChan
   }
   if (number == 0) co_return false;
   CalMeasureState& state = *s.calMeasure;
-  const auto stopped = [&s] { return s.Cancelled() || !s.AnalyzerReady(); };
+  const auto stopped = [&s] { return s.Stopped(); };
   WaitWhile measuring{[&state, number, stopped] { return CalMeasurementRunning(state, number) && !stopped(); }};
   co_await measuring;
   co_return !stopped() && !CalMeasurementRunning(state, number) && !CalMeasurementOutcome(state, number);

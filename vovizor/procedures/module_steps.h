@@ -36,6 +36,8 @@ struct ModuleProcedureSetting {
 
   bool Cancelled() const { return cancelled && cancelled(); }
   bool AnalyzerReady() const;
+  // What ends every wait of a step: the cancel flag or the analyzer gone.
+  bool Stopped() const { return Cancelled() || !AnalyzerReady(); }
   int ModuleType() const;
 };
 

@@ -40,7 +40,7 @@ ProcedureTask<bool> DetectRemoteFrame(const ModuleProcedureSetting& s, TScanRang
   const auto recheck = [&s] {
     if (s.recheck) s.recheck();
   };
-  const auto stopped = [&s] { return s.Cancelled() || !s.AnalyzerReady(); };
+  const auto stopped = [&s] { return s.Stopped(); };
   std::vector<Complex> buffer;
   std::uint64_t word = 0;
   int modulePort = -1;

@@ -59,7 +59,7 @@ using namespace remote_standards;
 
 ProcedureTask<bool> WaitUntilElapsed(const ModuleProcedureSetting& s, std::int64_t start, double ms) {
   const std::int64_t deadline = TicksAfter(start, ms);
-  const auto stopped = [&s] { return s.Cancelled() || !s.AnalyzerReady(); };
+  const auto stopped = [&s] { return s.Stopped(); };
   DeadlineRecheck wake(s, deadline);
   WaitWhile waiting{[deadline, stopped] { return !stopped() && platform::stopwatchTicks() < deadline; }};
   co_await waiting;
@@ -70,7 +70,7 @@ ProcedureTask<bool> MeasureRemoteStandards(const ModuleProcedureSetting& s, TCha
                                            std::int64_t start, int dwellMs) {
   TCalData& cal = GetTCalData(channel);
   CalMeasureState& state = *s.calMeasure;
-  const auto stopped = [&s] { return s.Cancelled() || !s.AnalyzerReady(); };
+  const auto stopped = [&s] { return s.Stopped(); };
   for (const RemoteStandardStep& step : RemoteStandardSchedule(type, dwellMs)) {
     if (step.subclass == 1) cal.SetModuleMeasured(true);
     const bool due = co_await WaitUntilElapsed(s, start, step.startMs);
